@@ -1,0 +1,40 @@
+# Shared by run.sh and test.sh: the Debian packages Fennowick needs, installed when missing.
+# shellcheck shell=bash
+
+FENNOWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+FENNOWICK_BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
+  librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
+)
+FENNOWICK_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev
+  xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl
+  clang-14 libclang-rt-14-dev clang-format
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+configure_and_build() {
+  local build_dir=$1
+  shift
+  cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+  cmake --build "$build_dir" --parallel "$(nproc)"
+}
