@@ -36,5 +36,5 @@ configure_and_build() {
   local build_dir=$1
   shift
   cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  cmake --build "$build_dir" --parallel "${FENNOWICK_JOBS:-$(nproc)}"
 }
