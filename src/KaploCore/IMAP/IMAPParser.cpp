@@ -1,0 +1,469 @@
+#include "IMAP/IMAPParser.h"
+
+#include "IMAP/IMAPError.h"
+
+#include <cstring>
+#include <limits>
+
+namespace kaplo {
+
+namespace {
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char asciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool equalsIgnoringAsciiCase(QByteArrayView bytes, QByteArrayView upperCaseWord)
+{
+    if (bytes.size() != upperCaseWord.size())
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (asciiUpper(bytes[i]) != upperCaseWord[i])
+            return false;
+    }
+    return true;
+}
+
+// The literal length a line announces at its end ("{42}" or "{10+}"). Lengths too large for 64 bits
+// saturate, so that they are refused with every other oversized literal instead of ending the frame.
+std::optional<std::uint64_t> trailingLiteralLength(QByteArrayView line)
+{
+    qsizetype end = line.size();
+    if (end == 0 || line[end - 1] != '}')
+        return std::nullopt;
+    --end;
+    if (end > 0 && line[end - 1] == '+')
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isAsciiDigit(line[start - 1]))
+        --start;
+    if (start == end || start == 0 || line[start - 1] != '{')
+        return std::nullopt;
+    std::uint64_t value = 0;
+    constexpr auto max = std::numeric_limits<std::uint64_t>::max();
+    for (qsizetype i = start; i < end; ++i) {
+        const auto digit = std::uint64_t(line[i] - '0');
+        value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+// MARK: - Frames
+
+QString IMAPResponseFrame::firstLineString() const
+{
+    if (segments.isEmpty() || segments.first().kind != Segment::Kind::line)
+        return {};
+    return QString::fromUtf8(segments.first().bytes);
+}
+
+IMAPStreamBuffer::IMAPStreamBuffer(qsizetype maxResponseBytes)
+    : maxResponseBytes_(maxResponseBytes)
+{
+}
+
+void IMAPStreamBuffer::append(QByteArrayView bytes)
+{
+    bytes_.append(bytes);
+}
+
+QByteArrayView IMAPStreamBuffer::buffer() const
+{
+    return QByteArrayView(bytes_).sliced(head_);
+}
+
+std::optional<IMAPResponseFrame> IMAPStreamBuffer::nextFrame()
+{
+    if (failure_)
+        throw IMAPError::protocolError(*failure_);
+    for (;;) {
+        if (awaitedLiteral_) {
+            if (bytes_.size() - cursor_ < *awaitedLiteral_)
+                return std::nullopt;
+            spans_.append({ IMAPResponseFrame::Segment::Kind::literal, cursor_, *awaitedLiteral_ });
+            cursor_ += *awaitedLiteral_;
+            scanFrom_ = cursor_;
+            awaitedLiteral_.reset();
+        }
+        const qsizetype lineEnd = findLineEnd();
+        if (lineEnd < 0) {
+            scanFrom_ = bytes_.size();
+            if (bytes_.size() - head_ > maxResponseBytes_)
+                fail(QStringLiteral("a response line grew beyond %1 bytes without ending")
+                         .arg(maxResponseBytes_));
+            return std::nullopt;
+        }
+        const QByteArrayView line = QByteArrayView(bytes_).sliced(cursor_, lineEnd - cursor_);
+        spans_.append({ IMAPResponseFrame::Segment::Kind::line, cursor_, line.size() });
+        const auto literalLength = trailingLiteralLength(line);
+        cursor_ = lineEnd + 2;
+        scanFrom_ = cursor_;
+        if (!literalLength)
+            return takeFrame();
+        checkAnnouncedLiteral(*literalLength);
+        awaitedLiteral_ = qsizetype(*literalLength);
+    }
+}
+
+// The offset of the CR of the first CR LF at or after the cursor, or -1. Only CR followed by LF ends a
+// line. The search resumes where the previous one stopped: every LF before scanFrom_ has been checked.
+qsizetype IMAPStreamBuffer::findLineEnd() const
+{
+    const char* data = bytes_.constData();
+    qsizetype from = std::max(scanFrom_, cursor_ + 1);
+    while (from < bytes_.size()) {
+        const void* found = std::memchr(data + from, '\n', size_t(bytes_.size() - from));
+        if (!found)
+            return -1;
+        const qsizetype lineFeed = static_cast<const char*>(found) - data;
+        if (data[lineFeed - 1] == '\r')
+            return lineFeed - 1;
+        from = lineFeed + 1;
+    }
+    return -1;
+}
+
+void IMAPStreamBuffer::checkAnnouncedLiteral(std::uint64_t length)
+{
+    const auto frameSoFar = std::uint64_t(cursor_ - head_);
+    if (length > std::uint64_t(maxResponseBytes_) || frameSoFar + length > std::uint64_t(maxResponseBytes_)) {
+        fail(QStringLiteral(
+            "the server announced a literal of %1 bytes, more than the %2 bytes a response may hold")
+                 .arg(length)
+                 .arg(maxResponseBytes_));
+    }
+}
+
+void IMAPStreamBuffer::fail(const QString& detail)
+{
+    failure_ = detail;
+    throw IMAPError::protocolError(detail);
+}
+
+IMAPResponseFrame IMAPStreamBuffer::takeFrame()
+{
+    IMAPResponseFrame frame;
+    frame.segments.reserve(spans_.size());
+    for (const SegmentSpan& span : spans_)
+        frame.segments.append({ span.kind, bytes_.sliced(span.offset, span.length) });
+    spans_.clear();
+    head_ = cursor_;
+    // Drop consumed bytes once they make up half the buffer, so that many small frames in one large
+    // read cost linear time in total.
+    if (head_ == bytes_.size()) {
+        bytes_.truncate(0);
+        head_ = cursor_ = scanFrom_ = 0;
+    } else if (head_ > bytes_.size() / 2) {
+        bytes_.remove(0, head_);
+        cursor_ -= head_;
+        scanFrom_ -= head_;
+        head_ = 0;
+    }
+    return frame;
+}
+
+// MARK: - Tokens
+
+IMAPToken IMAPToken::data(QByteArray bytes)
+{
+    IMAPToken token(Kind::data, {});
+    token.data_ = std::move(bytes);
+    return token;
+}
+
+IMAPToken IMAPToken::list(QList<IMAPToken> items)
+{
+    IMAPToken token(Kind::list, {});
+    token.items_ = std::move(items);
+    return token;
+}
+
+std::optional<QString> IMAPToken::stringValue() const
+{
+    switch (kind_) {
+    case Kind::atom:
+    case Kind::string:
+        return text_;
+    case Kind::data:
+        return QString::fromUtf8(data_);
+    case Kind::list:
+    case Kind::nilValue:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> IMAPToken::dataValue() const
+{
+    switch (kind_) {
+    case Kind::atom:
+    case Kind::string:
+        return text_.toUtf8();
+    case Kind::data:
+        return data_;
+    case Kind::list:
+    case Kind::nilValue:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<IMAPToken>> IMAPToken::listValue() const
+{
+    if (kind_ != Kind::list)
+        return std::nullopt;
+    return items_;
+}
+
+namespace {
+
+struct SignedMagnitude {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+// An optional sign followed by at least one ASCII digit and nothing else; none when the magnitude does
+// not fit in 64 bits.
+std::optional<SignedMagnitude> readDecimal(QStringView text)
+{
+    SignedMagnitude result;
+    qsizetype position = 0;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        result.negative = text[0] == u'-';
+        ++position;
+    }
+    if (position == text.size())
+        return std::nullopt;
+    constexpr auto max = std::numeric_limits<std::uint64_t>::max();
+    for (; position < text.size(); ++position) {
+        const char16_t c = text[position].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const auto digit = std::uint64_t(c - u'0');
+        if (result.magnitude > (max - digit) / 10)
+            return std::nullopt;
+        result.magnitude = result.magnitude * 10 + digit;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> IMAPToken::intValue() const
+{
+    const auto text = stringValue();
+    if (!text)
+        return std::nullopt;
+    const auto decimal = readDecimal(*text);
+    if (!decimal)
+        return std::nullopt;
+    constexpr auto maxPositive = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    if (!decimal->negative)
+        return decimal->magnitude <= maxPositive
+            ? std::optional<std::int64_t>(std::int64_t(decimal->magnitude))
+            : std::nullopt;
+    if (decimal->magnitude > maxPositive + 1)
+        return std::nullopt;
+    return decimal->magnitude == maxPositive + 1 ? std::numeric_limits<std::int64_t>::min()
+                                                 : -std::int64_t(decimal->magnitude);
+}
+
+std::optional<std::uint32_t> IMAPToken::uint32Value() const
+{
+    const auto text = stringValue();
+    if (!text)
+        return std::nullopt;
+    const auto decimal = readDecimal(*text);
+    if (!decimal || decimal->magnitude > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    if (decimal->negative && decimal->magnitude != 0)
+        return std::nullopt;
+    return std::uint32_t(decimal->magnitude);
+}
+
+// MARK: - Tokenizer
+
+namespace {
+
+// Reads one frame's tokens. Every production below starts at `position` in the current line and leaves
+// it after what it read; a literal moves the scanner on to the line that follows it.
+class Scanner {
+public:
+    explicit Scanner(const IMAPResponseFrame& frame)
+        : frame_(frame)
+    {
+        if (!frame.segments.isEmpty()
+            && frame.segments.first().kind == IMAPResponseFrame::Segment::Kind::line)
+            line_ = frame.segments.first().bytes;
+    }
+
+    QList<IMAPToken> parseListContents(bool stopAtCloseParen, int depth)
+    {
+        QList<IMAPToken> tokens;
+        for (;;) {
+            skipBlanks();
+            if (position_ >= line_.size())
+                return tokens;
+            switch (line_[position_]) {
+            case '"':
+                tokens.append(IMAPToken::string(readQuotedString()));
+                continue;
+            case '(':
+                if (depth >= IMAPTokenizer::kMaxListDepth) {
+                    throw IMAPError::protocolError(QStringLiteral("lists nested deeper than %1 levels")
+                                                       .arg(IMAPTokenizer::kMaxListDepth));
+                }
+                ++position_;
+                tokens.append(IMAPToken::list(parseListContents(true, depth + 1)));
+                continue;
+            case ')':
+                if (stopAtCloseParen) {
+                    ++position_;
+                    return tokens;
+                }
+                break;
+            case '{':
+                if (consumeNextLiteralIfAtEnd(tokens))
+                    continue;
+                break;
+            default:
+                break;
+            }
+            appendAtom(tokens);
+        }
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (position_ < line_.size() && (line_[position_] == ' ' || line_[position_] == '\t'))
+            ++position_;
+    }
+
+    void appendAtom(QList<IMAPToken>& tokens)
+    {
+        const QByteArrayView atom = readAtom();
+        if (atom.isEmpty())
+            ++position_;
+        else if (equalsIgnoringAsciiCase(atom, "NIL"))
+            tokens.append(IMAPToken::nilValue());
+        else
+            tokens.append(IMAPToken::atom(QString::fromUtf8(atom)));
+    }
+
+    // A quoted string: a backslash takes the next byte unchanged; an unclosed string ends with the line.
+    QString readQuotedString()
+    {
+        ++position_;
+        QByteArray text;
+        while (position_ < line_.size()) {
+            const char c = line_[position_++];
+            if (c == '"')
+                break;
+            if (c == '\\') {
+                if (position_ < line_.size())
+                    text.append(line_[position_++]);
+                continue;
+            }
+            text.append(c);
+        }
+        return QString::fromUtf8(text);
+    }
+
+    // A literal marker: when the line ends with "}" and a literal follows it, the literal becomes a data
+    // token and reading goes on at the start of the line after the literal.
+    bool consumeNextLiteralIfAtEnd(QList<IMAPToken>& tokens)
+    {
+        const auto& segments = frame_.segments;
+        const qsizetype literalIndex = segmentIndex_ + 1;
+        if (!line_.endsWith('}') || literalIndex >= segments.size()
+            || segments[literalIndex].kind != IMAPResponseFrame::Segment::Kind::literal) {
+            return false;
+        }
+        tokens.append(IMAPToken::data(segments[literalIndex].bytes));
+        segmentIndex_ = literalIndex + 1;
+        position_ = 0;
+        if (segmentIndex_ < segments.size()
+            && segments[segmentIndex_].kind == IMAPResponseFrame::Segment::Kind::line)
+            line_ = segments[segmentIndex_].bytes;
+        else
+            line_ = {};
+        return true;
+    }
+
+    // An atom's bytes; empty when the byte at the position cannot start one.
+    QByteArrayView readAtom()
+    {
+        const qsizetype start = position_;
+        int depth = 0;
+        while (position_ < line_.size()) {
+            const char c = line_[position_];
+            if (depth > 0) {
+                ++position_;
+                if (c == '[') {
+                    ++depth;
+                } else if (c == ']' && --depth == 0) {
+                    skipPartialRange();
+                    break;
+                }
+                continue;
+            }
+            if (c == ' ' || c == '"' || c == '(' || c == ')' || c == '\t')
+                break;
+            if (c == '[') {
+                if (opensSection(line_.sliced(start, position_ - start))) {
+                    depth = 1;
+                    ++position_;
+                    continue;
+                }
+                if (position_ == start)
+                    ++position_;
+                break;
+            }
+            if (c == ']' && position_ == start) {
+                ++position_;
+                break;
+            }
+            ++position_;
+        }
+        return line_.sliced(start, position_ - start);
+    }
+
+    static bool opensSection(QByteArrayView collected)
+    {
+        return equalsIgnoringAsciiCase(collected, "BODY") || equalsIgnoringAsciiCase(collected, "BODY.PEEK")
+            || equalsIgnoringAsciiCase(collected, "BINARY")
+            || equalsIgnoringAsciiCase(collected, "BINARY.PEEK");
+    }
+
+    // A partial-range suffix such as "<0.1200>" after a section belongs to its atom.
+    void skipPartialRange()
+    {
+        if (position_ >= line_.size() || line_[position_] != '<')
+            return;
+        while (position_ < line_.size() && line_[position_] != ' ' && line_[position_] != ')')
+            ++position_;
+    }
+
+    const IMAPResponseFrame& frame_;
+    qsizetype segmentIndex_ = 0;
+    QByteArrayView line_;
+    qsizetype position_ = 0;
+};
+
+}  // namespace
+
+QList<IMAPToken> IMAPTokenizer::tokenize(const IMAPResponseFrame& frame)
+{
+    return Scanner(frame).parseListContents(false, 0);
+}
+
+}  // namespace kaplo

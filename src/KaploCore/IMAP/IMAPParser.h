@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace kaplo {
+
+// One complete server response: its first line, and for every literal that a line announces
+// ("{n}" or "{n+}" at the line's end) the literal's bytes followed by the line that continues it.
+struct IMAPResponseFrame {
+    struct Segment {
+        enum class Kind { line, literal };
+
+        static Segment line(QByteArray bytes) { return { Kind::line, std::move(bytes) }; }
+        static Segment literal(QByteArray bytes) { return { Kind::literal, std::move(bytes) }; }
+
+        Kind kind = Kind::line;
+        // A line without its CR LF, or the exact bytes of a literal.
+        QByteArray bytes;
+
+        bool operator==(const Segment&) const = default;
+    };
+
+    QList<Segment> segments;
+
+    // The first line as text (UTF-8, invalid sequences replaced); empty when the frame has no first line.
+    [[nodiscard]] QString firstLineString() const;
+
+    bool operator==(const IMAPResponseFrame&) const = default;
+};
+
+// Collects the bytes received from the server and cuts them into response frames. Framing does not
+// depend on how the bytes were split across reads, and its cost is linear in the bytes received: a
+// frame still incomplete is resumed where its scan stopped, never rescanned, and literals are skipped
+// by their announced length.
+//
+// A hostile server controls the sizes here, so one response may hold at most maxResponseBytes (lines
+// and literals together). A literal announced beyond that, or a line that grows beyond it without a
+// line end, is a protocol error (IMAPError::protocolError), raised before its bytes are buffered.
+// After such an error the stream cannot be followed any more and every later call raises it again.
+class IMAPStreamBuffer {
+public:
+    // Generous for whole messages with large attachments, small enough to keep a desktop alive.
+    static constexpr qsizetype kDefaultMaxResponseBytes = qsizetype(256) * 1024 * 1024;
+
+    explicit IMAPStreamBuffer(qsizetype maxResponseBytes = kDefaultMaxResponseBytes);
+
+    void append(QByteArrayView bytes);
+
+    // The next complete frame, removed from the buffer; none while the buffered bytes hold no whole frame.
+    [[nodiscard]] std::optional<IMAPResponseFrame> nextFrame();
+
+    // The received bytes not yet taken as frames.
+    [[nodiscard]] QByteArrayView buffer() const;
+
+private:
+    struct SegmentSpan {
+        IMAPResponseFrame::Segment::Kind kind;
+        qsizetype offset;
+        qsizetype length;
+    };
+
+    [[nodiscard]] qsizetype findLineEnd() const;
+    void checkAnnouncedLiteral(std::uint64_t length);
+    [[nodiscard]] IMAPResponseFrame takeFrame();
+    [[noreturn]] void fail(const QString& detail);
+
+    qsizetype maxResponseBytes_;
+    QByteArray bytes_;
+    // Offsets into bytes_: where the unconsumed bytes start, where the frame being assembled goes on
+    // (the next line, or the literal awaited), and from where the search for the next line end resumes.
+    qsizetype head_ = 0;
+    qsizetype cursor_ = 0;
+    qsizetype scanFrom_ = 0;
+    // The segments of the frame being assembled, found by earlier calls.
+    QList<SegmentSpan> spans_;
+    // The length of the literal the frame waits for at cursor_, if any.
+    std::optional<qsizetype> awaitedLiteral_;
+    std::optional<QString> failure_;
+};
+
+// One token of a response: an atom (section specifiers such as BODY[HEADER.FIELDS (FROM)]<0> stay one
+// atom), a quoted string without its escapes, a literal's bytes, a parenthesised list, or NIL.
+class IMAPToken {
+public:
+    enum class Kind { atom, string, data, list, nilValue };
+
+    static IMAPToken atom(QString text) { return IMAPToken(Kind::atom, std::move(text)); }
+    static IMAPToken string(QString text) { return IMAPToken(Kind::string, std::move(text)); }
+    static IMAPToken data(QByteArray bytes);
+    static IMAPToken list(QList<IMAPToken> items);
+    static IMAPToken nilValue() { return IMAPToken(Kind::nilValue, {}); }
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+
+    // An atom's or string's text, or a literal's bytes as UTF-8 (invalid sequences replaced).
+    [[nodiscard]] std::optional<QString> stringValue() const;
+    // A literal's bytes, or the UTF-8 bytes of an atom's or string's text.
+    [[nodiscard]] std::optional<QByteArray> dataValue() const;
+    [[nodiscard]] std::optional<QList<IMAPToken>> listValue() const;
+    // The text as a decimal number: an optional sign, at least one ASCII digit, nothing else, in range.
+    [[nodiscard]] std::optional<std::int64_t> intValue() const;
+    [[nodiscard]] std::optional<std::uint32_t> uint32Value() const;
+
+    bool operator==(const IMAPToken&) const = default;
+
+private:
+    IMAPToken(Kind kind, QString text)
+        : kind_(kind)
+        , text_(std::move(text))
+    {
+    }
+
+    Kind kind_;
+    QString text_;
+    QByteArray data_;
+    QList<IMAPToken> items_;
+};
+
+namespace IMAPTokenizer {
+
+// Lists may nest at most this deep; a deeper response is a protocol error (IMAPError::protocolError),
+// so that no response can exhaust the stack of the tokenizer or of the parsers that walk its tokens.
+inline constexpr int kMaxListDepth = 64;
+
+// The top-level tokens of a frame. Malformed input gives fewer or odder tokens; only lists nested
+// beyond kMaxListDepth raise an error.
+[[nodiscard]] QList<IMAPToken> tokenize(const IMAPResponseFrame& frame);
+
+}  // namespace IMAPTokenizer
+
+}  // namespace kaplo
