@@ -1,0 +1,357 @@
+#include "Storage/MailDatabase.h"
+
+#include "Storage/SQLiteConnection_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <filesystem>
+
+namespace kaplo {
+
+namespace {
+
+// Every table and index of the cache. The schema only grows: later columns and indexes are added
+// by the migrations below, and nothing is ever dropped.
+constexpr const char* schemaSQL = R"SQL(
+CREATE TABLE IF NOT EXISTS desks (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    icon_name TEXT NOT NULL,
+    color_hex TEXT NOT NULL,
+    is_shared INTEGER NOT NULL DEFAULT 0,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS desk_members (
+    id TEXT PRIMARY KEY,
+    desk_id TEXT NOT NULL REFERENCES desks(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    is_current_user INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS accounts (
+    id TEXT PRIMARY KEY,
+    display_name TEXT NOT NULL,
+    email_address TEXT NOT NULL,
+    host TEXT NOT NULL,
+    port INTEGER NOT NULL,
+    security TEXT NOT NULL,
+    username TEXT NOT NULL,
+    smtp_host TEXT NOT NULL DEFAULT '',
+    smtp_port INTEGER NOT NULL DEFAULT 465,
+    smtp_security TEXT NOT NULL DEFAULT 'TLS / SSL',
+    desk_id TEXT NOT NULL DEFAULT 'default',
+    default_visibility TEXT NOT NULL DEFAULT 'private',
+    created_at REAL NOT NULL
+);
+CREATE TABLE IF NOT EXISTS folders (
+    id TEXT PRIMARY KEY,
+    account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    imap_name TEXT NOT NULL,
+    display_name TEXT NOT NULL,
+    delimiter TEXT,
+    role TEXT NOT NULL,
+    attributes_json TEXT NOT NULL,
+    uid_validity INTEGER NOT NULL DEFAULT 0,
+    uid_next INTEGER NOT NULL DEFAULT 0,
+    total_count INTEGER NOT NULL DEFAULT 0,
+    unread_count INTEGER NOT NULL DEFAULT 0,
+    selectable INTEGER NOT NULL DEFAULT 1,
+    UNIQUE(account_id, imap_name)
+);
+CREATE TABLE IF NOT EXISTS messages (
+    id TEXT PRIMARY KEY,
+    account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    folder_name TEXT NOT NULL,
+    uid INTEGER NOT NULL,
+    message_id TEXT,
+    in_reply_to TEXT,
+    references_json TEXT NOT NULL DEFAULT '[]',
+    thread_id TEXT,
+    subject TEXT NOT NULL,
+    sender_display TEXT NOT NULL,
+    from_json TEXT NOT NULL,
+    to_json TEXT NOT NULL,
+    cc_json TEXT NOT NULL,
+    date REAL NOT NULL,
+    snippet TEXT NOT NULL,
+    is_read INTEGER NOT NULL DEFAULT 0,
+    is_flagged INTEGER NOT NULL DEFAULT 0,
+    is_answered INTEGER NOT NULL DEFAULT 0,
+    has_attachments INTEGER NOT NULL DEFAULT 0,
+    size_bytes INTEGER NOT NULL DEFAULT 0,
+    flags_json TEXT NOT NULL,
+    body_loaded INTEGER NOT NULL DEFAULT 0,
+    text_body TEXT,
+    html_body TEXT,
+    raw_headers TEXT,
+    UNIQUE(account_id, folder_name, uid)
+);
+CREATE INDEX IF NOT EXISTS idx_messages_folder_date ON messages(account_id, folder_name, date DESC);
+CREATE INDEX IF NOT EXISTS idx_messages_unread ON messages(account_id, folder_name, is_read);
+CREATE INDEX IF NOT EXISTS idx_messages_flagged ON messages(account_id, is_flagged, date DESC);
+CREATE TABLE IF NOT EXISTS attachments (
+    id TEXT PRIMARY KEY,
+    message_id TEXT NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+    filename TEXT NOT NULL,
+    mime_type TEXT NOT NULL,
+    size_bytes INTEGER NOT NULL,
+    content_id TEXT,
+    is_inline INTEGER NOT NULL DEFAULT 0,
+    data BLOB
+);
+CREATE TABLE IF NOT EXISTS workspaces (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    color_hex TEXT NOT NULL,
+    icon_name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS trays (
+    id TEXT PRIMARY KEY,
+    desk_id TEXT NOT NULL DEFAULT 'default',
+    name TEXT NOT NULL,
+    icon_name TEXT NOT NULL,
+    color_hex TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    is_system INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS correspondence_meta (
+    message_id TEXT PRIMARY KEY REFERENCES messages(id) ON DELETE CASCADE,
+    desk_id TEXT NOT NULL DEFAULT 'default',
+    environment TEXT NOT NULL DEFAULT 'reception',
+    tray_id TEXT,
+    status TEXT NOT NULL DEFAULT 'action_required',
+    workspace_id TEXT,
+    visibility TEXT NOT NULL DEFAULT 'private',
+    responsibility TEXT NOT NULL DEFAULT 'unassigned',
+    assigned_member_id TEXT,
+    assignee_name TEXT,
+    reminder_date REAL,
+    status_note TEXT,
+    extracted_amount TEXT,
+    extracted_reference TEXT,
+    event_date REAL,
+    updated_at REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS idx_meta_env_tray_status ON correspondence_meta(environment, tray_id, status);
+CREATE INDEX IF NOT EXISTS idx_meta_workspace ON correspondence_meta(workspace_id, environment, status);
+CREATE INDEX IF NOT EXISTS idx_meta_reminder ON correspondence_meta(status, reminder_date);
+CREATE VIRTUAL TABLE IF NOT EXISTS messages_fts USING fts5(
+    message_key UNINDEXED,
+    subject,
+    sender,
+    snippet,
+    text_body,
+    tokenize='unicode61'
+);
+CREATE TABLE IF NOT EXISTS signatures (
+    id TEXT PRIMARY KEY,
+    title TEXT NOT NULL,
+    desk_id TEXT NOT NULL DEFAULT 'default',
+    account_id TEXT,
+    template TEXT NOT NULL DEFAULT 'accentBar',
+    accent_color_hex TEXT NOT NULL DEFAULT '#2563EB',
+    logo_data BLOB,
+    logo_mime_type TEXT,
+    full_name TEXT NOT NULL DEFAULT '',
+    job_title TEXT NOT NULL DEFAULT '',
+    company_name TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    phone TEXT NOT NULL DEFAULT '',
+    website TEXT NOT NULL DEFAULT '',
+    address TEXT NOT NULL DEFAULT '',
+    footer_note TEXT NOT NULL DEFAULT '',
+    updated_at REAL NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS routing_rules (
+    id TEXT PRIMARY KEY,
+    desk_id TEXT NOT NULL DEFAULT 'default',
+    sender_pattern TEXT NOT NULL,
+    target_environment TEXT NOT NULL DEFAULT 'desk',
+    target_tray_id TEXT,
+    target_workspace_id TEXT,
+    created_at REAL NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS compose_drafts (
+    id TEXT PRIMARY KEY,
+    account_id TEXT,
+    to_text TEXT NOT NULL DEFAULT '',
+    cc_text TEXT NOT NULL DEFAULT '',
+    bcc_text TEXT NOT NULL DEFAULT '',
+    subject TEXT NOT NULL DEFAULT '',
+    body_text TEXT NOT NULL DEFAULT '',
+    signature_id TEXT,
+    updated_at REAL NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS outbox_queue (
+    id TEXT PRIMARY KEY,
+    account_id TEXT NOT NULL,
+    draft_json TEXT NOT NULL,
+    original_message_id TEXT,
+    mark_waiting_on INTEGER NOT NULL DEFAULT 0,
+    retry_count INTEGER NOT NULL DEFAULT 0,
+    last_error TEXT,
+    created_at REAL NOT NULL DEFAULT 0
+);
+)SQL";
+
+struct ColumnMigration {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+
+// Columns that older files lack, in the order they are added.
+constexpr ColumnMigration columnMigrations[] = {
+    { "accounts", "smtp_host", "TEXT NOT NULL DEFAULT ''" },
+    { "accounts", "smtp_port", "INTEGER NOT NULL DEFAULT 465" },
+    { "accounts", "smtp_security", "TEXT NOT NULL DEFAULT 'TLS / SSL'" },
+    { "accounts", "auth_method", "TEXT NOT NULL DEFAULT 'password'" },
+    { "accounts", "desk_id", "TEXT NOT NULL DEFAULT 'default'" },
+    { "accounts", "default_visibility", "TEXT NOT NULL DEFAULT 'private'" },
+    { "trays", "desk_id", "TEXT NOT NULL DEFAULT 'default'" },
+    { "messages", "in_reply_to", "TEXT" },
+    { "messages", "references_json", "TEXT NOT NULL DEFAULT '[]'" },
+    { "messages", "thread_id", "TEXT" },
+    { "correspondence_meta", "desk_id", "TEXT NOT NULL DEFAULT 'default'" },
+    { "correspondence_meta", "visibility", "TEXT NOT NULL DEFAULT 'private'" },
+    { "correspondence_meta", "assigned_member_id", "TEXT" },
+};
+
+// The full-text table cannot index its key column, so finding a message's full-text row by key
+// would scan the whole table. Each full-text row therefore takes the rowid of a row in this table,
+// which is keyed by the message key; deleting a key row deletes its full-text row with it.
+constexpr const char* fullTextKeysSQL = R"SQL(
+CREATE TABLE messages_fts_keys (
+    fts_rowid INTEGER PRIMARY KEY,
+    message_key TEXT NOT NULL UNIQUE
+);
+DELETE FROM messages_fts
+WHERE message_key IS NULL
+   OR rowid NOT IN (SELECT MAX(rowid) FROM messages_fts WHERE message_key IS NOT NULL GROUP BY message_key);
+INSERT INTO messages_fts_keys (fts_rowid, message_key) SELECT rowid, message_key FROM messages_fts;
+CREATE TRIGGER messages_fts_keys_delete AFTER DELETE ON messages_fts_keys BEGIN
+    DELETE FROM messages_fts WHERE rowid = old.fts_rowid;
+END;
+)SQL";
+
+constexpr const char* backfillWorkflowsSQL = R"SQL(
+INSERT OR IGNORE INTO correspondence_meta (
+    message_id, desk_id, environment, tray_id, status, visibility, responsibility, updated_at
+)
+SELECT id, 'default', 'reception', NULL, 'action_required', 'private', 'unassigned', date
+FROM messages;
+)SQL";
+
+bool hasColumn(SQLiteConnection& connection, const char* table, const char* column)
+{
+    try {
+        Statement info = connection.prepare(QByteArray("PRAGMA table_info(") + table + ");");
+        while (info.step()) {
+            if (info.text(1) == QLatin1String(column))
+                return true;
+        }
+    } catch (const MailDatabaseError&) {
+        // An unreadable table description means the column has to be added; the ALTER reports
+        // whatever is really wrong.
+    }
+    return false;
+}
+
+void addColumnIfMissing(SQLiteConnection& connection, const ColumnMigration& migration)
+{
+    if (hasColumn(connection, migration.table, migration.column))
+        return;
+    const QByteArray alter = QByteArray("ALTER TABLE ") + migration.table + " ADD COLUMN " + migration.column
+        + ' ' + migration.definition + ';';
+    connection.exec(alter.constData());
+}
+
+void migrateColumnsIfNeeded(SQLiteConnection& connection)
+{
+    for (const ColumnMigration& migration : columnMigrations)
+        addColumnIfMissing(connection, migration);
+    connection.exec(
+        "CREATE INDEX IF NOT EXISTS idx_meta_desk_env ON correspondence_meta(desk_id, environment, "
+        "tray_id, status);");
+    connection.exec(
+        "CREATE INDEX IF NOT EXISTS idx_messages_thread ON messages(account_id, thread_id, date ASC);");
+}
+
+void migrateFullTextKeysIfNeeded(SQLiteConnection& connection)
+{
+    if (connection.tableExists(QStringLiteral("messages_fts_keys")))
+        return;
+    WriteTransaction transaction(connection);
+    connection.exec(fullTextKeysSQL);
+    transaction.commit();
+}
+
+void createFolderOf(const QString& databasePath)
+{
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()));
+}
+
+}  // namespace
+
+MailDatabaseError::MailDatabaseError(Kind kind, QString message)
+    : kind_(kind)
+    , message_(std::move(message))
+{
+}
+
+QString MailDatabaseError::userMessage() const
+{
+    switch (kind_) {
+    case Kind::openFailed:
+        return QStringLiteral("Failed to open mail cache: ") + message_;
+    case Kind::prepareFailed:
+        return QStringLiteral("Database prepare error: ") + message_;
+    case Kind::stepFailed:
+        return QStringLiteral("Database write error: ") + message_;
+    }
+    Q_UNREACHABLE();
+}
+
+MailDatabase::MailDatabase(const QString& databasePath)
+{
+    openAndMigrate(databasePath);
+}
+
+MailDatabase::~MailDatabase() = default;
+
+void MailDatabase::openAndMigrate(const QString& databasePath)
+{
+    createFolderOf(databasePath);
+    connection_ = SQLiteConnection::open(databasePath);
+    SQLiteConnection& connection = *connection_;
+    connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
+    connection.exec(schemaSQL);
+    migrateColumnsIfNeeded(connection);
+    migrateFullTextKeysIfNeeded(connection);
+    connection.exec(backfillWorkflowsSQL);
+}
+
+QString MailDatabase::defaultDatabasePath()
+{
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString newFolder = dataFolder + QStringLiteral("/Fennowick");
+    const QString newPath = newFolder + QStringLiteral("/fennowick.sqlite");
+    const QString oldPath = dataFolder + QStringLiteral("/Kaplo/kaplo.sqlite");
+
+    if (!QFileInfo::exists(newPath) && QFileInfo::exists(oldPath)) {
+        QDir().mkpath(newFolder);
+        for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+            if (QFileInfo::exists(oldPath + suffix))
+                QFile::copy(oldPath + suffix, newPath + suffix);
+        }
+    }
+    return newPath;
+}
+
+}  // namespace kaplo

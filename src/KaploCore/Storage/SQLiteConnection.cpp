@@ -1,0 +1,346 @@
+#include "Storage/SQLiteConnection_p.h"
+
+#include "Storage/MailDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace kaplo {
+
+namespace {
+
+QString connectionError(sqlite3* handle)
+{
+    return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+}  // namespace
+
+// ---- Statement -------------------------------------------------------------------------------
+
+Statement::Statement(SQLiteConnection& connection, sqlite3_stmt* statement, bool* busyFlag)
+    : connection_(&connection)
+    , statement_(statement)
+    , busyFlag_(busyFlag)
+{
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : connection_(other.connection_)
+    , statement_(std::exchange(other.statement_, nullptr))
+    , busyFlag_(std::exchange(other.busyFlag_, nullptr))
+{
+}
+
+Statement::~Statement()
+{
+    if (!statement_)
+        return;
+    if (busyFlag_) {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        *busyFlag_ = false;
+    } else {
+        sqlite3_finalize(statement_);
+    }
+}
+
+void Statement::check(int resultCode) const
+{
+    if (resultCode != SQLITE_OK)
+        throw MailDatabaseError(MailDatabaseError::Kind::stepFailed, connection_->errorMessage());
+}
+
+void Statement::bind(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    check(sqlite3_bind_text(
+        statement_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+}
+
+void Statement::bind(int index, const char* text)
+{
+    bind(index, QString::fromUtf8(text));
+}
+
+void Statement::bind(int index, const std::optional<QString>& text)
+{
+    if (text)
+        bind(index, *text);
+    else
+        bind(index, nullptr);
+}
+
+void Statement::bind(int index, double value)
+{
+    check(sqlite3_bind_double(statement_, index, value));
+}
+
+void Statement::bind(int index, const QDateTime& time)
+{
+    bind(index, time.isValid() ? static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0 : 0.0);
+}
+
+void Statement::bind(int index, const std::optional<QDateTime>& time)
+{
+    if (time)
+        bind(index, *time);
+    else
+        bind(index, nullptr);
+}
+
+void Statement::bind(int index, const QUuid& uuid)
+{
+    bind(index, uuid.toString(QUuid::WithoutBraces).toUpper());
+}
+
+void Statement::bind(int index, const std::optional<QUuid>& uuid)
+{
+    if (uuid)
+        bind(index, *uuid);
+    else
+        bind(index, nullptr);
+}
+
+void Statement::bind(int index, const std::optional<QByteArray>& bytes)
+{
+    if (!bytes)
+        bind(index, nullptr);
+    else if (bytes->isEmpty())
+        check(sqlite3_bind_zeroblob(statement_, index, 0));
+    else
+        check(sqlite3_bind_blob(
+            statement_, index, bytes->constData(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT));
+}
+
+void Statement::bind(int index, std::nullptr_t)
+{
+    check(sqlite3_bind_null(statement_, index));
+}
+
+void Statement::bindInt64(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(statement_, index, value));
+}
+
+bool Statement::step()
+{
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    throw MailDatabaseError(MailDatabaseError::Kind::stepFailed, connection_->errorMessage());
+}
+
+void Statement::execute()
+{
+    step();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::optional<QString> Statement::text(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column));
+}
+
+QString Statement::text(int column, const QString& fallback) const
+{
+    return text(column).value_or(fallback);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+bool Statement::boolean(int column) const
+{
+    return int64(column) != 0;
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(statement_, column);
+}
+
+QDateTime Statement::time(int column) const
+{
+    return QDateTime::fromMSecsSinceEpoch(std::llround(real(column) * 1000.0), Qt::UTC);
+}
+
+std::optional<QDateTime> Statement::optionalTime(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return time(column);
+}
+
+std::optional<QUuid> Statement::uuid(int column) const
+{
+    const std::optional<QString> value = text(column);
+    static const QString nilText = QStringLiteral("00000000-0000-0000-0000-000000000000");
+    if (!value || value->size() != nilText.size())
+        return std::nullopt;
+    const QUuid parsed = QUuid::fromString(*value);
+    if (parsed.isNull() && *value != nilText)
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<QByteArray> Statement::blob(int column) const
+{
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    if (!data || size == 0)
+        return std::nullopt;
+    return QByteArray(static_cast<const char*>(data), size);
+}
+
+// ---- SQLiteConnection ------------------------------------------------------------------------
+
+SQLiteConnection::SQLiteConnection(sqlite3* handle)
+    : handle_(handle)
+{
+}
+
+std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (result != SQLITE_OK) {
+        const QString message = handle ? connectionError(handle) : QStringLiteral("Unknown error");
+        sqlite3_close(handle);
+        throw MailDatabaseError(MailDatabaseError::Kind::openFailed, message);
+    }
+    if (!handle)
+        throw MailDatabaseError(
+            MailDatabaseError::Kind::openFailed, QStringLiteral("SQLite returned nil handle"));
+    return std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle));
+}
+
+SQLiteConnection::~SQLiteConnection()
+{
+    for (const auto& entry : statements_)
+        sqlite3_finalize(entry.second->statement);
+    sqlite3_close(handle_);
+}
+
+void SQLiteConnection::exec(const char* sql)
+{
+    char* error = nullptr;
+    const int result = sqlite3_exec(handle_, sql, nullptr, nullptr, &error);
+    if (result == SQLITE_OK)
+        return;
+    const QString message = error ? QString::fromUtf8(error) : QStringLiteral("SQLite error");
+    sqlite3_free(error);
+    throw MailDatabaseError(MailDatabaseError::Kind::stepFailed, message);
+}
+
+Statement SQLiteConnection::prepare(const QByteArray& sql)
+{
+    auto found = statements_.find(sql);
+    if (found != statements_.end() && !found->second->busy) {
+        found->second->busy = true;
+        return Statement(*this, found->second->statement, &found->second->busy);
+    }
+
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        const QString message = errorMessage();
+        sqlite3_finalize(statement);
+        throw MailDatabaseError(MailDatabaseError::Kind::prepareFailed, message);
+    }
+    if (!statement)
+        throw MailDatabaseError(MailDatabaseError::Kind::prepareFailed, QStringLiteral("Nil statement"));
+    if (found != statements_.end())
+        return Statement(*this, statement, nullptr);
+
+    auto entry = std::make_unique<CachedStatement>(CachedStatement { statement, true });
+    bool* busyFlag = &entry->busy;
+    statements_.emplace(sql, std::move(entry));
+    return Statement(*this, statement, busyFlag);
+}
+
+qint64 SQLiteConnection::scalarInt(const QByteArray& sql, const QList<QString>& textArgs)
+{
+    Statement statement = prepare(sql);
+    for (int index = 0; index < textArgs.size(); ++index)
+        statement.bind(index + 1, textArgs.at(index));
+    return statement.step() ? statement.int64(0) : 0;
+}
+
+bool SQLiteConnection::tableExists(const QString& name)
+{
+    Statement statement = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?;");
+    statement.bindAll(name);
+    return statement.step();
+}
+
+qint64 SQLiteConnection::changes() const
+{
+    return sqlite3_changes64(handle_);
+}
+
+qint64 SQLiteConnection::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+QString SQLiteConnection::errorMessage() const
+{
+    return connectionError(handle_);
+}
+
+// ---- WriteTransaction ------------------------------------------------------------------------
+
+WriteTransaction::WriteTransaction(SQLiteConnection& connection)
+    : connection_(connection)
+{
+    if (connection_.transactionDepth_ == 0) {
+        connection_.exec("BEGIN IMMEDIATE TRANSACTION;");
+    } else {
+        savepoint_ = "kaplo_savepoint_" + QByteArray::number(connection_.transactionDepth_);
+        connection_.exec(("SAVEPOINT " + savepoint_ + ";").constData());
+    }
+    ++connection_.transactionDepth_;
+}
+
+WriteTransaction::~WriteTransaction() noexcept
+{
+    if (finished_)
+        return;
+    --connection_.transactionDepth_;
+    const QByteArray rollback = savepoint_.isEmpty()
+        ? QByteArray("ROLLBACK;")
+        : "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_ + ";";
+    try {
+        connection_.exec(rollback.constData());
+    } catch (...) {
+        // The first error is the one the caller sees; a failed rollback adds nothing to it.
+    }
+}
+
+void WriteTransaction::commit()
+{
+    connection_.exec(savepoint_.isEmpty() ? "COMMIT;" : ("RELEASE " + savepoint_ + ";").constData());
+    finished_ = true;
+    --connection_.transactionDepth_;
+}
+
+}  // namespace kaplo

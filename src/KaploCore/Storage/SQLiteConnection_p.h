@@ -1,0 +1,152 @@
+#pragma once
+
+// The cache's thin layer over the SQLite C API: one connection with a cache of prepared statements,
+// statements that bind every value as a parameter, and write transactions as RAII guards.
+// Everything here throws MailDatabaseError; none of it is thread-safe on its own: MailDatabase
+// serialises every call on its one connection.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QUuid>
+
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kaplo {
+
+class SQLiteConnection;
+
+// A prepared statement borrowed from the connection's cache. Releasing it resets it and clears its
+// bindings, so the next borrower starts clean; a statement borrowed while its cached twin is in use
+// (a nested operation running the same SQL) is prepared afresh and finalized on release.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters are positional, starting at 1.
+    void bind(int index, const QString& text);
+    void bind(int index, const char* text);
+    void bind(int index, const std::optional<QString>& text);
+    void bind(int index, double value);
+    void bind(int index, const QDateTime& time);
+    void bind(int index, const std::optional<QDateTime>& time);
+    void bind(int index, const QUuid& uuid);
+    void bind(int index, const std::optional<QUuid>& uuid);
+    void bind(int index, const std::optional<QByteArray>& bytes);
+    void bind(int index, std::nullptr_t);
+    template <std::integral T> void bind(int index, T value)
+    {
+        if constexpr (std::same_as<T, bool>)
+            bindInt64(index, value ? 1 : 0);
+        else
+            bindInt64(index, static_cast<qint64>(value));
+    }
+
+    // Binds the arguments to parameters 1, 2, ... in order.
+    template <typename... Args> Statement& bindAll(const Args&... args)
+    {
+        int index = 0;
+        (bind(++index, args), ...);
+        return *this;
+    }
+
+    // True for a row, false when the statement is done; any other result throws stepFailed.
+    bool step();
+    // Steps once, for statements that write.
+    void execute();
+    // Makes the statement ready to run again with new bindings.
+    void reset();
+
+    [[nodiscard]] bool isNull(int column) const;
+    [[nodiscard]] std::optional<QString> text(int column) const;
+    [[nodiscard]] QString text(int column, const QString& fallback) const;
+    [[nodiscard]] qint64 int64(int column) const;
+    [[nodiscard]] bool boolean(int column) const;
+    [[nodiscard]] double real(int column) const;
+    // A NULL number reads as 0 seconds.
+    [[nodiscard]] QDateTime time(int column) const;
+    [[nodiscard]] std::optional<QDateTime> optionalTime(int column) const;
+    // Canonical 8-4-4-4-12 text in either letter case; anything else is absent.
+    [[nodiscard]] std::optional<QUuid> uuid(int column) const;
+    // NULL and a zero-length blob are both absent.
+    [[nodiscard]] std::optional<QByteArray> blob(int column) const;
+
+private:
+    friend class SQLiteConnection;
+    Statement(SQLiteConnection& connection, sqlite3_stmt* statement, bool* busyFlag);
+    void bindInt64(int index, qint64 value);
+    void check(int resultCode) const;
+
+    SQLiteConnection* connection_;
+    sqlite3_stmt* statement_;
+    bool* busyFlag_;  // the cache entry's flag, or null for a one-off statement
+};
+
+class SQLiteConnection {
+public:
+    // Opens (or creates) the file read-write in serialized threading mode; throws openFailed.
+    static std::unique_ptr<SQLiteConnection> open(const QString& path);
+    ~SQLiteConnection();
+    SQLiteConnection(const SQLiteConnection&) = delete;
+    SQLiteConnection& operator=(const SQLiteConnection&) = delete;
+
+    // Runs SQL text without parameters or results; throws stepFailed.
+    void exec(const char* sql);
+    // A prepared statement of this connection, cached by its SQL text; throws prepareFailed.
+    Statement prepare(const QByteArray& sql);
+    // Prepares once, binds the texts, steps once: the first column of the first row, else 0.
+    qint64 scalarInt(const QByteArray& sql, const QList<QString>& textArgs = {});
+    bool tableExists(const QString& name);
+
+    [[nodiscard]] qint64 changes() const;
+    [[nodiscard]] qint64 lastInsertRowid() const;
+    [[nodiscard]] QString errorMessage() const;
+
+private:
+    friend class WriteTransaction;
+    explicit SQLiteConnection(sqlite3* handle);
+
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+
+    sqlite3* handle_;
+    // Node-based, so the busy flags that borrowed statements point to never move.
+    struct SqlHash {
+        size_t operator()(const QByteArray& sql) const noexcept { return qHash(sql); }
+    };
+    std::unordered_map<QByteArray, std::unique_ptr<CachedStatement>, SqlHash> statements_;
+    int transactionDepth_ = 0;
+};
+
+// A write transaction: BEGIN IMMEDIATE on construction, COMMIT on commit(), and a rollback in the
+// destructor when commit() did not complete. Nested inside another transaction of the same
+// connection it becomes a savepoint, so an operation that is part of a larger one rolls back with it.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(SQLiteConnection& connection);
+    ~WriteTransaction() noexcept;
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    void commit();
+
+private:
+    SQLiteConnection& connection_;
+    QByteArray savepoint_;  // empty for the outermost transaction
+    bool finished_ = false;
+};
+
+}  // namespace kaplo

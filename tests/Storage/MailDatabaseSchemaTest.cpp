@@ -1,0 +1,237 @@
+#include "Storage/MailDatabase.h"
+#include "support/TemporaryCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kaplo {
+namespace {
+
+const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+
+QStringList strings(const QVariantList& values)
+{
+    QStringList result;
+    for (const QVariant& value : values)
+        result.append(value.toString());
+    return result;
+}
+
+TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
+{
+    TemporaryCache cache;
+    const QString nestedPath = cache.folder() + QStringLiteral("/a/b/fennowick.sqlite");
+    MailDatabase database(nestedPath);
+    SqlProbe sql(nestedPath);
+
+    const QStringList tables
+        = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                            "NOT LIKE 'messages_fts_%' ORDER BY name")));
+    EXPECT_EQ(tables,
+        QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_meta", "desk_members",
+            "desks", "folders", "messages", "messages_fts", "outbox_queue", "routing_rules", "signatures",
+            "trays", "workspaces" }));
+    const QStringList indexes
+        = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
+                                            "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
+    EXPECT_EQ(indexes,
+        QStringList({ "idx_messages_flagged", "idx_messages_folder_date", "idx_messages_thread",
+            "idx_messages_unread", "idx_meta_desk_env", "idx_meta_env_tray_status", "idx_meta_reminder",
+            "idx_meta_workspace" }));
+    EXPECT_EQ(
+        sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
+        QStringLiteral("auth_method"));
+    EXPECT_EQ(sql.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    EXPECT_EQ(sql.value(QStringLiteral("SELECT COUNT(*) FROM correspondence_meta")).toInt(), 0);
+}
+
+TEST(MailDatabaseSchemaTest, SecondOpenChangesNothing)
+{
+    TemporaryCache cache;
+    cache.open();
+    cache.close();
+    const QStringList schema = cache.sql().schema();
+    const QVariant seededRows = cache.sql().value(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM desks) || '/' || (SELECT COUNT(*) FROM desk_members) || '/' ||"
+        " (SELECT COUNT(*) FROM workspaces) || '/' || (SELECT COUNT(*) FROM trays)"));
+
+    cache.open();
+    cache.close();
+    EXPECT_EQ(cache.sql().schema(), schema);
+    EXPECT_EQ(
+        cache.sql().value(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM desks) || '/' || (SELECT COUNT(*) FROM desk_members) || '/' ||"
+            " (SELECT COUNT(*) FROM workspaces) || '/' || (SELECT COUNT(*) FROM trays)")),
+        seededRows);
+}
+
+TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
+{
+    TemporaryCache cache;
+    cache.createFromScript(QStringLiteral("Storage/cache-before-desks.sql"));
+    cache.open();
+    SqlProbe& sql = cache.sql();
+
+    EXPECT_EQ(sql.rows(QStringLiteral("SELECT smtp_host, smtp_port, smtp_security, auth_method, desk_id,"
+                                      " default_visibility FROM accounts")),
+        QList<QVariantList>({ { QString(), 465, QStringLiteral("TLS / SSL"), QStringLiteral("password"),
+            QStringLiteral("default"), QStringLiteral("private") } }));
+    EXPECT_EQ(sql.value(QStringLiteral("SELECT desk_id FROM trays WHERE id = 'in_tray'")),
+        QStringLiteral("default"));
+    EXPECT_EQ(sql.rows(QStringLiteral(
+                  "SELECT in_reply_to, references_json, thread_id FROM messages WHERE uid = 1")),
+        QList<QVariantList>({ { QVariant(), QStringLiteral("[]"), QVariant() } }));
+
+    // The stored triage row gains its new columns; the message that had none gets a Reception row
+    // dated with the message.
+    EXPECT_EQ(sql.rows(QStringLiteral(
+                  "SELECT message_id, desk_id, environment, tray_id, status, visibility,"
+                  " assigned_member_id, updated_at FROM correspondence_meta ORDER BY message_id")),
+        QList<QVariantList>({ { accountID + "::INBOX::1", QStringLiteral("default"), QStringLiteral("desk"),
+                                  QStringLiteral("in_tray"), QStringLiteral("waiting_on"),
+                                  QStringLiteral("private"), QVariant(), 1700000150.0 },
+            { accountID + "::INBOX::2", QStringLiteral("default"), QStringLiteral("reception"), QVariant(),
+                QStringLiteral("action_required"), QStringLiteral("private"), QVariant(), 1700000200.0 } }));
+    EXPECT_EQ(sql.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN"
+                                       " ('idx_meta_desk_env', 'idx_messages_thread')"))
+                  .toInt(),
+        2);
+}
+
+TEST(MailDatabaseSchemaTest, OlderFullTextRowsAreKeyedOnceAndTheStaleDuplicateGoes)
+{
+    TemporaryCache cache;
+    cache.createFromScript(QStringLiteral("Storage/cache-before-desks.sql"));
+    cache.open();
+    SqlProbe& sql = cache.sql();
+
+    EXPECT_EQ(
+        sql.rows(QStringLiteral("SELECT k.message_key, f.subject FROM messages_fts_keys k"
+                                " JOIN messages_fts f ON f.rowid = k.fts_rowid ORDER BY k.message_key")),
+        QList<QVariantList>({ { accountID + "::INBOX::1", QStringLiteral("Invoice 42") },
+            { accountID + "::INBOX::2", QStringLiteral("Holiday plans") } }));
+    EXPECT_EQ(sql.value(QStringLiteral("SELECT COUNT(*) FROM messages_fts")).toInt(), 2);
+    EXPECT_EQ(sql.value(QStringLiteral("SELECT COUNT(*) FROM messages_fts WHERE messages_fts MATCH 'stale'"))
+                  .toInt(),
+        0);
+}
+
+TEST(MailDatabaseSchemaTest, DeletingAKeyRowDeletesItsFullTextRow)
+{
+    TemporaryCache cache;
+    cache.createFromScript(QStringLiteral("Storage/cache-before-desks.sql"));
+    cache.open();
+    SqlProbe& sql = cache.sql();
+    sql.exec(QStringLiteral("DELETE FROM messages_fts_keys WHERE message_key LIKE '%::1'"));
+    EXPECT_EQ(strings(sql.column(QStringLiteral("SELECT message_key FROM messages_fts"))),
+        QStringList({ accountID + "::INBOX::2" }));
+}
+
+TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsWithAWriteError)
+{
+    TemporaryCache cache;
+    QFile file(cache.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    try {
+        MailDatabase database(cache.path());
+        FAIL() << "opened a file that is not a database";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::stepFailed);
+        EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("Database write error: ")));
+    }
+}
+
+TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)
+{
+    TemporaryCache cache;
+    QFile blocker(cache.folder() + QStringLiteral("/Fennowick"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(MailDatabase(cache.folder() + QStringLiteral("/Fennowick/fennowick.sqlite")),
+        std::filesystem::filesystem_error);
+}
+
+TEST(MailDatabaseSchemaTest, ErrorTextsNameTheFailure)
+{
+    EXPECT_EQ(MailDatabaseError(MailDatabaseError::Kind::openFailed, QStringLiteral("disk I/O error"))
+                  .userMessage(),
+        QStringLiteral("Failed to open mail cache: disk I/O error"));
+    EXPECT_EQ(MailDatabaseError(MailDatabaseError::Kind::prepareFailed, QStringLiteral("Nil statement"))
+                  .userMessage(),
+        QStringLiteral("Database prepare error: Nil statement"));
+    EXPECT_EQ(
+        MailDatabaseError(MailDatabaseError::Kind::stepFailed, QStringLiteral("SQLite error")).userMessage(),
+        QStringLiteral("Database write error: SQLite error"));
+}
+
+// The default location lives in the user's data folder; these tests point that folder at a
+// temporary one through XDG_DATA_HOME.
+class DefaultLocationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", previous_); }
+
+    void write(const QString& relativePath, const QByteArray& content)
+    {
+        const QString path = dataHome_.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray read(const QString& relativePath)
+    {
+        QFile file(dataHome_.filePath(relativePath));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dataHome_;
+    QByteArray previous_;
+};
+
+TEST_F(DefaultLocationTest, CopiesTheOlderFileAndTheCompanionsThatExist)
+{
+    write(QStringLiteral("Kaplo/kaplo.sqlite"), "main");
+    write(QStringLiteral("Kaplo/kaplo.sqlite-wal"), "wal");
+
+    EXPECT_EQ(MailDatabase::defaultDatabasePath(),
+        dataHome_.filePath(QStringLiteral("Fennowick/fennowick.sqlite")));
+    EXPECT_EQ(read(QStringLiteral("Fennowick/fennowick.sqlite")), "main");
+    EXPECT_EQ(read(QStringLiteral("Fennowick/fennowick.sqlite-wal")), "wal");
+    EXPECT_FALSE(QFile::exists(dataHome_.filePath(QStringLiteral("Fennowick/fennowick.sqlite-shm"))));
+    EXPECT_EQ(read(QStringLiteral("Kaplo/kaplo.sqlite")), "main");
+}
+
+TEST_F(DefaultLocationTest, NeverCopiesOverAnExistingFile)
+{
+    write(QStringLiteral("Fennowick/fennowick.sqlite"), "current");
+    write(QStringLiteral("Kaplo/kaplo.sqlite"), "older");
+    write(QStringLiteral("Kaplo/kaplo.sqlite-wal"), "older wal");
+
+    MailDatabase::defaultDatabasePath();
+    EXPECT_EQ(read(QStringLiteral("Fennowick/fennowick.sqlite")), "current");
+    EXPECT_FALSE(QFile::exists(dataHome_.filePath(QStringLiteral("Fennowick/fennowick.sqlite-wal"))));
+}
+
+TEST_F(DefaultLocationTest, WithoutAnyFileNothingIsCreated)
+{
+    const QString path = MailDatabase::defaultDatabasePath();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Fennowick/fennowick.sqlite")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath()));
+}
+
+}  // namespace
+}  // namespace kaplo

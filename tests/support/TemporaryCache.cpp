@@ -1,0 +1,175 @@
+#include "support/TemporaryCache.h"
+
+#include "Storage/MailDatabase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace kaplo {
+
+namespace {
+
+void bindArgument(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(statement, index);
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(
+            statement, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(
+            statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+            sqlite3_column_bytes(statement, column));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+            sqlite3_column_bytes(statement, column));
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+SqlProbe::SqlProbe(const QString& path)
+{
+    if (sqlite3_open_v2(
+            path.toUtf8().constData(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK)
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+    sqlite3_busy_timeout(handle_, 2000);
+}
+
+SqlProbe::~SqlProbe()
+{
+    sqlite3_close(handle_);
+}
+
+void SqlProbe::exec(const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << "SQL failed: " << (error ? error : "?") << "\n" << sql.toStdString();
+    sqlite3_free(error);
+}
+
+QList<QVariantList> SqlProbe::rows(const QString& sql, const QVariantList& args)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "SQL failed: " << sqlite3_errmsg(handle_) << "\n" << sql.toStdString();
+        return {};
+    }
+    for (int index = 0; index < args.size(); ++index)
+        bindArgument(statement, index + 1, args.at(index));
+    QList<QVariantList> result;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QVariantList row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            row.append(columnValue(statement, column));
+        result.append(row);
+    }
+    sqlite3_finalize(statement);
+    return result;
+}
+
+QVariantList SqlProbe::column(const QString& sql, const QVariantList& args)
+{
+    QVariantList values;
+    for (const QVariantList& row : rows(sql, args))
+        values.append(row.value(0));
+    return values;
+}
+
+QVariant SqlProbe::value(const QString& sql, const QVariantList& args)
+{
+    const QList<QVariantList> result = rows(sql, args);
+    return result.isEmpty() ? QVariant() : result.first().value(0);
+}
+
+QStringList SqlProbe::schema()
+{
+    QStringList entries;
+    for (const QVariantList& row :
+        rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name")))
+        entries.append(row.value(0).toString() + QLatin1Char(' ') + row.value(1).toString()
+            + QLatin1Char('\n') + row.value(2).toString());
+    return entries;
+}
+
+TemporaryCache::TemporaryCache()
+    : path_(folder_.filePath(QStringLiteral("fennowick.sqlite")))
+{
+}
+
+TemporaryCache::~TemporaryCache()
+{
+    probe_.reset();
+    database_.reset();
+}
+
+MailDatabase& TemporaryCache::open()
+{
+    database_.reset();
+    database_ = std::make_unique<MailDatabase>(path_);
+    return *database_;
+}
+
+MailDatabase& TemporaryCache::database()
+{
+    if (!database_)
+        open();
+    return *database_;
+}
+
+void TemporaryCache::close()
+{
+    database_.reset();
+}
+
+void TemporaryCache::createFromScript(const QString& relativePath)
+{
+    QFile script(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/") + relativePath);
+    if (!script.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing test data " << relativePath.toStdString();
+        return;
+    }
+    sql().exec(QString::fromUtf8(script.readAll()));
+}
+
+SqlProbe& TemporaryCache::sql()
+{
+    if (!probe_)
+        probe_ = std::make_unique<SqlProbe>(path_);
+    return *probe_;
+}
+
+}  // namespace kaplo

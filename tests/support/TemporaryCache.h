@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace kaplo {
+
+class MailDatabase;
+
+// A second, plain SQLite connection to a cache file, for tests that set up rows the cache's own
+// operations never write and check the rows those operations leave behind.
+class SqlProbe {
+public:
+    explicit SqlProbe(const QString& path);
+    ~SqlProbe();
+    SqlProbe(const SqlProbe&) = delete;
+    SqlProbe& operator=(const SqlProbe&) = delete;
+
+    // Runs a script; a failure fails the calling test.
+    void exec(const QString& sql);
+    // The rows of a query, each as its columns (NULL as an invalid QVariant).
+    [[nodiscard]] QList<QVariantList> rows(const QString& sql, const QVariantList& args = {});
+    // The first column of every row.
+    [[nodiscard]] QVariantList column(const QString& sql, const QVariantList& args = {});
+    // The first column of the first row (invalid when there is none).
+    [[nodiscard]] QVariant value(const QString& sql, const QVariantList& args = {});
+    // Every table, index and trigger of the file with its SQL, sorted: two files with the same
+    // schema give the same list.
+    [[nodiscard]] QStringList schema();
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+// A cache file in a folder of its own that disappears with the object.
+class TemporaryCache {
+public:
+    TemporaryCache();
+    ~TemporaryCache();
+
+    [[nodiscard]] QString path() const { return path_; }
+    [[nodiscard]] QString folder() const { return folder_.path(); }
+    // Opens the cache at path() (the first call creates it); the previous one is closed first.
+    MailDatabase& open();
+    [[nodiscard]] MailDatabase& database();
+    void close();
+    // Writes a file from an SQL script in tests/data/<relativePath> at path().
+    void createFromScript(const QString& relativePath);
+    [[nodiscard]] SqlProbe& sql();
+
+private:
+    QTemporaryDir folder_;
+    QString path_;
+    std::unique_ptr<MailDatabase> database_;
+    std::unique_ptr<SqlProbe> probe_;
+};
+
+}  // namespace kaplo
