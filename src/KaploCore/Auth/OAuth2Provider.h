@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Models/AccountModels.h"
+#include "Models/Hashing.h"
+#include "Models/JsonCoding.h"
+#include "Models/MailError.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace kaplo {
+
+// The OAuth 2.0 identity providers and the preset mail settings of their hosted mailboxes.
+enum class OAuth2Provider {
+    google,  // "google"
+    microsoft,  // "microsoft"
+};
+
+[[nodiscard]] QString toString(OAuth2Provider provider);
+template <> QList<OAuth2Provider> allCases<OAuth2Provider>();
+
+// "Google Workspace / Gmail", "Microsoft 365 / Outlook".
+[[nodiscard]] QString displayName(OAuth2Provider provider);
+// The sign-in method of accounts of this provider; the inverse of oauthProvider(MailAuthMethod).
+[[nodiscard]] MailAuthMethod authMethod(OAuth2Provider provider);
+[[nodiscard]] QString imapHost(OAuth2Provider provider);
+[[nodiscard]] QString smtpHost(OAuth2Provider provider);
+[[nodiscard]] quint16 smtpPort(OAuth2Provider provider);
+[[nodiscard]] IMAPSecurityMode smtpSecurity(OAuth2Provider provider);
+[[nodiscard]] QUrl authorizeEndpoint(OAuth2Provider provider);
+[[nodiscard]] QUrl tokenEndpoint(OAuth2Provider provider);
+// The scopes asked for, separated by single spaces.
+[[nodiscard]] QString scope(OAuth2Provider provider);
+
+// The failures of OAuth sign-in and token refresh.
+class OAuth2Error final : public MailError {
+public:
+    enum class Kind {
+        missingClientID,  // payload: the provider
+        missingTokens,  // payload: the account's e-mail address
+        listenerFailed,  // payload: what went wrong
+        authorizationDenied,  // payload: what the redirect said, or why it did not come
+        tokenExchangeFailed,  // payload: what the token endpoint said
+    };
+
+    [[nodiscard]] static OAuth2Error missingClientID(OAuth2Provider provider);
+    [[nodiscard]] static OAuth2Error missingTokens(const QString& emailAddress);
+    [[nodiscard]] static OAuth2Error listenerFailed(const QString& reason);
+    [[nodiscard]] static OAuth2Error authorizationDenied(const QString& reason);
+    [[nodiscard]] static OAuth2Error tokenExchangeFailed(const QString& reason);
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+    // The provider of missingClientID.
+    [[nodiscard]] OAuth2Provider provider() const { return provider_; }
+    // The text payload of every other case.
+    [[nodiscard]] const QString& detail() const { return detail_; }
+
+    [[nodiscard]] QString userMessage() const override;
+    // The same text under the name the sign-in code uses.
+    [[nodiscard]] QString errorDescription() const { return userMessage(); }
+
+private:
+    OAuth2Error(Kind kind, OAuth2Provider provider, QString detail);
+
+    Kind kind_;
+    OAuth2Provider provider_;
+    QString detail_;
+};
+
+namespace XOAUTH2Protocol {
+
+// The XOAUTH2 initial client response: base64 of "user=" email ^A "auth=Bearer " token ^A ^A, one line.
+[[nodiscard]] QString saslInitialResponse(const QString& email, const QString& accessToken);
+
+}  // namespace XOAUTH2Protocol
+
+}  // namespace kaplo

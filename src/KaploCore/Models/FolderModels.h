@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Models/Hashing.h"
+#include "Models/JsonCoding.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace kaplo {
+
+// What a folder is for. Declaration order is the folder order.
+enum class FolderRole {
+    inbox,
+    flagged,
+    sent,
+    drafts,
+    archive,
+    spam,
+    trash,
+    custom,
+};
+
+[[nodiscard]] QString toString(FolderRole role);
+template <> QList<FolderRole> allCases<FolderRole>();
+
+// 0 for inbox to 7 for custom.
+[[nodiscard]] int sortPriority(FolderRole role);
+// The symbol image shown beside a folder of the role.
+[[nodiscard]] QString systemImage(FolderRole role);
+
+// One IMAP folder of an account.
+struct MailboxFolder {
+    QUuid accountID;
+    QString imapName;  // exactly as the server lists it, still in modified UTF-7
+    QString displayName;
+    std::optional<QString> delimiter;
+    FolderRole role = FolderRole::custom;
+    QList<QString> attributes;
+    quint32 uidValidity = 0;
+    quint32 uidNext = 0;
+    qint64 totalCount = 0;
+    qint64 unreadCount = 0;
+    bool selectable = false;
+
+    // The upper-case account UUID, "::" and the IMAP name; also the cache's folder key.
+    [[nodiscard]] QString id() const;
+
+    bool operator==(const MailboxFolder&) const = default;
+};
+
+// The folder order: by role, then by display name ignoring letter case under the user's locale's
+// collation; a stable sort.
+void sortFolders(QList<MailboxFolder>& folders);
+
+size_t qHash(const MailboxFolder& folder, size_t seed = 0);
+[[nodiscard]] QJsonObject toJson(const MailboxFolder& folder);
+template <> MailboxFolder fromJson<MailboxFolder>(const QJsonValue& value);
+
+}  // namespace kaplo
