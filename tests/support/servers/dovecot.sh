@@ -1,0 +1,234 @@
+#!/bin/bash
+# A throw-away Dovecot IMAP server on 127.0.0.1 for the integration tests.
+#   dovecot.sh start STATE_DIR   configure and start it, write STATE_DIR/dovecot.env
+#   dovecot.sh stop STATE_DIR    stop it (and its token introspection stub) by their own pids
+# Everything lives in STATE_DIR/dovecot: configuration, users, Maildirs, logs and sockets. Two users
+# (alice, bob) sign in by password (passwd-file) or by XOAUTH2 bearer token (oauth2 passdb, answered
+# by a local introspection stub). One listener speaks plain IMAP with STARTTLS, the other implicit TLS,
+# with a certificate from the throw-away test CA (make-test-ca.sh).
+set -euo pipefail
+
+command=${1:?usage: dovecot.sh start|stop STATE_DIR}
+state_dir=${2:?usage: dovecot.sh start|stop STATE_DIR}
+support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+dir="$state_dir/dovecot"
+python=/usr/bin/python3
+
+free_ports() {
+  "$python" - "$1" <<'PY'
+import socket, sys
+sockets = [socket.socket() for _ in range(int(sys.argv[1]))]
+for s in sockets:
+    s.bind(("127.0.0.1", 0))
+print(" ".join(str(s.getsockname()[1]) for s in sockets))
+PY
+}
+
+wait_for_port() {
+  local port=$1 tries
+  for tries in $(seq 100); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
+    sleep 0.05
+  done
+  echo "dovecot.sh: nothing listens on 127.0.0.1:$port" >&2
+  return 1
+}
+
+stop_pid_file() {
+  local pid_file=$1 pid tries
+  [ -s "$pid_file" ] || return 0
+  pid=$(cat "$pid_file")
+  if kill "$pid" 2>/dev/null; then
+    for tries in $(seq 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+  fi
+  rm -f "$pid_file"
+}
+
+write_configuration() {
+  local imap_port=$1 imaps_port=$2 introspection_port=$3 mail_uid=$4 mail_gid=$5
+  # shellcheck disable=SC1090
+  source <(bash "$support_dir/make-test-ca.sh" "$state_dir")
+
+  cat >"$dir/users" <<USERS
+alice:{PLAIN}$ALICE_PASSWORD:$mail_uid:$mail_gid::$dir/mail/alice::
+bob:{PLAIN}$BOB_PASSWORD:$mail_uid:$mail_gid::$dir/mail/bob::
+USERS
+  chmod 644 "$dir/users"
+
+  cat >"$dir/oauth2.conf.ext" <<OAUTH
+introspection_mode = post
+introspection_url = http://127.0.0.1:$introspection_port/introspect
+username_attribute = username
+active_attribute = active
+active_value = true
+OAUTH
+
+  local unprivileged=""
+  if [ "$(id -u)" -ne 0 ]; then
+    local me group
+    me=$(id -un)
+    group=$(id -gn)
+    unprivileged="default_login_user = $me
+default_internal_user = $me
+default_internal_group = $group
+service imap-login {
+  chroot =
+}
+service auth {
+  user = $me
+}
+service auth-worker {
+  user = $me
+}"
+  fi
+
+  cat >"$dir/dovecot.conf" <<CONF
+instance_name = fennowick-test-$$-$RANDOM
+base_dir = $dir/run
+state_dir = $dir/state
+log_path = $dir/dovecot.log
+protocols = imap
+listen = 127.0.0.1
+ssl = yes
+ssl_cert = <$FENNOWICK_TEST_SERVER_CERT
+ssl_key = <$FENNOWICK_TEST_SERVER_KEY
+ssl_dh = </usr/share/dovecot/dh.pem
+disable_plaintext_auth = no
+auth_mechanisms = plain login xoauth2 oauthbearer
+auth_failure_delay = 0
+first_valid_uid = 1
+mail_location = maildir:~/Maildir
+mail_fsync = never
+passdb {
+  driver = passwd-file
+  mechanisms = plain login
+  args = scheme=PLAIN username_format=%n $dir/users
+}
+passdb {
+  driver = oauth2
+  mechanisms = xoauth2 oauthbearer
+  args = $dir/oauth2.conf.ext
+}
+userdb {
+  driver = passwd-file
+  args = username_format=%n $dir/users
+}
+namespace inbox {
+  inbox = yes
+  separator = /
+  mailbox Drafts {
+    special_use = \\Drafts
+    auto = create
+  }
+  mailbox Sent {
+    special_use = \\Sent
+    auto = create
+  }
+  mailbox Trash {
+    special_use = \\Trash
+    auto = create
+  }
+  mailbox Junk {
+    special_use = \\Junk
+    auto = create
+  }
+  mailbox Archive {
+    special_use = \\Archive
+    auto = create
+  }
+}
+service anvil {
+  chroot =
+  unix_listener anvil-auth-penalty {
+    mode = 0
+  }
+}
+service imap-login {
+  inet_listener imap {
+    address = 127.0.0.1
+    port = $imap_port
+  }
+  inet_listener imaps {
+    address = 127.0.0.1
+    port = $imaps_port
+    ssl = yes
+  }
+}
+$unprivileged
+CONF
+}
+
+start() {
+  stop
+  rm -rf "$dir"
+  mkdir -p "$dir/run" "$dir/state" "$dir/mail/alice/Maildir" "$dir/mail/bob/Maildir"
+  chmod 755 "$state_dir" "$dir"
+
+  ALICE_PASSWORD="alice-$RANDOM$RANDOM"
+  BOB_PASSWORD="bob-$RANDOM$RANDOM"
+  local alice_token="tok-alice-$RANDOM$RANDOM" bob_token="tok-bob-$RANDOM$RANDOM"
+
+  "$python" "$support_dir/servers/oauth2-introspection.py" "$dir/introspection.port" \
+    "$alice_token=alice" "$bob_token=bob" >"$dir/introspection.log" 2>&1 &
+  echo $! >"$dir/introspection.pid"
+  local tries
+  for tries in $(seq 100); do
+    [ -s "$dir/introspection.port" ] && break
+    sleep 0.05
+  done
+  [ -s "$dir/introspection.port" ] || { echo "dovecot.sh: introspection stub did not start" >&2; exit 1; }
+
+  local mail_uid mail_gid
+  if [ "$(id -u)" -eq 0 ]; then
+    mail_uid=$(id -u nobody)
+    mail_gid=$(id -g nobody)
+  else
+    mail_uid=$(id -u)
+    mail_gid=$(id -g)
+  fi
+  local imap_port imaps_port
+  read -r imap_port imaps_port < <(free_ports 2)
+  write_configuration "$imap_port" "$imaps_port" "$(cat "$dir/introspection.port")" "$mail_uid" "$mail_gid"
+  chown -R "$mail_uid:$mail_gid" "$dir/mail"
+
+  if ! dovecot -c "$dir/dovecot.conf"; then
+    cat "$dir/dovecot.log" >&2 || true
+    exit 1
+  fi
+  wait_for_port "$imap_port"
+  wait_for_port "$imaps_port"
+
+  cat >"$state_dir/dovecot.env" <<ENV
+FENNOWICK_IMAP_HOST=localhost
+FENNOWICK_IMAP_PORT=$imap_port
+FENNOWICK_IMAPS_PORT=$imaps_port
+FENNOWICK_TEST_CA=$FENNOWICK_TEST_CA
+FENNOWICK_TEST_WRONG_HOST_CERT=$FENNOWICK_TEST_WRONG_HOST_CERT
+FENNOWICK_TEST_WRONG_HOST_KEY=$FENNOWICK_TEST_WRONG_HOST_KEY
+FENNOWICK_IMAP_USER=alice
+FENNOWICK_IMAP_PASSWORD=$ALICE_PASSWORD
+FENNOWICK_IMAP_TOKEN=$alice_token
+FENNOWICK_IMAP_USER2=bob
+FENNOWICK_IMAP_PASSWORD2=$BOB_PASSWORD
+FENNOWICK_IMAP_TOKEN2=$bob_token
+FENNOWICK_IMAP_MAIL_UID=$mail_uid
+FENNOWICK_IMAP_MAIL_GID=$mail_gid
+FENNOWICK_IMAP_MAIL_ROOT=$dir/mail
+FENNOWICK_DOVECOT_CONF=$dir/dovecot.conf
+ENV
+  echo "Dovecot listening on 127.0.0.1:$imap_port (STARTTLS) and 127.0.0.1:$imaps_port (TLS)"
+}
+
+stop() {
+  stop_pid_file "$dir/run/master.pid"
+  stop_pid_file "$dir/introspection.pid"
+}
+
+case "$command" in
+  start) start ;;
+  stop) stop ;;
+  *) echo "usage: dovecot.sh start|stop STATE_DIR" >&2; exit 2 ;;
+esac
