@@ -1,0 +1,276 @@
+#include "Networking/SocketTransport.h"
+
+#include "Networking/SocketTransport_p.h"
+
+#include <QSslConfiguration>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kaplo {
+
+namespace {
+
+const QString kConnectionClosed = QStringLiteral("Connection closed by server");
+const QString kWaitingForData = QStringLiteral("waiting for server data");
+
+QDeadlineTimer deadlineAfter(double seconds)
+{
+    return QDeadlineTimer(std::llround(std::max(0.0, seconds) * 1000.0));
+}
+
+// The waitFor* calls take an int of milliseconds, where -1 would mean "for ever".
+int millisecondsLeft(const QDeadlineTimer& deadline)
+{
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
+}
+
+QString endpointText(const QString& host, quint16 port)
+{
+    return host + u':' + QString::number(port);
+}
+
+QSslConfiguration tlsConfiguration(const SocketTransportOptions& options)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!options.additionalCACertificates.isEmpty())
+        configuration.setCaCertificates(
+            QSslConfiguration::systemCaCertificates() + options.additionalCACertificates);
+    return configuration;
+}
+
+}  // namespace
+
+QString SocketTransportError::userMessage() const
+{
+    switch (code_) {
+    case Code::connectionFailed:
+        return QStringLiteral("Connection failed: ") + detail_;
+    case Code::tlsUpgradeFailed:
+        return QStringLiteral("TLS handshake failed: ") + detail_;
+    case Code::timedOut:
+        return QStringLiteral("The mail server timed out (") + detail_ + QStringLiteral(").");
+    case Code::notConnected:
+        return QStringLiteral("Not connected to the mail server.");
+    case Code::invalidHostOrPort:
+        return QStringLiteral("The mail server hostname or port is invalid.");
+    }
+    Q_UNREACHABLE();
+}
+
+BlockingSocket::BlockingSocket(const SocketTransportOptions& options)
+    : sendTimeoutSeconds_(options.sendTimeoutSeconds)
+{
+    socket_.setSslConfiguration(tlsConfiguration(options));
+}
+
+void BlockingSocket::assertOwningThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == socket_.thread(), "SocketTransport",
+        "a transport is used only on the thread that connected it");
+}
+
+void BlockingSocket::connect(const QString& host, quint16 port, bool encrypted, double timeoutSeconds)
+{
+    assertOwningThread();
+    const QDeadlineTimer deadline = deadlineAfter(timeoutSeconds);
+    if (encrypted)
+        socket_.connectToHostEncrypted(host, port);
+    else
+        socket_.connectToHost(host, port);
+
+    const bool ready = socket_.waitForConnected(millisecondsLeft(deadline))
+        && (!encrypted || socket_.waitForEncrypted(millisecondsLeft(deadline)));
+    if (ready) {
+        socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        return;
+    }
+    const bool timedOut = deadline.hasExpired() || socket_.error() == QAbstractSocket::SocketTimeoutError;
+    const QString tlsDetail = tlsFailureText();
+    const QString detail = tlsDetail.isEmpty() ? socket_.errorString() : tlsDetail;
+    socket_.abort();
+    if (timedOut && tlsDetail.isEmpty())
+        throw SocketTransportError::timedOut(QStringLiteral("connect ") + endpointText(host, port));
+    throw SocketTransportError::connectionFailed(detail);
+}
+
+void BlockingSocket::send(const QByteArray& bytes)
+{
+    assertOwningThread();
+    if (socket_.state() != QAbstractSocket::ConnectedState)
+        throw SocketTransportError::connectionFailed(kConnectionClosed);
+    if (socket_.write(bytes) != bytes.size())
+        throw SocketTransportError::connectionFailed(socket_.error() == QAbstractSocket::UnknownSocketError
+                ? QStringLiteral("Write failed")
+                : socket_.errorString());
+
+    const QDeadlineTimer deadline = deadlineAfter(sendTimeoutSeconds_);
+    while (hasUnsentBytes()) {
+        if (deadline.hasExpired())
+            throw SocketTransportError::timedOut(QStringLiteral("waiting to send data"));
+        if (!socket_.waitForBytesWritten(millisecondsLeft(deadline))
+            && socket_.error() != QAbstractSocket::SocketTimeoutError)
+            throw SocketTransportError::connectionFailed(socket_.errorString());
+    }
+}
+
+bool BlockingSocket::hasUnsentBytes() const
+{
+    return socket_.bytesToWrite() > 0 || socket_.encryptedBytesToWrite() > 0;
+}
+
+QByteArray BlockingSocket::receive(qsizetype maxLength, double timeoutSeconds)
+{
+    assertOwningThread();
+    const QDeadlineTimer deadline = deadlineAfter(timeoutSeconds);
+    while (socket_.bytesAvailable() == 0) {
+        if (socket_.state() != QAbstractSocket::ConnectedState)
+            throw SocketTransportError::connectionFailed(kConnectionClosed);
+        if (deadline.hasExpired())
+            throw SocketTransportError::timedOut(kWaitingForData);
+        if (socket_.waitForReadyRead(millisecondsLeft(deadline)) || socket_.bytesAvailable() > 0)
+            continue;
+        switch (socket_.error()) {
+        case QAbstractSocket::SocketTimeoutError:
+            continue;
+        case QAbstractSocket::RemoteHostClosedError:
+            throw SocketTransportError::connectionFailed(kConnectionClosed);
+        default:
+            throw SocketTransportError::connectionFailed(socket_.errorString());
+        }
+    }
+    return socket_.read(maxLength);
+}
+
+void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)
+{
+    assertOwningThread();
+    if (socket_.state() != QAbstractSocket::ConnectedState)
+        throw SocketTransportError::connectionFailed(kConnectionClosed);
+    // Bytes read before the handshake came in the clear; after it they would pass for protected data.
+    if (socket_.bytesAvailable() > 0)
+        throw SocketTransportError::tlsUpgradeFailed(
+            QStringLiteral("The server sent data before the TLS handshake."));
+
+    const QDeadlineTimer deadline = deadlineAfter(timeoutSeconds);
+    socket_.setPeerVerifyName(host);
+    socket_.startClientEncryption();
+    if (socket_.waitForEncrypted(millisecondsLeft(deadline)))
+        return;
+    const QString detail = tlsFailureText();
+    if (detail.isEmpty() && (deadline.hasExpired() || socket_.error() == QAbstractSocket::SocketTimeoutError))
+        throw SocketTransportError::timedOut(QStringLiteral("TLS handshake"));
+    throw SocketTransportError::tlsUpgradeFailed(detail.isEmpty() ? socket_.errorString() : detail);
+}
+
+QString BlockingSocket::tlsFailureText() const
+{
+    QStringList texts;
+    for (const QSslError& error : socket_.sslHandshakeErrors())
+        texts.append(error.errorString());
+    texts.removeDuplicates();
+    return texts.join(QStringLiteral("; "));
+}
+
+NWSocketTransport::NWSocketTransport(QString host, quint16 port, bool useTLS, SocketTransportOptions options)
+    : host_(std::move(host))
+    , port_(port)
+    , useTLS_(useTLS)
+    , options_(std::move(options))
+{
+}
+
+NWSocketTransport::~NWSocketTransport() = default;
+
+void NWSocketTransport::connect(double timeoutSeconds)
+{
+    if (host_.isEmpty() || port_ == 0)
+        throw SocketTransportError::invalidHostOrPort();
+    socket_ = std::make_unique<BlockingSocket>(options_);
+    try {
+        socket_->connect(host_, port_, useTLS_, timeoutSeconds);
+    } catch (...) {
+        socket_.reset();
+        throw;
+    }
+}
+
+void NWSocketTransport::send(const QByteArray& bytes)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    socket_->send(bytes);
+}
+
+QByteArray NWSocketTransport::receive(qsizetype maxLength, double timeoutSeconds)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    return socket_->receive(maxLength, timeoutSeconds);
+}
+
+void NWSocketTransport::upgradeToTLS(const QString&)
+{
+    throw SocketTransportError::tlsUpgradeFailed(QStringLiteral("STARTTLS requires stream transport."));
+}
+
+void NWSocketTransport::close() noexcept
+{
+    socket_.reset();
+}
+
+StreamSocketTransport::StreamSocketTransport(QString host, quint16 port, SocketTransportOptions options)
+    : host_(std::move(host))
+    , port_(port)
+    , options_(std::move(options))
+{
+}
+
+StreamSocketTransport::~StreamSocketTransport() = default;
+
+void StreamSocketTransport::connect(double timeoutSeconds)
+{
+    if (host_.isEmpty() || port_ == 0)
+        throw SocketTransportError::connectionFailed(
+            QStringLiteral("Unable to open socket to ") + endpointText(host_, port_));
+    socket_ = std::make_unique<BlockingSocket>(options_);
+    try {
+        socket_->connect(host_, port_, false, timeoutSeconds);
+    } catch (...) {
+        socket_.reset();
+        throw;
+    }
+    handshakeTimeoutSeconds_ = timeoutSeconds;
+}
+
+void StreamSocketTransport::send(const QByteArray& bytes)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    socket_->send(bytes);
+}
+
+QByteArray StreamSocketTransport::receive(qsizetype maxLength, double timeoutSeconds)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    return socket_->receive(maxLength, timeoutSeconds);
+}
+
+void StreamSocketTransport::upgradeToTLS(const QString& host)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    socket_->startTLS(host, handshakeTimeoutSeconds_);
+}
+
+void StreamSocketTransport::close() noexcept
+{
+    socket_.reset();
+}
+
+}  // namespace kaplo

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Models/MailError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <memory>
+
+namespace kaplo {
+
+class BlockingSocket;
+
+// Failures of the byte stream under IMAP and SMTP. The platform's own errors never leave a transport:
+// each becomes one of these cases, with the platform's text as the detail where it has one.
+class SocketTransportError final : public MailError {
+public:
+    enum class Code {
+        connectionFailed,
+        tlsUpgradeFailed,
+        timedOut,
+        notConnected,
+        invalidHostOrPort,
+    };
+
+    static SocketTransportError connectionFailed(const QString& detail)
+    {
+        return { Code::connectionFailed, detail };
+    }
+    static SocketTransportError tlsUpgradeFailed(const QString& detail)
+    {
+        return { Code::tlsUpgradeFailed, detail };
+    }
+    // `waitingFor` names what was awaited, e.g. "waiting for server data".
+    static SocketTransportError timedOut(const QString& waitingFor) { return { Code::timedOut, waitingFor }; }
+    static SocketTransportError notConnected() { return { Code::notConnected, {} }; }
+    static SocketTransportError invalidHostOrPort() { return { Code::invalidHostOrPort, {} }; }
+
+    [[nodiscard]] Code code() const { return code_; }
+    // The case's text payload; empty for the cases that carry none.
+    [[nodiscard]] const QString& detail() const { return detail_; }
+    [[nodiscard]] QString userMessage() const override;
+
+    bool operator==(const SocketTransportError& other) const
+    {
+        return code_ == other.code_ && detail_ == other.detail_;
+    }
+
+private:
+    SocketTransportError(Code code, QString detail)
+        : code_(code)
+        , detail_(std::move(detail))
+    {
+    }
+
+    Code code_;
+    QString detail_;
+};
+
+// The byte stream under the IMAP session and the SMTP client. A transport serves one connection:
+// connect once, send and receive, perhaps upgrade to TLS once, close. Every operation blocks the calling
+// thread; all of them must run on the thread that called connect() (the socket belongs to it).
+// One operation at a time: the protocol sessions above are used by one thread at a time.
+class SocketTransport {
+public:
+    virtual ~SocketTransport() = default;
+
+    // Opens the connection (and, where the transport starts with TLS, completes the handshake) within
+    // the time-out. Throws SocketTransportError.
+    virtual void connect(double timeoutSeconds) = 0;
+    // Returns when every byte has been handed to the network. Throws SocketTransportError.
+    virtual void send(const QByteArray& bytes) = 0;
+    // Returns between 1 and maxLength bytes as soon as any are available. Throws SocketTransportError.
+    virtual QByteArray receive(qsizetype maxLength, double timeoutSeconds) = 0;
+    // Switches the open connection to TLS in place, verifying the certificate against `host`.
+    // Throws SocketTransportError.
+    virtual void upgradeToTLS(const QString& host) = 0;
+    // Ends the connection. Closing twice, or before connect(), does nothing.
+    virtual void close() noexcept = 0;
+};
+
+// Settings shared by both transports. The certificate is always verified against the system's trusted
+// authorities and the host name; tests add their throw-away authority here.
+struct SocketTransportOptions {
+    QList<QSslCertificate> additionalCACertificates;
+    // A peer that stops reading would otherwise block a send for ever.
+    double sendTimeoutSeconds = 60;
+};
+
+// TLS from the first byte, or no encryption at all. It cannot switch to TLS later.
+class NWSocketTransport final : public SocketTransport {
+public:
+    NWSocketTransport(QString host, quint16 port, bool useTLS, SocketTransportOptions options = {});
+    ~NWSocketTransport() override;
+
+    void connect(double timeoutSeconds) override;
+    void send(const QByteArray& bytes) override;
+    QByteArray receive(qsizetype maxLength, double timeoutSeconds) override;
+    // Always fails: TLS is chosen when the connection opens.
+    void upgradeToTLS(const QString& host) override;
+    void close() noexcept override;
+
+private:
+    const QString host_;
+    const quint16 port_;
+    const bool useTLS_;
+    const SocketTransportOptions options_;
+    std::unique_ptr<BlockingSocket> socket_;
+};
+
+// A plain connection that the protocol upgrades in place after its STARTTLS command was accepted.
+class StreamSocketTransport final : public SocketTransport {
+public:
+    StreamSocketTransport(QString host, quint16 port, SocketTransportOptions options = {});
+    ~StreamSocketTransport() override;
+
+    void connect(double timeoutSeconds) override;
+    void send(const QByteArray& bytes) override;
+    QByteArray receive(qsizetype maxLength, double timeoutSeconds) override;
+    // Completes the TLS handshake before returning, within the connect time-out. Refuses to start when
+    // the server has already sent bytes: they arrived unprotected and would otherwise be read as if
+    // they had come through TLS.
+    void upgradeToTLS(const QString& host) override;
+    void close() noexcept override;
+
+private:
+    const QString host_;
+    const quint16 port_;
+    const SocketTransportOptions options_;
+    double handshakeTimeoutSeconds_ = 20;
+    std::unique_ptr<BlockingSocket> socket_;
+};
+
+}  // namespace kaplo

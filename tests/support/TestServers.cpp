@@ -1,0 +1,111 @@
+#include "support/TestServers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace kaplo::test {
+
+namespace {
+
+QString environmentValue(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+QSslKey readKey(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read test key " + path.toStdString());
+    return QSslKey(&file, QSsl::Rsa);
+}
+
+std::pair<QSslCertificate, QSslKey> readPair(const QString& certificatePath, const QString& keyPath)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificatePath);
+    if (certificates.isEmpty())
+        throw std::runtime_error("cannot read test certificate " + certificatePath.toStdString());
+    return { certificates.first(), readKey(keyPath) };
+}
+
+TestCertificates certificatesFromLines(const QByteArray& lines)
+{
+    QHash<QString, QString> values;
+    for (const QByteArray& line : lines.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            values.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return { values.value("FENNOWICK_TEST_CA"), values.value("FENNOWICK_TEST_SERVER_CERT"),
+        values.value("FENNOWICK_TEST_SERVER_KEY"), values.value("FENNOWICK_TEST_WRONG_HOST_CERT"),
+        values.value("FENNOWICK_TEST_WRONG_HOST_KEY") };
+}
+
+TestCertificates makeCertificates()
+{
+    static QTemporaryDir directory;
+    QProcess script;
+    script.start(QStringLiteral("bash"),
+        { QDir::cleanPath(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/../support/make-test-ca.sh")),
+            directory.path() });
+    if (!script.waitForFinished(60000) || script.exitCode() != 0)
+        throw std::runtime_error("make-test-ca.sh failed: " + script.readAllStandardError().toStdString());
+    return certificatesFromLines(script.readAllStandardOutput());
+}
+
+}  // namespace
+
+QList<QSslCertificate> TestCertificates::authority() const
+{
+    return QSslCertificate::fromPath(caPath);
+}
+
+std::pair<QSslCertificate, QSslKey> TestCertificates::server() const
+{
+    return readPair(serverCertPath, serverKeyPath);
+}
+
+std::pair<QSslCertificate, QSslKey> TestCertificates::wrongHost() const
+{
+    return readPair(wrongHostCertPath, wrongHostKeyPath);
+}
+
+const TestCertificates& testCertificates()
+{
+    static const TestCertificates certificates = [] {
+        const QString ca = environmentValue("FENNOWICK_TEST_CA");
+        const QString server = environmentValue("FENNOWICK_TEST_SERVER_CERT");
+        if (ca.isEmpty() || server.isEmpty())
+            return makeCertificates();
+        return TestCertificates { ca, server, environmentValue("FENNOWICK_TEST_SERVER_KEY"),
+            environmentValue("FENNOWICK_TEST_WRONG_HOST_CERT"),
+            environmentValue("FENNOWICK_TEST_WRONG_HOST_KEY") };
+    }();
+    return certificates;
+}
+
+std::optional<DovecotServer> DovecotServer::fromEnvironment()
+{
+    const QString host = environmentValue("FENNOWICK_IMAP_HOST");
+    const quint16 imapPort = environmentValue("FENNOWICK_IMAP_PORT").toUShort();
+    const quint16 imapsPort = environmentValue("FENNOWICK_IMAPS_PORT").toUShort();
+    if (host.isEmpty() || imapPort == 0 || imapsPort == 0)
+        return std::nullopt;
+    return DovecotServer { host, imapPort, imapsPort, environmentValue("FENNOWICK_IMAP_USER"),
+        environmentValue("FENNOWICK_IMAP_PASSWORD"), environmentValue("FENNOWICK_IMAP_TOKEN"),
+        environmentValue("FENNOWICK_IMAP_USER2"), environmentValue("FENNOWICK_IMAP_PASSWORD2"),
+        environmentValue("FENNOWICK_IMAP_TOKEN2"), environmentValue("FENNOWICK_IMAP_MAIL_ROOT"),
+        environmentValue("FENNOWICK_DOVECOT_CONF") };
+}
+
+bool serversRequired()
+{
+    return environmentValue("FENNOWICK_REQUIRE_SERVERS") == QLatin1String("1");
+}
+
+}  // namespace kaplo::test
