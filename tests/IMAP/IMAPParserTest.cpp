@@ -90,6 +90,7 @@ TEST(IMAPStreamBufferTest, RefusesResponsesBeyondTheLimitAndStaysFailed)
         { "literal-length-beyond-64-bits", "* 1 FETCH (BODY[] {99999999999999999999999}\r\n" },
         { "later-literal-takes-frame-beyond-limit", "* 1 FETCH (A {20}\r\n01234567890123456789 B {20}\r\n" },
         { "line-without-end-beyond-limit", QByteArray(65, 'x') },
+        { "complete-line-beyond-limit", QByteArray(63, 'x') + "\r\n" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -105,9 +106,34 @@ TEST(IMAPStreamBufferTest, RefusesResponsesBeyondTheLimitAndStaysFailed)
         EXPECT_THROW((void)buffer.nextFrame(), IMAPError);
     }
 
-    IMAPStreamBuffer withinLimit(64);
-    withinLimit.append("* 1 FETCH (BODY[] {30}\r\n" + QByteArray(30, 'y') + ")\r\n");
-    ASSERT_TRUE(withinLimit.nextFrame().has_value());
+    for (const QByteArray& wire :
+        { "* 1 FETCH (BODY[] {30}\r\n" + QByteArray(30, 'y') + ")\r\n", QByteArray(62, 'x') + "\r\n" }) {
+        IMAPStreamBuffer withinLimit(64);
+        withinLimit.append(wire);
+        EXPECT_TRUE(withinLimit.nextFrame().has_value());
+    }
+}
+
+// The frames of a real server's answers, whatever the chunking, put back together give the same bytes.
+TEST(IMAPStreamBufferTest, DovecotAnswersFrameIdenticallyWhateverTheChunking)
+{
+    for (const char* fixture : dovecotFixtures) {
+        SCOPED_TRACE(fixture);
+        const QByteArray wire = readFixture(fixture);
+        ASSERT_FALSE(wire.isEmpty());
+        IMAPStreamBuffer whole;
+        const QList<IMAPResponseFrame> frames = framesOf(whole, wire, Chunking::whole);
+        QByteArray reassembled;
+        for (const IMAPResponseFrame& frame : frames) {
+            for (const Segment& segment : frame.segments)
+                reassembled += segment.kind == Segment::Kind::line ? segment.bytes + "\r\n" : segment.bytes;
+        }
+        EXPECT_EQ(reassembled, wire);
+        for (const Chunking chunking : { Chunking::oneByte, Chunking::randomSizes }) {
+            IMAPStreamBuffer chunked;
+            EXPECT_EQ(framesOf(chunked, wire, chunking), frames) << chunkingName(chunking);
+        }
+    }
 }
 
 // MARK: - Tokens
@@ -200,8 +226,8 @@ TEST(IMAPTokenTest, AccessorsByCase)
 
 TEST(IMAPTokenTest, NumbersAcceptASignAndDigitsWithinRange)
 {
-    using I = std::optional<std::int64_t>;
-    using U = std::optional<std::uint32_t>;
+    using I = std::optional<qint64>;
+    using U = std::optional<quint32>;
     const struct {
         IMAPToken token;
         I intValue;
@@ -210,8 +236,8 @@ TEST(IMAPTokenTest, NumbersAcceptASignAndDigitsWithinRange)
         { A("42"), 42, 42u }, { A("+7"), 7, 7u }, { S("-0"), 0, 0u }, { A("-5"), -5, std::nullopt },
         { D("123"), 123, 123u }, { A("4294967295"), 4294967295, 4294967295u },
         { A("4294967296"), 4294967296, std::nullopt },
-        { A("9223372036854775807"), std::numeric_limits<std::int64_t>::max(), std::nullopt },
-        { A("-9223372036854775808"), std::numeric_limits<std::int64_t>::min(), std::nullopt },
+        { A("9223372036854775807"), std::numeric_limits<qint64>::max(), std::nullopt },
+        { A("-9223372036854775808"), std::numeric_limits<qint64>::min(), std::nullopt },
         { A("9223372036854775808"), std::nullopt, std::nullopt },
         { A("99999999999999999999999"), std::nullopt, std::nullopt },
         { A("12a"), std::nullopt, std::nullopt }, { A("+"), std::nullopt, std::nullopt },

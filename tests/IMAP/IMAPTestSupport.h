@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPParser.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <initializer_list>
@@ -28,6 +29,30 @@ inline IMAPToken L(std::initializer_list<IMAPToken> items)
 inline IMAPToken NIL()
 {
     return IMAPToken::nilValue();
+}
+
+// The answers captured from Dovecot, one command's untagged responses and tagged completion per file.
+inline constexpr const char* dovecotFixtures[] = {
+    "dovecot-greeting.txt",
+    "dovecot-capability.txt",
+    "dovecot-list.txt",
+    "dovecot-list-special-use.txt",
+    "dovecot-status-inbox.txt",
+    "dovecot-status-drafts.txt",
+    "dovecot-select-inbox.txt",
+    "dovecot-examine-drafts.txt",
+    "dovecot-uid-search.txt",
+    "dovecot-fetch-summaries.txt",
+    "dovecot-fetch-flags.txt",
+    "dovecot-fetch-full.txt",
+};
+
+inline QByteArray readFixture(const QString& name)
+{
+    QFile file(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/IMAP/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 enum class Chunking { whole, oneByte, randomSizes };

@@ -1,6 +1,7 @@
 #include "IMAP/IMAPParser.h"
 
 #include "IMAP/IMAPError.h"
+#include "IMAP/ModifiedUTF7.h"
 
 #include <cstring>
 #include <limits>
@@ -96,11 +97,11 @@ std::optional<IMAPResponseFrame> IMAPStreamBuffer::nextFrame()
         const qsizetype lineEnd = findLineEnd();
         if (lineEnd < 0) {
             scanFrom_ = bytes_.size();
-            if (bytes_.size() - head_ > maxResponseBytes_)
-                fail(QStringLiteral("a response line grew beyond %1 bytes without ending")
-                         .arg(maxResponseBytes_));
+            checkFrameSize(bytes_.size());
             return std::nullopt;
         }
+        // Complete lines are checked too, so that a long line is refused however it was split.
+        checkFrameSize(lineEnd + 2);
         const QByteArrayView line = QByteArrayView(bytes_).sliced(cursor_, lineEnd - cursor_);
         spans_.append({ IMAPResponseFrame::Segment::Kind::line, cursor_, line.size() });
         const auto literalLength = trailingLiteralLength(line);
@@ -129,6 +130,12 @@ qsizetype IMAPStreamBuffer::findLineEnd() const
         from = lineFeed + 1;
     }
     return -1;
+}
+
+void IMAPStreamBuffer::checkFrameSize(qsizetype frameEnd)
+{
+    if (frameEnd - head_ > maxResponseBytes_)
+        fail(QStringLiteral("a response grew beyond %1 bytes").arg(maxResponseBytes_));
 }
 
 void IMAPStreamBuffer::checkAnnouncedLiteral(std::uint64_t length)
@@ -257,7 +264,7 @@ std::optional<SignedMagnitude> readDecimal(QStringView text)
 
 }  // namespace
 
-std::optional<std::int64_t> IMAPToken::intValue() const
+std::optional<qint64> IMAPToken::intValue() const
 {
     const auto text = stringValue();
     if (!text)
@@ -265,28 +272,27 @@ std::optional<std::int64_t> IMAPToken::intValue() const
     const auto decimal = readDecimal(*text);
     if (!decimal)
         return std::nullopt;
-    constexpr auto maxPositive = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    constexpr auto maxPositive = std::uint64_t(std::numeric_limits<qint64>::max());
     if (!decimal->negative)
-        return decimal->magnitude <= maxPositive
-            ? std::optional<std::int64_t>(std::int64_t(decimal->magnitude))
-            : std::nullopt;
+        return decimal->magnitude <= maxPositive ? std::optional<qint64>(qint64(decimal->magnitude))
+                                                 : std::nullopt;
     if (decimal->magnitude > maxPositive + 1)
         return std::nullopt;
-    return decimal->magnitude == maxPositive + 1 ? std::numeric_limits<std::int64_t>::min()
-                                                 : -std::int64_t(decimal->magnitude);
+    return decimal->magnitude == maxPositive + 1 ? std::numeric_limits<qint64>::min()
+                                                 : -qint64(decimal->magnitude);
 }
 
-std::optional<std::uint32_t> IMAPToken::uint32Value() const
+std::optional<quint32> IMAPToken::uint32Value() const
 {
     const auto text = stringValue();
     if (!text)
         return std::nullopt;
     const auto decimal = readDecimal(*text);
-    if (!decimal || decimal->magnitude > std::numeric_limits<std::uint32_t>::max())
+    if (!decimal || decimal->magnitude > std::numeric_limits<quint32>::max())
         return std::nullopt;
     if (decimal->negative && decimal->magnitude != 0)
         return std::nullopt;
-    return std::uint32_t(decimal->magnitude);
+    return quint32(decimal->magnitude);
 }
 
 // MARK: - Tokenizer
@@ -464,6 +470,330 @@ private:
 QList<IMAPToken> IMAPTokenizer::tokenize(const IMAPResponseFrame& frame)
 {
     return Scanner(frame).parseListContents(false, 0);
+}
+
+// MARK: - Response parsers
+
+namespace {
+
+QString upperText(const IMAPToken& token)
+{
+    return token.stringValue().value_or(QString()).toUpper();
+}
+
+bool startsResponse(const QList<IMAPToken>& tokens, qsizetype minimumCount)
+{
+    return tokens.size() >= minimumCount && tokens[0].stringValue() == QStringLiteral("*");
+}
+
+// The texts of a list's items in order; lists and NIL have none and are skipped.
+QList<QString> textsOf(const QList<IMAPToken>& items)
+{
+    QList<QString> texts;
+    texts.reserve(items.size());
+    for (const IMAPToken& item : items) {
+        if (auto text = item.stringValue())
+            texts.append(std::move(*text));
+    }
+    return texts;
+}
+
+QString displayNameOf(const QString& decodedName, const std::optional<QString>& delimiter)
+{
+    if (!delimiter || delimiter->isEmpty())
+        return decodedName;
+    const QString leaf = decodedName.split(*delimiter).constLast();
+    return leaf.isEmpty() ? decodedName : leaf;
+}
+
+FolderRole roleFromLeafName(const QString& decodedName)
+{
+    const QString lowerName = decodedName.toLower();
+    const QStringList pieces = lowerName.split(u'/', Qt::SkipEmptyParts);
+    const QString leaf = pieces.isEmpty() ? lowerName : pieces.constLast();
+    static const struct {
+        FolderRole role;
+        QList<QString> names;
+    } namesByRole[] = {
+        { FolderRole::inbox, { "inbox" } },
+        { FolderRole::sent, { "sent", "sent items", "sent messages", "sent mail" } },
+        { FolderRole::drafts, { "drafts", "draft" } },
+        { FolderRole::trash, { "trash", "deleted", "deleted items", "deleted messages", "bin" } },
+        { FolderRole::spam, { "junk", "spam", "junk e-mail", "bulk mail" } },
+        { FolderRole::archive, { "archive", "all mail" } },
+        { FolderRole::flagged, { "starred", "flagged" } },
+    };
+    for (const auto& entry : namesByRole) {
+        if (entry.names.contains(leaf))
+            return entry.role;
+    }
+    return FolderRole::custom;
+}
+
+bool isAttachmentDisposition(const IMAPToken& item)
+{
+    const auto items = item.listValue();
+    if (!items || items->isEmpty())
+        return false;
+    const IMAPToken& first = items->first();
+    return first.kind() != IMAPToken::Kind::list && upperText(first) == QStringLiteral("ATTACHMENT");
+}
+
+// A named parameter counts unless the part has a Content-ID (an inline part referenced from HTML).
+bool hasNameWithoutContentID(const QList<IMAPToken>& part)
+{
+    if (part.size() < 3)
+        return false;
+    const auto parameters = part[2].listValue();
+    if (!parameters || parameters->size() < 2)
+        return false;
+    for (qsizetype i = 0; i + 1 < parameters->size(); i += 2) {
+        const QString name = upperText((*parameters)[i]);
+        if (name != QStringLiteral("NAME") && name != QStringLiteral("FILENAME"))
+            continue;
+        if (part.size() == 3 || part[3].stringValue().value_or(QString()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Recurses once per level of multipart nesting, which the tokenizer's depth limit bounds.
+bool bodyStructureHasAttachments(const IMAPToken& structure)
+{
+    const auto items = structure.listValue();
+    if (!items || items->isEmpty())
+        return false;
+    if (items->first().kind() == IMAPToken::Kind::list) {
+        for (const IMAPToken& child : *items) {
+            if (child.kind() != IMAPToken::Kind::list)
+                return false;
+            if (bodyStructureHasAttachments(child))
+                return true;
+        }
+        return false;
+    }
+    const QString mediaType = upperText(items->first());
+    if (mediaType == QStringLiteral("TEXT") || mediaType == QStringLiteral("MULTIPART"))
+        return false;
+    for (const IMAPToken& item : *items) {
+        if (isAttachmentDisposition(item))
+            return true;
+    }
+    return hasNameWithoutContentID(*items);
+}
+
+void applyFetchItem(
+    IMAPFetchedMessage& message, std::optional<quint32>& uid, const QString& key, const IMAPToken& value)
+{
+    if (key == QStringLiteral("UID")) {
+        uid = value.uint32Value();
+    } else if (key == QStringLiteral("FLAGS") && value.kind() == IMAPToken::Kind::list) {
+        message.flags = textsOf(*value.listValue());
+    } else if (key == QStringLiteral("INTERNALDATE") && value.stringValue()) {
+        message.internalDate = IMAPResponseParser::parseInternalDate(*value.stringValue());
+    } else if (key == QStringLiteral("RFC822.SIZE")) {
+        message.sizeBytes = value.intValue().value_or(0);
+    } else if (key == QStringLiteral("BODYSTRUCTURE")) {
+        message.hasAttachmentsFromStructure = bodyStructureHasAttachments(value);
+    } else if (key == QStringLiteral("BODY[]") || key == QStringLiteral("RFC822")) {
+        message.fullBodyData = value.dataValue();
+    } else if (key.startsWith(QStringLiteral("BODY[HEADER"))) {
+        message.headerData = value.dataValue();
+    } else if (key.startsWith(QStringLiteral("BODY[TEXT")) || key.startsWith(QStringLiteral("BODY[1"))) {
+        message.previewData = value.dataValue();
+    }
+}
+
+// MARK: Internal dates: d-MMM-yyyy HH:mm:ss Z, English month names, a numeric zone offset.
+
+// Reads between minDigits and maxDigits ASCII digits at the cursor.
+std::optional<int> readNumber(QStringView text, qsizetype& cursor, int minDigits, int maxDigits)
+{
+    int value = 0;
+    int digits = 0;
+    while (digits < maxDigits && cursor < text.size() && text[cursor] >= u'0' && text[cursor] <= u'9') {
+        value = value * 10 + (text[cursor].unicode() - u'0');
+        ++cursor;
+        ++digits;
+    }
+    if (digits < minDigits)
+        return std::nullopt;
+    return value;
+}
+
+bool readCharacter(QStringView text, qsizetype& cursor, QChar expected)
+{
+    if (cursor >= text.size() || text[cursor] != expected)
+        return false;
+    ++cursor;
+    return true;
+}
+
+std::optional<int> readMonth(QStringView text, qsizetype& cursor)
+{
+    static const QString months[]
+        = { "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec" };
+    if (text.size() - cursor < 3)
+        return std::nullopt;
+    const QStringView name = text.sliced(cursor, 3);
+    for (int month = 0; month < 12; ++month) {
+        if (name.compare(months[month], Qt::CaseInsensitive) == 0) {
+            cursor += 3;
+            return month + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// "+0200" or "-0700", in seconds east of UTC.
+std::optional<int> readZoneOffset(QStringView text, qsizetype& cursor)
+{
+    if (cursor >= text.size() || (text[cursor] != u'+' && text[cursor] != u'-'))
+        return std::nullopt;
+    const int sign = text[cursor] == u'-' ? -1 : 1;
+    ++cursor;
+    const auto hours = readNumber(text, cursor, 2, 2);
+    const auto minutes = readNumber(text, cursor, 2, 2);
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
+        return std::nullopt;
+    return sign * (*hours * 3600 + *minutes * 60);
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+}  // namespace
+
+std::optional<MailboxFolder> IMAPResponseParser::parseListLine(
+    const QList<IMAPToken>& tokens, const QUuid& accountID)
+{
+    if (!startsResponse(tokens, 5) || upperText(tokens[1]) != QStringLiteral("LIST")
+        || tokens[2].kind() != IMAPToken::Kind::list) {
+        return std::nullopt;
+    }
+    const QList<QString> attributes = textsOf(*tokens[2].listValue());
+    QSet<QString> lowerCasedAttributes;
+    for (const QString& attribute : attributes)
+        lowerCasedAttributes.insert(attribute.toLower());
+    const bool selectable = !lowerCasedAttributes.contains(QStringLiteral("\\noselect"))
+        && !lowerCasedAttributes.contains(QStringLiteral("\\nonexistent"));
+    const std::optional<QString> delimiter = tokens[3].stringValue();
+    const QString rawName = tokens[4].stringValue().value_or(QString());
+    if (rawName.isEmpty())
+        return std::nullopt;
+    const QString decodedName = ModifiedUTF7::decode(rawName);
+    const FolderRole role = inferFolderRole(lowerCasedAttributes, decodedName);
+    const QString displayName
+        = role == FolderRole::inbox ? QStringLiteral("Inbox") : displayNameOf(decodedName, delimiter);
+    return MailboxFolder { accountID, rawName, displayName, delimiter, role, attributes, 0, 0, 0, 0,
+        selectable };
+}
+
+FolderRole IMAPResponseParser::inferFolderRole(
+    const QSet<QString>& lowerCasedAttributes, const QString& decodedName)
+{
+    if (lowerCasedAttributes.contains(QStringLiteral("\\inbox"))
+        || decodedName.compare(QStringLiteral("INBOX"), Qt::CaseInsensitive) == 0) {
+        return FolderRole::inbox;
+    }
+    static const struct {
+        const char* attribute;
+        FolderRole role;
+    } specialUse[] = {
+        { "\\sent", FolderRole::sent },
+        { "\\drafts", FolderRole::drafts },
+        { "\\trash", FolderRole::trash },
+        { "\\junk", FolderRole::spam },
+        { "\\archive", FolderRole::archive },
+        { "\\all", FolderRole::archive },
+        { "\\flagged", FolderRole::flagged },
+    };
+    for (const auto& entry : specialUse) {
+        if (lowerCasedAttributes.contains(QLatin1String(entry.attribute)))
+            return entry.role;
+    }
+    return roleFromLeafName(decodedName);
+}
+
+std::optional<IMAPStatusResponse> IMAPResponseParser::parseStatusLine(const QList<IMAPToken>& tokens)
+{
+    if (!startsResponse(tokens, 4) || upperText(tokens[1]) != QStringLiteral("STATUS")
+        || !tokens[2].stringValue() || tokens[3].kind() != IMAPToken::Kind::list) {
+        return std::nullopt;
+    }
+    IMAPStatusResponse status { *tokens[2].stringValue(), {}, {}, {}, {} };
+    const QList<IMAPToken> items = *tokens[3].listValue();
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        const QString key = upperText(items[i]);
+        const IMAPToken& value = items[i + 1];
+        if (key == QStringLiteral("MESSAGES"))
+            status.messages = value.intValue();
+        else if (key == QStringLiteral("UNSEEN"))
+            status.unseen = value.intValue();
+        else if (key == QStringLiteral("UIDVALIDITY"))
+            status.uidValidity = value.uint32Value();
+        else if (key == QStringLiteral("UIDNEXT"))
+            status.uidNext = value.uint32Value();
+    }
+    return status;
+}
+
+std::optional<IMAPFetchedMessage> IMAPResponseParser::parseFetchLine(const QList<IMAPToken>& tokens)
+{
+    if (!startsResponse(tokens, 4) || upperText(tokens[2]) != QStringLiteral("FETCH")
+        || tokens[3].kind() != IMAPToken::Kind::list) {
+        return std::nullopt;
+    }
+    const auto sequenceNumber = tokens[1].intValue();
+    if (!sequenceNumber)
+        return std::nullopt;
+    IMAPFetchedMessage message;
+    message.sequenceNumber = *sequenceNumber;
+    std::optional<quint32> uid;
+    const QList<IMAPToken> items = *tokens[3].listValue();
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2)
+        applyFetchItem(message, uid, upperText(items[i]), items[i + 1]);
+    if (!uid)
+        return std::nullopt;
+    message.uid = *uid;
+    return message;
+}
+
+std::optional<QDateTime> IMAPResponseParser::parseInternalDate(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    const QStringView date = QStringView(text).sliced(start, end - start);
+    qsizetype cursor = 0;
+    const auto day = readNumber(date, cursor, 1, 2);
+    const bool dashAfterDay = readCharacter(date, cursor, u'-');
+    const auto month = readMonth(date, cursor);
+    const bool dashAfterMonth = readCharacter(date, cursor, u'-');
+    const auto year = readNumber(date, cursor, 4, 4);
+    const bool spaceAfterDate = readCharacter(date, cursor, u' ');
+    const auto hour = readNumber(date, cursor, 2, 2);
+    const bool colonAfterHour = readCharacter(date, cursor, u':');
+    const auto minute = readNumber(date, cursor, 2, 2);
+    const bool colonAfterMinute = readCharacter(date, cursor, u':');
+    const auto second = readNumber(date, cursor, 2, 2);
+    const bool spaceAfterTime = readCharacter(date, cursor, u' ');
+    const auto offset = readZoneOffset(date, cursor);
+    if (!day || !dashAfterDay || !month || !dashAfterMonth || !year || !spaceAfterDate || !hour
+        || !colonAfterHour || !minute || !colonAfterMinute || !second || !spaceAfterTime || !offset
+        || cursor != date.size()) {
+        return std::nullopt;
+    }
+    const QDate calendarDate(*year, *month, *day);
+    const QTime time(*hour, *minute, *second);
+    if (!calendarDate.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(calendarDate, time, Qt::UTC).addSecs(-*offset);
 }
 
 }  // namespace kaplo

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Models/FolderModels.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <cstdint>
 #include <optional>
@@ -40,8 +45,8 @@ struct IMAPResponseFrame {
 // by their announced length.
 //
 // A hostile server controls the sizes here, so one response may hold at most maxResponseBytes (lines
-// and literals together). A literal announced beyond that, or a line that grows beyond it without a
-// line end, is a protocol error (IMAPError::protocolError), raised before its bytes are buffered.
+// and literals together). A literal announced beyond that, or a line that takes the response beyond it,
+// is a protocol error (IMAPError::protocolError), raised before more of its bytes are taken.
 // After such an error the stream cannot be followed any more and every later call raises it again.
 class IMAPStreamBuffer {
 public:
@@ -66,6 +71,7 @@ private:
     };
 
     [[nodiscard]] qsizetype findLineEnd() const;
+    void checkFrameSize(qsizetype frameEnd);
     void checkAnnouncedLiteral(std::uint64_t length);
     [[nodiscard]] IMAPResponseFrame takeFrame();
     [[noreturn]] void fail(const QString& detail);
@@ -104,8 +110,8 @@ public:
     [[nodiscard]] std::optional<QByteArray> dataValue() const;
     [[nodiscard]] std::optional<QList<IMAPToken>> listValue() const;
     // The text as a decimal number: an optional sign, at least one ASCII digit, nothing else, in range.
-    [[nodiscard]] std::optional<std::int64_t> intValue() const;
-    [[nodiscard]] std::optional<std::uint32_t> uint32Value() const;
+    [[nodiscard]] std::optional<qint64> intValue() const;
+    [[nodiscard]] std::optional<quint32> uint32Value() const;
 
     bool operator==(const IMAPToken&) const = default;
 
@@ -133,5 +139,61 @@ inline constexpr int kMaxListDepth = 64;
 [[nodiscard]] QList<IMAPToken> tokenize(const IMAPResponseFrame& frame);
 
 }  // namespace IMAPTokenizer
+
+// What one FETCH response said about one message.
+struct IMAPFetchedMessage {
+    quint32 uid = 0;
+    qint64 sequenceNumber = 0;
+    // As sent, in order and letter case (for example \Seen).
+    QList<QString> flags;
+    std::optional<QDateTime> internalDate;
+    qint64 sizeBytes = 0;
+    // The header section (BODY[HEADER...]).
+    std::optional<QByteArray> headerData;
+    // The whole raw message (BODY[] or RFC822).
+    std::optional<QByteArray> fullBodyData;
+    // The text section or first part (BODY[TEXT...] or BODY[1...]).
+    std::optional<QByteArray> previewData;
+    // Whether BODYSTRUCTURE shows a non-text part with an attachment disposition or a name and no Content-ID.
+    bool hasAttachmentsFromStructure = false;
+
+    bool operator==(const IMAPFetchedMessage&) const = default;
+};
+
+// What one STATUS response said about a mailbox; each counter is absent when the server did not send it.
+struct IMAPStatusResponse {
+    // Exactly as sent, not decoded.
+    QString mailbox;
+    std::optional<qint64> messages;
+    std::optional<qint64> unseen;
+    std::optional<quint32> uidValidity;
+    std::optional<quint32> uidNext;
+
+    bool operator==(const IMAPStatusResponse&) const = default;
+};
+
+// Turns the tokens of one untagged response into a record. A response of another shape gives no result,
+// never an error. Keywords are compared without regard to letter case.
+namespace IMAPResponseParser {
+
+// * LIST (attributes) delimiter name: the folder with its display name and role; its counters are 0.
+[[nodiscard]] std::optional<MailboxFolder> parseListLine(
+    const QList<IMAPToken>& tokens, const QUuid& accountID);
+
+// * STATUS name (key value ...).
+[[nodiscard]] std::optional<IMAPStatusResponse> parseStatusLine(const QList<IMAPToken>& tokens);
+
+// * n FETCH (item value ...): a record only when the response carries a UID.
+[[nodiscard]] std::optional<IMAPFetchedMessage> parseFetchLine(const QList<IMAPToken>& tokens);
+
+// An INTERNALDATE such as " 7-Jul-2024 09:05:00 +0200", fixed by its own zone offset; returned in UTC.
+[[nodiscard]] std::optional<QDateTime> parseInternalDate(const QString& text);
+
+// The role from lower-cased LIST attributes (\inbox, then the special-use ones), else from the decoded
+// name: INBOX, or its last slash-separated level compared with the usual names of each role.
+[[nodiscard]] FolderRole inferFolderRole(
+    const QSet<QString>& lowerCasedAttributes, const QString& decodedName);
+
+}  // namespace IMAPResponseParser
 
 }  // namespace kaplo
