@@ -1,4 +1,5 @@
 #include "Storage/MailDatabase.h"
+#include "support/QtPrinting.h"
 #include "support/TemporaryCache.h"
 
 #include <QDir>

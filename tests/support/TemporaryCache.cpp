@@ -81,6 +81,11 @@ void SqlProbe::exec(const QString& sql)
     sqlite3_free(error);
 }
 
+void SqlProbe::run(const QString& sql, const QVariantList& args)
+{
+    (void)rows(sql, args);
+}
+
 QList<QVariantList> SqlProbe::rows(const QString& sql, const QVariantList& args)
 {
     sqlite3_stmt* statement = nullptr;
@@ -91,12 +96,15 @@ QList<QVariantList> SqlProbe::rows(const QString& sql, const QVariantList& args)
     for (int index = 0; index < args.size(); ++index)
         bindArgument(statement, index + 1, args.at(index));
     QList<QVariantList> result;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         QVariantList row;
         for (int column = 0; column < sqlite3_column_count(statement); ++column)
             row.append(columnValue(statement, column));
         result.append(row);
     }
+    if (step != SQLITE_DONE)
+        ADD_FAILURE() << "SQL failed: " << sqlite3_errmsg(handle_) << "\n" << sql.toStdString();
     sqlite3_finalize(statement);
     return result;
 }

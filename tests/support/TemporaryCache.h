@@ -23,6 +23,8 @@ public:
 
     // Runs a script; a failure fails the calling test.
     void exec(const QString& sql);
+    // Runs one statement with its arguments bound; a failure fails the calling test.
+    void run(const QString& sql, const QVariantList& args);
     // The rows of a query, each as its columns (NULL as an invalid QVariant).
     [[nodiscard]] QList<QVariantList> rows(const QString& sql, const QVariantList& args = {});
     // The first column of every row.

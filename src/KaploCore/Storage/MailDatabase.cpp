@@ -334,7 +334,55 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
     migrateFullTextKeysIfNeeded(connection);
+    seedDefaultsIfNeeded();
     connection.exec(backfillWorkflowsSQL);
+}
+
+// Seeding never fails the open: a count that cannot be read counts as zero, and an insert that
+// cannot run is skipped.
+void MailDatabase::seedDefaultsIfNeeded()
+{
+    SQLiteConnection& connection = *connection_;
+    const auto countOrZero = [&connection](const char* sql) {
+        try {
+            return connection.scalarInt(sql);
+        } catch (const MailDatabaseError&) {
+            return qint64 { 0 };
+        }
+    };
+    const auto insertIgnoringFailure = [&connection](const char* sql, const auto&... values) {
+        try {
+            connection.prepare(sql).bindAll(values...).execute();
+        } catch (const MailDatabaseError&) {
+        }
+    };
+
+    if (countOrZero("SELECT COUNT(*) FROM desks;") == 0) {
+        const Desk& desk = Desk::defaultDesk();
+        insertIgnoringFailure(
+            "INSERT OR IGNORE INTO desks (id, name, icon_name, color_hex, is_shared, sort_order) "
+            "VALUES (?, ?, ?, ?, ?, ?);",
+            desk.id, desk.name, desk.iconName, desk.colorHex, desk.isShared, desk.sortOrder);
+        insertIgnoringFailure(
+            "INSERT OR IGNORE INTO desk_members (id, desk_id, name, email, is_current_user) "
+            "VALUES (?, ?, ?, ?, 1);",
+            QStringLiteral("me::") + desk.id, desk.id, QStringLiteral("Me"), QString());
+    }
+    if (countOrZero("SELECT COUNT(*) FROM workspaces;") == 0) {
+        for (const BusinessWorkspace& workspace : BusinessWorkspace::defaults())
+            insertIgnoringFailure(
+                "INSERT OR IGNORE INTO workspaces (id, name, color_hex, icon_name, sort_order) "
+                "VALUES (?, ?, ?, ?, ?);",
+                workspace.id, workspace.name, workspace.colorHex, workspace.iconName, workspace.sortOrder);
+    }
+    if (countOrZero("SELECT COUNT(*) FROM trays WHERE desk_id = 'default';") == 0) {
+        for (const DeskTray& tray : DeskTray::defaults())
+            insertIgnoringFailure(
+                "INSERT OR IGNORE INTO trays (id, desk_id, name, icon_name, color_hex, kind, "
+                "sort_order, is_system) VALUES (?, ?, ?, ?, ?, ?, ?, ?);",
+                tray.id, tray.deskID, tray.name, tray.iconName, tray.colorHex, toString(tray.kind),
+                tray.sortOrder, true);
+    }
 }
 
 QString MailDatabase::defaultDatabasePath()
