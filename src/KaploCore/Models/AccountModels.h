@@ -47,20 +47,20 @@ template <> QList<MailAuthMethod> allCases<MailAuthMethod>();
 
 // One mail account with its IMAP and SMTP settings.
 struct IMAPAccount {
-    QUuid id;
-    QString displayName;
-    QString emailAddress;
-    QString host;
+    QUuid id {};
+    QString displayName {};
+    QString emailAddress {};
+    QString host {};
     quint16 port = 0;
     IMAPSecurityMode security = IMAPSecurityMode::tls;
-    QString username;
-    QString smtpHost;
+    QString username {};
+    QString smtpHost {};
     quint16 smtpPort = 0;
     IMAPSecurityMode smtpSecurity = IMAPSecurityMode::tls;
     MailAuthMethod authMethod = MailAuthMethod::password;
-    QString deskID;
+    QString deskID {};
     CorrespondenceVisibility defaultIncomingVisibility = CorrespondenceVisibility::privateOnly;
-    QDateTime createdAt;
+    QDateTime createdAt {};
 
     // A new account. Without SMTP settings of its own (none, or an empty host) it gets the host proposed
     // from the IMAP host, the IMAP security and that security's default SMTP port. Nothing is trimmed.
@@ -82,10 +82,10 @@ struct IMAPAccount {
 
 // The tokens of one OAuth account, kept as JSON in the secret store.
 struct OAuthTokenBundle {
-    QString accessToken;
-    std::optional<QString> refreshToken;
-    QDateTime expiresAt;
-    QString clientID;
+    QString accessToken {};
+    std::optional<QString> refreshToken {};
+    QDateTime expiresAt {};
+    QString clientID {};
 
     bool operator==(const OAuthTokenBundle&) const = default;
 };

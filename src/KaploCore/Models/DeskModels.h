@@ -14,10 +14,10 @@ inline constexpr QLatin1StringView defaultDeskID { "default" };
 
 // A working area holding trays, accounts and members.
 struct Desk {
-    QString id;
-    QString name;
-    QString iconName;
-    QString colorHex;
+    QString id {};
+    QString name {};
+    QString iconName {};
+    QString colorHex {};
     bool isShared = false;
     qint64 sortOrder = 0;
 
@@ -28,10 +28,10 @@ struct Desk {
 };
 
 struct DeskMember {
-    QString id;
-    QString deskID;
-    QString name;
-    QString email;
+    QString id {};
+    QString deskID {};
+    QString name {};
+    QString email {};
     bool isCurrentUser = false;
 
     bool operator==(const DeskMember&) const = default;
@@ -51,11 +51,11 @@ enum class TrayKind {
 template <> QList<TrayKind> allCases<TrayKind>();
 
 struct DeskTray {
-    QString id;
-    QString deskID;
-    QString name;
-    QString iconName;
-    QString colorHex;
+    QString id {};
+    QString deskID {};
+    QString name {};
+    QString iconName {};
+    QString colorHex {};
     TrayKind kind = TrayKind::custom;
     qint64 sortOrder = 0;
     bool isSystem = false;
@@ -70,10 +70,10 @@ struct DeskTray {
 
 // Groups correspondence across trays and desks. Colour comes before icon here.
 struct BusinessWorkspace {
-    QString id;
-    QString name;
-    QString colorHex;
-    QString iconName;
+    QString id {};
+    QString name {};
+    QString colorHex {};
+    QString iconName {};
     qint64 sortOrder = 0;
 
     // "personal" and "work".
@@ -84,7 +84,7 @@ struct BusinessWorkspace {
 
 // One tray's counts on the desk overview.
 struct TraySummaryMetrics {
-    DeskTray tray;
+    DeskTray tray {};
     qint64 totalCount = 0;
     qint64 actionRequiredCount = 0;
     qint64 waitingOnCount = 0;
@@ -104,7 +104,7 @@ struct DeskDashboardSnapshot {
     qint64 totalNeedsAction = 0;
     qint64 totalWaitingOn = 0;
     qint64 totalDeferred = 0;
-    QList<TraySummaryMetrics> trayMetrics;
+    QList<TraySummaryMetrics> trayMetrics {};
 
     // Every count 0, no tray metrics.
     [[nodiscard]] static const DeskDashboardSnapshot& empty();

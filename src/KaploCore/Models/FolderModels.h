@@ -34,12 +34,12 @@ template <> QList<FolderRole> allCases<FolderRole>();
 
 // One IMAP folder of an account.
 struct MailboxFolder {
-    QUuid accountID;
-    QString imapName;  // exactly as the server lists it, still in modified UTF-7
-    QString displayName;
-    std::optional<QString> delimiter;
+    QUuid accountID {};
+    QString imapName {};  // exactly as the server lists it, still in modified UTF-7
+    QString displayName {};
+    std::optional<QString> delimiter {};
     FolderRole role = FolderRole::custom;
-    QList<QString> attributes;
+    QList<QString> attributes {};
     quint32 uidValidity = 0;
     quint32 uidNext = 0;
     qint64 totalCount = 0;

@@ -57,9 +57,9 @@ double toReferenceSeconds(const QDateTime& time)
 
 QDateTime fromReferenceSeconds(double seconds)
 {
-    // QDateTime holds about ±292 million years; stay well inside so the millisecond arithmetic cannot
-    // overflow.
-    constexpr double limit = 9.0e12;
+    // About 31 700 years either way: beyond any real date, and small enough that every millisecond
+    // survives the trip through a double.
+    constexpr double limit = 1.0e12;
     if (!std::isfinite(seconds) || std::fabs(seconds) > limit) {
         throw JsonDecodingError(
             JsonDecodingError::Kind::invalidValue, QStringLiteral("time point %1 out of range").arg(seconds));

@@ -18,8 +18,8 @@ namespace kaplo {
 
 // One mailbox of an address header.
 struct EmailAddress {
-    std::optional<QString> name;
-    QString address;
+    std::optional<QString> name {};
+    QString address {};
 
     // Trims white space and line breaks from the name (when given) and the address. A name that trims
     // to nothing stays present and empty.
@@ -38,13 +38,13 @@ struct EmailAddress {
 
 // One attachment or inline part of a message.
 struct EmailAttachment {
-    QString id;
-    QString filename;
-    QString mimeType;
+    QString id {};
+    QString filename {};
+    QString mimeType {};
     qint64 sizeBytes = 0;
-    std::optional<QString> contentID;
+    std::optional<QString> contentID {};
     bool isInline = false;
-    std::optional<QByteArray> data;  // absent while not loaded
+    std::optional<QByteArray> data {};  // absent while not loaded
 
     bool operator==(const EmailAttachment&) const = default;
 };
@@ -55,31 +55,31 @@ struct EmailAttachment {
 
 // One cached message with its workflow record.
 struct EmailMessage {
-    QUuid accountID;
-    QString folderName;
+    QUuid accountID {};
+    QString folderName {};
     quint32 uid = 0;
-    std::optional<QString> messageID;
-    std::optional<QString> inReplyTo;
-    QList<QString> references;
-    std::optional<QString> threadID;
-    QString subject;
-    QList<EmailAddress> from;
-    QList<EmailAddress> to;
-    QList<EmailAddress> cc;
-    QDateTime date;
-    QString snippet;
+    std::optional<QString> messageID {};
+    std::optional<QString> inReplyTo {};
+    QList<QString> references {};
+    std::optional<QString> threadID {};
+    QString subject {};
+    QList<EmailAddress> from {};
+    QList<EmailAddress> to {};
+    QList<EmailAddress> cc {};
+    QDateTime date {};
+    QString snippet {};
     bool isRead = false;
     bool isFlagged = false;
     bool isAnswered = false;
     bool hasAttachments = false;
     qint64 sizeBytes = 0;
-    QList<QString> flags;
+    QList<QString> flags {};
     bool bodyLoaded = false;
-    std::optional<QString> textBody;
-    std::optional<QString> htmlBody;
-    std::optional<QString> rawHeaders;
-    QList<EmailAttachment> attachments;
-    CorrespondenceWorkflow workflow;
+    std::optional<QString> textBody {};
+    std::optional<QString> htmlBody {};
+    std::optional<QString> rawHeaders {};
+    QList<EmailAttachment> attachments {};
+    CorrespondenceWorkflow workflow {};
 
     // The message key (see messageKey).
     [[nodiscard]] QString id() const;

@@ -21,13 +21,13 @@ namespace kaplo {
 // Every form also matches an address equal to the pattern. Letter case and surrounding white space never
 // count.
 struct RoutingRule {
-    QString id;
-    QString deskID;
-    QString senderPattern;
+    QString id {};
+    QString deskID {};
+    QString senderPattern {};
     CorrespondenceEnvironment targetEnvironment = CorrespondenceEnvironment::desk;
-    std::optional<QString> targetTrayID;
-    std::optional<QString> targetWorkspaceID;
-    QDateTime createdAt;
+    std::optional<QString> targetTrayID {};
+    std::optional<QString> targetWorkspaceID {};
+    QDateTime createdAt {};
 
     // A new rule; stores the pattern trimmed and lower-cased, everything else unchanged.
     [[nodiscard]] static RoutingRule make(const QString& id, const QString& deskID,

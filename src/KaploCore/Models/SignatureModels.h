@@ -33,23 +33,23 @@ template <> QList<SignatureTemplateStyle> allCases<SignatureTemplateStyle>();
 
 // An HTML e-mail signature as designed in the signature studio.
 struct EmailSignature {
-    QString id;
-    QString title;
-    QString deskID;
-    std::optional<QUuid> accountID;  // absent for a desk-wide signature
+    QString id {};
+    QString title {};
+    QString deskID {};
+    std::optional<QUuid> accountID {};  // absent for a desk-wide signature
     SignatureTemplateStyle templateStyle = SignatureTemplateStyle::accentBar;
-    QString accentColorHex;
-    std::optional<QByteArray> logoData;
-    std::optional<QString> logoMimeType;
-    QString fullName;
-    QString jobTitle;
-    QString companyName;
-    QString email;
-    QString phone;
-    QString website;
-    QString address;
-    QString footerNote;
-    QDateTime updatedAt;
+    QString accentColorHex {};
+    std::optional<QByteArray> logoData {};
+    std::optional<QString> logoMimeType {};
+    QString fullName {};
+    QString jobTitle {};
+    QString companyName {};
+    QString email {};
+    QString phone {};
+    QString website {};
+    QString address {};
+    QString footerNote {};
+    QDateTime updatedAt {};
 
     // Bound to one mail account rather than desk-wide.
     [[nodiscard]] bool isPerAccount() const { return accountID.has_value(); }

@@ -55,21 +55,21 @@ template <> QList<ResponsibilityScope> allCases<ResponsibilityScope>();
 
 // A message's triage record: where it stands on the desk and what people noted while working on it.
 struct CorrespondenceWorkflow {
-    QString deskID;
+    QString deskID {};
     CorrespondenceEnvironment environment = CorrespondenceEnvironment::reception;
-    std::optional<QString> trayID;
+    std::optional<QString> trayID {};
     WorkflowStatus status = WorkflowStatus::actionRequired;
-    std::optional<QString> workspaceID;
+    std::optional<QString> workspaceID {};
     CorrespondenceVisibility visibility = CorrespondenceVisibility::privateOnly;
     ResponsibilityScope responsibility = ResponsibilityScope::unassigned;
-    std::optional<QString> assignedMemberID;
-    std::optional<QString> assigneeName;
-    std::optional<QDateTime> reminderDate;
-    std::optional<QString> statusNote;
-    std::optional<QString> extractedAmount;
-    std::optional<QString> extractedReference;
-    std::optional<QDateTime> eventDate;
-    QDateTime updatedAt;
+    std::optional<QString> assignedMemberID {};
+    std::optional<QString> assigneeName {};
+    std::optional<QDateTime> reminderDate {};
+    std::optional<QString> statusNote {};
+    std::optional<QString> extractedAmount {};
+    std::optional<QString> extractedReference {};
+    std::optional<QDateTime> eventDate {};
+    QDateTime updatedAt {};
 
     // The record of a message that has none stored yet: Reception of the built-in desk, action
     // required, private, unassigned, updated at the message's own date.

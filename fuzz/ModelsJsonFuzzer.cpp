@@ -1,0 +1,58 @@
+// Feeds arbitrary bytes to every record decoder. Only JsonDecodingError may leave a decoder, and every
+// record that decodes must survive encoding and decoding again unchanged.
+
+#include "Auth/OAuth2Provider.h"
+#include "Models/MailModels.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using namespace kaplo;
+
+template <typename T> void decodeAndRoundTrip(const QJsonValue& value)
+{
+    try {
+        const T decoded = fromJson<T>(value);
+        if (!(fromJson<T>(json::parse(json::serialize(toJson(decoded)))) == decoded))
+            std::abort();
+    } catch (const JsonDecodingError&) {
+    }
+}
+
+template <typename... Records> void decodeAll(const QJsonValue& value)
+{
+    (decodeAndRoundTrip<Records>(value), ...);
+}
+
+void decodeEveryRecord(const QJsonValue& value)
+{
+    decodeAll<IMAPAccount, OAuthTokenBundle, MailboxFolder, EmailAddress, EmailAttachment,
+        CorrespondenceWorkflow, Desk, DeskMember, DeskTray, BusinessWorkspace, RoutingRule, ComposeDraft,
+        OutboxItem, EmailSignature, OutgoingMessageDraft, OutgoingAttachment>(value);
+    try {
+        (void)json::decode<QList<EmailAddress>>(value);
+        (void)json::decode<OAuth2Provider>(value);
+    } catch (const JsonDecodingError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QJsonValue document;
+    try {
+        document = json::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    } catch (const JsonDecodingError&) {
+        return 0;
+    }
+    decodeEveryRecord(document);
+    if (document.isArray()) {
+        for (const QJsonValue& element : document.toArray())
+            decodeEveryRecord(element);
+    }
+    return 0;
+}

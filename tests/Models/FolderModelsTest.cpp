@@ -1,0 +1,49 @@
+#include "Models/FolderModels.h"
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+const QUuid account = QUuid::fromString(QStringLiteral("{0F8FAD5B-D9CB-469F-A165-70867728950E}"));
+
+MailboxFolder folder(const QString& imapName, const QString& displayName, FolderRole role)
+{
+    return MailboxFolder { account, imapName, displayName, QStringLiteral("/"), role, {}, 0, 0, 0, 0, true };
+}
+
+TEST(FolderModelsTest, FolderOrderIsRoleThenNameIgnoringCaseAndStable)
+{
+    QList<MailboxFolder> folders = {
+        folder(QStringLiteral("b"), QStringLiteral("b"), FolderRole::custom),
+        folder(QStringLiteral("Trash"), QStringLiteral("Trash"), FolderRole::trash),
+        folder(QStringLiteral("A"), QStringLiteral("A"), FolderRole::custom),
+        folder(QStringLiteral("B"), QStringLiteral("B"), FolderRole::custom),
+        folder(QStringLiteral("INBOX"), QStringLiteral("Inbox"), FolderRole::inbox),
+        folder(QStringLiteral("a"), QStringLiteral("a"), FolderRole::custom),
+        folder(QStringLiteral("Sent"), QStringLiteral("Sent"), FolderRole::sent),
+    };
+    sortFolders(folders);
+    QStringList order;
+    for (const MailboxFolder& f : folders)
+        order.append(f.imapName);
+    // "A" and "a" compare equal, as do "b" and "B": each pair keeps its input order.
+    EXPECT_EQ(order, (QStringList { "INBOX", "Sent", "Trash", "A", "a", "b", "B" }));
+}
+
+TEST(FolderModelsTest, IdentifierAndRoleTexts)
+{
+    EXPECT_EQ(folder(QStringLiteral("Work::2024"), QString(), FolderRole::custom).id(),
+        QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E::Work::2024"));
+    EXPECT_EQ(fromString<FolderRole>(QStringLiteral("junk")), std::nullopt);
+    EXPECT_EQ(fromString<FolderRole>(QStringLiteral("spam")), FolderRole::spam);
+    const QList<FolderRole> roles = allCases<FolderRole>();
+    ASSERT_EQ(roles.size(), 8);
+    for (qsizetype index = 0; index < roles.size(); ++index)
+        EXPECT_EQ(sortPriority(roles.at(index)), index);
+    EXPECT_EQ(roles.first(), FolderRole::inbox);
+    EXPECT_EQ(systemImage(FolderRole::spam), QStringLiteral("exclamationmark.octagon"));
+}
+
+}  // namespace
+}  // namespace kaplo
