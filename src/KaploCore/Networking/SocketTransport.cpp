@@ -273,4 +273,25 @@ void StreamSocketTransport::close() noexcept
     socket_.reset();
 }
 
+std::unique_ptr<SocketTransport> makeSocketTransport(
+    const QString& host, quint16 port, IMAPSecurityMode security, const SocketTransportOptions& options)
+{
+    switch (security) {
+    case IMAPSecurityMode::tls:
+        return std::make_unique<NWSocketTransport>(host, port, true, options);
+    case IMAPSecurityMode::starttls:
+        return std::make_unique<StreamSocketTransport>(host, port, options);
+    case IMAPSecurityMode::plaintext:
+        return std::make_unique<NWSocketTransport>(host, port, false, options);
+    }
+    Q_UNREACHABLE();
+}
+
+SocketTransportFactory socketTransportFactory(SocketTransportOptions options)
+{
+    return [options = std::move(options)](const QString& host, quint16 port, IMAPSecurityMode security) {
+        return makeSocketTransport(host, port, security, options);
+    };
+}
+
 }  // namespace kaplo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AccountModels.h"
 #include "Models/MailError.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace kaplo {
@@ -132,5 +134,17 @@ private:
     double handshakeTimeoutSeconds_ = 20;
     std::unique_ptr<BlockingSocket> socket_;
 };
+
+// Builds the transport that a security mode calls for: TLS from the start for `tls`, a plain stream
+// to be upgraded by the protocol's STARTTLS for `starttls`, no encryption for `plaintext`.
+[[nodiscard]] std::unique_ptr<SocketTransport> makeSocketTransport(
+    const QString& host, quint16 port, IMAPSecurityMode security, const SocketTransportOptions& options = {});
+
+// How the IMAP session and the SMTP client obtain their transport at each connect; tests hand in
+// scripted transports or trust their throw-away CA here.
+using SocketTransportFactory = std::function<std::unique_ptr<SocketTransport>(
+    const QString& host, quint16 port, IMAPSecurityMode security)>;
+
+[[nodiscard]] SocketTransportFactory socketTransportFactory(SocketTransportOptions options = {});
 
 }  // namespace kaplo

@@ -1,0 +1,218 @@
+#include "IMAP/IMAPConnection.h"
+
+#include "Auth/OAuth2Provider.h"
+#include "IMAP/IMAPError.h"
+
+#include <QStringList>
+
+namespace kaplo {
+
+namespace {
+
+constexpr double kConnectTimeoutSeconds = 20;
+constexpr double kGreetingTimeoutSeconds = 20;
+constexpr double kSessionCommandTimeoutSeconds = 30;
+constexpr double kLogoutTimeoutSeconds = 3;
+constexpr qsizetype kReceiveChunkBytes = 65536;
+
+void addCapabilityNames(QSet<QString>& capabilities, QStringView names)
+{
+    for (QStringView name : names.split(u' ', Qt::SkipEmptyParts))
+        capabilities.insert(name.toString());
+}
+
+}  // namespace
+
+QString imapQuoted(const QString& text)
+{
+    if (text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0)))
+        throw IMAPError::commandFailed(
+            QStringLiteral("Text with a line break or NUL character cannot be sent to the server."));
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'"', QStringLiteral("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+IMAPConnection::IMAPConnection(
+    QString host, quint16 port, IMAPSecurityMode security, SocketTransportFactory transportFactory)
+    : host_(std::move(host))
+    , port_(port)
+    , security_(security)
+    , transportFactory_(std::move(transportFactory))
+{
+}
+
+// Dropping a session that was not disconnected closes its socket without a word to the server.
+IMAPConnection::~IMAPConnection() = default;
+
+void IMAPConnection::connectAndAuthenticate(
+    const QString& username, const QString& password, MailAuthMethod authMethod)
+{
+    transport_ = transportFactory_(host_, port_, security_);
+    streamBuffer_ = IMAPStreamBuffer();
+    transport_->connect(kConnectTimeoutSeconds);
+    readGreeting();
+    if (security_ == IMAPSecurityMode::starttls)
+        startTLS();
+    else if (capabilities_.isEmpty())
+        refreshCapabilities();
+    signIn(username, password, authMethod);
+}
+
+void IMAPConnection::readGreeting()
+{
+    const QString greeting = readNextFrame(kGreetingTimeoutSeconds).firstLineString();
+    const QString upperGreeting = greeting.toUpper();
+    const bool preauthenticated = upperGreeting.contains(QLatin1String("PREAUTH"));
+    if (!preauthenticated && !upperGreeting.startsWith(QLatin1String("* OK")))
+        throw IMAPError::connectionFailed(greeting);
+    // A session that starts signed in can no longer negotiate STARTTLS: going on would run the whole
+    // session in the clear although the account demands TLS.
+    if (preauthenticated && security_ == IMAPSecurityMode::starttls)
+        throw IMAPError::tlsUpgradeFailed(QStringLiteral(
+            "The server signed in before STARTTLS (PREAUTH), so the connection cannot be secured."));
+    extractInlineCapabilities(upperGreeting);
+}
+
+// STARTTLS, the upgrade, then a fresh capability list: the one announced in the clear may have been
+// tampered with, and servers announce other capabilities under TLS.
+void IMAPConnection::startTLS()
+{
+    sendRawCommand(QStringLiteral("STARTTLS"), kSessionCommandTimeoutSeconds);
+    // Whatever followed the server's OK in the clear would otherwise be read as if it had come under TLS.
+    if (!streamBuffer_.buffer().isEmpty())
+        throw IMAPError::tlsUpgradeFailed(QStringLiteral("The server sent data before the TLS handshake."));
+    transport_->upgradeToTLS(host_);
+    capabilities_.clear();
+    refreshCapabilities();
+}
+
+void IMAPConnection::refreshCapabilities()
+{
+    for (const IMAPResponseFrame& frame :
+        sendRawCommand(QStringLiteral("CAPABILITY"), kSessionCommandTimeoutSeconds))
+        extractCapabilities(frame);
+}
+
+void IMAPConnection::signIn(const QString& username, const QString& password, MailAuthMethod authMethod)
+{
+    QList<IMAPResponseFrame> frames;
+    try {
+        switch (authMethod) {
+        case MailAuthMethod::password:
+            frames = sendRawCommand(
+                QStringLiteral("LOGIN ") + imapQuoted(username) + u' ' + imapQuoted(password),
+                kSessionCommandTimeoutSeconds);
+            break;
+        case MailAuthMethod::googleOAuth2:
+        case MailAuthMethod::microsoftOAuth2:
+            frames = sendRawCommand(QStringLiteral("AUTHENTICATE XOAUTH2 ")
+                    + XOAUTH2Protocol::saslInitialResponse(username, password),
+                kSessionCommandTimeoutSeconds, true);
+            break;
+        }
+    } catch (const IMAPError& error) {
+        if (error.code() == IMAPError::Code::commandFailed)
+            throw IMAPError::authenticationFailed(error.detail());
+        throw;
+    }
+    for (const IMAPResponseFrame& frame : frames)
+        extractCapabilities(frame);
+}
+
+void IMAPConnection::disconnect() noexcept
+{
+    if (!transport_)
+        return;
+    try {
+        sendRawCommand(QStringLiteral("LOGOUT"), kLogoutTimeoutSeconds);
+    } catch (const MailError&) {
+        // The server may close right after its BYE, or not answer at all: the session ends either way.
+    }
+    transport_->close();
+    transport_.reset();
+}
+
+bool IMAPConnection::supportsCapability(const QString& name) const
+{
+    return capabilities_.contains(name.toUpper());
+}
+
+QString IMAPConnection::nextTag()
+{
+    ++tagCounter_;
+    return QStringLiteral("A%1").arg(tagCounter_, 4, 10, QLatin1Char('0'));
+}
+
+SocketTransport& IMAPConnection::connectedTransport() const
+{
+    if (!transport_)
+        throw IMAPError::notConnected();
+    return *transport_;
+}
+
+QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
+    const QString& command, double timeoutSeconds, bool answerContinuations)
+{
+    SocketTransport& transport = connectedTransport();
+    const QString tagPrefix = nextTag() + u' ';
+    transport.send((tagPrefix + command + QStringLiteral("\r\n")).toUtf8());
+
+    QList<IMAPResponseFrame> frames;
+    for (;;) {
+        IMAPResponseFrame frame = readNextFrame(timeoutSeconds);
+        const QString line = frame.firstLineString();
+        if (line.startsWith(tagPrefix)) {
+            const QString rest = line.mid(tagPrefix.size());
+            const QString status = rest.toUpper();
+            if (status.startsWith(QLatin1String("OK")))
+                extractInlineCapabilities(status);
+            else if (status.startsWith(QLatin1String("NO")) || status.startsWith(QLatin1String("BAD")))
+                throw IMAPError::commandFailed(rest);
+            return frames;
+        }
+        if (answerContinuations && line.startsWith(u'+')) {
+            transport.send(QByteArrayLiteral("\r\n"));
+            continue;
+        }
+        frames.append(std::move(frame));
+    }
+}
+
+IMAPResponseFrame IMAPConnection::readNextFrame(double timeoutSeconds)
+{
+    SocketTransport& transport = connectedTransport();
+    for (;;) {
+        if (std::optional<IMAPResponseFrame> frame = streamBuffer_.nextFrame())
+            return std::move(*frame);
+        const QByteArray bytes = transport.receive(kReceiveChunkBytes, timeoutSeconds);
+        if (bytes.isEmpty())
+            throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
+        streamBuffer_.append(bytes);
+    }
+}
+
+void IMAPConnection::extractCapabilities(const IMAPResponseFrame& frame)
+{
+    const QString line = frame.firstLineString().toUpper();
+    const QLatin1String untagged("* CAPABILITY ");
+    if (line.startsWith(untagged))
+        addCapabilityNames(capabilities_, QStringView(line).mid(untagged.size()));
+    else
+        extractInlineCapabilities(line);
+}
+
+void IMAPConnection::extractInlineCapabilities(const QString& line)
+{
+    const QLatin1String code("[CAPABILITY ");
+    const qsizetype start = line.indexOf(code);
+    if (start < 0)
+        return;
+    const qsizetype end = line.indexOf(u']', start);
+    if (end < 0)
+        return;
+    addCapabilityNames(capabilities_, QStringView(line).mid(start + code.size(), end - start - code.size()));
+}
+
+}  // namespace kaplo
