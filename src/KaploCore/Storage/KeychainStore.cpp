@@ -1,0 +1,278 @@
+#include "Storage/KeychainStore.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QThread>
+
+#include <qt6keychain/keychain.h>
+
+#include <functional>
+#include <future>
+
+namespace kaplo {
+namespace {
+
+// The one thread on which every QtKeychain job runs. QtKeychain queues jobs on a process-wide executor
+// that belongs to the thread of the first job and hears of finished jobs through that thread's event
+// loop: jobs started from several threads would race on it, and stall for good once it belongs to a
+// thread that runs no event loop.
+class KeychainThread {
+public:
+    static KeychainThread& instance()
+    {
+        static KeychainThread keychainThread;
+        return keychainThread;
+    }
+
+    // Runs `job` on the keychain thread and waits for it to end; its exception reaches the caller.
+    // Callers take turns, so the keychain thread never nests one caller's job inside another's.
+    void run(const std::function<void()>& job)
+    {
+        Q_ASSERT(QThread::currentThread() != &thread_);
+        const std::lock_guard turn(callerLock_);
+        std::promise<void> done;
+        QMetaObject::invokeMethod(
+            &context_,
+            [&job, &done] {
+                try {
+                    job();
+                    done.set_value();
+                } catch (...) {
+                    done.set_exception(std::current_exception());
+                }
+            },
+            Qt::QueuedConnection);
+        done.get_future().get();
+    }
+
+private:
+    KeychainThread()
+    {
+        thread_.setObjectName(QStringLiteral("keychain"));
+        context_.moveToThread(&thread_);
+        thread_.start();
+    }
+
+    ~KeychainThread()
+    {
+        thread_.quit();
+        thread_.wait();
+    }
+
+    std::mutex callerLock_;
+    QThread thread_;
+    QObject context_;
+};
+
+// Called on the keychain thread: starts the job and serves the thread's events until it has finished.
+void runToCompletion(QKeychain::Job& job, const QString& account)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(account);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+}
+
+KeychainError errorOf(const QKeychain::Job& job)
+{
+    return KeychainError::unexpectedStatus(static_cast<int>(job.error()), job.errorString());
+}
+
+QString accountName(const QUuid& accountID)
+{
+    return accountID.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// The Secret Service keeps a text secret as a C string of UTF-8 bytes: a NUL or a lone surrogate
+// would come back as a different password.
+bool survivesAsSecretText(const QString& text)
+{
+    return !text.contains(QChar(u'\0')) && QString::fromUtf8(text.toUtf8()) == text;
+}
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+QString KeychainError::userMessage() const
+{
+    switch (code_) {
+    case Code::unexpectedStatus:
+        if (systemMessage_.isEmpty())
+            return QStringLiteral("Keychain error (%1)").arg(status_);
+        return QStringLiteral("Keychain error: %1 (%2)").arg(systemMessage_).arg(status_);
+    case Code::encodingError:
+        return QStringLiteral("Failed to encode credential data.");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+namespace keychain {
+
+std::optional<QByteArray> readItem(const QString& service, const QString& account)
+{
+    std::optional<QByteArray> secret;
+    KeychainThread::instance().run([&] {
+        QKeychain::ReadPasswordJob job(service);
+        runToCompletion(job, account);
+        switch (job.error()) {
+        case QKeychain::NoError:
+            secret = job.binaryData();
+            return;
+        case QKeychain::EntryNotFound:
+            return;
+        default:
+            throw errorOf(job);
+        }
+    });
+    return secret;
+}
+
+void writeItem(const QString& service, const QString& account, const QString& secret)
+{
+    KeychainThread::instance().run([&] {
+        QKeychain::WritePasswordJob job(service);
+        job.setTextData(secret);
+        runToCompletion(job, account);
+        if (job.error() != QKeychain::NoError)
+            throw errorOf(job);
+    });
+}
+
+void deleteItem(const QString& service, const QString& account)
+{
+    KeychainThread::instance().run([&] {
+        QKeychain::DeletePasswordJob job(service);
+        runToCompletion(job, account);
+        if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
+            throw errorOf(job);
+    });
+}
+
+}  // namespace keychain
+
+KeychainSecretStore::KeychainSecretStore(QString service)
+    : service_(std::move(service))
+    , legacyService_(QStringLiteral("com.kaplo.mail.imap"))
+{
+}
+
+QString KeychainSecretStore::oauthService() const
+{
+    return service_ + QStringLiteral(".oauth");
+}
+
+void KeychainSecretStore::savePassword(const QString& password, const QUuid& accountID)
+{
+    if (!survivesAsSecretText(password))
+        throw KeychainError::encodingError();
+    keychain::writeItem(service_, accountName(accountID), password);
+}
+
+std::optional<QString> KeychainSecretStore::loadPassword(
+    const QUuid& accountID, const QString& serviceName) const
+{
+    const std::optional<QByteArray> bytes = keychain::readItem(serviceName, accountName(accountID));
+    if (!bytes)
+        return std::nullopt;
+    return decodeUtf8(*bytes);
+}
+
+std::optional<QString> KeychainSecretStore::loadPassword(const QUuid& accountID)
+{
+    if (std::optional<QString> password = loadPassword(accountID, service_))
+        return password;
+    if (legacyService_ != service_)
+        return loadPassword(accountID, legacyService_);
+    return std::nullopt;
+}
+
+void KeychainSecretStore::deletePassword(const QUuid& accountID)
+{
+    keychain::deleteItem(service_, accountName(accountID));
+    if (legacyService_ != service_)
+        keychain::deleteItem(legacyService_, accountName(accountID));
+}
+
+void KeychainSecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID)
+{
+    const QByteArray json = QJsonDocument(toJson(tokens)).toJson(QJsonDocument::Compact);
+    keychain::writeItem(oauthService(), accountName(accountID), QString::fromUtf8(json));
+}
+
+std::optional<OAuthTokenBundle> KeychainSecretStore::loadOAuthTokens(const QUuid& accountID)
+{
+    const std::optional<QByteArray> bytes = keychain::readItem(oauthService(), accountName(accountID));
+    if (!bytes)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    try {
+        return fromJson<OAuthTokenBundle>(document.object());
+    } catch (const JsonDecodingError&) {
+        return std::nullopt;
+    }
+}
+
+void KeychainSecretStore::deleteOAuthTokens(const QUuid& accountID)
+{
+    keychain::deleteItem(oauthService(), accountName(accountID));
+}
+
+void InMemorySecretStore::savePassword(const QString& password, const QUuid& accountID)
+{
+    const std::lock_guard guard(lock_);
+    storage_.insert(accountID, password);
+}
+
+std::optional<QString> InMemorySecretStore::loadPassword(const QUuid& accountID)
+{
+    const std::lock_guard guard(lock_);
+    const auto found = storage_.constFind(accountID);
+    if (found == storage_.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void InMemorySecretStore::deletePassword(const QUuid& accountID)
+{
+    const std::lock_guard guard(lock_);
+    storage_.remove(accountID);
+}
+
+void InMemorySecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID)
+{
+    const std::lock_guard guard(lock_);
+    oauthStorage_.insert(accountID, tokens);
+}
+
+std::optional<OAuthTokenBundle> InMemorySecretStore::loadOAuthTokens(const QUuid& accountID)
+{
+    const std::lock_guard guard(lock_);
+    const auto found = oauthStorage_.constFind(accountID);
+    if (found == oauthStorage_.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void InMemorySecretStore::deleteOAuthTokens(const QUuid& accountID)
+{
+    const std::lock_guard guard(lock_);
+    oauthStorage_.remove(accountID);
+}
+
+}  // namespace kaplo

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Models/MailError.h"
+#include "Models/MailModels.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUuid>
+
+#include <mutex>
+#include <optional>
+
+namespace kaplo {
+
+// Failures of the secret store. The status is QtKeychain's error code and the system message its
+// error text; neither ever carries the secret itself.
+class KeychainError final : public MailError {
+public:
+    enum class Code {
+        unexpectedStatus,
+        encodingError,
+    };
+
+    static KeychainError unexpectedStatus(int status, const QString& systemMessage)
+    {
+        return { Code::unexpectedStatus, status, systemMessage };
+    }
+    static KeychainError encodingError() { return { Code::encodingError, 0, {} }; }
+
+    [[nodiscard]] Code code() const { return code_; }
+    [[nodiscard]] int status() const { return status_; }
+    [[nodiscard]] const QString& systemMessage() const { return systemMessage_; }
+    [[nodiscard]] QString userMessage() const override;
+
+private:
+    KeychainError(Code code, int status, QString systemMessage)
+        : code_(code)
+        , status_(status)
+        , systemMessage_(std::move(systemMessage))
+    {
+    }
+
+    Code code_;
+    int status_;
+    QString systemMessage_;
+};
+
+// Where the credentials of mail accounts live: one password per password account and one token
+// bundle per OAuth account, each filed under the account's UUID. Every operation blocks until the
+// store has answered and may throw KeychainError; a missing item is never an error.
+class SecretStoring {
+public:
+    virtual ~SecretStoring() = default;
+
+    virtual void savePassword(const QString& password, const QUuid& accountID) = 0;
+    virtual std::optional<QString> loadPassword(const QUuid& accountID) = 0;
+    virtual void deletePassword(const QUuid& accountID) = 0;
+    virtual void saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID) = 0;
+    virtual std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid& accountID) = 0;
+    virtual void deleteOAuthTokens(const QUuid& accountID) = 0;
+};
+
+// Generic items of the desktop's Secret Service (through QtKeychain), each named by a service and an
+// account. Callable from any thread, the main thread included: QtKeychain runs its jobs one at a time
+// through a single executor that is not thread-safe, so every job runs on one keychain thread of the
+// process and the caller waits for it. Every use of QtKeychain in the program must go through these.
+namespace keychain {
+
+// The item's bytes, or none when there is no such item.
+std::optional<QByteArray> readItem(const QString& service, const QString& account);
+// Creates the item or replaces its secret.
+void writeItem(const QString& service, const QString& account, const QString& secret);
+// Removing an item that does not exist succeeds.
+void deleteItem(const QString& service, const QString& account);
+
+}  // namespace keychain
+
+// The application's secret store on the Secret Service. Passwords are items of `service`, token
+// bundles (as JSON) items of `service` + ".oauth", both under the account UUID in upper case.
+// Passwords that an older version kept under "com.kaplo.mail.imap" are still read.
+class KeychainSecretStore final : public SecretStoring {
+public:
+    explicit KeychainSecretStore(QString service);
+
+    [[nodiscard]] const QString& service() const { return service_; }
+
+    void savePassword(const QString& password, const QUuid& accountID) override;
+    std::optional<QString> loadPassword(const QUuid& accountID) override;
+    // Also removes the older version's item, which a later load would otherwise bring back.
+    void deletePassword(const QUuid& accountID) override;
+    void saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID) override;
+    std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid& accountID) override;
+    void deleteOAuthTokens(const QUuid& accountID) override;
+
+private:
+    [[nodiscard]] std::optional<QString> loadPassword(
+        const QUuid& accountID, const QString& serviceName) const;
+    [[nodiscard]] QString oauthService() const;
+
+    const QString service_;
+    const QString legacyService_;
+};
+
+// A store kept in memory, for tests; it never fails.
+class InMemorySecretStore final : public SecretStoring {
+public:
+    void savePassword(const QString& password, const QUuid& accountID) override;
+    std::optional<QString> loadPassword(const QUuid& accountID) override;
+    void deletePassword(const QUuid& accountID) override;
+    void saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID) override;
+    std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid& accountID) override;
+    void deleteOAuthTokens(const QUuid& accountID) override;
+
+private:
+    std::mutex lock_;
+    QHash<QUuid, QString> storage_;
+    QHash<QUuid, OAuthTokenBundle> oauthStorage_;
+};
+
+}  // namespace kaplo

@@ -1,0 +1,67 @@
+#include "Storage/KeychainStore.h"
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+TEST(KeychainErrorTest, UserMessages)
+{
+    struct Row {
+        const char* name;
+        KeychainError error;
+        QString expected;
+    };
+    const Row rows[] = {
+        { "locked-collection", KeychainError::unexpectedStatus(4, QStringLiteral("Collection is locked")),
+            QStringLiteral("Keychain error: Collection is locked (4)") },
+        { "no-system-message", KeychainError::unexpectedStatus(7, {}), QStringLiteral("Keychain error (7)") },
+        { "encoding", KeychainError::encodingError(), QStringLiteral("Failed to encode credential data.") },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.error.userMessage(), row.expected);
+    }
+}
+
+// The Secret Service keeps text secrets as C strings of UTF-8: these would come back changed, so the
+// store refuses them before it reaches the keychain.
+TEST(KeychainSecretStoreTest, RefusesPasswordsThatCannotBeStoredIntact)
+{
+    KeychainSecretStore store(QStringLiteral("com.fennowick.mail.imap"));
+    const QString withNul = QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after");
+    const QString loneSurrogate = QStringLiteral("pass") + QChar(0xD800);
+    for (const QString& password : { withNul, loneSurrogate }) {
+        try {
+            store.savePassword(password, QUuid::createUuid());
+            ADD_FAILURE() << "saved a password that cannot be stored intact";
+        } catch (const KeychainError& error) {
+            EXPECT_EQ(error.code(), KeychainError::Code::encodingError);
+        }
+    }
+}
+
+TEST(InMemorySecretStoreTest, KeepsOneEntryPerAccountAndKind)
+{
+    InMemorySecretStore store;
+    const QUuid account = QUuid::createUuid();
+    const OAuthTokenBundle tokens { QStringLiteral("access"), std::nullopt,
+        QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC), QStringLiteral("client") };
+
+    store.savePassword(QStringLiteral("first"), account);
+    store.savePassword(QStringLiteral("second"), account);
+    store.saveOAuthTokens(tokens, account);
+    EXPECT_EQ(store.loadPassword(account), QStringLiteral("second"));
+    EXPECT_EQ(store.loadOAuthTokens(account), tokens);
+    EXPECT_EQ(store.loadPassword(QUuid::createUuid()), std::nullopt);
+
+    store.deletePassword(account);
+    EXPECT_EQ(store.loadPassword(account), std::nullopt);
+    EXPECT_EQ(store.loadOAuthTokens(account), tokens);
+    store.deleteOAuthTokens(account);
+    store.deleteOAuthTokens(account);
+    EXPECT_EQ(store.loadOAuthTokens(account), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kaplo
