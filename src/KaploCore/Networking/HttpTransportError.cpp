@@ -1,0 +1,57 @@
+#include "Networking/HttpTransportError.h"
+
+#include <utility>
+
+namespace kaplo {
+
+HttpTransportError::HttpTransportError(Kind kind, QString detail)
+    : kind_(kind)
+    , detail_(std::move(detail))
+{
+}
+
+bool HttpTransportError::isTransportFailure(QNetworkReply::NetworkError error)
+{
+    // Qt numbers its errors by layer: 1-99 network, 101-199 proxy; content, protocol and server
+    // errors (200 and up) come with an HTTP status.
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+HttpTransportError HttpTransportError::fromReply(const QNetworkReply& reply)
+{
+    switch (reply.error()) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return { Kind::timedOut, reply.errorString() };
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return { Kind::connectionFailed, reply.errorString() };
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::InsecureRedirectError:
+        return { Kind::secureConnectionFailed, reply.errorString() };
+    default:
+        return { Kind::transferFailed, reply.errorString() };
+    }
+}
+
+QString HttpTransportError::userMessage() const
+{
+    switch (kind_) {
+    case Kind::timedOut:
+        return QStringLiteral("The server did not answer in time.");
+    case Kind::connectionFailed:
+        return QStringLiteral("Could not connect to the server: ") + detail_;
+    case Kind::secureConnectionFailed:
+        return QStringLiteral("A secure connection to the server could not be made: ") + detail_;
+    case Kind::transferFailed:
+        return QStringLiteral("The connection to the server failed: ") + detail_;
+    }
+    Q_UNREACHABLE();
+}
+
+}  // namespace kaplo

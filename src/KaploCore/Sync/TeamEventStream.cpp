@@ -1,0 +1,95 @@
+#include "Sync/TeamEventStream.h"
+
+#include <QChar>
+#include <QStringView>
+
+#include <utility>
+
+namespace kaplo {
+
+TeamEventLineSplitter::TeamEventLineSplitter(qsizetype maxLineBytes)
+    : maxLineBytes_(maxLineBytes)
+{
+}
+
+void TeamEventLineSplitter::append(QByteArrayView bytes)
+{
+    if (position_ > 0) {
+        buffer_.remove(0, position_);
+        position_ = 0;
+    }
+    buffer_.append(bytes);
+}
+
+std::optional<QByteArray> TeamEventLineSplitter::nextLine()
+{
+    if (skipLineFeed_ && position_ < buffer_.size()) {
+        skipLineFeed_ = false;
+        if (buffer_.at(position_) == '\n')
+            ++position_;
+    }
+    qsizetype end = position_;
+    while (end < buffer_.size() && buffer_.at(end) != '\n' && buffer_.at(end) != '\r')
+        ++end;
+    if (end - position_ > maxLineBytes_)
+        overflowed_ = true;
+    if (overflowed_ || end == buffer_.size())
+        return std::nullopt;
+
+    QByteArray line = buffer_.mid(position_, end - position_);
+    position_ = end + 1;
+    if (buffer_.at(end) == '\r') {
+        if (position_ < buffer_.size()) {
+            if (buffer_.at(position_) == '\n')
+                ++position_;
+        } else {
+            skipLineFeed_ = true;  // the LF of a CR LF may still be on its way
+        }
+    }
+    return line;
+}
+
+std::optional<QByteArray> TeamEventLineSplitter::takeRemainder()
+{
+    if (overflowed_ || position_ >= buffer_.size())
+        return std::nullopt;
+    QByteArray rest = buffer_.mid(position_);
+    position_ = buffer_.size();
+    return rest;
+}
+
+namespace {
+
+// Tabs and the Unicode space separators (category Zs), but not the other white-space characters.
+bool isBlank(QChar character)
+{
+    return character == u'\t' || character.category() == QChar::Separator_Space;
+}
+
+QString trimmedBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(start, end - start).toString();
+}
+
+}  // namespace
+
+std::optional<QString> TeamEventNameTracker::take(const QString& line)
+{
+    if (line.startsWith(u"event:")) {
+        pendingName_ = trimmedBlanks(QStringView(line).sliced(6));
+        return std::nullopt;
+    }
+    // The server greets each connection with a "connected" event, which is no change to refresh for.
+    if (line.startsWith(u"data:") && !pendingName_.isEmpty() && pendingName_ != u"connected") {
+        return std::exchange(pendingName_, QString());
+    }
+    return std::nullopt;
+}
+
+}  // namespace kaplo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+class QThread;
+
+namespace kaplo::test {
+
+using HttpHeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+// One request as it reached the server: the method, the request target exactly as it stood on the
+// request line (percent escapes untouched), the header lines in order and the body bytes.
+struct RecordedHttpRequest {
+    QByteArray method;
+    QByteArray target;
+    HttpHeaderList headers;
+    QByteArray body;
+
+    // Header names compare without regard to letter case, as HTTP defines them.
+    [[nodiscard]] bool hasHeader(const QByteArray& name) const;
+    [[nodiscard]] QByteArray header(const QByteArray& name) const;
+    // The body read as one JSON object; an empty object when the body is not one.
+    [[nodiscard]] QJsonObject jsonObject() const;
+};
+
+// What the server answers to one request. A streamed reply sends its head with chunked transfer
+// encoding and then stays open: the test writes its chunks and ends or drops it (see the stream calls
+// of LocalHttpServer). Every other reply is sent whole and its connection is closed.
+struct ScriptedHttpResponse {
+    int status = 200;
+    QByteArray body;
+    HttpHeaderList headers;
+    bool streamed = false;
+
+    static ScriptedHttpResponse json(int status, const QByteArray& body);
+    static ScriptedHttpResponse eventStream(int status = 200);
+};
+
+// An HTTP/1.1 server on 127.0.0.1 and a free port, running on a thread of its own so that a client
+// under test may block the test's thread while it waits for a reply. It records every request and
+// answers with the scripted replies in the order they were queued; when none is queued it answers
+// with the default reply (404 unless changed).
+class LocalHttpServer {
+public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    [[nodiscard]] quint16 port() const;
+    // "http://127.0.0.1:" and the port, with no trailing "/".
+    [[nodiscard]] QString url() const;
+
+    void enqueue(const ScriptedHttpResponse& response);
+    void setDefaultResponse(const ScriptedHttpResponse& response);
+
+    [[nodiscard]] QList<RecordedHttpRequest> requests() const;
+    [[nodiscard]] RecordedHttpRequest lastRequest() const;
+    // True once at least `count` requests have arrived, false when the time ran out first.
+    bool waitForRequests(qsizetype count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Streamed replies are numbered from 0 in the order they were opened.
+    bool waitForStreams(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    void sendChunk(int stream, const QByteArray& data);
+    // Sends the last chunk, so that the body ends normally, and closes the connection.
+    void finishStream(int stream);
+    // Closes the connection in the middle of the body.
+    void dropStream(int stream);
+    // True once the client has closed the stream's connection.
+    bool waitForStreamClosedByClient(
+        int stream, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+private:
+    class Worker;
+    std::unique_ptr<QThread> thread_;
+    Worker* worker_ = nullptr;
+};
+
+}  // namespace kaplo::test
