@@ -262,10 +262,15 @@ TEST(TeamEventStreamTest, FailuresWaitTheFailureWait)
         std::function<void(LocalHttpServer&)> breakStream;
         std::chrono::milliseconds inactivity;
     } rows[] = {
-        { "dropped connection", [](LocalHttpServer& server) { server.dropStream(0); }, 1h },
+        { "dropped inside a chunk",
+            [](LocalHttpServer& server) {
+                server.sendRaw(0, "40\r\nevent: b\n");
+                server.dropStream(0);
+            },
+            1h },
         { "line beyond the limit", [](LocalHttpServer& server) { server.sendChunk(0, QByteArray(65, 'x')); },
             1h },
-        { "silence", [](LocalHttpServer&) {}, 200ms },
+        { "silence", [](LocalHttpServer&) {}, 500ms },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -273,6 +278,10 @@ TEST(TeamEventStreamTest, FailuresWaitTheFailureWait)
         server.setDefaultResponse(ScriptedHttpResponse::eventStream());
         StreamRun run(server.url(), timings(1h, 300ms, row.inactivity));
         ASSERT_TRUE(server.waitForStreams(1));
+        // Only once the client has read from the stream is a break a failed read: Qt itself sends the
+        // request again when a connection closes before its reply has begun.
+        server.sendChunk(0, "event: a\ndata: {}\n");
+        ASSERT_TRUE(run.waitForEvents(1));
         const auto broken = std::chrono::steady_clock::now();
         row.breakStream(server);
         ASSERT_TRUE(server.waitForStreams(2));

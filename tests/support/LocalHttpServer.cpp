@@ -305,6 +305,12 @@ void LocalHttpServer::sendChunk(int stream, const QByteArray& data)
         worker_, [=, this] { worker_->write(stream, chunk, false, false); }, Qt::BlockingQueuedConnection);
 }
 
+void LocalHttpServer::sendRaw(int stream, const QByteArray& bytes)
+{
+    QMetaObject::invokeMethod(
+        worker_, [=, this] { worker_->write(stream, bytes, false, false); }, Qt::BlockingQueuedConnection);
+}
+
 void LocalHttpServer::finishStream(int stream)
 {
     QMetaObject::invokeMethod(

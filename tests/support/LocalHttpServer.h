@@ -69,6 +69,8 @@ public:
     // Streamed replies are numbered from 0 in the order they were opened.
     bool waitForStreams(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     void sendChunk(int stream, const QByteArray& data);
+    // Writes bytes as they are, outside the chunk framing (to break the framing on purpose).
+    void sendRaw(int stream, const QByteArray& bytes);
     // Sends the last chunk, so that the body ends normally, and closes the connection.
     void finishStream(int stream);
     // Closes the connection in the middle of the body.
