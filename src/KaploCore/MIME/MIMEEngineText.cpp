@@ -1,0 +1,368 @@
+// HTML to text, character references and snippets.
+//
+// The HTML passes are hand-written scanners rather than regular expressions: each keeps the position
+// of the next ">" (and of the next closing tag) it has found, so hostile input with thousands of
+// unclosed tags costs linear time instead of a rescan per tag.
+
+#include "MIME/MIMEEngine.h"
+#include "MIME/MIMEEngine_p.h"
+#include "MIME/MIMEText_p.h"
+
+#include <QTextBoundaryFinder>
+
+#include <array>
+#include <limits>
+
+namespace kaplo::MIMEEngine {
+
+namespace {
+
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+
+// Whether the text at the position starts with the lower-case ASCII word, in any letter case.
+bool startsWithAsciiInsensitive(QStringView text, qsizetype position, QStringView lowerWord)
+{
+    if (position + lowerWord.size() > text.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < lowerWord.size(); ++i) {
+        if (asciiLower(text[position + i].unicode()) != lowerWord[i].unicode()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Finds the next occurrence of one character or text at or after a position that only grows, and
+// remembers it, so that repeated questions cost linear time in all.
+class ForwardFinder {
+public:
+    ForwardFinder(QStringView text, QStringView needle, Qt::CaseSensitivity sensitivity)
+        : text_(text)
+        , needle_(needle)
+        , sensitivity_(sensitivity)
+    {
+    }
+
+    qsizetype nextFrom(qsizetype position)
+    {
+        if (exhausted_) {
+            return -1;
+        }
+        if (found_ < position) {
+            found_ = text_.indexOf(needle_, position, sensitivity_);
+            exhausted_ = found_ < 0;
+        }
+        return found_;
+    }
+
+private:
+    QStringView text_;
+    QStringView needle_;
+    Qt::CaseSensitivity sensitivity_;
+    qsizetype found_ = -1;
+    bool exhausted_ = false;
+};
+
+// head, style and script elements with their content become one space.
+QString removeInvisibleElements(const QString& html)
+{
+    const QStringView text(html);
+    constexpr std::array<QStringView, 3> names = { u"head", u"style", u"script" };
+    constexpr std::array<QStringView, 3> closings = { u"</head>", u"</style>", u"</script>" };
+    ForwardFinder closingTag(text, u">", Qt::CaseSensitive);
+    std::array<ForwardFinder, 3> closingElements = {
+        ForwardFinder(text, closings[0], Qt::CaseInsensitive),
+        ForwardFinder(text, closings[1], Qt::CaseInsensitive),
+        ForwardFinder(text, closings[2], Qt::CaseInsensitive),
+    };
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = text.indexOf(u'<'); i >= 0; i = text.indexOf(u'<', i)) {
+        qsizetype matchEnd = -1;
+        for (size_t n = 0; n < names.size() && matchEnd < 0; ++n) {
+            if (!startsWithAsciiInsensitive(text, i + 1, names[n])) {
+                continue;
+            }
+            const qsizetype tagEnd = closingTag.nextFrom(i + 1 + names[n].size());
+            const qsizetype elementEnd = tagEnd < 0 ? -1 : closingElements[n].nextFrom(tagEnd + 1);
+            if (elementEnd >= 0) {
+                matchEnd = elementEnd + closings[n].size();
+            }
+        }
+        if (matchEnd < 0) {
+            ++i;
+            continue;
+        }
+        out.append(text.sliced(copied, i - copied));
+        out.append(u' ');
+        copied = matchEnd;
+        i = matchEnd;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    out.append(text.sliced(copied));
+    return out;
+}
+
+// Opening and closing br, p, div, li, tr and h1 to h6 tags (and longer names starting so) become a
+// line feed.
+bool isBlockTagStart(QStringView text, qsizetype nameStart)
+{
+    constexpr std::array<QStringView, 5> prefixes = { u"br", u"p", u"div", u"li", u"tr" };
+    for (const QStringView prefix : prefixes) {
+        if (startsWithAsciiInsensitive(text, nameStart, prefix)) {
+            return true;
+        }
+    }
+    return startsWithAsciiInsensitive(text, nameStart, u"h") && nameStart + 1 < text.size()
+        && text[nameStart + 1] >= u'1' && text[nameStart + 1] <= u'6';
+}
+
+enum class TagRule { blockTags, anyTag };
+
+QString replaceTags(const QString& html, TagRule rule, QChar replacement)
+{
+    const QStringView text(html);
+    ForwardFinder closingTag(text, u">", Qt::CaseSensitive);
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = text.indexOf(u'<'); i >= 0; i = text.indexOf(u'<', i)) {
+        qsizetype tagEnd = -1;
+        if (rule == TagRule::blockTags) {
+            const qsizetype nameStart = (i + 1 < text.size() && text[i + 1] == u'/') ? i + 2 : i + 1;
+            if (isBlockTagStart(text, nameStart)) {
+                tagEnd = closingTag.nextFrom(nameStart + 1);
+            }
+        } else if (i + 1 < text.size() && text[i + 1] != u'>') {
+            tagEnd = closingTag.nextFrom(i + 2);
+        }
+        if (tagEnd < 0) {
+            ++i;
+            continue;
+        }
+        out.append(text.sliced(copied, i - copied));
+        out.append(replacement);
+        copied = tagEnd + 1;
+        i = tagEnd + 1;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    out.append(text.sliced(copied));
+    return out;
+}
+
+struct NamedReference {
+    QStringView name;
+    char16_t character;
+};
+
+constexpr std::array<NamedReference, 10> namedReferences = { {
+    { u"&nbsp;", u' ' },
+    { u"&amp;", u'&' },
+    { u"&lt;", u'<' },
+    { u"&gt;", u'>' },
+    { u"&quot;", u'"' },
+    { u"&#39;", u'\'' },
+    { u"&apos;", u'\'' },
+    { u"&mdash;", u'\u2014' },
+    { u"&ndash;", u'\u2013' },
+    { u"&hellip;", u'\u2026' },
+} };
+
+bool isHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Reads "&#" digits ";" or "&#x" hex digits ";" at the position. Returns the reference's length, or 0
+// when there is none; the code point is set only when the number names a character.
+qsizetype readNumericReference(QStringView text, qsizetype position, std::optional<char32_t>& codePoint)
+{
+    codePoint.reset();
+    if (!text.sliced(position).startsWith(u"&#")) {
+        return 0;
+    }
+    const qsizetype digitsStart = position + 2;
+    const bool hexadecimal = digitsStart < text.size() && text[digitsStart] == u'x';
+    const qsizetype numberStart = hexadecimal ? digitsStart + 1 : digitsStart;
+    qsizetype end = numberStart;
+    while (end < text.size() && isHexDigit(text[end].unicode())) {
+        ++end;
+    }
+    if (end == numberStart || end >= text.size() || text[end] != u';') {
+        return 0;
+    }
+    bool ok = false;
+    const uint value = text.sliced(numberStart, end - numberStart).toUInt(&ok, hexadecimal ? 16 : 10);
+    const bool isScalar = ok && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+    if (isScalar) {
+        codePoint = static_cast<char32_t>(value);
+    }
+    return end + 1 - position;
+}
+
+// The end of the maxLength-th grapheme cluster of the text, when it ends before the text does.
+std::optional<qsizetype> endOfClusters(const QString& text, int maxLength)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype position = 0;
+    for (int count = 0; count < maxLength; ++count) {
+        position = finder.toNextBoundary();
+        if (position < 0 || position >= text.size()) {
+            return std::nullopt;
+        }
+    }
+    return position;
+}
+
+// Collapses white space for the snippet, producing the normalised text lazily: a long body needs
+// only as much as the snippet can show.
+class SnippetNormalizer {
+public:
+    explicit SnippetNormalizer(QStringView text)
+        : text_(text)
+    {
+    }
+
+    // Normalises until the output holds at least the given number of units and visible text follows
+    // it, or until the input ends. Returns whether visible text follows the output.
+    bool fill(qsizetype units)
+    {
+        while (position_ < text_.size()) {
+            char16_t c = text_[position_].unicode();
+            if (c == 0x200B || c == 0xFEFF) {
+                ++position_;
+                continue;
+            }
+            if (c == 0x00A0) {
+                c = u' ';
+            }
+            if (mimetext::isRegexSpace(c)) {
+                pendingSpace_ = !out_.isEmpty();
+                ++position_;
+                continue;
+            }
+            if (out_.isEmpty() && mimetext::isSpaceOrLineBreak(c)) {
+                ++position_;  // leading white space is trimmed
+                continue;
+            }
+            if (out_.size() >= units && !mimetext::isSpaceOrLineBreak(c)) {
+                return true;
+            }
+            if (pendingSpace_) {
+                out_.append(u' ');
+                pendingSpace_ = false;
+            }
+            out_.append(QChar(c));
+            ++position_;
+        }
+        trimEnd();
+        return false;
+    }
+
+    const QString& text() const { return out_; }
+
+private:
+    void trimEnd()
+    {
+        qsizetype end = out_.size();
+        while (end > 0 && mimetext::isSpaceOrLineBreak(out_[end - 1].unicode())) {
+            --end;
+        }
+        out_.truncate(end);
+    }
+
+    QStringView text_;
+    QString out_;
+    qsizetype position_ = 0;
+    bool pendingSpace_ = false;
+};
+
+}  // namespace
+
+namespace detail {
+
+QString decodeHTMLEntities(const QString& input)
+{
+    const QStringView text(input);
+    qsizetype i = text.indexOf(u'&');
+    if (i < 0) {
+        return input;
+    }
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (; i >= 0; i = text.indexOf(u'&', i)) {
+        out.append(text.sliced(copied, i - copied));
+        qsizetype length = 0;
+        for (const NamedReference& reference : namedReferences) {
+            if (text.sliced(i).startsWith(reference.name)) {
+                out.append(QChar(reference.character));
+                length = reference.name.size();
+                break;
+            }
+        }
+        if (length == 0) {
+            std::optional<char32_t> codePoint;
+            length = readNumericReference(text, i, codePoint);
+            if (codePoint) {
+                out.append(QString::fromUcs4(&*codePoint, 1));
+            } else if (length > 0) {
+                out.append(text.sliced(i, length));  // a number that names no character stays as written
+            } else {
+                out.append(u'&');
+                length = 1;
+            }
+        }
+        i += length;
+        copied = i;
+    }
+    out.append(text.sliced(copied));
+    return out;
+}
+
+}  // namespace detail
+
+QString stripHTMLToText(const QString& html)
+{
+    QString text = removeInvisibleElements(html);
+    text = replaceTags(text, TagRule::blockTags, u'\n');
+    text = replaceTags(text, TagRule::anyTag, u' ');
+    return detail::decodeHTMLEntities(text);
+}
+
+QString makeSnippet(const QString& text, int maxLength)
+{
+    maxLength = std::max(maxLength, 0);
+    SnippetNormalizer normalizer(text);
+    // Grapheme clusters are usually one or two units; the window grows when they are not.
+    qsizetype window = qsizetype(maxLength) * 2 + 16;
+    for (;;) {
+        const bool moreFollows = normalizer.fill(window);
+        const QString& normalized = normalizer.text();
+        if (!moreFollows && normalized.size() <= maxLength) {
+            return normalized;
+        }
+        // A boundary found before the end of the window stands in the whole text too: the cluster
+        // rules look only at the characters before a position and the one after it.
+        if (const std::optional<qsizetype> cut = endOfClusters(normalized, maxLength)) {
+            QStringView head = QStringView(normalized).first(*cut);
+            while (!head.isEmpty() && mimetext::isSpaceOrTab(head.back().unicode())) {
+                head.chop(1);
+            }
+            return head.toString() + QChar(u'\u2026');
+        }
+        if (!moreFollows) {
+            return normalized;  // the whole text has at most maxLength clusters
+        }
+        window = window >= std::numeric_limits<qsizetype>::max() / 4 ? window : window * 4;
+    }
+}
+
+}  // namespace kaplo::MIMEEngine

@@ -1,0 +1,43 @@
+#pragma once
+
+// Decoding helpers shared by the parts of the MIME parser; not part of its interface.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace kaplo::MIMEEngine::detail {
+
+// Decodes the bytes in the charset the label names, or gives none when they are not valid in it.
+// An empty or unknown label means UTF-8.
+[[nodiscard]] std::optional<QString> decodeStrictly(QByteArrayView bytes, const QString& charset);
+
+// UTF-8 text, or none when the bytes are not valid UTF-8.
+[[nodiscard]] std::optional<QString> decodeUtf8Strictly(QByteArrayView bytes);
+
+// decodeBytes() over a view: the charset, else UTF-8, else UTF-8 with replacement characters.
+[[nodiscard]] QString decodeBytesView(QByteArrayView bytes, const QString& charset);
+
+// A header block as text: UTF-8 where the bytes are UTF-8; any other byte is read as Windows-1252,
+// so that raw 8-bit header text survives instead of turning into replacement characters.
+[[nodiscard]] QString decodeHeaderBlock(QByteArrayView bytes);
+
+struct Base64Result {
+    QByteArray bytes;
+    bool complete = true;  // false when a group ended with a lone character, which carries no byte
+};
+
+// Decodes base64, skipping every character outside the alphabet; "=" closes the current group, so
+// that concatenated encodings decode as a whole.
+[[nodiscard]] Base64Result decodeBase64(QByteArrayView text);
+[[nodiscard]] QByteArray decodeQuotedPrintableView(QByteArrayView bytes);
+
+// "%XX" escapes to bytes, other characters as UTF-8; none when an escape is malformed.
+[[nodiscard]] std::optional<QByteArray> percentDecode(QStringView text);
+
+// Replaces each HTML character reference once, left to right.
+[[nodiscard]] QString decodeHTMLEntities(const QString& text);
+
+}  // namespace kaplo::MIMEEngine::detail

@@ -1,0 +1,85 @@
+#include "MIME/MIMEEngine.h"
+
+#include "MIMETestSupport.h"
+
+#include <vector>
+
+namespace kaplo {
+namespace {
+
+using namespace MIMEEngine;
+
+struct CharsetCase {
+    const char* name;
+    QByteArray bytes;
+    QString label;
+    QString expected;
+};
+
+TEST(MIMEDecodingTest, DecodesBytesByCharsetLabelWithFallbacks)
+{
+    const std::vector<CharsetCase> cases = {
+        { "utf-16-means-little-endian", QByteArray("H\0i\0", 4), u"UTF-16"_qs, u"Hi"_qs },
+        { "utf-16be", QByteArray("H\0i\0", 4), u"utf-16be"_qs, QString(QChar(0x4800)) + QChar(0x6900) },
+        { "quoted-label-with-spaces", "\xE9", u" \"ISO-8859-1\" "_qs, u"é"_qs },
+        { "latin1-alias", "caf\xE9", u"latin1"_qs, u"café"_qs },
+        { "windows-1252-quotes-and-euro", "\x93\x80\x94", u"cp1252"_qs, u"\u201C\u20AC\u201D"_qs },
+        { "ascii-invalid-then-utf8-invalid-gives-replacement", "\xE9", u"us-ascii"_qs, u"\uFFFD"_qs },
+        { "invalid-in-latin2-falls-back-to-utf8", "ok", u"iso-8859-2"_qs, u"ok"_qs },
+        { "iso-8859-2-through-iconv", "\xB1", u"ISO-8859-2"_qs, u"ą"_qs },
+        { "koi8-r-through-iconv", "\xF0\xD2\xC9", u"koi8-r"_qs, u"При"_qs },
+        { "shift-jis-through-iconv", "\x82\xA0", u"shift_jis"_qs, u"あ"_qs },
+        { "unknown-label-is-utf8", "caf\xC3\xA9", u"x-nonsense"_qs, u"café"_qs },
+        { "empty-label-is-utf8", "caf\xC3\xA9", u""_qs, u"café"_qs },
+        { "iconv-option-suffix-is-not-passed-on", "caf\xC3\xA9", u"utf-8//TRANSLIT"_qs, u"café"_qs },
+        { "bytes-invalid-in-charset-read-as-utf8", "caf\xC3\xA9", u"utf-16le"_qs, u"café"_qs },
+        { "rfc2231-language-suffix-is-unknown", "caf\xC3\xA9", u"utf-8*en"_qs, u"café"_qs },
+    };
+    for (const CharsetCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(decodeBytes(row.bytes, row.label), row.expected);
+    }
+}
+
+TEST(MIMEDecodingTest, DecodesQuotedPrintable)
+{
+    const std::vector<std::pair<QByteArray, QByteArray>> cases = {
+        { "a=3Db", "a=b" },
+        { "a=3db", "a=b" },
+        { "a=\r\nb", "ab" },
+        { "a=\nb", "ab" },
+        { "a=ZZb", "a=ZZb" },
+        { "a=", "a=" },
+        { "a=4", "a=4" },
+        { "=C3=A9t=C3=A9 ", "\xC3\xA9t\xC3\xA9 " },
+        { "x =\r\n", "x " },
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input.toStdString());
+        EXPECT_EQ(decodeQuotedPrintable(input), expected);
+    }
+}
+
+TEST(MIMEDecodingTest, DecodesEncodedWords)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        { u"=?UTF-8?Q?Caf=C3=A9?= =?UTF-8?Q?_au_lait?="_qs, u"Café au lait"_qs },
+        { u"Re: =?iso-8859-1?q?J=F6rg?= says"_qs, u"Re: Jörg says"_qs },
+        { u"=?utf-8?b?SGk?="_qs, u"Hi"_qs },
+        { u"=?utf-8?b?S?="_qs, u"=?utf-8?b?S?="_qs },
+        { u"plain text"_qs, u"plain text"_qs },
+        { u"=?utf-8?q?unterminated"_qs, u"=?utf-8?q?unterminated"_qs },
+        { u"=?UTF-8?B?SsO8cmdlbg==?=  \r\n =?UTF-8?B?IE3DvGxsZXI=?= x"_qs, u"Jürgen Müller x"_qs },
+        { u"a =?utf-8?q?b?= c =?utf-8?q?d?="_qs, u"a b c d"_qs },
+        { u"=?=?utf-8?q?x?="_qs, u"=?x"_qs },
+        { u"=?windows-1252?Q?=80_5?="_qs, u"€ 5"_qs },
+        { u"=?utf-8*en?Q?caf=C3=A9?="_qs, u"café"_qs },
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input.toStdString());
+        EXPECT_EQ(decodeRFC2047(input), expected);
+    }
+}
+
+}  // namespace
+}  // namespace kaplo

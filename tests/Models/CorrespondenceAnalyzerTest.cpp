@@ -1,0 +1,114 @@
+#include "Models/CorrespondenceAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kaplo {
+namespace {
+
+std::optional<std::string> utf8(const std::optional<QString>& text)
+{
+    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
+}
+
+struct AnalysisCase {
+    const char* name;
+    QString subject;
+    QString snippet;
+    std::optional<QString> body;
+    std::string tray;
+    std::optional<std::string> amount;
+    std::optional<std::string> reference;
+};
+
+TEST(CorrespondenceAnalyzerTest, SuggestsTrayAndExtractsAmountAndReference)
+{
+    const std::vector<AnalysisCase> cases = {
+        { "invoice-number-ends-at-word-boundary", u"Your invoice INV-2024-001"_qs, {}, std::nullopt,
+            "invoice", std::nullopt, "INV-2024" },
+        { "euro-amount-with-groups", u"Total: €1,234.56 due"_qs, {}, std::nullopt, "in_tray", "€1,234.56",
+            std::nullopt },
+        { "dollar-amount-at-most-three-digits", u"Pay $12345.00"_qs, {}, std::nullopt, "in_tray", "$123",
+            std::nullopt },
+        { "pound-amount-with-one-space", u"Balance £ 12.50"_qs, {}, std::nullopt, "in_tray", "£ 12.50",
+            std::nullopt },
+        { "currency-after-number-is-no-amount", u"1,234.56 EUR"_qs, {}, std::nullopt, "in_tray", std::nullopt,
+            std::nullopt },
+        { "invoice-reference-any-case", u"re inv#12345"_qs, {}, std::nullopt, "in_tray", std::nullopt,
+            "inv#12345" },
+        { "booking-reference-keeps-its-label", u"Booking ref: ABC12345"_qs, {}, std::nullopt, "in_tray",
+            std::nullopt, "Booking ref: ABC12345" },
+        { "hash-reference", u"Case #A1B2-C3 opened"_qs, {}, std::nullopt, "in_tray", std::nullopt,
+            "#A1B2-C3" },
+        { "too-few-invoice-digits", u"INV-12"_qs, {}, std::nullopt, "in_tray", std::nullopt, std::nullopt },
+        { "ticket-list-before-holiday-list", u"Flight itinerary for your holiday"_qs, {}, std::nullopt,
+            "ticket", std::nullopt, std::nullopt },
+        { "invoice-list-before-order-list", u"Order confirmation and invoice"_qs, {}, std::nullopt, "invoice",
+            std::nullopt, std::nullopt },
+        { "parcel-dispatched", u"Your parcel was dispatched"_qs, {}, std::nullopt, "order", std::nullopt,
+            std::nullopt },
+        { "order-hash-needs-word-after", u"ORDER #5521"_qs, {}, std::nullopt, "order", std::nullopt,
+            "#5521" },
+        { "order-hash-with-space-does-not-match", u"order # 5521"_qs, {}, std::nullopt, "in_tray",
+            std::nullopt, std::nullopt },
+        { "plural-invoices-is-no-invoice", u"Invoices attached"_qs, {}, std::nullopt, "in_tray", std::nullopt,
+            std::nullopt },
+        { "upper-case-tickets", u"TICKETS"_qs, {}, std::nullopt, "ticket", std::nullopt, std::nullopt },
+        { "keywords-found-in-snippet-and-body", u"Hello"_qs, u"see below"_qs, u"Your VAT receipt: €5.00"_qs,
+            "invoice", "€5.00", std::nullopt },
+        { "words-across-the-joins", u"Your hotel"_qs, u""_qs, u"booking"_qs, "holiday", std::nullopt,
+            std::nullopt },
+        { "seat-number", u"You are in seat 14"_qs, {}, std::nullopt, "ticket", std::nullopt, std::nullopt },
+    };
+    for (const AnalysisCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CorrespondenceAnalysis analysis
+            = CorrespondenceAnalyzer::analyze(row.subject, row.snippet, row.body);
+        EXPECT_EQ(analysis.suggestedTrayID.toStdString(), row.tray);
+        EXPECT_EQ(utf8(analysis.extractedAmount), row.amount);
+        EXPECT_EQ(utf8(analysis.extractedReference), row.reference);
+    }
+}
+
+TEST(CorrespondenceAnalyzerTest, NormalizesThreadSubjects)
+{
+    const std::vector<std::pair<QString, std::string>> cases = {
+        { u"Re: Fwd: Invoice 42"_qs, "invoice 42" },
+        { u"RE[2]: AW: Hello"_qs, "hello" },
+        { u"Fw: x"_qs, "x" },
+        { u"SV:Re:  Meeting "_qs, "meeting" },
+        { u"Re Re: x"_qs, "re re: x" },
+        { u"Re:"_qs, "" },
+        { u"  \n Ünïcode Subject\t"_qs, "ünïcode subject" },
+    };
+    for (const auto& [subject, expected] : cases) {
+        SCOPED_TRACE(subject.toStdString());
+        EXPECT_EQ(CorrespondenceAnalyzer::normalizedThreadSubject(subject).toStdString(), expected);
+    }
+}
+
+TEST(CorrespondenceAnalyzerTest, AnalysesFromSeveralThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> correct(4, 0);
+    for (size_t t = 0; t < correct.size(); ++t) {
+        threads.emplace_back([&correct, t] {
+            for (int i = 0; i < 200; ++i) {
+                const auto analysis = CorrespondenceAnalyzer::analyze(u"Invoice INV-123 £5.00"_qs, {}, {});
+                correct[t]
+                    += analysis.suggestedTrayID == u"invoice" && analysis.extractedReference == u"INV-123";
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(correct, std::vector<int>(4, 200));
+}
+
+}  // namespace
+}  // namespace kaplo
