@@ -120,7 +120,7 @@ QString scope(OAuth2Provider provider)
     Q_UNREACHABLE();
 }
 
-OAuth2Error::OAuth2Error(Kind kind, OAuth2Provider provider, QString detail)
+OAuth2Error::OAuth2Error(Kind kind, std::optional<OAuth2Provider> provider, QString detail)
     : kind_(kind)
     , provider_(provider)
     , detail_(std::move(detail))
@@ -132,32 +132,31 @@ OAuth2Error OAuth2Error::missingClientID(OAuth2Provider provider)
     return OAuth2Error(Kind::missingClientID, provider, {});
 }
 
-// The other cases carry no provider; google only fills the field.
 OAuth2Error OAuth2Error::missingTokens(const QString& emailAddress)
 {
-    return OAuth2Error(Kind::missingTokens, OAuth2Provider::google, emailAddress);
+    return OAuth2Error(Kind::missingTokens, std::nullopt, emailAddress);
 }
 
 OAuth2Error OAuth2Error::listenerFailed(const QString& reason)
 {
-    return OAuth2Error(Kind::listenerFailed, OAuth2Provider::google, reason);
+    return OAuth2Error(Kind::listenerFailed, std::nullopt, reason);
 }
 
 OAuth2Error OAuth2Error::authorizationDenied(const QString& reason)
 {
-    return OAuth2Error(Kind::authorizationDenied, OAuth2Provider::google, reason);
+    return OAuth2Error(Kind::authorizationDenied, std::nullopt, reason);
 }
 
 OAuth2Error OAuth2Error::tokenExchangeFailed(const QString& reason)
 {
-    return OAuth2Error(Kind::tokenExchangeFailed, OAuth2Provider::google, reason);
+    return OAuth2Error(Kind::tokenExchangeFailed, std::nullopt, reason);
 }
 
 QString OAuth2Error::userMessage() const
 {
     switch (kind_) {
     case Kind::missingClientID:
-        return QStringLiteral("Enter your ") + displayName(provider_)
+        return QStringLiteral("Enter your ") + displayName(*provider_)
             + QStringLiteral(" OAuth2 Client ID in Settings → Accounts / OAuth2 before signing in.");
     case Kind::missingTokens:
         return QStringLiteral("OAuth2 session expired for ") + detail_

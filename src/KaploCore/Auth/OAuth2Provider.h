@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 namespace kaplo {
 
 // The OAuth 2.0 identity providers and the preset mail settings of their hosted mailboxes.
@@ -51,8 +53,8 @@ public:
     [[nodiscard]] static OAuth2Error tokenExchangeFailed(const QString& reason);
 
     [[nodiscard]] Kind kind() const { return kind_; }
-    // The provider of missingClientID.
-    [[nodiscard]] OAuth2Provider provider() const { return provider_; }
+    // The provider of missingClientID; none for the other cases.
+    [[nodiscard]] std::optional<OAuth2Provider> provider() const { return provider_; }
     // The text payload of every other case.
     [[nodiscard]] const QString& detail() const { return detail_; }
 
@@ -61,10 +63,10 @@ public:
     [[nodiscard]] QString errorDescription() const { return userMessage(); }
 
 private:
-    OAuth2Error(Kind kind, OAuth2Provider provider, QString detail);
+    OAuth2Error(Kind kind, std::optional<OAuth2Provider> provider, QString detail);
 
     Kind kind_;
-    OAuth2Provider provider_;
+    std::optional<OAuth2Provider> provider_;
     QString detail_;
 };
 
