@@ -111,6 +111,7 @@ public:
     {
         state_->connectTimeouts.append(timeoutSeconds);
         state_->transportClosed = false;
+        state_->closedByServer = false;
         const Step* step = state_->current();
         if (step && step->kind == Step::Kind::refuse) {
             state_->advance();
