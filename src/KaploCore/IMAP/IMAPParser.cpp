@@ -10,6 +10,9 @@ namespace kaplo {
 
 namespace {
 
+// What one read of the session may bring beyond the end of a literal.
+constexpr qsizetype kReadAllowance = 64 * 1024;
+
 bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -111,6 +114,9 @@ std::optional<IMAPResponseFrame> IMAPStreamBuffer::nextFrame()
             return takeFrame();
         checkAnnouncedLiteral(*literalLength);
         awaitedLiteral_ = qsizetype(*literalLength);
+        // The literal is within the limit, so room is made for it at once instead of growing into it
+        // (each growth copies the buffer), with room for the rest of the read that will complete it.
+        bytes_.reserve(cursor_ + *awaitedLiteral_ + kReadAllowance);
     }
 }
 
@@ -157,14 +163,43 @@ void IMAPStreamBuffer::fail(const QString& detail)
 
 IMAPResponseFrame IMAPStreamBuffer::takeFrame()
 {
+    // A literal that makes up most of the buffer (a whole message) takes the buffer's storage instead of
+    // a copy; the few bytes after the frame move to a new buffer. Each such move copies less than the
+    // literal it saves copying, so framing stays linear.
+    qsizetype handedOver = -1;
+    for (qsizetype i = 0; i < spans_.size(); ++i) {
+        if (spans_[i].kind == IMAPResponseFrame::Segment::Kind::literal
+            && spans_[i].length > bytes_.size() / 2)
+            handedOver = i;
+    }
     IMAPResponseFrame frame;
     frame.segments.reserve(spans_.size());
-    for (const SegmentSpan& span : spans_)
-        frame.segments.append({ span.kind, bytes_.sliced(span.offset, span.length) });
+    for (qsizetype i = 0; i < spans_.size(); ++i) {
+        const SegmentSpan& span = spans_[i];
+        frame.segments.append(
+            { span.kind, i == handedOver ? QByteArray() : bytes_.sliced(span.offset, span.length) });
+    }
+    if (handedOver >= 0) {
+        const SegmentSpan& span = spans_[handedOver];
+        QByteArray rest = bytes_.sliced(cursor_);
+        QByteArray literal = std::move(bytes_);
+        literal.truncate(span.offset + span.length);
+        literal.remove(0, span.offset);
+        frame.segments[handedOver].bytes = std::move(literal);
+        bytes_ = std::move(rest);
+        head_ = cursor_ = scanFrom_ = 0;
+    } else {
+        head_ = cursor_;
+        dropConsumedBytes();
+    }
     spans_.clear();
-    head_ = cursor_;
-    // Drop consumed bytes once they make up half the buffer, so that many small frames in one large
-    // read cost linear time in total.
+    return frame;
+}
+
+// Consumed bytes are dropped once they make up half the buffer, so that many small frames in one large
+// read cost linear time in total.
+void IMAPStreamBuffer::dropConsumedBytes()
+{
     if (head_ == bytes_.size()) {
         bytes_.truncate(0);
         head_ = cursor_ = scanFrom_ = 0;
@@ -174,7 +209,6 @@ IMAPResponseFrame IMAPStreamBuffer::takeFrame()
         scanFrom_ -= head_;
         head_ = 0;
     }
-    return frame;
 }
 
 // MARK: - Tokens

@@ -74,6 +74,7 @@ private:
     void checkFrameSize(qsizetype frameEnd);
     void checkAnnouncedLiteral(std::uint64_t length);
     [[nodiscard]] IMAPResponseFrame takeFrame();
+    void dropConsumedBytes();
     [[noreturn]] void fail(const QString& detail);
 
     qsizetype maxResponseBytes_;
@@ -127,6 +128,13 @@ private:
     QByteArray data_;
     QList<IMAPToken> items_;
 };
+
+}  // namespace kaplo
+
+// Tokens hold only implicitly shared Qt containers, so lists of them may grow by moving memory.
+Q_DECLARE_TYPEINFO(kaplo::IMAPToken, Q_RELOCATABLE_TYPE);
+
+namespace kaplo {
 
 namespace IMAPTokenizer {
 
