@@ -1,0 +1,140 @@
+#include "Auth/OAuth2Coordinator.h"
+
+#include "support/BrowserStandIn.h"
+
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+using namespace std::chrono_literals;
+using Verdict = LoopbackCallbackServer::Verdict;
+
+const QString state = QStringLiteral("0F1E2D3C4B5A69788796A5B4C3D2E1F0");
+
+const QByteArray successPage = QByteArrayLiteral(
+    "<!DOCTYPE html><html><body style=\"font-family:-apple-system,sans-serif;text-align:center;padding:60px;"
+    "background:#f8fafc;color:#0f172a;\">\n<h2>Fennowick Signed In</h2><p>You can close this browser tab and "
+    "return to Fennowick.</p>\n</body></html>");
+const QByteArray failurePage = QByteArrayLiteral(
+    "<!DOCTYPE html><html><body style=\"font-family:-apple-system,sans-serif;text-align:center;padding:60px;"
+    "background:#f8fafc;color:#991b1b;\">\n<h2>Sign-in Incomplete</h2><p>Please return to Fennowick and try "
+    "again.</p>\n</body></html>");
+const QByteArray pageHead = QByteArrayLiteral(
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n");
+
+QByteArray get(const QByteArray& target)
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/html\r\n\r\n";
+}
+
+TEST(LoopbackCallbackServerTest, JudgesRequestHeads)
+{
+    struct Row {
+        const char* name;
+        QByteArray head;
+        Verdict expected;
+    };
+    const QByteArray callback = "/oauth/callback?";
+    const Row rows[] = {
+        { "google-redirect", get(callback + "state=" + state.toLatin1() + "&code=4%2F0AbC%2B%3D&scope=email"),
+            { Verdict::Kind::code, QStringLiteral("4/0AbC+=") } },
+        { "empty-code-is-a-code", get(callback + "code=&state=" + state.toLatin1()),
+            { Verdict::Kind::code, {} } },
+        { "first-of-repeated-codes", get(callback + "code=one&code=two&state=" + state.toLatin1()),
+            { Verdict::Kind::code, QStringLiteral("one") } },
+        { "state-in-other-letter-case", get(callback + "code=x&state=" + state.toLower().toLatin1()),
+            { Verdict::Kind::denied, QStringLiteral("State mismatch or missing code.") } },
+        { "code-without-equals-sign", get(callback + "code&state=" + state.toLatin1()),
+            { Verdict::Kind::denied, QStringLiteral("State mismatch or missing code.") } },
+        { "no-query", get("/oauth/callback"),
+            { Verdict::Kind::denied, QStringLiteral("State mismatch or missing code.") } },
+        { "denied-with-description",
+            get(callback + "error=access_denied&error_description=The+user%20said%20no&state=x"),
+            { Verdict::Kind::denied, QStringLiteral("The+user said no") } },
+        { "error-wins-over-code", get(callback + "code=x&state=" + state.toLatin1() + "&error=access_denied"),
+            { Verdict::Kind::denied, QStringLiteral("access_denied") } },
+        { "favicon", get("/favicon.ico"), { Verdict::Kind::notTheCallback, {} } },
+        { "other-path-with-code", get("/?code=x&state=" + state.toLatin1()),
+            { Verdict::Kind::notTheCallback, {} } },
+        { "empty", {}, { Verdict::Kind::notTheCallback, {} } },
+        { "request-line-only", "GET", { Verdict::Kind::notTheCallback, {} } },
+        { "binary-noise", QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11),
+            { Verdict::Kind::notTheCallback, {} } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Verdict verdict = LoopbackCallbackServer::judgeRequest(row.head, state);
+        EXPECT_EQ(verdict.kind, row.expected.kind);
+        EXPECT_EQ(verdict.value, row.expected.value);
+    }
+}
+
+// A browser asks for its favicon, opens connections it never uses and may send a request in pieces:
+// none of that may end the sign-in, and the listener stops once the redirect has come.
+TEST(LoopbackCallbackServerTest, WaitsThroughOtherRequestsForTheRedirect)
+{
+    LoopbackCallbackServer server(state);
+    const quint16 port = server.start();
+
+    test::BrowserStandIn favicon(port, { get("/favicon.ico") });
+    test::BrowserStandIn silent(port, {});
+    const QByteArray redirect = get("/oauth/callback?code=the-code&state=" + state.toLatin1());
+    test::BrowserStandIn browser(port, { redirect.left(9), redirect.mid(9, 30), redirect.mid(39) });
+
+    EXPECT_EQ(server.waitForCode(10s), QStringLiteral("the-code"));
+    EXPECT_TRUE(favicon.waitForReply().startsWith("HTTP/1.1 404 Not Found\r\n"));
+    EXPECT_EQ(browser.waitForReply(), pageHead + successPage);
+    EXPECT_FALSE(server.isListening());
+
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(late.waitForConnected(2000));
+}
+
+// A head that never ends is judged on its first 16 KiB rather than waited for.
+TEST(LoopbackCallbackServerTest, ReadsAtMostTheCapOfAnEndlessHead)
+{
+    LoopbackCallbackServer server(state);
+    const QByteArray endless
+        = "GET /oauth/callback?code=c&state=" + state.toLatin1() + "&padding=" + QByteArray(20000, 'x');
+    test::BrowserStandIn browser(server.start(), { endless });
+    EXPECT_EQ(server.waitForCode(10s), QStringLiteral("c"));
+    EXPECT_EQ(browser.waitForReply(), pageHead + successPage);
+}
+
+TEST(LoopbackCallbackServerTest, DeniedRedirectGetsTheFailurePage)
+{
+    LoopbackCallbackServer server(state);
+    test::BrowserStandIn browser(
+        server.start(), { get("/oauth/callback?error=access_denied&state=" + state.toLatin1()) });
+    try {
+        (void)server.waitForCode(10s);
+        ADD_FAILURE() << "a denied sign-in returned a code";
+    } catch (const OAuth2Error& error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Sign-in was cancelled or denied: access_denied"));
+    }
+    EXPECT_EQ(browser.waitForReply(), pageHead + failurePage);
+}
+
+TEST(LoopbackCallbackServerTest, GivesUpWhenNoRedirectArrives)
+{
+    LoopbackCallbackServer server(state);
+    const quint16 port = server.start();
+    try {
+        (void)server.waitForCode(200ms);
+        ADD_FAILURE() << "the wait returned without a redirect";
+    } catch (const OAuth2Error& error) {
+        EXPECT_EQ(error.userMessage(),
+            QStringLiteral("Sign-in was cancelled or denied: Timed out waiting for browser authorization."));
+    }
+    EXPECT_FALSE(server.isListening());
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(late.waitForConnected(2000));
+}
+
+}  // namespace
+}  // namespace kaplo
