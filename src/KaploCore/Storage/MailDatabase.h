@@ -3,7 +3,9 @@
 #include "Models/MailError.h"
 #include "Models/MailModels.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -34,6 +36,28 @@ public:
 private:
     Kind kind_;
     QString message_;
+};
+
+// One workflow row to write: the message key and the message's whole workflow record.
+struct WorkflowUpdate {
+    QString messageID;
+    CorrespondenceWorkflow workflow;
+};
+
+// The filters of the desk-side correspondence list. An absent filter does not filter; the
+// responsibility "unassigned" ("Everyone") does not filter either.
+struct CorrespondenceQuery {
+    std::optional<QString> deskID;
+    std::optional<CorrespondenceEnvironment> environment;
+    // A workflow row without a tray counts as lying in the in-tray of deskID (of "default" without one).
+    std::optional<QString> trayID;
+    std::optional<WorkflowStatus> status;
+    std::optional<QString> workspaceID;
+    std::optional<CorrespondenceVisibility> visibility;
+    std::optional<ResponsibilityScope> responsibility;
+    // Words matched as prefixes against subject, sender, snippet and text body; all must match.
+    QString searchQuery;
+    qint64 limit = 500;
 };
 
 // The local cache of the whole application: one SQLite file opened once and kept open for the life
@@ -110,11 +134,74 @@ public:
     // nothing. Its drafts, outbox items and signatures stay.
     void deleteAccount(const QUuid& id);
 
+    // ---- Folders and message upsert ----
+
+    // Replaces the account's folder list; the cached messages of a folder that left the list stay.
+    // A UID validity or next UID of 0 keeps the stored value. The total and unread counts are written
+    // for the folders named in countedFolders (the ones the server was asked for their counts), where 0
+    // is a real 0; any other folder keeps its stored counts unless it brings a positive count.
+    void saveFolders(const QList<MailboxFolder>& folders, const QUuid& accountID,
+        const QSet<QString>& countedFolders = {});
+    // Overwrites the four counters of the folder, zeros included.
+    void updateFolderSyncMetadata(const QUuid& accountID, const QString& folderName, quint32 uidValidity,
+        quint32 uidNext, qint64 totalCount, qint64 unreadCount);
+    // In folder order.
+    [[nodiscard]] QList<MailboxFolder> loadFolders(const QUuid& accountID);
+    [[nodiscard]] QSet<quint32> cachedUIDs(const QUuid& accountID, const QString& folderName);
+    // Removes every cached message of the folder with its attachments, item and full-text row.
+    void clearFolderMessages(const QUuid& accountID, const QString& folderName);
+    void deleteMessages(const QUuid& accountID, const QString& folderName, const QList<quint32>& uids);
+    // Stores a fetched batch, all or nothing. New mail gets its workflow row (routed by the newest
+    // matching rule of its desk when the batch is for Reception) with the analyzer's amount and
+    // reference; mail already cached keeps its row. A message with its body loaded replaces its
+    // attachments; every message replaces its full-text row.
+    void upsertMessages(const QList<EmailMessage>& messages, CorrespondenceEnvironment defaultEnvironment);
+    // Sets the read, flagged and answered marks and the flag list from each UID's IMAP flags.
+    void updateFlags(
+        const QUuid& accountID, const QString& folderName, const QHash<quint32, QList<QString>>& uidFlags);
+
+    // ---- Workflow updates, wake-ups and dashboard ----
+
+    // Routes every Reception item of the rule's desk whose sender matches the rule, all or nothing;
+    // returns how many were routed.
+    qint64 applyRoutingRuleToReception(const RoutingRule& rule);
+    // Writes the message's whole workflow row; the message must be cached.
+    void updateWorkflow(const QString& messageID, const CorrespondenceWorkflow& workflow);
+    // All or nothing.
+    void updateWorkflows(const QList<WorkflowUpdate>& updates);
+    // Deferred desk items whose reminder is at or before the time need action again; returns how many.
+    qint64 wakeDueDeferredItems(const QDateTime& asOf);
+    // "Waiting On" desk items answered by one of the messages (same account, same thread subject,
+    // later date) need action again, all or nothing; returns the number of matches, one per pair.
+    qint64 wakeWaitingOnMatchingReplies(const QList<EmailMessage>& incomingMessages);
+    // The desk's counts, limited to the workspace when one is given.
+    [[nodiscard]] DeskDashboardSnapshot loadDashboardSnapshot(
+        const QString& deskID, const std::optional<QString>& workspaceID);
+
+    // ---- Correspondence, message and thread queries ----
+
+    // Newest first, without attachments; only messages that have a workflow row.
+    [[nodiscard]] QList<EmailMessage> loadCorrespondence(const CorrespondenceQuery& query);
+    // The folder's cached messages, newest first, without attachments. A search of punctuation only
+    // finds nothing.
+    [[nodiscard]] QList<EmailMessage> loadMessages(const QUuid& accountID, const QString& folderName,
+        MessageFilter filter, const QString& searchQuery, qint64 limit);
+    // The message with its attachments, or none when it is not cached.
+    [[nodiscard]] std::optional<EmailMessage> loadMessageDetail(const QString& id);
+    [[nodiscard]] qint64 unreadCount(const QUuid& accountID, const QString& folderName);
+    // The message's conversation within its account, oldest first, at most 50, with attachments.
+    [[nodiscard]] QList<EmailMessage> loadThreadMessages(const EmailMessage& message);
+
 private:
     void openAndMigrate(const QString& databasePath);
+    void replaceFullTextRow(const EmailMessage& message, const QString& senderDisplay);
+    void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
+    [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
     void seedDefaultsIfNeeded();
-    // Removes the full-text rows whose message key begins with the prefix, compared exactly.
-    void deleteFullTextRowsWithKeyPrefix(const QString& prefix);
+    enum class KeyRest { anything, uidOnly };
+    // Removes the full-text rows whose message key begins with the prefix, compared exactly, and
+    // continues with anything or with a UID only.
+    void deleteFullTextRows(const QString& keyPrefix, KeyRest rest);
 
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<SQLiteConnection> connection_;

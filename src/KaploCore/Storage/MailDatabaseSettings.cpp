@@ -344,22 +344,32 @@ void MailDatabase::deleteAccount(const QUuid& id)
 {
     const std::scoped_lock lock(mutex_);
     WriteTransaction transaction(*connection_);
-    deleteFullTextRowsWithKeyPrefix(id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("::"));
+    deleteFullTextRows(json::uuidText(id) + QStringLiteral("::"), KeyRest::anything);
     // Folders and messages go by the cascade, and with the messages their attachments and items.
     connection_->prepare("DELETE FROM accounts WHERE id = ?;").bindAll(id).execute();
     transaction.commit();
 }
 
-void MailDatabase::deleteFullTextRowsWithKeyPrefix(const QString& prefix)
+void MailDatabase::deleteFullTextRows(const QString& keyPrefix, KeyRest rest)
 {
     // Message keys compare byte-wise, so the keys that begin with a prefix ending in ':' are exactly
     // those from the prefix up to (not including) the prefix with ';' in place of its last ':'.
-    Q_ASSERT(prefix.endsWith(QLatin1Char(':')));
-    const QString upperBound = prefix.chopped(1) + QLatin1Char(';');
+    Q_ASSERT(keyPrefix.endsWith(QLatin1Char(':')));
+    const QString upperBound = keyPrefix.chopped(1) + QLatin1Char(';');
     // The key table's delete trigger takes each full-text row with its key.
-    connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key >= ? AND message_key < ?;")
-        .bindAll(prefix, upperBound)
-        .execute();
+    if (rest == KeyRest::anything) {
+        connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key >= ? AND message_key < ?;")
+            .bindAll(keyPrefix, upperBound)
+            .execute();
+    } else {
+        // Only a UID may follow, so a folder named like this one plus "::..." keeps its rows. SQLite
+        // counts characters (code points) here.
+        connection_
+            ->prepare("DELETE FROM messages_fts_keys WHERE message_key >= ? AND message_key < ?\n"
+                      "  AND substr(message_key, ?) NOT GLOB '*[^0-9]*';")
+            .bindAll(keyPrefix, upperBound, keyPrefix.toUcs4().size() + 1)
+            .execute();
+    }
 }
 
 // ---- Signatures ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Storage/SQLiteConnection_p.h"
 
+#include "Models/JsonCoding.h"
 #include "Storage/MailDatabase.h"
 
 #include <sqlite3.h>
@@ -92,7 +93,7 @@ void Statement::bind(int index, const std::optional<QDateTime>& time)
 
 void Statement::bind(int index, const QUuid& uuid)
 {
-    bind(index, uuid.toString(QUuid::WithoutBraces).toUpper());
+    bind(index, json::uuidText(uuid));
 }
 
 void Statement::bind(int index, const std::optional<QUuid>& uuid)
@@ -193,13 +194,7 @@ std::optional<QDateTime> Statement::optionalTime(int column) const
 std::optional<QUuid> Statement::uuid(int column) const
 {
     const std::optional<QString> value = text(column);
-    static const QString nilText = QStringLiteral("00000000-0000-0000-0000-000000000000");
-    if (!value || value->size() != nilText.size())
-        return std::nullopt;
-    const QUuid parsed = QUuid::fromString(*value);
-    if (parsed.isNull() && *value != nilText)
-        return std::nullopt;
-    return parsed;
+    return value ? json::parseUuid(*value) : std::nullopt;
 }
 
 std::optional<QByteArray> Statement::blob(int column) const

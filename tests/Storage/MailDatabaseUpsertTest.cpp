@@ -1,0 +1,323 @@
+#include "Storage/MailDatabase.h"
+#include "support/CacheFixtures.h"
+#include "support/QtPrinting.h"
+#include "support/TemporaryCache.h"
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+using fixtures::at;
+
+const QUuid account = QUuid::fromString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+const QString inbox = QStringLiteral("INBOX");
+
+QStringList strings(const QVariantList& values)
+{
+    QStringList result;
+    for (const QVariant& value : values)
+        result.append(value.isValid() ? value.toString() : QStringLiteral("<null>"));
+    return result;
+}
+
+class MailDatabaseUpsertTest : public ::testing::Test {
+protected:
+    void SetUp() override { db().saveAccount(fixtures::account(account)); }
+
+    MailDatabase& db() { return cache_.database(); }
+    SqlProbe& sql() { return cache_.sql(); }
+
+    EmailMessage message(quint32 uid, const QString& subject = QStringLiteral("Hello"),
+        const QString& sender = QStringLiteral("bob@supplier.example"))
+    {
+        return fixtures::message(account, inbox, uid, subject, sender, 1'700'000'000 + uid);
+    }
+    QString key(quint32 uid, const QString& folder = QStringLiteral("INBOX")) const
+    {
+        return messageKey(account, folder, uid);
+    }
+    QVariantList workflowRow(quint32 uid)
+    {
+        return sql()
+            .rows(
+                QStringLiteral("SELECT desk_id, environment, tray_id, status, workspace_id, extracted_amount"
+                               " FROM correspondence_meta WHERE message_id = ?"),
+                { key(uid) })
+            .value(0);
+    }
+    RoutingRule rule(const QString& id, const QString& pattern, CorrespondenceEnvironment target,
+        std::optional<QString> tray, qint64 createdAt, const QString& desk = QStringLiteral("default"))
+    {
+        return RoutingRule::make(id, desk, pattern, target, tray, std::nullopt, at(createdAt));
+    }
+
+    TemporaryCache cache_;
+};
+
+TEST_F(MailDatabaseUpsertTest, AnEmptyBatchListOrMapDoesNothing)
+{
+    sql().exec(QStringLiteral(
+        "CREATE TRIGGER no_writes BEFORE INSERT ON messages BEGIN SELECT RAISE(ABORT, 'x'); END;"));
+    EXPECT_NO_THROW(db().upsertMessages({}, CorrespondenceEnvironment::reception));
+    EXPECT_NO_THROW(db().deleteMessages(account, inbox, {}));
+    EXPECT_NO_THROW(db().updateFlags(account, inbox, {}));
+    EXPECT_NO_THROW(db().updateWorkflows({}));
+}
+
+TEST_F(MailDatabaseUpsertTest, UpsertingACachedMessageKeepsWhatTheNewCopyLacks)
+{
+    EmailMessage full = message(1, QStringLiteral("Quarterly report"));
+    full.references = { QStringLiteral("<root@example.com>") };
+    full.inReplyTo = QStringLiteral("<root@example.com>");
+    full.textBody = QStringLiteral("Body text");
+    full.htmlBody = QStringLiteral("<p>Body text</p>");
+    full.rawHeaders = QStringLiteral("Subject: Quarterly report");
+    full.bodyLoaded = true;
+    full.hasAttachments = true;
+    full.sizeBytes = 5000;
+    full.attachments = { { QStringLiteral("att1"), QStringLiteral("report.pdf"),
+        QStringLiteral("application/pdf"), 3, std::nullopt, false, QByteArray("pdf") } };
+    db().upsertMessages({ full }, CorrespondenceEnvironment::reception);
+
+    EmailMessage summary = message(1, QString());
+    summary.snippet = QString();
+    summary.messageID.reset();
+    summary.from = { EmailAddress::make(QStringLiteral("Bob"), QStringLiteral("bob@new.example")) };
+    summary.date = at(1'800'000'000);
+    summary.isRead = true;
+    summary.flags = { QStringLiteral("\\Seen") };
+    summary.sizeBytes = 100;
+    db().upsertMessages({ summary }, CorrespondenceEnvironment::reception);
+
+    const std::optional<EmailMessage> stored = db().loadMessageDetail(key(1));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->subject, full.subject);
+    EXPECT_EQ(stored->snippet, full.snippet);
+    EXPECT_EQ(stored->messageID, full.messageID);
+    EXPECT_EQ(stored->inReplyTo, full.inReplyTo);
+    EXPECT_EQ(stored->references, full.references);
+    EXPECT_EQ(stored->textBody, full.textBody);
+    EXPECT_EQ(stored->htmlBody, full.htmlBody);
+    EXPECT_EQ(stored->rawHeaders, full.rawHeaders);
+    EXPECT_EQ(stored->from, summary.from);
+    EXPECT_EQ(stored->date, summary.date);
+    EXPECT_TRUE(stored->isRead);
+    EXPECT_EQ(stored->flags, summary.flags);
+    EXPECT_TRUE(stored->hasAttachments);
+    EXPECT_TRUE(stored->bodyLoaded);
+    EXPECT_EQ(stored->sizeBytes, 5000);
+    EXPECT_EQ(stored->attachments, full.attachments);
+    // The full-text row follows the new copy, not the kept subject.
+    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT sender FROM messages_fts"))),
+        QStringList({ "Bob <bob@new.example>" }));
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM messages_fts")).toInt(), 1);
+}
+
+TEST_F(MailDatabaseUpsertTest, NewReceptionMailIsRoutedByTheNewestMatchingRuleOfItsDesk)
+{
+    db().saveRoutingRule(rule(QStringLiteral("rule_old"), QStringLiteral("supplier.example"),
+        CorrespondenceEnvironment::desk, QStringLiteral("ticket"), 10));
+    db().saveRoutingRule(rule(QStringLiteral("rule_new"), QStringLiteral("@supplier.example"),
+        CorrespondenceEnvironment::desk, QStringLiteral("invoice"), 20));
+    db().saveRoutingRule(rule(QStringLiteral("rule_other_desk"), QStringLiteral("bob@supplier.example"),
+        CorrespondenceEnvironment::cabinet, std::nullopt, 30, QStringLiteral("desk_2")));
+    db().saveRoutingRule(rule(QStringLiteral("rule_archive"), QStringLiteral("news.example"),
+        CorrespondenceEnvironment::cabinet, std::nullopt, 40));
+
+    EmailMessage routed = message(1);
+    routed.workflow.workspaceID = QStringLiteral("work");
+    const EmailMessage newsletter = message(2, QStringLiteral("Weekly"), QStringLiteral("info@news.example"));
+    const EmailMessage stranger = message(3, QStringLiteral("Hi"), QStringLiteral("someone@else.example"));
+    EmailMessage otherDesk = message(4);
+    otherDesk.workflow.deskID = QStringLiteral("desk_3");
+    db().upsertMessages({ routed, newsletter, stranger, otherDesk }, CorrespondenceEnvironment::reception);
+
+    EXPECT_EQ(workflowRow(1),
+        QVariantList({ "default", "desk", "invoice", "action_required", "work", QVariant() }));
+    EXPECT_EQ(workflowRow(2),
+        QVariantList({ "default", "cabinet", QVariant(), "action_required", QVariant(), QVariant() }));
+    EXPECT_EQ(workflowRow(3),
+        QVariantList({ "default", "reception", QVariant(), "action_required", QVariant(), QVariant() }));
+    EXPECT_EQ(workflowRow(4),
+        QVariantList({ "desk_3", "reception", QVariant(), "action_required", QVariant(), QVariant() }));
+
+    // The sent copy of the same sender's mail is filed as given, never routed.
+    EmailMessage sentCopy = fixtures::message(account, QStringLiteral("Sent"), 9, QStringLiteral("Re: Hello"),
+        QStringLiteral("bob@supplier.example"), 1'700'000'100);
+    sentCopy.workflow.environment = CorrespondenceEnvironment::cabinet;
+    db().upsertMessages({ sentCopy }, CorrespondenceEnvironment::cabinet);
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT environment || IFNULL(tray_id, '-') FROM correspondence_meta"
+                                         " WHERE message_id = ?"),
+                  { key(9, QStringLiteral("Sent")) }),
+        QStringLiteral("cabinet-"));
+}
+
+TEST_F(MailDatabaseUpsertTest, CachedMailKeepsItsWorkflowRowAndOnlyGainsAMissingAmount)
+{
+    EmailMessage invoice = message(1, QStringLiteral("Invoice INV-2024-17"));
+    invoice.snippet = QStringLiteral("Please pay €1,250.00 by Friday");
+    EmailMessage ownAmount = message(2, QStringLiteral("Invoice INV-2024-18"));
+    ownAmount.snippet = invoice.snippet;
+    ownAmount.workflow.extractedAmount = QStringLiteral("typed by the user");
+    db().upsertMessages({ invoice, ownAmount }, CorrespondenceEnvironment::reception);
+    const QVariant analyzedAmount = workflowRow(1).value(5);
+    EXPECT_EQ(analyzedAmount, QStringLiteral("€1,250.00"));
+    EXPECT_EQ(workflowRow(2).value(5), QStringLiteral("typed by the user"));
+
+    // Triage moved the first one; a later sync brings a rule, a different workflow and no amount.
+    sql().exec(
+        QStringLiteral("UPDATE correspondence_meta SET environment = 'desk', tray_id = 'invoice',"
+                       " extracted_amount = NULL, status = 'waiting_on' WHERE message_id LIKE '%::1'"));
+    db().saveRoutingRule(rule(QStringLiteral("rule_1"), QStringLiteral("supplier.example"),
+        CorrespondenceEnvironment::cabinet, std::nullopt, 1));
+    invoice.workflow.deskID = QStringLiteral("desk_9");
+    db().upsertMessages({ invoice, ownAmount }, CorrespondenceEnvironment::reception);
+
+    EXPECT_EQ(workflowRow(1),
+        QVariantList({ "default", "desk", "invoice", "waiting_on", QVariant(), analyzedAmount }));
+    EXPECT_EQ(workflowRow(2).value(5), QStringLiteral("typed by the user"));
+}
+
+TEST_F(MailDatabaseUpsertTest, AttachmentsAreReplacedOnlyWithTheBody)
+{
+    EmailMessage withBody = message(1);
+    withBody.bodyLoaded = true;
+    withBody.attachments = { { QStringLiteral("a"), QStringLiteral("a.txt"), QStringLiteral("text/plain"), 1,
+        std::nullopt, false, QByteArray("a") } };
+    db().upsertMessages({ withBody }, CorrespondenceEnvironment::reception);
+
+    db().upsertMessages({ message(1) }, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM attachments")).toInt(), 1);
+
+    withBody.attachments.clear();
+    db().upsertMessages({ withBody }, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM attachments")).toInt(), 0);
+}
+
+TEST_F(MailDatabaseUpsertTest, TheFullTextRowTakesTheTextBodyElseTheStrippedHTML)
+{
+    EmailMessage plain = message(1);
+    plain.textBody = QStringLiteral("plain words");
+    plain.htmlBody = QStringLiteral("<p>html words</p>");
+    EmailMessage html = message(2);
+    html.htmlBody = QStringLiteral("<p>Only <b>html</b></p>");
+    const EmailMessage neither = message(3);
+    db().upsertMessages({ plain, html, neither }, CorrespondenceEnvironment::reception);
+
+    const QStringList bodies
+        = strings(sql().column(QStringLiteral("SELECT f.text_body FROM messages_fts_keys k JOIN messages_fts "
+                                              "f ON f.rowid = k.fts_rowid ORDER BY k.message_key")));
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_EQ(bodies.at(0), QStringLiteral("plain words"));
+    EXPECT_TRUE(
+        bodies.at(1).contains(QStringLiteral("Only")) && bodies.at(1).contains(QStringLiteral("html")));
+    EXPECT_FALSE(bodies.at(1).contains(QLatin1Char('<')));
+    EXPECT_EQ(bodies.at(2), QString());
+}
+
+TEST_F(MailDatabaseUpsertTest, AFailureRollsTheWholeBatchBack)
+{
+    sql().exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON attachments"
+                              " BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+    EmailMessage second = message(2);
+    second.bodyLoaded = true;
+    second.attachments = { { QStringLiteral("a"), QStringLiteral("a.txt"), QStringLiteral("text/plain"), 1,
+        std::nullopt, false, std::nullopt } };
+    EXPECT_THROW(
+        db().upsertMessages({ message(1), second }, CorrespondenceEnvironment::reception), MailDatabaseError);
+    EXPECT_EQ(sql()
+                  .value(QStringLiteral(
+                      "SELECT (SELECT COUNT(*) FROM messages) + (SELECT COUNT(*) FROM messages_fts)"
+                      " + (SELECT COUNT(*) FROM correspondence_meta)"))
+                  .toInt(),
+        0);
+}
+
+TEST_F(MailDatabaseUpsertTest, FlagsSetTheMarksWhateverTheirLetterCase)
+{
+    db().upsertMessages({ message(1), message(2) }, CorrespondenceEnvironment::reception);
+    db().updateFlags(
+        account, inbox, { { 1, { QStringLiteral("\\Seen"), QStringLiteral("\\FLAGGED") } }, { 7, {} } });
+    EXPECT_EQ(sql().rows(QStringLiteral(
+                  "SELECT is_read, is_flagged, is_answered, flags_json FROM messages ORDER BY uid")),
+        QList<QVariantList>({ { 1, 1, 0, QStringLiteral("[\"\\\\Seen\",\"\\\\FLAGGED\"]") },
+            { 0, 0, 0, QStringLiteral("[]") } }));
+}
+
+TEST_F(MailDatabaseUpsertTest, DeletingMessagesTakesTheirRowsEverywhere)
+{
+    EmailMessage withAttachment = message(1);
+    withAttachment.bodyLoaded = true;
+    withAttachment.attachments = { { QStringLiteral("a"), QStringLiteral("a.txt"),
+        QStringLiteral("text/plain"), 1, std::nullopt, false, std::nullopt } };
+    db().upsertMessages({ withAttachment, message(2) }, CorrespondenceEnvironment::reception);
+
+    db().deleteMessages(account, inbox, { 1, 99 });
+
+    EXPECT_EQ(db().cachedUIDs(account, inbox), QSet<quint32>({ 2 }));
+    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT message_key FROM messages_fts"))),
+        QStringList({ key(2) }));
+    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT message_id FROM correspondence_meta"))),
+        QStringList({ key(2) }));
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM attachments")).toInt(), 0);
+}
+
+TEST_F(MailDatabaseUpsertTest, ClearingAFolderLeavesFoldersThatOnlyLookAlike)
+{
+    const QStringList folders = { "A_B", "AxB", "a_b", "A_B::Sub", "Other" };
+    QList<EmailMessage> batch;
+    quint32 uid = 0;
+    for (const QString& folder : folders)
+        batch.append(fixtures::message(account, folder, ++uid, QStringLiteral("Subject"),
+            QStringLiteral("bob@example.com"), 1'700'000'000));
+    db().upsertMessages(batch, CorrespondenceEnvironment::reception);
+
+    db().clearFolderMessages(account, QStringLiteral("A_B"));
+
+    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT folder_name FROM messages ORDER BY uid"))),
+        QStringList({ "AxB", "a_b", "A_B::Sub", "Other" }));
+    EXPECT_EQ(
+        strings(sql().column(QStringLiteral("SELECT message_key FROM messages_fts ORDER BY message_key"))),
+        QStringList({ key(4, "A_B::Sub"), key(2, "AxB"), key(5, "Other"), key(3, "a_b") }));
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM correspondence_meta")).toInt(), 4);
+}
+
+TEST_F(MailDatabaseUpsertTest, SavingFoldersKeepsUnknownCountersAndCachedMail)
+{
+    const auto folder
+        = [](const QString& name, FolderRole role, quint32 validity, qint64 total, qint64 unread) {
+              return MailboxFolder { account, name, name, QStringLiteral("/"), role,
+                  { QStringLiteral("\\HasNoChildren") }, validity, validity == 0 ? 0 : validity + 1, total,
+                  unread, true };
+          };
+    db().saveFolders({ folder(QStringLiteral("INBOX"), FolderRole::inbox, 1234, 10, 4),
+                         folder(QStringLiteral("Old"), FolderRole::custom, 5, 2, 1),
+                         folder(QStringLiteral("Archive"), FolderRole::archive, 7, 3, 3) },
+        account);
+    db().upsertMessages({ fixtures::message(account, QStringLiteral("Old"), 1, QStringLiteral("kept"),
+                            QStringLiteral("bob@example.com"), 1) },
+        CorrespondenceEnvironment::reception);
+
+    // A second listing: INBOX not counted (zeros), Archive counted and now empty, Old gone.
+    db().saveFolders({ folder(QStringLiteral("INBOX"), FolderRole::inbox, 0, 0, 0),
+                         folder(QStringLiteral("Archive"), FolderRole::archive, 7, 0, 0),
+                         folder(QStringLiteral("New"), FolderRole::custom, 0, 0, 0) },
+        account, { QStringLiteral("Archive") });
+
+    const QList<MailboxFolder> stored = db().loadFolders(account);
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored.at(0), folder(QStringLiteral("INBOX"), FolderRole::inbox, 1234, 10, 4));
+    EXPECT_EQ(stored.at(1), folder(QStringLiteral("Archive"), FolderRole::archive, 7, 0, 0));
+    EXPECT_EQ(stored.at(2), folder(QStringLiteral("New"), FolderRole::custom, 0, 0, 0));
+    EXPECT_EQ(db().cachedUIDs(account, QStringLiteral("Old")), QSet<quint32>({ 1 }));
+
+    db().updateFolderSyncMetadata(account, QStringLiteral("INBOX"), 1234, 1300, 0, 0);
+    EXPECT_EQ(db().loadFolders(account).first().unreadCount, 0);
+
+    sql().exec(QStringLiteral("UPDATE folders SET role = 'Inbox' WHERE imap_name = 'INBOX'"));
+    EXPECT_EQ(db().loadFolders(account).last().role, FolderRole::custom);
+}
+
+}  // namespace
+}  // namespace kaplo
