@@ -47,16 +47,16 @@ struct WorkflowUpdate {
 // The filters of the desk-side correspondence list. An absent filter does not filter; the
 // responsibility "unassigned" ("Everyone") does not filter either.
 struct CorrespondenceQuery {
-    std::optional<QString> deskID;
-    std::optional<CorrespondenceEnvironment> environment;
+    std::optional<QString> deskID {};
+    std::optional<CorrespondenceEnvironment> environment {};
     // A workflow row without a tray counts as lying in the in-tray of deskID (of "default" without one).
-    std::optional<QString> trayID;
-    std::optional<WorkflowStatus> status;
-    std::optional<QString> workspaceID;
-    std::optional<CorrespondenceVisibility> visibility;
-    std::optional<ResponsibilityScope> responsibility;
+    std::optional<QString> trayID {};
+    std::optional<WorkflowStatus> status {};
+    std::optional<QString> workspaceID {};
+    std::optional<CorrespondenceVisibility> visibility {};
+    std::optional<ResponsibilityScope> responsibility {};
     // Words matched as prefixes against subject, sender, snippet and text body; all must match.
-    QString searchQuery;
+    QString searchQuery {};
     qint64 limit = 500;
 };
 

@@ -1,0 +1,250 @@
+#include "Storage/MailDatabase.h"
+#include "support/CacheFixtures.h"
+#include "support/QtPrinting.h"
+#include "support/TemporaryCache.h"
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+using fixtures::at;
+
+const QUuid accountA = QUuid::fromString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+const QUuid accountB = QUuid::fromString(QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+const QString inbox = QStringLiteral("INBOX");
+
+QList<quint32> uids(const QList<EmailMessage>& messages)
+{
+    QList<quint32> result;
+    for (const EmailMessage& message : messages)
+        result.append(message.uid);
+    return result;
+}
+
+class MailDatabaseQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db().saveAccount(fixtures::account(accountA));
+        db().saveAccount(fixtures::account(accountB));
+    }
+
+    MailDatabase& db() { return cache_.database(); }
+    SqlProbe& sql() { return cache_.sql(); }
+
+    // Stores one INBOX message of account A with the given workflow placement.
+    EmailMessage store(
+        quint32 uid, qint64 date, const QString& subject, const CorrespondenceWorkflow& workflow)
+    {
+        EmailMessage message
+            = fixtures::message(accountA, inbox, uid, subject, QStringLiteral("bob@example.com"), date);
+        message.workflow = workflow;
+        db().upsertMessages({ message }, CorrespondenceEnvironment::cabinet);
+        return message;
+    }
+    static CorrespondenceWorkflow placed(const QString& desk, CorrespondenceEnvironment environment,
+        std::optional<QString> tray = std::nullopt, WorkflowStatus status = WorkflowStatus::actionRequired)
+    {
+        CorrespondenceWorkflow workflow = CorrespondenceWorkflow::makeDefault(at(1));
+        workflow.deskID = desk;
+        workflow.environment = environment;
+        workflow.trayID = std::move(tray);
+        workflow.status = status;
+        return workflow;
+    }
+
+    TemporaryCache cache_;
+};
+
+TEST_F(MailDatabaseQueryTest, EveryCorrespondenceFilterNarrowsTheList)
+{
+    using Env = CorrespondenceEnvironment;
+    const QString desk = QStringLiteral("desk_7f3e9a12");
+    store(1, 100, QStringLiteral("Reception mail"), placed("default", Env::reception));
+    store(2, 200, QStringLiteral("No tray yet"), placed("default", Env::desk));
+    store(3, 300, QStringLiteral("Invoice"), placed("default", Env::desk, QStringLiteral("invoice")));
+    store(4, 400, QStringLiteral("Waiting"),
+        placed("default", Env::desk, QStringLiteral("invoice"), WorkflowStatus::waitingOn));
+    store(5, 500, QStringLiteral("Filed"), placed("default", Env::cabinet));
+    store(6, 600, QStringLiteral("Other desk no tray"), placed(desk, Env::desk));
+    store(7, 700, QStringLiteral("Other desk in tray"), placed(desk, Env::desk, desk + "::in_tray"));
+    CorrespondenceWorkflow shared = placed("default", Env::desk, QStringLiteral("ticket"));
+    shared.workspaceID = QStringLiteral("work");
+    shared.visibility = CorrespondenceVisibility::sharedOnDesk;
+    shared.responsibility = ResponsibilityScope::assignedToMe;
+    store(8, 800, QStringLiteral("Shared"), shared);
+    // Equal dates order by UID, higher first.
+    store(9, 100, QStringLiteral("Same date as one"), placed("default", Env::reception));
+
+    struct Case {
+        const char* name;
+        CorrespondenceQuery query;
+        QList<quint32> expected;
+    };
+    const Case cases[] = {
+        { "everything", {}, { 8, 7, 6, 5, 4, 3, 2, 9, 1 } },
+        { "limit", { .limit = 3 }, { 8, 7, 6 } },
+        { "desk", { .deskID = "default" }, { 8, 5, 4, 3, 2, 9, 1 } },
+        { "reception", { .deskID = "default", .environment = Env::reception }, { 9, 1 } },
+        { "in-tray takes rows without tray",
+            { .deskID = "default", .environment = Env::desk, .trayID = "in_tray" }, { 2 } },
+        { "in-tray without desk is the default one", { .trayID = "in_tray" }, { 6, 5, 2, 9, 1 } },
+        { "in-tray of another desk", { .deskID = desk, .trayID = desk + "::in_tray" }, { 7, 6 } },
+        { "status", { .status = WorkflowStatus::waitingOn }, { 4 } },
+        { "workspace", { .workspaceID = "work" }, { 8 } },
+        { "visibility", { .visibility = CorrespondenceVisibility::sharedOnDesk }, { 8 } },
+        { "assigned to me", { .responsibility = ResponsibilityScope::assignedToMe }, { 8 } },
+        { "everyone is no filter", { .responsibility = ResponsibilityScope::unassigned, .limit = 2 },
+            { 8, 7 } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(uids(db().loadCorrespondence(row.query)), row.expected);
+    }
+}
+
+TEST_F(MailDatabaseQueryTest, SearchMatchesWordPrefixesAndNeverTurnsUserTextIntoSyntax)
+{
+    const auto workflow = placed("default", CorrespondenceEnvironment::reception);
+    store(1, 100, QStringLiteral("Invoice 2024-17 for March"), workflow);
+    store(2, 200, QStringLiteral("Holiday booking"), workflow);
+    store(3, 300, QStringLiteral("Terms AND conditions OR NOT"), workflow);
+    store(4, 400, QStringLiteral("He said \"hello\" NEAR the door"), workflow);
+    store(5, 500, QStringLiteral("Réunion à Zürich"), workflow);
+
+    struct Case {
+        const char* name;
+        QString search;
+        QList<quint32> correspondence;
+        QList<quint32> folder;
+    };
+    const Case cases[] = {
+        { "prefix", "inv", { 1 }, { 1 } },
+        { "every word must match", "invoice march", { 1 }, { 1 } },
+        { "digits split at punctuation", "2024-17", { 1 }, { 1 } },
+        { "one word missing", "invoice holiday", {}, {} },
+        { "only spaces is no search", "   \n", { 5, 4, 3, 2, 1 }, { 5, 4, 3, 2, 1 } },
+        { "only punctuation", "-- !!", { 5, 4, 3, 2, 1 }, {} },
+        { "capital operators are words", "AND OR", { 3 }, { 3 } },
+        { "NOT alone", "NOT", { 3 }, { 3 } },
+        { "NEAR and a stray quote", "\"hello NEAR", { 4 }, { 4 } },
+        { "unbalanced parenthesis and star", "(terms* ^conditions", { 3 }, { 3 } },
+        { "column filter syntax is text", "subject:holiday", {}, {} },
+        { "accented letters", "zürich", { 5 }, { 5 } },
+        { "sender", "bob", { 5, 4, 3, 2, 1 }, { 5, 4, 3, 2, 1 } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(uids(db().loadCorrespondence({ .searchQuery = row.search })), row.correspondence);
+        EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::all, row.search, 50)), row.folder);
+    }
+}
+
+TEST_F(MailDatabaseQueryTest, FolderListShowsMessagesWithoutAWorkflowRowAndFilters)
+{
+    const auto workflow = placed("default", CorrespondenceEnvironment::reception);
+    store(1, 100, QStringLiteral("Read"), workflow);
+    store(2, 200, QStringLiteral("Unread flagged"), workflow);
+    db().updateFlags(
+        accountA, inbox, { { 1, { QStringLiteral("\\Seen") } }, { 2, { QStringLiteral("\\Flagged") } } });
+    sql().exec(QStringLiteral("DELETE FROM correspondence_meta WHERE message_id LIKE '%::1';"));
+
+    EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::all, QString(), 50)),
+        QList<quint32>({ 2, 1 }));
+    EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::unread, QString(), 50)),
+        QList<quint32>({ 2 }));
+    EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::flagged, QString(), 50)),
+        QList<quint32>({ 2 }));
+    EXPECT_EQ(uids(db().loadMessages(accountA, QStringLiteral("Sent"), MessageFilter::all, QString(), 50)),
+        QList<quint32>());
+    EXPECT_EQ(uids(db().loadCorrespondence({})), QList<quint32>({ 2 }));
+    EXPECT_EQ(db().loadMessages(accountA, inbox, MessageFilter::all, QString(), 50).last().workflow,
+        CorrespondenceWorkflow::makeDefault(at(100)));
+    EXPECT_EQ(db().unreadCount(accountA, inbox), 1);
+    EXPECT_EQ(db().unreadCount(accountB, inbox), 0);
+}
+
+TEST_F(MailDatabaseQueryTest, StoredValuesThatAreNoRecordValueReadAsDefaults)
+{
+    store(1, 100, QStringLiteral("Odd row"), placed("default", CorrespondenceEnvironment::desk));
+    sql().exec(QStringLiteral(
+        "UPDATE correspondence_meta SET environment = 'archive', visibility = 'Shared', status = 'Deferred',"
+        " responsibility = 'mine';"
+        "INSERT INTO attachments (id, message_id, filename, mime_type, size_bytes, is_inline, data)"
+        " SELECT 'a1', id, 'report.pdf', 'application/pdf', 3, 0, x'' FROM messages;"
+        "INSERT INTO attachments (id, message_id, filename, mime_type, size_bytes, is_inline, data)"
+        " SELECT 'a2', id, 'logo.png', 'image/png', 3, 1, x'01' FROM messages;"));
+
+    const EmailMessage listed = db().loadCorrespondence({}).value(0);
+    EXPECT_EQ(listed.workflow.environment, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(listed.workflow.visibility, CorrespondenceVisibility::privateOnly);
+    EXPECT_EQ(listed.workflow.status, WorkflowStatus::actionRequired);
+    EXPECT_EQ(listed.workflow.responsibility, ResponsibilityScope::unassigned);
+    EXPECT_FALSE(listed.hasAttachments);
+    EXPECT_TRUE(listed.attachments.isEmpty());
+
+    const std::optional<EmailMessage> detail = db().loadMessageDetail(listed.id());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->hasAttachments);
+    ASSERT_EQ(detail->attachments.size(), 2);
+    const auto pdf = std::find_if(detail->attachments.cbegin(), detail->attachments.cend(),
+        [](const EmailAttachment& attachment) { return attachment.id == "a1"; });
+    ASSERT_NE(pdf, detail->attachments.cend());
+    EXPECT_EQ(pdf->data, std::nullopt);
+    EXPECT_EQ(db().loadMessageDetail(QStringLiteral("missing::INBOX::1")), std::nullopt);
+}
+
+TEST_F(MailDatabaseQueryTest, ThreadsJoinByLinksAndByTheSimpleSubjectReduction)
+{
+    const auto workflow = placed("default", CorrespondenceEnvironment::reception);
+    EmailMessage asked = fixtures::message(
+        accountA, inbox, 1, QStringLiteral("Re: Budget"), QStringLiteral("bob@example.com"), 500);
+    asked.threadID = QStringLiteral("thread-budget");
+    asked.inReplyTo = QStringLiteral("<parent@example.com>");
+    db().upsertMessages({ asked }, CorrespondenceEnvironment::cabinet);
+
+    store(2, 100, QStringLiteral("Budget"), workflow);
+    store(3, 200, QStringLiteral("Fwd: Re: Budget"), workflow);
+    store(4, 300, QStringLiteral("RE: Budget"), workflow);
+    store(5, 400, QStringLiteral("AW: Budget"), workflow);
+    EmailMessage parent = fixtures::message(accountA, QStringLiteral("Sent"), 6, QStringLiteral("Planning"),
+        QStringLiteral("ann@example.com"), 50);
+    parent.messageID = QStringLiteral("<parent@example.com>");
+    EmailMessage reply = fixtures::message(
+        accountA, inbox, 7, QStringLiteral("AW: Budget"), QStringLiteral("cy@example.com"), 600);
+    reply.inReplyTo = asked.messageID;
+    EmailMessage otherAccount = fixtures::message(
+        accountB, inbox, 8, QStringLiteral("Budget"), QStringLiteral("bob@example.com"), 700);
+    otherAccount.threadID = asked.threadID;
+    db().upsertMessages({ parent, reply, otherAccount }, CorrespondenceEnvironment::cabinet);
+
+    EXPECT_EQ(uids(db().loadThreadMessages(asked)), QList<quint32>({ 6, 2, 3, 1, 7 }));
+
+    // Only links count for a subject that normalises to nothing; a message without In-Reply-To
+    // finds no parent.
+    EmailMessage bare = asked;
+    bare.subject = QStringLiteral("Re:");
+    bare.inReplyTo.reset();
+    bare.threadID = QStringLiteral("no-such-thread");
+    EXPECT_EQ(uids(db().loadThreadMessages(bare)), QList<quint32>({ 7 }));
+}
+
+TEST_F(MailDatabaseQueryTest, ALongConversationGivesItsFiftyOldest)
+{
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 60; ++uid) {
+        EmailMessage message = fixtures::message(
+            accountA, inbox, uid, QStringLiteral("Standup"), QStringLiteral("bob@example.com"), 1000 - uid);
+        message.threadID = QStringLiteral("standup");
+        batch.append(message);
+    }
+    db().upsertMessages(batch, CorrespondenceEnvironment::reception);
+    const QList<EmailMessage> thread = db().loadThreadMessages(batch.first());
+    ASSERT_EQ(thread.size(), 50);
+    EXPECT_EQ(thread.first().uid, 60u);
+    EXPECT_EQ(thread.last().uid, 11u);
+}
+
+}  // namespace
+}  // namespace kaplo
