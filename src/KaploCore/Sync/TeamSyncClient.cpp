@@ -5,7 +5,6 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -207,6 +206,9 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
     const TeamEventStreamTimings& timings)
 {
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // Qt stops reading from the socket while this much is waiting, so a slow handler or a flooding
+    // server cannot make the stream hold more than about one line at a time.
+    reply->setReadBufferSize(timings.maxLineBytes + 2);
     QEventLoop loop;
     QTimer inactivity;
     inactivity.setSingleShot(true);
