@@ -156,6 +156,9 @@ TEST(MIMEMessageTest, SortsPartsIntoBodiesAndAttachments)
         { "base64-lines-and-padding",
             "Content-Type: text/plain\nContent-Transfer-Encoding: BASE64 \n\nSGVs\r\nbG8g\nd29y bGQ=\n",
             u"Hello world"_qs, std::nullopt, u"Hello world"_qs, {} },
+        { "base64-concatenated-encodings-and-stray-characters",
+            "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\nSGk=\nIHlv!dQ==\n", u"Hi you"_qs,
+            std::nullopt, u"Hi you"_qs, {} },
         { "quoted-printable-soft-breaks",
             "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: "
             "quoted-printable\n\nJoi=\nned =E2=82=AC",

@@ -418,8 +418,29 @@ Base64Result decodeBase64(QByteArrayView text)
         accumulator = 0;
         pending = 0;
     };
-    for (const char c : text) {
-        const signed char value = base64Table[static_cast<uchar>(c)];
+    const auto* in = reinterpret_cast<const uchar*>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Whole groups of four alphabet characters, the bulk of any encoded body, go at once.
+        while (pending == 0 && i + 4 <= n) {
+            const int a = base64Table[in[i]];
+            const int b = base64Table[in[i + 1]];
+            const int c = base64Table[in[i + 2]];
+            const int d = base64Table[in[i + 3]];
+            if ((a | b | c | d) < 0) {
+                break;
+            }
+            const auto group = static_cast<quint32>((a << 18) | (b << 12) | (c << 6) | d);
+            *out++ = static_cast<char>(group >> 16);
+            *out++ = static_cast<char>(group >> 8);
+            *out++ = static_cast<char>(group);
+            i += 4;
+        }
+        if (i >= n) {
+            break;
+        }
+        const uchar c = in[i];
+        const signed char value = base64Table[c];
         if (value >= 0) {
             accumulator = (accumulator << 6) | static_cast<quint32>(value);
             if (++pending == 4) {
