@@ -126,6 +126,11 @@ void IMAPConnection::disconnect() noexcept
     if (!transport_)
         return;
     try {
+        stopIdle();
+    } catch (const MailError&) {
+        // A session that cannot end IDLE cleanly is closed all the same.
+    }
+    try {
         sendRawCommand(QStringLiteral("LOGOUT"), kLogoutTimeoutSeconds);
     } catch (const MailError&) {
         // The server may close right after its BYE, or not answer at all: the session ends either way.

@@ -4,13 +4,63 @@
 #include "Models/AccountModels.h"
 #include "Networking/SocketTransport.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 namespace kaplo {
+
+// What SELECT or EXAMINE reported about the folder it opened; a value the server did not send is 0.
+struct IMAPFolderSelection {
+    // The name as passed to selectFolder().
+    QString mailbox;
+    qint64 exists = 0;
+    qint64 recent = 0;
+    quint32 uidValidity = 0;
+    quint32 uidNext = 0;
+    // EXAMINE, or an untagged [READ-ONLY] response code.
+    bool readOnly = false;
+};
+
+// A folder's counters from STATUS; a counter the server left out is 0.
+struct IMAPFolderStatus {
+    qint64 messages = 0;
+    qint64 unseen = 0;
+    quint32 uidValidity = 0;
+    quint32 uidNext = 0;
+
+    bool operator==(const IMAPFolderStatus&) const = default;
+};
+
+// What one response received during IDLE means.
+struct IMAPIdleEvent {
+    enum class Kind {
+        exists,  // count: the new number of messages
+        expunge,  // count: the sequence number removed
+        fetchChanged,  // a message's data, usually its flags, changed
+        bye,  // the server is closing the connection
+    };
+
+    Kind kind = Kind::exists;
+    qint64 count = 0;
+
+    bool operator==(const IMAPIdleEvent&) const = default;
+};
+
+// How moving (without MOVE) or permanently deleting a message left the original.
+enum class IMAPRemovalOutcome {
+    removed,
+    // The message carries \Deleted but is still in the folder. Without UIDPLUS the only way to remove
+    // it is a plain EXPUNGE, which would also erase every other message marked deleted there (perhaps
+    // by another client, perhaps still to be undone), so it was not sent.
+    leftMarkedDeleted,
+};
 
 // One IMAP4rev1 session with one server: connect (TLS from the start, STARTTLS or plain), learn the
 // capabilities, sign in with LOGIN or AUTHENTICATE XOAUTH2, run tagged commands one at a time, log out.
@@ -33,6 +83,42 @@ public:
     void disconnect() noexcept;
     // Whether the server announced the capability; the name is compared in upper case.
     [[nodiscard]] bool supportsCapability(const QString& name) const;
+
+    // Folder commands. Mailbox names are sent quoted, exactly as the server listed them.
+
+    // LIST "" "*": the account's folders in folder order, each name once, counters 0.
+    [[nodiscard]] QList<MailboxFolder> listFolders(const QUuid& accountID);
+    [[nodiscard]] IMAPFolderStatus fetchFolderStatus(const QString& imapName);
+    // SELECT, or EXAMINE when read-only; the folder then is the one the message commands act on.
+    IMAPFolderSelection selectFolder(const QString& mailbox, bool readOnly);
+
+    // Message commands, by UID in the selected folder.
+
+    // Every UID of the folder, ascending.
+    [[nodiscard]] QList<quint32> searchAllUIDs();
+    // Flags, dates, size, structure, the main header fields and the first 1200 bytes of text, without
+    // setting \Seen; in the server's order. An empty list sends nothing.
+    [[nodiscard]] QList<IMAPFetchedMessage> fetchSummaries(const QList<quint32>& uids);
+    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlags(const QList<quint32>& uids);
+    // The raw message, without setting \Seen; a protocolError when the server sends no body for it.
+    [[nodiscard]] QByteArray fetchFullMessage(quint32 uid);
+    // APPEND with a synchronising literal: the message is sent only after the server's go-ahead.
+    void appendMessage(const QByteArray& rawData, const QString& folder, const QList<QString>& flags);
+    // UID STORE +FLAGS.SILENT, then -FLAGS.SILENT; an empty list sends nothing.
+    void setFlags(quint32 uid, const QList<QString>& add, const QList<QString>& remove);
+    // UID MOVE where offered; otherwise COPY, then the original is marked deleted and expunged.
+    IMAPRemovalOutcome moveMessage(quint32 uid, const QString& targetFolder);
+    // Marks the message deleted and expunges it.
+    IMAPRemovalOutcome deleteMessagePermanently(quint32 uid);
+
+    // IDLE on the selected folder. While idling only waitForIdleEvent() and stopIdle() may be used.
+    void startIdle();
+    // Reads one response and says what it means; nothing for any other line (keep-alives), and nothing
+    // without reading when not idling. Read failures, the time-out included, reach the caller. A stop
+    // request on `stop` ends the wait early with nothing; the session stays usable for stopIdle().
+    std::optional<IMAPIdleEvent> waitForIdleEvent(double timeoutSeconds, std::stop_token stop = {});
+    // DONE, then discards responses up to the tagged completion, whatever its status.
+    void stopIdle();
 
 private:
     // Runs one tagged command and returns the responses that came before its tagged completion.
@@ -59,6 +145,14 @@ private:
     IMAPStreamBuffer streamBuffer_;
     int tagCounter_ = 0;
     QSet<QString> capabilities_;
+
+    // Folder and message commands.
+    IMAPRemovalOutcome expungeMarkedMessage(quint32 uid);
+    [[nodiscard]] QList<quint32> searchUIDs(const QString& criteria);
+    [[nodiscard]] QList<IMAPFetchedMessage> fetchMessages(const QString& uidSet, const QString& items);
+    std::optional<IMAPResponseFrame> readNextFrameUnlessStopped(
+        double timeoutSeconds, const std::stop_token& stop);
+    bool isIdling_ = false;
 };
 
 // The quoted-string form of a command argument: in double quotes, backslashes doubled, then double

@@ -1,0 +1,368 @@
+// The folder, message and IDLE commands of IMAPConnection. The session itself (connecting, signing in,
+// the command engine) is in IMAPConnection.cpp.
+
+#include "IMAP/IMAPConnection.h"
+
+#include "IMAP/IMAPError.h"
+
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+constexpr double kFolderCommandTimeoutSeconds = 30;
+constexpr double kSearchTimeoutSeconds = 45;
+constexpr double kFetchTimeoutSeconds = 60;
+constexpr double kStoreTimeoutSeconds = 30;
+constexpr double kContinuationTimeoutSeconds = 15;
+constexpr double kAppendCompletionTimeoutSeconds = 30;
+constexpr double kIdleDoneTimeoutSeconds = 10;
+// How often a stoppable IDLE wait looks at its stop token: the longest a stop waits for a silent server.
+constexpr double kIdleStopCheckSeconds = 0.25;
+constexpr qsizetype kReceiveChunkBytes = 65536;
+
+const QString kSummaryItems = QStringLiteral(
+    "(UID FLAGS INTERNALDATE RFC822.SIZE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE "
+    "MESSAGE-ID IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)");
+
+// "A0012 OK IDLE terminated": a completion line of any command whose tag begins with A.
+bool isTaggedCompletion(const QString& line)
+{
+    const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.size() < 2 || !pieces[0].startsWith(u'A'))
+        return false;
+    const QString status = pieces[1].toUpper();
+    return status == QLatin1String("OK") || status == QLatin1String("NO") || status == QLatin1String("BAD");
+}
+
+// "* 23 EXISTS" gives 23 for the keyword EXISTS; any other shape gives nothing.
+std::optional<qint64> parseUntaggedCount(const QString& line, QLatin1String keyword)
+{
+    const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.size() < 3 || pieces[0] != QLatin1String("*") || pieces[2].toUpper() != keyword)
+        return std::nullopt;
+    return IMAPToken::atom(pieces[1]).intValue();
+}
+
+// "* OK [UIDNEXT 418] ..." gives 418 for the key UIDNEXT. Callers pass upper-cased lines.
+std::optional<quint32> parseBracketNumber(const QString& line, QLatin1String key)
+{
+    const QString marker = u'[' + key + u' ';
+    const qsizetype start = line.indexOf(marker);
+    if (start < 0)
+        return std::nullopt;
+    qsizetype end = start + marker.size();
+    while (end < line.size() && line[end].isNumber())
+        ++end;
+    const QString digits = line.mid(start + marker.size(), end - start - marker.size());
+    const bool asciiDigitsOnly
+        = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits.isEmpty() || !asciiDigitsOnly)
+        return std::nullopt;
+    return IMAPToken::atom(digits).uint32Value();
+}
+
+// 7, 3, 4, 5, 12, 10, 11, 3, 20 gives "3:5,7,10:12,20".
+QString compressUIDSet(QList<quint32> uids)
+{
+    std::sort(uids.begin(), uids.end());
+    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+    QStringList pieces;
+    for (qsizetype first = 0; first < uids.size();) {
+        qsizetype last = first;
+        while (last + 1 < uids.size() && uids[last + 1] == uids[last] + 1)
+            ++last;
+        pieces.append(last == first ? QString::number(uids[first])
+                                    : QString::number(uids[first]) + u':' + QString::number(uids[last]));
+        first = last + 1;
+    }
+    return pieces.join(u',');
+}
+
+// Flags are atoms, sent as they are; a line break would end the command and start another one.
+QString flagList(const QList<QString>& flags)
+{
+    for (const QString& flag : flags) {
+        if (flag.contains(u'\r') || flag.contains(u'\n') || flag.contains(QChar(0)))
+            throw IMAPError::commandFailed(
+                QStringLiteral("Text with a line break or NUL character cannot be sent to the server."));
+    }
+    return u'(' + QStringList(flags).join(u' ') + u')';
+}
+
+std::optional<IMAPIdleEvent> idleEventFor(const QString& upperLine)
+{
+    if (upperLine.contains(QLatin1String("EXISTS"))) {
+        if (const auto count = parseUntaggedCount(upperLine, QLatin1String("EXISTS")))
+            return IMAPIdleEvent { IMAPIdleEvent::Kind::exists, *count };
+    }
+    if (upperLine.contains(QLatin1String("EXPUNGE"))) {
+        if (const auto number = parseUntaggedCount(upperLine, QLatin1String("EXPUNGE")))
+            return IMAPIdleEvent { IMAPIdleEvent::Kind::expunge, *number };
+    }
+    if (upperLine.contains(QLatin1String("FETCH")))
+        return IMAPIdleEvent { IMAPIdleEvent::Kind::fetchChanged, 0 };
+    if (upperLine.contains(QLatin1String("BYE")))
+        return IMAPIdleEvent { IMAPIdleEvent::Kind::bye, 0 };
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<MailboxFolder> IMAPConnection::listFolders(const QUuid& accountID)
+{
+    QList<MailboxFolder> folders;
+    QSet<QString> names;
+    for (const IMAPResponseFrame& frame :
+        sendRawCommand(QStringLiteral("LIST \"\" \"*\""), kFolderCommandTimeoutSeconds)) {
+        std::optional<MailboxFolder> folder
+            = IMAPResponseParser::parseListLine(IMAPTokenizer::tokenize(frame), accountID);
+        if (!folder || names.contains(folder->imapName))
+            continue;
+        names.insert(folder->imapName);
+        folders.append(std::move(*folder));
+    }
+    sortFolders(folders);
+    return folders;
+}
+
+IMAPFolderStatus IMAPConnection::fetchFolderStatus(const QString& imapName)
+{
+    const QList<IMAPResponseFrame> frames = sendRawCommand(QStringLiteral("STATUS ") + imapQuoted(imapName)
+            + QStringLiteral(" (MESSAGES UNSEEN UIDVALIDITY UIDNEXT)"),
+        kFolderCommandTimeoutSeconds);
+    for (const IMAPResponseFrame& frame : frames) {
+        // The first STATUS response decides; its mailbox name is not compared with the one asked for.
+        if (const auto status = IMAPResponseParser::parseStatusLine(IMAPTokenizer::tokenize(frame)))
+            return { status->messages.value_or(0), status->unseen.value_or(0),
+                status->uidValidity.value_or(0), status->uidNext.value_or(0) };
+    }
+    return {};
+}
+
+IMAPFolderSelection IMAPConnection::selectFolder(const QString& mailbox, bool readOnly)
+{
+    const QList<IMAPResponseFrame> frames = sendRawCommand(
+        (readOnly ? QStringLiteral("EXAMINE ") : QStringLiteral("SELECT ")) + imapQuoted(mailbox),
+        kFolderCommandTimeoutSeconds);
+    IMAPFolderSelection selection { mailbox, 0, 0, 0, 0, readOnly };
+    for (const IMAPResponseFrame& frame : frames) {
+        const QString line = frame.firstLineString().toUpper();
+        const bool untagged = line.startsWith(QLatin1String("* "));
+        if (const auto exists = untagged ? parseUntaggedCount(line, QLatin1String("EXISTS")) : std::nullopt)
+            selection.exists = *exists;
+        else if (const auto recent
+            = untagged ? parseUntaggedCount(line, QLatin1String("RECENT")) : std::nullopt)
+            selection.recent = *recent;
+        else if (const auto validity = parseBracketNumber(line, QLatin1String("UIDVALIDITY")))
+            selection.uidValidity = *validity;
+        else if (const auto next = parseBracketNumber(line, QLatin1String("UIDNEXT")))
+            selection.uidNext = *next;
+        else if (line.contains(QLatin1String("[READ-ONLY]")))
+            selection.readOnly = true;
+    }
+    return selection;
+}
+
+QList<quint32> IMAPConnection::searchAllUIDs()
+{
+    return searchUIDs(QStringLiteral("ALL"));
+}
+
+QList<quint32> IMAPConnection::searchUIDs(const QString& criteria)
+{
+    QList<quint32> uids;
+    for (const IMAPResponseFrame& frame :
+        sendRawCommand(QStringLiteral("UID SEARCH ") + criteria, kSearchTimeoutSeconds)) {
+        const QList<IMAPToken> tokens = IMAPTokenizer::tokenize(frame);
+        if (tokens.size() < 2 || tokens[0].stringValue() != QLatin1String("*")
+            || tokens[1].stringValue().value_or(QString()).toUpper() != QLatin1String("SEARCH"))
+            continue;
+        for (qsizetype index = 2; index < tokens.size(); ++index) {
+            if (const auto uid = tokens[index].uint32Value())
+                uids.append(*uid);
+        }
+    }
+    std::sort(uids.begin(), uids.end());
+    return uids;
+}
+
+QList<IMAPFetchedMessage> IMAPConnection::fetchMessages(const QString& uidSet, const QString& items)
+{
+    QList<IMAPFetchedMessage> messages;
+    for (const IMAPResponseFrame& frame :
+        sendRawCommand(QStringLiteral("UID FETCH ") + uidSet + u' ' + items, kFetchTimeoutSeconds)) {
+        if (auto message = IMAPResponseParser::parseFetchLine(IMAPTokenizer::tokenize(frame)))
+            messages.append(std::move(*message));
+    }
+    return messages;
+}
+
+QList<IMAPFetchedMessage> IMAPConnection::fetchSummaries(const QList<quint32>& uids)
+{
+    if (uids.isEmpty())
+        return {};
+    return fetchMessages(compressUIDSet(uids), kSummaryItems);
+}
+
+QHash<quint32, QList<QString>> IMAPConnection::fetchFlags(const QList<quint32>& uids)
+{
+    QHash<quint32, QList<QString>> flags;
+    if (uids.isEmpty())
+        return flags;
+    for (const IMAPResponseFrame& frame :
+        sendRawCommand(QStringLiteral("UID FETCH ") + compressUIDSet(uids) + QStringLiteral(" (UID FLAGS)"),
+            kStoreTimeoutSeconds)) {
+        if (auto message = IMAPResponseParser::parseFetchLine(IMAPTokenizer::tokenize(frame)))
+            flags.insert(message->uid, message->flags);
+    }
+    return flags;
+}
+
+QByteArray IMAPConnection::fetchFullMessage(quint32 uid)
+{
+    for (const IMAPFetchedMessage& message :
+        fetchMessages(QString::number(uid), QStringLiteral("(UID FLAGS BODY.PEEK[])"))) {
+        if (message.uid == uid && message.fullBodyData)
+            return *message.fullBodyData;
+    }
+    throw IMAPError::protocolError(
+        QStringLiteral("Message UID ") + QString::number(uid) + QStringLiteral(" returned no body data."));
+}
+
+void IMAPConnection::appendMessage(
+    const QByteArray& rawData, const QString& folder, const QList<QString>& flags)
+{
+    SocketTransport& transport = connectedTransport();
+    const QString quotedFolder = imapQuoted(folder);
+    const QString flagPart = flags.isEmpty() ? QString() : flagList(flags) + u' ';
+    const QString tagPrefix = nextTag() + u' ';
+    transport.send((tagPrefix + QStringLiteral("APPEND ") + quotedFolder + u' ' + flagPart + u'{'
+        + QString::number(rawData.size()) + QStringLiteral("}\r\n"))
+                       .toUtf8());
+
+    const QString goAhead = readNextFrame(kContinuationTimeoutSeconds).firstLineString();
+    if (!goAhead.startsWith(u'+'))
+        throw IMAPError::commandFailed(QStringLiteral("Server rejected APPEND: ") + goAhead);
+    transport.send(rawData + QByteArrayLiteral("\r\n"));
+
+    for (;;) {
+        const QString line = readNextFrame(kAppendCompletionTimeoutSeconds).firstLineString();
+        if (!line.startsWith(tagPrefix))
+            continue;
+        const QString rest = line.mid(tagPrefix.size());
+        if (!rest.toUpper().startsWith(QLatin1String("OK")))
+            throw IMAPError::commandFailed(rest);
+        return;
+    }
+}
+
+void IMAPConnection::setFlags(quint32 uid, const QList<QString>& add, const QList<QString>& remove)
+{
+    const QString store = QStringLiteral("UID STORE ") + QString::number(uid);
+    if (!add.isEmpty())
+        sendRawCommand(store + QStringLiteral(" +FLAGS.SILENT ") + flagList(add), kStoreTimeoutSeconds);
+    if (!remove.isEmpty())
+        sendRawCommand(store + QStringLiteral(" -FLAGS.SILENT ") + flagList(remove), kStoreTimeoutSeconds);
+}
+
+IMAPRemovalOutcome IMAPConnection::moveMessage(quint32 uid, const QString& targetFolder)
+{
+    const QString target = imapQuoted(targetFolder);
+    if (supportsCapability(QStringLiteral("MOVE"))) {
+        sendRawCommand(
+            QStringLiteral("UID MOVE ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds);
+        return IMAPRemovalOutcome::removed;
+    }
+    sendRawCommand(QStringLiteral("UID COPY ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds);
+    return deleteMessagePermanently(uid);
+}
+
+IMAPRemovalOutcome IMAPConnection::deleteMessagePermanently(quint32 uid)
+{
+    sendRawCommand(
+        QStringLiteral("UID STORE ") + QString::number(uid) + QStringLiteral(" +FLAGS.SILENT (\\Deleted)"),
+        kStoreTimeoutSeconds);
+    return expungeMarkedMessage(uid);
+}
+
+// UID EXPUNGE removes exactly the one message. A plain EXPUNGE removes every message marked deleted, so
+// it is sent only when no other message of the folder carries the mark.
+IMAPRemovalOutcome IMAPConnection::expungeMarkedMessage(quint32 uid)
+{
+    if (supportsCapability(QStringLiteral("UIDPLUS"))) {
+        sendRawCommand(QStringLiteral("UID EXPUNGE ") + QString::number(uid), kStoreTimeoutSeconds);
+        return IMAPRemovalOutcome::removed;
+    }
+    const QList<quint32> marked = searchUIDs(QStringLiteral("DELETED"));
+    if (std::any_of(marked.cbegin(), marked.cend(), [uid](quint32 other) { return other != uid; }))
+        return IMAPRemovalOutcome::leftMarkedDeleted;
+    sendRawCommand(QStringLiteral("EXPUNGE"), kStoreTimeoutSeconds);
+    return IMAPRemovalOutcome::removed;
+}
+
+void IMAPConnection::startIdle()
+{
+    SocketTransport& transport = connectedTransport();
+    transport.send((nextTag() + QStringLiteral(" IDLE\r\n")).toUtf8());
+    const QString line = readNextFrame(kContinuationTimeoutSeconds).firstLineString();
+    if (!line.startsWith(u'+'))
+        throw IMAPError::commandFailed(QStringLiteral("Server rejected IDLE: ") + line);
+    isIdling_ = true;
+}
+
+std::optional<IMAPIdleEvent> IMAPConnection::waitForIdleEvent(double timeoutSeconds, std::stop_token stop)
+{
+    if (!isIdling_)
+        return std::nullopt;
+    std::optional<IMAPResponseFrame> frame = stop.stop_possible()
+        ? readNextFrameUnlessStopped(timeoutSeconds, stop)
+        : std::optional(readNextFrame(timeoutSeconds));
+    if (!frame)
+        return std::nullopt;
+    return idleEventFor(frame->firstLineString().toUpper());
+}
+
+// readNextFrame() in short receives, so that a stop request is seen while the server stays silent.
+// A receive that times out leaves the connection intact; only the whole wait's deadline is a failure.
+std::optional<IMAPResponseFrame> IMAPConnection::readNextFrameUnlessStopped(
+    double timeoutSeconds, const std::stop_token& stop)
+{
+    SocketTransport& transport = connectedTransport();
+    const QDeadlineTimer deadline(qint64(timeoutSeconds * 1000));
+    for (;;) {
+        if (std::optional<IMAPResponseFrame> frame = streamBuffer_.nextFrame())
+            return frame;
+        if (stop.stop_requested())
+            return std::nullopt;
+        const double sliceSeconds = std::min(kIdleStopCheckSeconds, deadline.remainingTime() / 1000.0);
+        QByteArray bytes;
+        try {
+            bytes = transport.receive(kReceiveChunkBytes, std::max(sliceSeconds, 0.0));
+        } catch (const SocketTransportError& error) {
+            if (error.code() != SocketTransportError::Code::timedOut || deadline.hasExpired())
+                throw;
+            continue;
+        }
+        if (bytes.isEmpty())
+            throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
+        streamBuffer_.append(bytes);
+    }
+}
+
+void IMAPConnection::stopIdle()
+{
+    if (!isIdling_ || !transport_)
+        return;
+    isIdling_ = false;
+    transport_->send(QByteArrayLiteral("DONE\r\n"));
+    // Responses that arrive before the completion (a late EXISTS, say) are of no use any more.
+    while (!isTaggedCompletion(readNextFrame(kIdleDoneTimeoutSeconds).firstLineString())) { }
+}
+
+}  // namespace kaplo

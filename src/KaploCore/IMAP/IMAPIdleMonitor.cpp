@@ -1,0 +1,193 @@
+#include "IMAP/IMAPIdleMonitor.h"
+
+#include "IMAP/IMAPConnection.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+#include <time.h>
+
+namespace kaplo {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A clock that keeps running while the computer sleeps, so that a back-off or poll that spans a
+// suspend ends on time after it rather than that much later.
+struct BootTimeClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<BootTimeClock>;
+    static constexpr bool is_steady = true;
+
+    static time_point now() noexcept
+    {
+        timespec now {};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
+
+// A condition variable waits on the monotonic clock, which stands still during a suspend: the boot-time
+// deadline is looked at again at least this often, which bounds how late a wait ends after a resume.
+constexpr milliseconds kSleepRecheck { 1000 };
+
+// Waits for `duration` of boot time, or until a stop is requested, whichever comes first.
+void waitUnlessStopped(milliseconds duration, const std::stop_token& stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    const BootTimeClock::time_point deadline = BootTimeClock::now() + duration;
+    for (;;) {
+        const auto left = deadline - BootTimeClock::now();
+        if (left <= BootTimeClock::duration::zero() || stop.stop_requested())
+            return;
+        const auto slice = std::min<BootTimeClock::duration>(left, kSleepRecheck);
+        // Nothing notifies `wake`: the wait ends at its time-out, or at once when a stop is requested.
+        wake.wait_for(lock, stop, slice, [] { return false; });
+    }
+}
+
+struct WatchSettings {
+    IMAPAccount account;
+    QString folderName;
+    IMAPIdleMonitor::CredentialProvider credentialProvider;
+    IMAPIdleMonitor::EventHandler onEvent;
+    SocketTransportFactory transportFactory;
+    IMAPIdleMonitor::Timing timing;
+};
+
+void notifyOwner(const WatchSettings& settings)
+{
+    try {
+        settings.onEvent();
+    } catch (...) {
+        // The owner's reaction is its own business; the watch goes on.
+    }
+}
+
+// One cycle on a fresh connection, up to the point where the connection has to be closed. Returns how
+// long to wait before the next cycle after a failure, or nothing when the next cycle may start at once.
+std::optional<milliseconds> runCycle(IMAPConnection& connection, const WatchSettings& settings,
+    milliseconds& backoff, const std::stop_token& stop)
+{
+    const IMAPIdleMonitor::Timing& timing = settings.timing;
+    try {
+        const QString secret = settings.credentialProvider();
+        connection.connectAndAuthenticate(settings.account.username, secret, settings.account.authMethod);
+    } catch (...) {
+        return backoff;
+    }
+    backoff = timing.firstBackoff;
+
+    if (!connection.supportsCapability(QStringLiteral("IDLE"))) {
+        connection.disconnect();
+        waitUnlessStopped(timing.pollInterval, stop);
+        if (!stop.stop_requested())
+            notifyOwner(settings);
+        return std::nullopt;
+    }
+
+    const double silenceLimitSeconds = std::chrono::duration<double>(timing.idleSilenceLimit).count();
+    try {
+        connection.selectFolder(settings.folderName, true);
+        connection.startIdle();
+        while (!stop.stop_requested()) {
+            const std::optional<IMAPIdleEvent> event = connection.waitForIdleEvent(silenceLimitSeconds, stop);
+            if (!event)
+                continue;
+            if (event->kind == IMAPIdleEvent::Kind::bye)
+                return timing.firstBackoff;
+            notifyOwner(settings);
+        }
+    } catch (...) {
+        // EXAMINE or IDLE refused, a read failure, or silence beyond the limit: start afresh.
+        return timing.firstBackoff;
+    }
+    return std::nullopt;
+}
+
+void watch(const std::stop_token& stop, const WatchSettings& settings)
+{
+    const IMAPIdleMonitor::Timing& timing = settings.timing;
+    milliseconds backoff = timing.firstBackoff;
+    while (!stop.stop_requested()) {
+        const IMAPAccount& account = settings.account;
+        IMAPConnection connection(account.host, account.port, account.security, settings.transportFactory);
+        const std::optional<milliseconds> failureWait = runCycle(connection, settings, backoff, stop);
+        // Ends IDLE with DONE when the watch was stopped while idling, then logs out; never fails.
+        connection.disconnect();
+        if (!failureWait || stop.stop_requested())
+            continue;
+        waitUnlessStopped(*failureWait, stop);
+        backoff = std::min(2 * *failureWait, timing.maxBackoff);
+    }
+}
+
+}  // namespace
+
+IMAPIdleMonitor::IMAPIdleMonitor(SocketTransportFactory transportFactory, Timing timing)
+    : transportFactory_(std::move(transportFactory))
+    , timing_(timing)
+{
+}
+
+IMAPIdleMonitor::~IMAPIdleMonitor()
+{
+    stop();
+    for (Watch& watch : stopping_)
+        watch.thread.join();
+}
+
+void IMAPIdleMonitor::start(const IMAPAccount& account, const QString& folderName,
+    CredentialProvider credentialProvider, EventHandler onEvent)
+{
+    stop();
+    auto ended = std::make_shared<std::atomic_bool>(false);
+    WatchSettings settings { account, folderName, std::move(credentialProvider), std::move(onEvent),
+        transportFactory_, timing_ };
+    std::jthread thread([ended, settings = std::move(settings)](const std::stop_token& stop) {
+        watch(stop, settings);
+        ended->store(true);
+    });
+    current_ = std::make_unique<Watch>(Watch { std::move(ended), std::move(thread) });
+}
+
+void IMAPIdleMonitor::start(
+    const IMAPAccount& account, const QString& password, const QString& folderName, EventHandler onEvent)
+{
+    start(
+        account, folderName, [password] { return password; }, std::move(onEvent));
+}
+
+void IMAPIdleMonitor::stop()
+{
+    forgetEndedWatches();
+    if (!current_)
+        return;
+    current_->thread.request_stop();
+    stopping_.push_back(std::move(*current_));
+    current_.reset();
+}
+
+bool IMAPIdleMonitor::isWatching() const
+{
+    return current_ != nullptr;
+}
+
+void IMAPIdleMonitor::forgetEndedWatches()
+{
+    stopping_.remove_if([](Watch& watch) {
+        if (!watch.ended->load())
+            return false;
+        watch.thread.join();
+        return true;
+    });
+}
+
+}  // namespace kaplo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Models/AccountModels.h"
+#include "Networking/SocketTransport.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <list>
+#include <memory>
+#include <thread>
+
+namespace kaplo {
+
+// The durations of an IMAPIdleMonitor's watch. The defaults are the product's; tests shorten them.
+struct IMAPIdleTiming {
+    // The first wait after a failed sign-in, and the wait after any failure once signed in.
+    std::chrono::milliseconds firstBackoff { std::chrono::seconds(5) };
+    std::chrono::milliseconds maxBackoff { std::chrono::seconds(60) };
+    // Between two polls of a server without IDLE.
+    std::chrono::milliseconds pollInterval { std::chrono::seconds(90) };
+    // A session in IDLE that sends nothing for this long is replaced by a fresh one.
+    std::chrono::milliseconds idleSilenceLimit { std::chrono::seconds(240) };
+};
+
+// Watches one folder of one account in the background and calls its owner back, without arguments,
+// whenever something changed on the server. It keeps a session in IDLE on the folder (EXAMINE, IDLE),
+// opens a fresh one when it fails, falls silent or says BYE, backs off while the server cannot be
+// reached or refuses the sign-in (5, 10, 20, 40, then every 60 seconds), and polls every 90 seconds
+// when the server does not offer IDLE. It reports no errors and never stops by itself.
+//
+// start(), stop() and the destructor are called on the owner's thread. Each watch runs on its own
+// thread with its own copies of the account and callbacks; the callbacks are called from there, one at
+// a time, and must be safe to call from that thread.
+class IMAPIdleMonitor {
+public:
+    using Timing = IMAPIdleTiming;
+    // Returns the password, or the OAuth access token, to sign in with; may throw.
+    using CredentialProvider = std::function<QString()>;
+    using EventHandler = std::function<void()>;
+
+    explicit IMAPIdleMonitor(
+        SocketTransportFactory transportFactory = socketTransportFactory(), Timing timing = Timing());
+    // Stops the running watch and waits for every watch of this monitor to end: their callbacks are
+    // never called once the monitor is gone. A stopped watch ends promptly (it finishes an exchange
+    // already under way, then ends IDLE and logs out when it was idling).
+    ~IMAPIdleMonitor();
+    IMAPIdleMonitor(const IMAPIdleMonitor&) = delete;
+    IMAPIdleMonitor& operator=(const IMAPIdleMonitor&) = delete;
+
+    // Stops the running watch, if any, without waiting for it, and starts a new one of `folderName` (as
+    // the server names it). Later edits of the account do not reach the watch: start it again instead.
+    void start(const IMAPAccount& account, const QString& folderName, CredentialProvider credentialProvider,
+        EventHandler onEvent);
+    // The same, signing in with a fixed password.
+    void start(
+        const IMAPAccount& account, const QString& password, const QString& folderName, EventHandler onEvent);
+    // Asks the running watch to end and returns at once. Its waits end immediately; when idling it sends
+    // DONE and LOGOUT before it ends. No callback is made after it has noticed the request.
+    void stop();
+    [[nodiscard]] bool isWatching() const;
+
+private:
+    struct Watch {
+        std::shared_ptr<std::atomic_bool> ended;
+        std::jthread thread;
+    };
+
+    void forgetEndedWatches();
+
+    const SocketTransportFactory transportFactory_;
+    const Timing timing_;
+    std::unique_ptr<Watch> current_;
+    // Stopped watches still logging out; joined once they have ended, or by the destructor.
+    std::list<Watch> stopping_;
+};
+
+}  // namespace kaplo

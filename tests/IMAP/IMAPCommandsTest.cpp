@@ -1,0 +1,457 @@
+// The folder, message and IDLE commands of IMAPConnection against scripted transcripts: the exact
+// command lines, and what each answer becomes.
+
+#include "IMAP/IMAPConnection.h"
+
+#include "IMAP/IMAPError.h"
+#include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using kaplo::FolderRole;
+using kaplo::IMAPConnection;
+using kaplo::IMAPError;
+using kaplo::IMAPFolderStatus;
+using kaplo::IMAPIdleEvent;
+using kaplo::IMAPRemovalOutcome;
+using kaplo::IMAPSecurityMode;
+using kaplo::MailAuthMethod;
+using kaplo::test::ScriptedServer;
+
+namespace {
+
+const QUuid kAccount = QUuid::fromString(QStringLiteral("{6A1C3B52-0F0E-4C7E-9D43-2B1F6C0A9E11}"));
+
+// A transcript that signs in on a server announcing `capabilities`; the commands under test then start
+// with tag A0002.
+QStringList signedIn(const QString& capabilities, const QStringList& commands)
+{
+    return QStringList { "S: * OK [CAPABILITY IMAP4rev1 " + capabilities + "] ready",
+        "C: A0001 LOGIN \"alice\" \"pw\"", "S: A0001 OK Logged in" }
+    + commands;
+}
+
+struct Session {
+    explicit Session(const QStringList& transcript)
+        : server(transcript)
+        , connection(QStringLiteral("imap.example.com"), 993, IMAPSecurityMode::tls, server.factory())
+    {
+        connection.connectAndAuthenticate(
+            QStringLiteral("alice"), QStringLiteral("pw"), MailAuthMethod::password);
+    }
+
+    ScriptedServer server;
+    IMAPConnection connection;
+};
+
+#define EXPECT_TRANSCRIPT_PLAYED(run)                                                                        \
+    EXPECT_TRUE((run).server.finished()) << (run).server.remainingSteps().toStdString()
+
+// The user-facing message of the IMAPError an operation throws, or "" when it succeeds.
+QString failureOf(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const IMAPError& error) {
+        return error.userMessage();
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(IMAPFolderCommandsTest, ListKeepsTheFirstOfEachNameInFolderOrder)
+{
+    Session run(signedIn("",
+        { "C: A0002 LIST \"\" \"*\"", "S: * LIST (\\HasNoChildren \\Trash) \"/\" Trash",
+            "S: * LIST (\\HasNoChildren) \"/\" INBOX", "S: * LIST (\\HasNoChildren \\Archive) \"/\" Archive",
+            "S: * LIST (\\HasNoChildren) \"/\" Work", "S: * LIST (\\HasNoChildren \\Sent) \"/\" Sent",
+            "S: * LIST (\\HasNoChildren) \"/\" Inbox", "S: * LIST (\\Noselect) \"/\" INBOX",
+            "S: * OK not a folder", "S: A0002 OK List completed" }));
+    const QList<kaplo::MailboxFolder> folders = run.connection.listFolders(kAccount);
+    QStringList names;
+    for (const auto& folder : folders)
+        names.append(folder.imapName);
+    // "Inbox" is another name than "INBOX" (and an inbox by its name); the repeated "INBOX" is dropped.
+    EXPECT_EQ(names.join(u','), "INBOX,Inbox,Sent,Archive,Trash,Work");
+    EXPECT_EQ(folders.first().role, FolderRole::inbox);
+    EXPECT_TRUE(folders.first().selectable);
+    EXPECT_EQ(folders.first().accountID, kAccount);
+    EXPECT_TRANSCRIPT_PLAYED(run);
+}
+
+TEST(IMAPFolderCommandsTest, StatusFillsWhatTheServerSent)
+{
+    struct Row {
+        const char* name;
+        QStringList answer;
+        IMAPFolderStatus expected;
+    };
+    const Row rows[] = {
+        { "all four counters",
+            { "S: * STATUS \"Projects\" (MESSAGES 12 UNSEEN 3 UIDVALIDITY 99 UIDNEXT 40)", "S: A0002 OK" },
+            { 12, 3, 99, 40 } },
+        { "only MESSAGES and UIDNEXT", { "S: * STATUS Projects (MESSAGES 5 UIDNEXT 6)", "S: A0002 OK" },
+            { 5, 0, 0, 6 } },
+        { "no untagged answer at all", { "S: A0002 OK" }, { 0, 0, 0, 0 } },
+        { "the first STATUS response decides, whatever mailbox it names",
+            { "S: * STATUS Other (MESSAGES 1)", "S: * STATUS Projects (MESSAGES 2)", "S: A0002 OK" },
+            { 1, 0, 0, 0 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session run(signedIn("",
+            QStringList { "C: A0002 STATUS \"Projects\" (MESSAGES UNSEEN UIDVALIDITY UIDNEXT)" }
+                + row.answer));
+        EXPECT_EQ(run.connection.fetchFolderStatus(QStringLiteral("Projects")), row.expected);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
+TEST(IMAPFolderCommandsTest, SelectAndExamineReadTheFolderNumbers)
+{
+    const QStringList answer { "S: * FLAGS (\\Answered \\Flagged \\Deleted \\Seen \\Draft)",
+        "S: * 172 EXISTS", "S: * 1 RECENT", "S: * OK [UIDVALIDITY 777] UIDs valid",
+        "S: * OK [UIDNEXT 418] Predicted next UID", "S: * OK [UNSEEN 3] first unseen", "S: * x EXISTS",
+        "S: * OK [UIDVALIDITY] broken", "S: * OK [UIDNEXT 4294967296] too large" };
+    for (const bool readOnly : { false, true }) {
+        SCOPED_TRACE(readOnly ? "EXAMINE" : "SELECT");
+        Session run(signedIn("",
+            QStringList { readOnly ? "C: A0002 EXAMINE \"INBOX\"" : "C: A0002 SELECT \"INBOX\"" } + answer
+                + QStringList { "S: A0002 OK [READ-ONLY] done" }));
+        const kaplo::IMAPFolderSelection selection
+            = run.connection.selectFolder(QStringLiteral("INBOX"), readOnly);
+        EXPECT_EQ(selection.mailbox, "INBOX");
+        EXPECT_EQ(selection.exists, 172);
+        EXPECT_EQ(selection.recent, 1);
+        EXPECT_EQ(selection.uidValidity, 777u);
+        EXPECT_EQ(selection.uidNext, 418u);
+        // The READ-ONLY code of the tagged line is not among the untagged responses.
+        EXPECT_EQ(selection.readOnly, readOnly);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("untagged READ-ONLY after SELECT");
+        Session run(signedIn(
+            "", { "C: A0002 SELECT \"Shared\"", "S: * OK [READ-ONLY] Mailbox is read-only", "S: A0002 OK" }));
+        EXPECT_TRUE(run.connection.selectFolder(QStringLiteral("Shared"), false).readOnly);
+    }
+}
+
+TEST(IMAPFolderCommandsTest, MailboxNamesAreQuotedAndSentAsListed)
+{
+    Session run(signedIn("",
+        { R"(C: A0002 SELECT "Projekte \"Q1\" \\ Ölkännchen")", "S: A0002 OK",
+            "C: A0003 EXAMINE \"&AMQ-pfel\"",
+            "S: A0003 NO [NONEXISTENT] Mailbox doesn't exist: &AMQ-pfel" }));
+    EXPECT_EQ(failureOf([&] {
+        run.connection.selectFolder(QStringLiteral(R"(Projekte "Q1" \ Ölkännchen)"), false);
+    }),
+        "");
+    EXPECT_EQ(failureOf([&] { run.connection.selectFolder(QStringLiteral("&AMQ-pfel"), true); }),
+        "IMAP command failed: NO [NONEXISTENT] Mailbox doesn't exist: &AMQ-pfel");
+    EXPECT_TRANSCRIPT_PLAYED(run);
+}
+
+TEST(IMAPFolderCommandsTest, CommandsBeforeSignInAreRefused)
+{
+    ScriptedServer server({});
+    IMAPConnection connection(
+        QStringLiteral("imap.example.com"), 993, IMAPSecurityMode::tls, server.factory());
+    const QString notConnected = IMAPError::notConnected().userMessage();
+    EXPECT_EQ(failureOf([&] { (void)connection.listFolders(kAccount); }), notConnected);
+    EXPECT_EQ(failureOf([&] { connection.appendMessage("x", "Sent", {}); }), notConnected);
+    EXPECT_EQ(failureOf([&] { connection.startIdle(); }), notConnected);
+    EXPECT_EQ(connection.waitForIdleEvent(1), std::nullopt);
+    connection.stopIdle();
+}
+
+TEST(IMAPMessageCommandsTest, SearchMergesEverySearchLineInOrder)
+{
+    struct Row {
+        const char* name;
+        QStringList answer;
+        QList<quint32> expected;
+    };
+    const Row rows[] = {
+        { "answer split over two lines", { "S: * SEARCH 9 3 17", "S: * SEARCH 4 3", "S: A0002 OK" },
+            { 3, 3, 4, 9, 17 } },
+        { "empty folder", { "S: * SEARCH", "S: A0002 OK" }, {} },
+        { "no SEARCH line at all", { "S: A0002 OK" }, {} },
+        { "tokens that are no UIDs are skipped",
+            { "S: * search 5 x (MODSEQ 4) NIL 4294967296 +7 \"8\"", "S: * 3 EXISTS", "S: A0002 OK" },
+            { 5, 7, 8 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session run(signedIn("", QStringList { "C: A0002 UID SEARCH ALL" } + row.answer));
+        EXPECT_EQ(run.connection.searchAllUIDs(), row.expected);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
+TEST(IMAPMessageCommandsTest, FetchesSendCompressedUIDSets)
+{
+    const QString summaryItems = QStringLiteral(
+        "(UID FLAGS INTERNALDATE RFC822.SIZE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE "
+        "MESSAGE-ID IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)");
+    struct Row {
+        QList<quint32> uids;
+        QString set;
+    };
+    const Row rows[] = {
+        { { 10, 11, 12, 15 }, "10:12,15" },
+        { { 7, 3, 4, 5, 12, 10, 11, 3, 20 }, "3:5,7,10:12,20" },
+        { { 1, 2, 3 }, "1:3" },
+        { { 5, 5 }, "5" },
+        { { 4294967295u }, "4294967295" },
+        { { 9, 1 }, "1,9" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.set.toStdString());
+        Session run(signedIn("",
+            { "C: A0002 UID FETCH " + row.set + " " + summaryItems, "S: A0002 OK",
+                "C: A0003 UID FETCH " + row.set + " (UID FLAGS)", "S: A0003 OK" }));
+        EXPECT_TRUE(run.connection.fetchSummaries(row.uids).isEmpty());
+        EXPECT_TRUE(run.connection.fetchFlags(row.uids).isEmpty());
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("no UIDs: nothing is sent");
+        Session run(signedIn("", {}));
+        EXPECT_TRUE(run.connection.fetchSummaries({}).isEmpty());
+        EXPECT_TRUE(run.connection.fetchFlags({}).isEmpty());
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
+TEST(IMAPMessageCommandsTest, FetchResultsKeepTheServersOrderAndLastFlags)
+{
+    Session run(signedIn("",
+        { "C: A0002 UID FETCH 4:5 (UID FLAGS)", "S: * 2 FETCH (UID 5 FLAGS (\\Seen))",
+            "S: * 1 FETCH (FLAGS (\\Flagged))", "S: * 1 FETCH (UID 4 FLAGS ())",
+            "S: * 2 FETCH (UID 5 FLAGS (\\Seen \\Answered))", "S: A0002 OK" }));
+    const QHash<quint32, QList<QString>> flags = run.connection.fetchFlags({ 4, 5 });
+    EXPECT_EQ(flags.size(), 2);
+    EXPECT_EQ(flags.value(4), QList<QString>());
+    EXPECT_EQ(flags.value(5), (QList<QString> { "\\Seen", "\\Answered" }));
+    EXPECT_TRANSCRIPT_PLAYED(run);
+}
+
+TEST(IMAPMessageCommandsTest, FullMessageComesFromTheMatchingRecordWithABody)
+{
+    const QByteArray message = "Subject: Hi\r\n\r\nHello\r\n";
+    {
+        Session run(signedIn("", { "C: A0002 UID FETCH 7 (UID FLAGS BODY.PEEK[])" }));
+        run.server
+            .serverSends("* 1 FETCH (UID 6 BODY[] {5}\r\nwrong)\r\n* 2 FETCH (UID 7 FLAGS (\\Seen))\r\n")
+            .serverSends("* 2 FETCH (UID 7 BODY[] {" + QByteArray::number(message.size()) + "}\r\n" + message
+                + ")\r\nA0002 OK\r\n");
+        EXPECT_EQ(run.connection.fetchFullMessage(7), message);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        Session run(signedIn("",
+            { "C: A0002 UID FETCH 7 (UID FLAGS BODY.PEEK[])", "S: * 2 FETCH (UID 7 FLAGS (\\Seen))",
+                "S: A0002 OK" }));
+        EXPECT_EQ(failureOf([&] { (void)run.connection.fetchFullMessage(7); }),
+            "Unexpected server response: Message UID 7 returned no body data.");
+    }
+}
+
+TEST(IMAPMessageCommandsTest, AppendWaitsForTheGoAheadBeforeSendingTheMessage)
+{
+    const QByteArray message(1234, 'm');
+    struct Row {
+        const char* name;
+        QList<QString> flags;
+        QString commandLine;
+        QStringList answer;
+        QString expectedFailure;
+    };
+    const Row rows[] = {
+        { "with a flag", { "\\Seen" }, "C: A0002 APPEND \"Sent\" (\\Seen) {1234}",
+            { "S: + Ready for literal data" }, "" },
+        { "without flags", {}, "C: A0002 APPEND \"Sent\" {1234}", { "S: + OK" }, "" },
+        { "refused before the message", { "\\Seen", "\\Flagged" },
+            "C: A0002 APPEND \"Sent\" (\\Seen \\Flagged) {1234}",
+            { "S: A0002 NO [OVERQUOTA] Quota exceeded" },
+            "IMAP command failed: Server rejected APPEND: A0002 NO [OVERQUOTA] Quota exceeded" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session run(signedIn("", QStringList { row.commandLine } + row.answer));
+        if (row.expectedFailure.isEmpty())
+            run.server.clientSends(message + "\r\n")
+                .serverSends("* 3 EXISTS\r\nA0002 OK [APPENDUID 1 9] Done\r\n");
+        EXPECT_EQ(
+            failureOf([&] { run.connection.appendMessage(message, QStringLiteral("Sent"), row.flags); }),
+            row.expectedFailure);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("refused after the message");
+        Session run(signedIn("", { "C: A0002 APPEND \"Gone\" {1234}", "S: + go" }));
+        run.server.clientSends(message + "\r\n").serverSends("A0002 NO [TRYCREATE] No such mailbox\r\n");
+        EXPECT_EQ(failureOf([&] { run.connection.appendMessage(message, QStringLiteral("Gone"), {}); }),
+            "IMAP command failed: NO [TRYCREATE] No such mailbox");
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
+TEST(IMAPMessageCommandsTest, SetFlagsSendsOneSilentStorePerDirection)
+{
+    Session run(signedIn("",
+        { "C: A0002 UID STORE 42 +FLAGS.SILENT (\\Seen \\Flagged)", "S: A0002 OK",
+            "C: A0003 UID STORE 42 -FLAGS.SILENT (\\Draft)", "S: A0003 OK",
+            "C: A0004 UID STORE 43 -FLAGS.SILENT (\\Seen)", "S: A0004 OK",
+            "C: A0005 UID STORE 44 +FLAGS.SILENT ($Work)", "S: A0005 NO read-only" }));
+    run.connection.setFlags(42, { "\\Seen", "\\Flagged" }, { "\\Draft" });
+    run.connection.setFlags(43, {}, { "\\Seen" });
+    run.connection.setFlags(43, {}, {});
+    EXPECT_EQ(failureOf([&] { run.connection.setFlags(44, { "$Work" }, { "\\Seen" }); }),
+        "IMAP command failed: NO read-only");
+    EXPECT_EQ(failureOf([&] { run.connection.setFlags(44, { "\\Seen)\r\nA0009 EXPUNGE" }, {}); }),
+        "IMAP command failed: Text with a line break or NUL character cannot be sent to the server.");
+    EXPECT_TRANSCRIPT_PLAYED(run);
+}
+
+TEST(IMAPMessageCommandsTest, MoveAndDeleteUseWhatTheServerOffers)
+{
+    struct Row {
+        const char* name;
+        QString capabilities;
+        std::function<IMAPRemovalOutcome(IMAPConnection&)> operation;
+        QStringList commands;
+        IMAPRemovalOutcome expected;
+    };
+    const auto move = [](IMAPConnection& connection) {
+        return connection.moveMessage(8, QStringLiteral("Archive/2024"));
+    };
+    const auto erase = [](IMAPConnection& connection) { return connection.deleteMessagePermanently(8); };
+    const QStringList copyAndMark { "C: A0002 UID COPY 8 \"Archive/2024\"",
+        "S: A0002 OK [COPYUID 1 8 3] Done", "C: A0003 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0003 OK" };
+    const Row rows[] = {
+        { "MOVE", "MOVE UIDPLUS", move,
+            { "C: A0002 UID MOVE 8 \"Archive/2024\"", "S: * 3 EXPUNGE", "S: A0002 OK Done" },
+            IMAPRemovalOutcome::removed },
+        { "UIDPLUS without MOVE", "UIDPLUS", move,
+            copyAndMark + QStringList { "C: A0004 UID EXPUNGE 8", "S: * 3 EXPUNGE", "S: A0004 OK" },
+            IMAPRemovalOutcome::removed },
+        { "neither, and only this message is marked deleted", "", move,
+            copyAndMark
+                + QStringList { "C: A0004 UID SEARCH DELETED", "S: * SEARCH 8", "S: A0004 OK",
+                    "C: A0005 EXPUNGE", "S: * 3 EXPUNGE", "S: A0005 OK" },
+            IMAPRemovalOutcome::removed },
+        { "neither, and another client marked a message deleted", "", move,
+            copyAndMark + QStringList { "C: A0004 UID SEARCH DELETED", "S: * SEARCH 2 8", "S: A0004 OK" },
+            IMAPRemovalOutcome::leftMarkedDeleted },
+        { "delete with UIDPLUS", "MOVE UIDPLUS", erase,
+            { "C: A0002 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0002 OK", "C: A0003 UID EXPUNGE 8",
+                "S: A0003 OK" },
+            IMAPRemovalOutcome::removed },
+        { "delete without UIDPLUS beside other deleted messages", "MOVE", erase,
+            { "C: A0002 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0002 OK", "C: A0003 UID SEARCH DELETED",
+                "S: * SEARCH 8 11", "S: A0003 OK" },
+            IMAPRemovalOutcome::leftMarkedDeleted },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session run(signedIn(row.capabilities, row.commands));
+        EXPECT_EQ(row.operation(run.connection), row.expected);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("a refused COPY stops before anything is marked");
+        Session run(signedIn("", { "C: A0002 UID COPY 8 \"Archive/2024\"", "S: A0002 NO [TRYCREATE] no" }));
+        EXPECT_EQ(failureOf([&] { (void)move(run.connection); }), "IMAP command failed: NO [TRYCREATE] no");
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
+TEST(IMAPIdleCommandsTest, EachResponseWhileIdlingMapsToOneEvent)
+{
+    using Kind = IMAPIdleEvent::Kind;
+    struct Row {
+        QString line;
+        std::optional<IMAPIdleEvent> expected;
+    };
+    const Row rows[] = {
+        { "* 3 EXISTS", IMAPIdleEvent { Kind::exists, 3 } },
+        { "* 2 EXPUNGE", IMAPIdleEvent { Kind::expunge, 2 } },
+        { "* 4 FETCH (FLAGS (\\Seen))", IMAPIdleEvent { Kind::fetchChanged, 0 } },
+        { "* BYE Autologout", IMAPIdleEvent { Kind::bye, 0 } },
+        { "* 5 exists", IMAPIdleEvent { Kind::exists, 5 } },
+        { "* OK Still here", std::nullopt },
+        { "+ idling", std::nullopt },
+        { "* x EXISTS", std::nullopt },
+    };
+    QStringList transcript { "C: A0002 IDLE", "S: + idling" };
+    for (const Row& row : rows)
+        transcript.append("S: " + row.line);
+    transcript += QStringList { "C: DONE", "S: * 5 EXISTS", "S: * 2 FETCH (FLAGS ())",
+        "S: A0002 OK IDLE terminated", "C: A0003 LOGOUT", "S: A0003 OK" };
+    Session run(signedIn("IDLE", transcript));
+    run.server.setChunkSize(7);
+    run.connection.startIdle();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        EXPECT_EQ(run.connection.waitForIdleEvent(240), row.expected);
+    }
+    // DONE; the late EXISTS and FETCH are read and discarded up to the completion, then LOGOUT.
+    run.connection.disconnect();
+    EXPECT_TRANSCRIPT_PLAYED(run);
+    EXPECT_EQ(run.connection.waitForIdleEvent(240), std::nullopt);
+}
+
+TEST(IMAPIdleCommandsTest, IdleEndsAtAnyCompletionAndRefusalsAreReported)
+{
+    {
+        SCOPED_TRACE("IDLE refused");
+        Session run(signedIn("", { "C: A0002 IDLE", "S: A0002 BAD Unknown command" }));
+        EXPECT_EQ(failureOf([&] { run.connection.startIdle(); }),
+            "IMAP command failed: Server rejected IDLE: A0002 BAD Unknown command");
+        EXPECT_EQ(run.connection.waitForIdleEvent(240), std::nullopt) << "not idling: nothing is read";
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    for (const char* completion : { "A0012 NO whatever", "A0002 bad x" }) {
+        SCOPED_TRACE(completion);
+        Session run(signedIn("",
+            { "C: A0002 IDLE", "S: + idling", "C: DONE", "S: + still", "S: * OK still here", "S: A0012",
+                QStringLiteral("S: ") + completion }));
+        run.connection.startIdle();
+        run.connection.stopIdle();
+        run.connection.stopIdle();
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
+TEST(IMAPIdleCommandsTest, ReadFailuresWhileIdlingReachTheCaller)
+{
+    Session run(signedIn("", { "C: A0002 IDLE", "S: + idling", "S! silence" }));
+    run.connection.startIdle();
+    try {
+        (void)run.connection.waitForIdleEvent(240);
+        ADD_FAILURE() << "a silent server went unnoticed";
+    } catch (const kaplo::SocketTransportError& error) {
+        EXPECT_EQ(error.code(), kaplo::SocketTransportError::Code::timedOut);
+    }
+    EXPECT_EQ(run.server.receiveTimeouts().last(), 240);
+}
+
+TEST(IMAPIdleCommandsTest, AStopRequestEndsTheWaitWithoutLosingTheStream)
+{
+    // Every short receive of the stoppable wait finds a silent server until the stop is requested.
+    Session run(signedIn("", { "C: A0002 IDLE", "S: + idling", "S! silence", "S! silence" }));
+    run.server.serverSends("* 4 EXISTS\r\n");
+    run.server.setChunkSize(3);
+    run.connection.startIdle();
+    std::stop_source stop;
+    EXPECT_EQ(run.connection.waitForIdleEvent(240, stop.get_token()),
+        (IMAPIdleEvent { IMAPIdleEvent::Kind::exists, 4 }));
+    stop.request_stop();
+    EXPECT_EQ(run.connection.waitForIdleEvent(240, stop.get_token()), std::nullopt);
+    EXPECT_TRANSCRIPT_PLAYED(run);
+}
