@@ -1,0 +1,39 @@
+#include "SMTP/SMTPError.h"
+
+namespace kaplo {
+
+QString SMTPError::userMessage() const
+{
+    switch (code_) {
+    case Code::authenticationFailed:
+        return QStringLiteral("SMTP sign-in failed: ") + detail_;
+    case Code::commandRejected:
+        return QStringLiteral("SMTP server rejected command (%1): ").arg(replyCode_) + detail_;
+    case Code::protocolError:
+        return QStringLiteral("Unexpected SMTP response: ") + detail_;
+    case Code::notConnected:
+        return QStringLiteral("Not connected to the outgoing SMTP server.");
+    case Code::invalidMessage:
+        return QStringLiteral("The message cannot be sent: ") + detail_;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+bool SMTPError::isPermanent() const
+{
+    switch (code_) {
+    case Code::authenticationFailed:
+    case Code::invalidMessage:
+        return true;
+    case Code::commandRejected:
+        return replyCode_ == 501;
+    case Code::protocolError:
+    case Code::notConnected:
+        return false;
+    }
+    Q_UNREACHABLE();
+    return false;
+}
+
+}  // namespace kaplo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Models/MailError.h"
+
+#include <QString>
+
+namespace kaplo {
+
+// Failures of SMTP submission and of preparing a message for it. Transport failures are not wrapped:
+// they reach callers as SocketTransportError.
+class SMTPError final : public MailError {
+public:
+    enum class Code {
+        authenticationFailed,
+        commandRejected,
+        protocolError,
+        notConnected,
+        // A header value or an envelope address that would change the message's or the session's
+        // structure (a line break from received mail, an outbox row or the team server).
+        invalidMessage,
+    };
+
+    static SMTPError authenticationFailed(const QString& replyText)
+    {
+        return { Code::authenticationFailed, 0, replyText };
+    }
+    static SMTPError commandRejected(int replyCode, const QString& replyText)
+    {
+        return { Code::commandRejected, replyCode, replyText };
+    }
+    static SMTPError protocolError(const QString& detail) { return { Code::protocolError, 0, detail }; }
+    static SMTPError notConnected() { return { Code::notConnected, 0, {} }; }
+    static SMTPError invalidMessage(const QString& reason) { return { Code::invalidMessage, 0, reason }; }
+
+    [[nodiscard]] Code code() const { return code_; }
+    // The reply code of commandRejected; 0 for the other cases.
+    [[nodiscard]] int replyCode() const { return replyCode_; }
+    // The reply text (all lines, codes included), the protocol detail or the reason; empty for notConnected.
+    [[nodiscard]] const QString& detail() const { return detail_; }
+    [[nodiscard]] QString userMessage() const override;
+
+    // Sending the same message again cannot succeed: a refused sign-in, a syntax refusal (501) or a
+    // message that cannot be sent as it stands. Every other failure is worth a retry from the outbox.
+    [[nodiscard]] bool isPermanent() const;
+
+    bool operator==(const SMTPError& other) const
+    {
+        return code_ == other.code_ && replyCode_ == other.replyCode_ && detail_ == other.detail_;
+    }
+
+private:
+    SMTPError(Code code, int replyCode, QString detail)
+        : code_(code)
+        , replyCode_(replyCode)
+        , detail_(std::move(detail))
+    {
+    }
+
+    Code code_;
+    int replyCode_;
+    QString detail_;
+};
+
+}  // namespace kaplo
