@@ -67,6 +67,16 @@ TEST(MIMEMessageTest, EmbedsInlineImagesByWholeContentID)
     EXPECT_EQ(parsed.snippet, u"Grüße"_qs);
 }
 
+TEST(MIMEMessageTest, EmbedsInlineImagesWithUnusualContentIDs)
+{
+    const QByteArray message
+        = crlf("Content-Type: multipart/related; boundary=r\n\n--r\nContent-Type: text/html\n\n"
+               "<img src='cid:a b'><img src='cid:a bc'><img src='cid:a'>\n--r\n"
+               "Content-Type: image/gif\nContent-ID: <a b>\n\nG\n--r--\n");
+    EXPECT_EQ(parseMessage(message, fallbackDate).htmlBody,
+        u"<img src='data:image/gif;base64,Rw=='><img src='cid:a bc'><img src='cid:a'>"_qs);
+}
+
 TEST(MIMEMessageTest, ReadsMixedMessageWithAttachments)
 {
     const ParsedMIMEContent parsed = parseMessage(readFixture("mixed-pdf.eml"), fallbackDate);

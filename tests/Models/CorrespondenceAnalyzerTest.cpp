@@ -74,6 +74,15 @@ TEST(CorrespondenceAnalyzerTest, SuggestsTrayAndExtractsAmountAndReference)
     }
 }
 
+TEST(CorrespondenceAnalyzerTest, BookingReferenceAcrossWhiteSpace)
+{
+    EXPECT_EQ(CorrespondenceAnalyzer::analyze(u"Booking code  #  XY12345"_qs, {}, {}).extractedReference,
+        u"Booking code  #  XY12345"_qs);
+    // A long run of white space after the label costs linear time and finds nothing.
+    const QString padded = u"Booking ref"_qs + QString(200000, u' ') + u"!"_qs;
+    EXPECT_EQ(CorrespondenceAnalyzer::analyze(padded, {}, {}).extractedReference, std::nullopt);
+}
+
 TEST(CorrespondenceAnalyzerTest, NormalizesThreadSubjects)
 {
     const std::vector<std::pair<QString, std::string>> cases = {

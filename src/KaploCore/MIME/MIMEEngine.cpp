@@ -556,6 +556,18 @@ struct WalkResult {
     QList<QString> htmlParts;
     QList<EmailAttachment> attachments;
     QList<InlineImage> inlineImages;  // a later part with the same identifier replaces the earlier
+    QHash<QString, qsizetype> inlineImageIndex;
+
+    void addInlineImage(const QString& contentID, const QString& mimeType, const QByteArray& data)
+    {
+        const auto known = inlineImageIndex.constFind(contentID);
+        if (known != inlineImageIndex.constEnd()) {
+            inlineImages[*known] = InlineImage { contentID, mimeType, data };
+            return;
+        }
+        inlineImageIndex.insert(contentID, inlineImages.size());
+        inlineImages.append(InlineImage { contentID, mimeType, data });
+    }
 };
 
 // The parts between the delimiter lines "--boundary", up to the closing "--boundary--".
@@ -710,13 +722,7 @@ void walkEntity(const HeaderMap& headers, QByteArrayView body, WalkResult& resul
     if (attachmentInline) {
         addAttachment(result, filename, mimeType, contentID, *attachmentInline, data);
         if (contentID && !contentID->isEmpty() && mimeType.startsWith(u"image/")) {
-            const auto sameID = std::find_if(result.inlineImages.begin(), result.inlineImages.end(),
-                [&](const InlineImage& image) { return image.contentID == *contentID; });
-            if (sameID != result.inlineImages.end()) {
-                *sameID = InlineImage { *contentID, mimeType, data };
-            } else {
-                result.inlineImages.append(InlineImage { *contentID, mimeType, data });
-            }
+            result.addInlineImage(*contentID, mimeType, data);
         }
         return;
     }
@@ -750,13 +756,16 @@ QString resolveInlineCIDs(const QString& html, const QList<InlineImage>& images)
 {
     QHash<QString, qsizetype> exact;
     QHash<QString, qsizetype> folded;
-    QList<qsizetype> irregular;  // identifiers holding characters that end a reference
+    // Identifiers holding a character that ends a reference, by their text before that character: a
+    // reference to one of them reads as that text.
+    QMultiHash<QString, qsizetype> irregular;
     for (qsizetype i = 0; i < images.size(); ++i) {
         const QString& id = images[i].contentID;
         exact.insert(id, i);
         folded.insert(id.toCaseFolded(), i);
-        if (!std::all_of(id.begin(), id.end(), continuesContentID)) {
-            irregular.append(i);
+        const auto stop = std::find_if_not(id.begin(), id.end(), continuesContentID);
+        if (stop != id.end()) {
+            irregular.insert(id.first(stop - id.begin()).toCaseFolded(), i);
         }
     }
     QList<QString> dataURLs(images.size());
@@ -779,14 +788,15 @@ QString resolveInlineCIDs(const QString& html, const QList<InlineImage>& images)
             ++idEnd;
         }
         const QString candidate = text.sliced(idStart, idEnd - idStart).toString();
+        const QString foldedCandidate = candidate.toCaseFolded();
         std::optional<qsizetype> image;
         if (const auto found = exact.constFind(candidate); found != exact.constEnd()) {
             image = *found;
-        } else if (const auto foldedFound = folded.constFind(candidate.toCaseFolded());
+        } else if (const auto foldedFound = folded.constFind(foldedCandidate);
                    foldedFound != folded.constEnd()) {
             image = *foldedFound;
         } else {
-            for (const qsizetype index : irregular) {
+            for (const qsizetype index : irregular.values(foldedCandidate)) {
                 const QString& id = images[index].contentID;
                 const qsizetype end = idStart + id.size();
                 if (text.sliced(idStart).startsWith(id, Qt::CaseInsensitive)

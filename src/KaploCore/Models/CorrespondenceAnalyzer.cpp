@@ -31,13 +31,15 @@ constexpr std::array<TrayKeywords, 4> trayKeywords = { {
         R"(\bout for delivery\b|\bparcel\b|\bcourier\b)" },
 } };
 
-// Compiled once per thread: a compiled expression is not meant to be shared between threads.
+// Compiled once per thread: a compiled expression is not meant to be shared between threads. The
+// white space runs of the booking reference are possessive: giving some back never makes it match,
+// and a long run must not cost quadratic time.
 struct Expressions {
     QRegularExpression amount { QStringLiteral(R"((?:£|\$|€)\s?\d{1,3}(?:,\d{3})*(?:\.\d{2})?)"),
         unicodeOptions };
     QRegularExpression reference { QStringLiteral(
                                        R"((?:\bINV[-#]?\d{3,}\b|\bORD[-#]?\d{3,}\b|#[A-Z0-9-]{4,14}\b|)"
-                                       R"(\bBooking\s*(?:ref|code)\s*[:#]?\s*[A-Z0-9]{5,10}\b))"),
+                                       R"(\bBooking\s*+(?:ref|code)\s*+[:#]?\s*+[A-Z0-9]{5,10}\b))"),
         caseInsensitiveOptions };
     QRegularExpression replyPrefix { QStringLiteral(R"(^(?:re|fwd?|aw|sv)\s*(?:\[\d+\])?:\s*)"),
         caseInsensitiveOptions };
