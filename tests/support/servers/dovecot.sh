@@ -12,6 +12,7 @@ command=${1:?usage: dovecot.sh start|stop STATE_DIR}
 state_dir=${2:?usage: dovecot.sh start|stop STATE_DIR}
 support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir="$state_dir/dovecot"
+basic_dir="$state_dir/dovecot-basic"
 python=/usr/bin/python3
 
 free_ports() {
@@ -161,6 +162,35 @@ $unprivileged
 CONF
 }
 
+# A second instance on Maildirs of its own, with the same users and passwords, that announces neither
+# IDLE, MOVE nor UIDPLUS: there the client's fallbacks (COPY, STORE and EXPUNGE instead of MOVE; polling
+# instead of IDLE) meet a real server. Its configuration is the first one's, moved to its own folder.
+start_basic() {
+  local imap_port=$1 imaps_port=$2 mail_uid=$3 mail_gid=$4
+  local basic_port basic_imaps_port
+  read -r basic_port basic_imaps_port < <(free_ports 2)
+  rm -rf "$basic_dir"
+  mkdir -p "$basic_dir/run" "$basic_dir/state" "$basic_dir/mail/alice/Maildir" "$basic_dir/mail/bob/Maildir"
+  chmod 755 "$basic_dir"
+  sed -e "s#$dir/#$basic_dir/#g" "$dir/users" >"$basic_dir/users"
+  chmod 644 "$basic_dir/users"
+  cp "$dir/oauth2.conf.ext" "$basic_dir/oauth2.conf.ext"
+  sed -e "s#$dir/#$basic_dir/#g" -e "s#^instance_name = .*#&-basic#" \
+    -e "s#port = $imap_port\$#port = $basic_port#" -e "s#port = $imaps_port\$#port = $basic_imaps_port#" \
+    "$dir/dovecot.conf" >"$basic_dir/dovecot.conf"
+  echo "imap_capability = IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE LITERAL+ NAMESPACE CHILDREN UNSELECT SPECIAL-USE" \
+    >>"$basic_dir/dovecot.conf"
+  chown -R "$mail_uid:$mail_gid" "$basic_dir/mail"
+  if ! dovecot -c "$basic_dir/dovecot.conf"; then
+    cat "$basic_dir/dovecot.log" >&2 || true
+    exit 1
+  fi
+  wait_for_port "$basic_port"
+  BASIC_ENV="FENNOWICK_IMAP_BASIC_PORT=$basic_port
+FENNOWICK_IMAP_BASIC_MAIL_ROOT=$basic_dir/mail
+FENNOWICK_DOVECOT_BASIC_CONF=$basic_dir/dovecot.conf"
+}
+
 start() {
   stop
   rm -rf "$dir"
@@ -200,6 +230,7 @@ start() {
   fi
   wait_for_port "$imap_port"
   wait_for_port "$imaps_port"
+  start_basic "$imap_port" "$imaps_port" "$mail_uid" "$mail_gid"
 
   cat >"$state_dir/dovecot.env" <<ENV
 FENNOWICK_IMAP_HOST=localhost
@@ -216,12 +247,14 @@ FENNOWICK_IMAP_MAIL_UID=$mail_uid
 FENNOWICK_IMAP_MAIL_GID=$mail_gid
 FENNOWICK_IMAP_MAIL_ROOT=$dir/mail
 FENNOWICK_DOVECOT_CONF=$dir/dovecot.conf
+$BASIC_ENV
 ENV
   echo "Dovecot listening on 127.0.0.1:$imap_port (STARTTLS) and 127.0.0.1:$imaps_port (TLS)"
 }
 
 stop() {
   stop_pid_file "$dir/run/master.pid"
+  stop_pid_file "$basic_dir/run/master.pid"
   stop_pid_file "$dir/introspection.pid"
 }
 
