@@ -331,6 +331,8 @@ TEST_F(TokenRefreshTest, FailedRefreshKeepsTheStoredBundle)
             R"({"access_token":"leaked-access","refresh_token":"leaked-refresh"})", noToken.arg(500) },
         { "undecodable-success", 200, R"({"access_token":"leaked-access","expires_in":"soon"})",
             noToken.arg(200) },
+        { "lifetime-not-a-number", 200, R"({"access_token":"leaked-access","expires_in":"nan"})",
+            noToken.arg(200) },
         { "error-of-wrong-type", 400, R"({"error":42,"access_token":"leaked-access"})", noToken.arg(400) },
         { "empty-body", 503, "", noToken.arg(503) },
     };

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -138,7 +139,8 @@ std::optional<QString> optionalText(const QJsonObject& object, const QString& ke
     return value.toString();
 }
 
-// Some token endpoints send the lifetime as a numeric string; that is read as the number.
+// Some token endpoints send the lifetime as a numeric string; that is read as the number. The text
+// "nan" reads as a number too, but no time point can be made from it.
 std::optional<double> optionalSeconds(const QJsonObject& object, const QString& key)
 {
     const QJsonValue value = object.value(key);
@@ -148,7 +150,7 @@ std::optional<double> optionalSeconds(const QJsonObject& object, const QString& 
         return value.toDouble();
     bool numeric = false;
     const double seconds = value.toString().trimmed().toDouble(&numeric);
-    if (!value.isString() || !numeric)
+    if (!value.isString() || !numeric || std::isnan(seconds))
         throw UndecodableReply {};
     return seconds;
 }
