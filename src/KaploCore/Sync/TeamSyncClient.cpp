@@ -106,63 +106,75 @@ std::optional<double> unixSeconds(const std::optional<QDateTime>& time)
     return time ? std::optional(unixSeconds(*time)) : std::nullopt;
 }
 
-QJsonObject accountBody(const IMAPAccount& account, const std::optional<QString>& secret)
+// The upsert bodies are the team-side records that the snapshot returns, without the key that travels
+// in the path; building them from those records keeps one list of the wire's keys.
+QJsonObject withoutKey(QJsonObject object, QLatin1StringView key)
 {
-    return json::ObjectWriter()
-        .set("deskID", account.deskID)
-        .set("displayName", account.displayName)
-        .set("emailAddress", account.emailAddress)
-        .set("host", account.host)
-        .set("port", account.port)
-        .set("security", account.security)
-        .set("username", account.username)
-        .set("smtpHost", account.smtpHost)
-        .set("smtpPort", account.smtpPort)
-        .set("smtpSecurity", account.smtpSecurity)
-        .set("authMethod", account.authMethod)
-        .set("secret", secret)
-        .set("defaultIncomingVisibility", account.defaultIncomingVisibility)
-        .object();
+    object.remove(key);
+    return object;
 }
 
-QJsonObject signatureBody(const EmailSignature& signature)
+SyncedSharedAccount teamForm(const IMAPAccount& account, const std::optional<QString>& secret)
 {
-    return json::ObjectWriter()
-        .set("title", signature.title)
-        .set("deskID", signature.deskID)
-        .set("accountID", signature.accountID)
-        .set("template", signature.templateStyle)
-        .set("accentColorHex", signature.accentColorHex)
-        .set("logoData", signature.logoData)
-        .set("logoMimeType", signature.logoMimeType)
-        .set("fullName", signature.fullName)
-        .set("jobTitle", signature.jobTitle)
-        .set("companyName", signature.companyName)
-        .set("email", signature.email)
-        .set("phone", signature.phone)
-        .set("website", signature.website)
-        .set("address", signature.address)
-        .set("footerNote", signature.footerNote)
-        .set("updatedAt", unixSeconds(signature.updatedAt))
-        .object();
+    return {
+        .id = json::uuidText(account.id),
+        .deskID = account.deskID,
+        .displayName = account.displayName,
+        .emailAddress = account.emailAddress,
+        .host = account.host,
+        .port = account.port,
+        .security = toString(account.security),
+        .username = account.username,
+        .smtpHost = account.smtpHost,
+        .smtpPort = account.smtpPort,
+        .smtpSecurity = toString(account.smtpSecurity),
+        .authMethod = toString(account.authMethod),
+        .secret = secret,
+        .defaultIncomingVisibility = toString(account.defaultIncomingVisibility),
+    };
 }
 
-QJsonObject workflowBody(const CorrespondenceWorkflow& workflow)
+SyncedSignature teamForm(const EmailSignature& signature)
 {
-    return json::ObjectWriter()
-        .set("deskID", workflow.deskID)
-        .set("environment", workflow.environment)
-        .set("trayID", workflow.trayID)
-        .set("status", workflow.status)
-        .set("workspaceID", workflow.workspaceID)
-        .set("visibility", workflow.visibility)
-        .set("responsibility", workflow.responsibility)
-        .set("assignedMemberID", workflow.assignedMemberID)
-        .set("assigneeName", workflow.assigneeName)
-        .set("reminderDate", unixSeconds(workflow.reminderDate))
-        .set("statusNote", workflow.statusNote)
-        .set("updatedAt", unixSeconds(workflow.updatedAt))
-        .object();
+    return {
+        .id = signature.id,
+        .title = signature.title,
+        .deskID = signature.deskID,
+        .accountID = signature.accountID ? std::optional(json::uuidText(*signature.accountID)) : std::nullopt,
+        .templateStyle = toString(signature.templateStyle),
+        .accentColorHex = signature.accentColorHex,
+        .logoData = signature.logoData ? std::optional(QString::fromLatin1(signature.logoData->toBase64()))
+                                       : std::nullopt,
+        .logoMimeType = signature.logoMimeType,
+        .fullName = signature.fullName,
+        .jobTitle = signature.jobTitle,
+        .companyName = signature.companyName,
+        .email = signature.email,
+        .phone = signature.phone,
+        .website = signature.website,
+        .address = signature.address,
+        .footerNote = signature.footerNote,
+        .updatedAt = unixSeconds(signature.updatedAt),
+    };
+}
+
+SyncedWorkflow teamForm(const QString& messageID, const CorrespondenceWorkflow& workflow)
+{
+    return {
+        .messageID = messageID,
+        .deskID = workflow.deskID,
+        .environment = toString(workflow.environment),
+        .trayID = workflow.trayID,
+        .status = toString(workflow.status),
+        .workspaceID = workflow.workspaceID,
+        .visibility = toString(workflow.visibility),
+        .responsibility = toString(workflow.responsibility),
+        .assignedMemberID = workflow.assignedMemberID,
+        .assigneeName = workflow.assigneeName,
+        .reminderDate = unixSeconds(workflow.reminderDate),
+        .statusNote = workflow.statusNote,
+        .updatedAt = unixSeconds(workflow.updatedAt),
+    };
 }
 
 QString recordPath(const char* collection, const QString& id)
@@ -485,12 +497,14 @@ void TeamSyncClient::upsertAccount(
     const TeamSession& session, const IMAPAccount& account, const std::optional<QString>& secret)
 {
     // The upper-case UUID holds only hex digits and hyphens, so it goes into the path as it is.
-    put(session, "/v1/accounts/", json::uuidText(account.id), accountBody(account, secret));
+    put(session, "/v1/accounts/", json::uuidText(account.id),
+        withoutKey(toJson(teamForm(account, secret)), QLatin1StringView("id")));
 }
 
 void TeamSyncClient::upsertSignature(const TeamSession& session, const EmailSignature& signature)
 {
-    put(session, "/v1/signatures/", signature.id, signatureBody(signature));
+    put(session, "/v1/signatures/", signature.id,
+        withoutKey(toJson(teamForm(signature)), QLatin1StringView("id")));
 }
 
 void TeamSyncClient::deleteSignature(const TeamSession& session, const QString& id)
@@ -501,7 +515,8 @@ void TeamSyncClient::deleteSignature(const TeamSession& session, const QString& 
 void TeamSyncClient::upsertWorkflow(
     const TeamSession& session, const QString& messageID, const CorrespondenceWorkflow& workflow)
 {
-    put(session, "/v1/workflows/", messageID, workflowBody(workflow));
+    put(session, "/v1/workflows/", messageID,
+        withoutKey(toJson(teamForm(messageID, workflow)), QLatin1StringView("messageID")));
 }
 
 // --- Event stream ----------------------------------------------------------------------------------------
