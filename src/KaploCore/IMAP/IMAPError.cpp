@@ -23,7 +23,6 @@ QString IMAPError::userMessage() const
         return QStringLiteral("The IMAP server hostname or port is invalid.");
     }
     Q_UNREACHABLE();
-    return {};
 }
 
 }  // namespace kaplo

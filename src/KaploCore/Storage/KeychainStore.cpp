@@ -1,8 +1,8 @@
 #include "Storage/KeychainStore.h"
 
+#include "Models/JsonCoding.h"
+
 #include <QEventLoop>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -83,11 +83,6 @@ KeychainError errorOf(const QKeychain::Job& job)
     return KeychainError::unexpectedStatus(static_cast<int>(job.error()), job.errorString());
 }
 
-QString accountName(const QUuid& accountID)
-{
-    return accountID.toString(QUuid::WithoutBraces).toUpper();
-}
-
 // The Secret Service keeps a text secret as a C string of UTF-8 bytes: a NUL or a lone surrogate
 // would come back as a different password.
 bool survivesAsSecretText(const QString& text)
@@ -117,7 +112,6 @@ QString KeychainError::userMessage() const
         return QStringLiteral("Failed to encode credential data.");
     }
     Q_UNREACHABLE();
-    return {};
 }
 
 namespace keychain {
@@ -179,13 +173,13 @@ void KeychainSecretStore::savePassword(const QString& password, const QUuid& acc
 {
     if (!survivesAsSecretText(password))
         throw KeychainError::encodingError();
-    keychain::writeItem(service_, accountName(accountID), password);
+    keychain::writeItem(service_, json::uuidText(accountID), password);
 }
 
 std::optional<QString> KeychainSecretStore::loadPassword(
     const QUuid& accountID, const QString& serviceName) const
 {
-    const std::optional<QByteArray> bytes = keychain::readItem(serviceName, accountName(accountID));
+    const std::optional<QByteArray> bytes = keychain::readItem(serviceName, json::uuidText(accountID));
     if (!bytes)
         return std::nullopt;
     return decodeUtf8(*bytes);
@@ -202,27 +196,24 @@ std::optional<QString> KeychainSecretStore::loadPassword(const QUuid& accountID)
 
 void KeychainSecretStore::deletePassword(const QUuid& accountID)
 {
-    keychain::deleteItem(service_, accountName(accountID));
+    keychain::deleteItem(service_, json::uuidText(accountID));
     if (legacyService_ != service_)
-        keychain::deleteItem(legacyService_, accountName(accountID));
+        keychain::deleteItem(legacyService_, json::uuidText(accountID));
 }
 
 void KeychainSecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID)
 {
-    const QByteArray json = QJsonDocument(toJson(tokens)).toJson(QJsonDocument::Compact);
-    keychain::writeItem(oauthService(), accountName(accountID), QString::fromUtf8(json));
+    keychain::writeItem(
+        oauthService(), json::uuidText(accountID), QString::fromUtf8(json::serialize(toJson(tokens))));
 }
 
 std::optional<OAuthTokenBundle> KeychainSecretStore::loadOAuthTokens(const QUuid& accountID)
 {
-    const std::optional<QByteArray> bytes = keychain::readItem(oauthService(), accountName(accountID));
+    const std::optional<QByteArray> bytes = keychain::readItem(oauthService(), json::uuidText(accountID));
     if (!bytes)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
-    if (!document.isObject())
-        return std::nullopt;
     try {
-        return fromJson<OAuthTokenBundle>(document.object());
+        return decodeJson<OAuthTokenBundle>(*bytes);
     } catch (const JsonDecodingError&) {
         return std::nullopt;
     }
@@ -230,7 +221,7 @@ std::optional<OAuthTokenBundle> KeychainSecretStore::loadOAuthTokens(const QUuid
 
 void KeychainSecretStore::deleteOAuthTokens(const QUuid& accountID)
 {
-    keychain::deleteItem(oauthService(), accountName(accountID));
+    keychain::deleteItem(oauthService(), json::uuidText(accountID));
 }
 
 void InMemorySecretStore::savePassword(const QString& password, const QUuid& accountID)
