@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QStringView>
 
+#include <algorithm>
 #include <utility>
 
 namespace kaplo {
@@ -16,6 +17,7 @@ void TeamEventLineSplitter::append(QByteArrayView bytes)
 {
     if (position_ > 0) {
         buffer_.remove(0, position_);
+        scanFrom_ = std::max<qsizetype>(0, scanFrom_ - position_);
         position_ = 0;
     }
     buffer_.append(bytes);
@@ -28,9 +30,11 @@ std::optional<QByteArray> TeamEventLineSplitter::nextLine()
         if (buffer_.at(position_) == '\n')
             ++position_;
     }
-    qsizetype end = position_;
+    // A line that arrives in many small reads is searched for its end only once.
+    qsizetype end = std::max(position_, scanFrom_);
     while (end < buffer_.size() && buffer_.at(end) != '\n' && buffer_.at(end) != '\r')
         ++end;
+    scanFrom_ = end;
     if (end - position_ > maxLineBytes_)
         overflowed_ = true;
     if (overflowed_ || end == buffer_.size())

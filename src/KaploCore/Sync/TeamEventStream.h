@@ -40,6 +40,8 @@ private:
     qsizetype maxLineBytes_;
     QByteArray buffer_;
     qsizetype position_ = 0;
+    // Where the search for the next line break goes on: no break lies between position_ and here.
+    qsizetype scanFrom_ = 0;
     bool skipLineFeed_ = false;
     bool overflowed_ = false;
 };
