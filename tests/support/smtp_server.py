@@ -87,7 +87,7 @@ class SubmissionHandler:
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
             "auth_user": login.decode("utf-8", "replace") if isinstance(login, bytes) else login,
-            "tls": session.ssl is not None,
+            "tls": session.ssl is not None or server.transport.get_extra_info("ssl_object") is not None,
             "mail_options": envelope.mail_options,
         }
         with open(stem + ".json", "w", encoding="utf-8") as out:

@@ -1,0 +1,280 @@
+#include "SMTP/SMTPConnection.h"
+
+#include "SMTP/MIMEBuilder.h"
+
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace kaplo {
+
+namespace {
+
+constexpr double commandTimeoutSeconds = 30;
+constexpr double connectTimeoutSeconds = 20;
+constexpr double messageTimeoutSeconds = 60;
+constexpr double quitTimeoutSeconds = 4;
+constexpr qsizetype receiveChunkBytes = 16384;
+
+QString ehloHostName()
+{
+    const QString hostName = QSysInfo::machineHostName();
+    return hostName.isEmpty() ? QString::fromLatin1(fallbackHostName) : hostName;
+}
+
+QString base64(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+// local@domain with no white space, control characters, angle brackets or other address syntax in
+// either part: all that MAIL FROM and RCPT TO carry.
+bool isEnvelopeAddress(const QString& address)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^[^\\s\\x00-\\x1f\\x7f<>()\\[\\],;:\"\\\\@]+@[^\\s\\x00-\\x1f\\x7f<>()\\[\\],;:\"\\\\@]+$"));
+    return form.match(address).hasMatch();
+}
+
+void requireEnvelopeAddress(const QString& address)
+{
+    if (!isEnvelopeAddress(address)) {
+        QString shown = address;
+        shown.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")), QStringLiteral("\uFFFD"));
+        throw SMTPError::invalidMessage(QStringLiteral("\"%1\" is not an e-mail address.").arg(shown));
+    }
+}
+
+// The reply code from a line's first three characters: an optional sign and digits, nothing else.
+std::optional<int> replyCodeOf(const QString& line)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString prefix = line.left(3);
+    if (!number.match(prefix).hasMatch()) {
+        return std::nullopt;
+    }
+    return prefix.toInt();
+}
+
+}  // namespace
+
+SMTPConnection::SMTPConnection(
+    QString host, quint16 port, IMAPSecurityMode security, SocketTransportFactory transportFactory)
+    : host_(std::move(host))
+    , port_(port)
+    , security_(security)
+    , transportFactory_(std::move(transportFactory))
+{
+}
+
+SMTPConnection::~SMTPConnection()
+{
+    if (transport_) {
+        transport_->close();
+    }
+}
+
+void SMTPConnection::connectAndAuthenticate(
+    const QString& username, const QString& password, MailAuthMethod authMethod)
+{
+    transport_ = transportFactory_(host_, port_, security_);
+    readBuffer_.clear();
+    transport_->connect(connectTimeoutSeconds);
+
+    const Reply greeting = readReply(commandTimeoutSeconds);
+    if (greeting.code != 220) {
+        throw SMTPError::commandRejected(greeting.code, greeting.text);
+    }
+    introduce();
+
+    if (security_ == IMAPSecurityMode::starttls) {
+        expect(QStringLiteral("STARTTLS"), { 220 }, commandTimeoutSeconds);
+        // Bytes after the go-ahead arrived unprotected; read after the handshake they would pass
+        // for the server's protected answers.
+        if (!readBuffer_.isEmpty()) {
+            throw SMTPError::protocolError(QStringLiteral("Data arrived before the TLS handshake."));
+        }
+        transport_->upgradeToTLS(host_);
+        introduce();
+    }
+
+    if (authMethod == MailAuthMethod::password) {
+        signInWithPassword(username, password);
+        return;
+    }
+    const QString initialResponse = base64(QStringLiteral("user=") + username + QChar(1)
+        + QStringLiteral("auth=Bearer ") + password + QChar(1) + QChar(1));
+    const Reply reply = sendCommand(QStringLiteral("AUTH XOAUTH2 ") + initialResponse, commandTimeoutSeconds);
+    if (reply.code != 235) {
+        throw SMTPError::authenticationFailed(reply.text);
+    }
+}
+
+void SMTPConnection::introduce()
+{
+    const Reply reply = expect(QStringLiteral("EHLO ") + ehloHostName(), { 250 }, commandTimeoutSeconds);
+    capabilities_.clear();
+    for (const QString& line : reply.lines) {
+        capabilities_.append(line.toUpper());
+    }
+}
+
+void SMTPConnection::signInWithPassword(const QString& username, const QString& password)
+{
+    const auto authLine = std::find_if(capabilities_.cbegin(), capabilities_.cend(),
+        [](const QString& line) { return line.contains(QLatin1String("AUTH")); });
+    if (authLine != capabilities_.cend() && !authLine->contains(QLatin1String("PLAIN"))) {
+        signInWithLogin(username, password);
+        return;
+    }
+    const QString credentials = QChar(0) + username + QChar(0) + password;
+    const Reply reply
+        = sendCommand(QStringLiteral("AUTH PLAIN ") + base64(credentials), commandTimeoutSeconds);
+    if (reply.code == 235) {
+        return;
+    }
+    if (reply.code == 534 || reply.code == 535) {
+        throw SMTPError::authenticationFailed(reply.text);
+    }
+    signInWithLogin(username, password);
+}
+
+void SMTPConnection::signInWithLogin(const QString& username, const QString& password)
+{
+    const std::pair<QString, int> steps[] = {
+        { QStringLiteral("AUTH LOGIN"), 334 },
+        { base64(username), 334 },
+        { base64(password), 235 },
+    };
+    for (const auto& [command, expectedCode] : steps) {
+        const Reply reply = sendCommand(command, commandTimeoutSeconds);
+        if (reply.code != expectedCode) {
+            throw SMTPError::authenticationFailed(reply.text);
+        }
+    }
+}
+
+void SMTPConnection::sendMessage(
+    const QString& from, const QList<QString>& recipients, const QByteArray& rawMIMEData)
+{
+    requireEnvelopeAddress(from);
+    for (const QString& recipient : recipients) {
+        requireEnvelopeAddress(recipient);
+    }
+    expect(QStringLiteral("MAIL FROM:<") + from + u'>', { 250 }, commandTimeoutSeconds);
+    for (const QString& recipient : recipients) {
+        expect(QStringLiteral("RCPT TO:<") + recipient + u'>', { 250, 251 }, commandTimeoutSeconds);
+    }
+    expect(QStringLiteral("DATA"), { 354 }, commandTimeoutSeconds);
+    transport_->send(dotStuff(rawMIMEData));
+    transport_->send(QByteArrayLiteral("\r\n.\r\n"));
+    const Reply accepted = readReply(messageTimeoutSeconds);
+    if (accepted.code != 250) {
+        throw SMTPError::commandRejected(accepted.code, accepted.text);
+    }
+}
+
+void SMTPConnection::disconnect() noexcept
+{
+    if (!transport_) {
+        return;
+    }
+    try {
+        sendCommand(QStringLiteral("QUIT"), quitTimeoutSeconds);
+    } catch (...) {
+        // The session ends either way; a server that drops the line at once is common.
+    }
+    transport_->close();
+    transport_.reset();
+}
+
+SMTPConnection::Reply SMTPConnection::expect(
+    const QString& command, QList<int> acceptedCodes, double timeoutSeconds)
+{
+    Reply reply = sendCommand(command, timeoutSeconds);
+    if (!acceptedCodes.contains(reply.code)) {
+        throw SMTPError::commandRejected(reply.code, reply.text);
+    }
+    return reply;
+}
+
+SMTPConnection::Reply SMTPConnection::sendCommand(const QString& command, double timeoutSeconds)
+{
+    if (!transport_) {
+        throw SMTPError::notConnected();
+    }
+    transport_->send(command.toUtf8() + "\r\n");
+    return readReply(timeoutSeconds);
+}
+
+// A reply is one or more lines "NNN-text" ended by a line "NNN text" or "NNN"; the last line's code counts.
+SMTPConnection::Reply SMTPConnection::readReply(double timeoutSeconds)
+{
+    Reply reply;
+    while (true) {
+        const QString line = readLine(timeoutSeconds);
+        reply.lines.append(line);
+        const std::optional<int> code = line.size() < 3 ? std::nullopt : replyCodeOf(line);
+        if (!code) {
+            throw SMTPError::protocolError(line);
+        }
+        reply.code = *code;
+        if (line.size() == 3 || line.at(3) == u' ') {
+            break;
+        }
+        if (reply.lines.size() >= maxReplyLines) {
+            throw SMTPError::protocolError(QStringLiteral("Reply of more than %1 lines").arg(maxReplyLines));
+        }
+    }
+    reply.text = reply.lines.join(u'\n');
+    return reply;
+}
+
+// One line up to CR LF (a bare LF does not end it), as UTF-8 with invalid bytes replaced.
+QString SMTPConnection::readLine(double timeoutSeconds)
+{
+    if (!transport_) {
+        throw SMTPError::notConnected();
+    }
+    qsizetype searchFrom = 0;
+    while (true) {
+        const qsizetype end = readBuffer_.indexOf("\r\n", searchFrom);
+        if (end >= 0) {
+            const QString line = QString::fromUtf8(readBuffer_.constData(), end);
+            readBuffer_.remove(0, end + 2);
+            return line;
+        }
+        if (readBuffer_.size() > maxReplyLineLength) {
+            throw SMTPError::protocolError(
+                QStringLiteral("Reply line longer than %1 bytes").arg(maxReplyLineLength));
+        }
+        searchFrom = std::max<qsizetype>(0, readBuffer_.size() - 1);
+        const QByteArray chunk = transport_->receive(receiveChunkBytes, timeoutSeconds);
+        if (chunk.isEmpty()) {
+            throw SMTPError::protocolError(QStringLiteral("Empty read from SMTP server"));
+        }
+        readBuffer_.append(chunk);
+    }
+}
+
+// Doubles every "." that starts a line, so that no line of the message reads as the end of DATA.
+QByteArray SMTPConnection::dotStuff(const QByteArray& data)
+{
+    QByteArray stuffed;
+    stuffed.reserve(data.size() + data.size() / 64 + 1);
+    if (data.startsWith('.')) {
+        stuffed.append('.');
+    }
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype lineEnd = data.indexOf("\r\n.", start);
+        if (lineEnd < 0) {
+            stuffed.append(QByteArrayView(data).sliced(start));
+            return stuffed;
+        }
+        stuffed.append(QByteArrayView(data).sliced(start, lineEnd + 3 - start));
+        stuffed.append('.');
+        start = lineEnd + 3;
+    }
+}
+
+}  // namespace kaplo
