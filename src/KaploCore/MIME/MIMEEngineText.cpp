@@ -10,8 +10,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
-#include <limits>
 
 namespace kaplo::MIMEEngine {
 
@@ -361,7 +361,7 @@ QString makeSnippet(const QString& text, int maxLength)
         if (!moreFollows) {
             return normalized;  // the whole text has at most maxLength clusters
         }
-        window = window >= std::numeric_limits<qsizetype>::max() / 4 ? window : window * 4;
+        window *= 4;
     }
 }
 
