@@ -193,6 +193,8 @@ FENNOWICK_DOVECOT_BASIC_CONF=$basic_dir/dovecot.conf"
 
 start() {
   stop
+  # The caller stops only servers that started, so a start that fails part-way stops what it began.
+  trap 'status=$?; if [ "$status" -ne 0 ]; then stop; fi' EXIT
   rm -rf "$dir"
   mkdir -p "$dir/run" "$dir/state" "$dir/mail/alice/Maildir" "$dir/mail/bob/Maildir"
   chmod 755 "$state_dir" "$dir"
@@ -249,6 +251,7 @@ FENNOWICK_IMAP_MAIL_ROOT=$dir/mail
 FENNOWICK_DOVECOT_CONF=$dir/dovecot.conf
 $BASIC_ENV
 ENV
+  trap - EXIT
   echo "Dovecot listening on 127.0.0.1:$imap_port (STARTTLS) and 127.0.0.1:$imaps_port (TLS)"
 }
 
