@@ -143,7 +143,9 @@ public:
         buffers_.clear();
     }
 
-    void write(int stream, const QByteArray& bytes, bool close, bool abort)
+    enum class AfterWrite { keepOpen, close, abort };
+
+    void write(int stream, const QByteArray& bytes, AfterWrite after)
     {
         QTcpSocket* socket = nullptr;
         {
@@ -152,13 +154,13 @@ public:
         }
         if (socket == nullptr)
             return;
-        if (abort) {
+        if (after == AfterWrite::abort) {
             socket->abort();
             return;
         }
         socket->write(bytes);
         socket->flush();
-        if (close)
+        if (after == AfterWrite::close)
             socket->disconnectFromHost();
     }
 
@@ -302,26 +304,29 @@ void LocalHttpServer::sendChunk(int stream, const QByteArray& data)
 {
     const QByteArray chunk = QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
     QMetaObject::invokeMethod(
-        worker_, [=, this] { worker_->write(stream, chunk, false, false); }, Qt::BlockingQueuedConnection);
+        worker_, [=, this] { worker_->write(stream, chunk, Worker::AfterWrite::keepOpen); },
+        Qt::BlockingQueuedConnection);
 }
 
 void LocalHttpServer::sendRaw(int stream, const QByteArray& bytes)
 {
     QMetaObject::invokeMethod(
-        worker_, [=, this] { worker_->write(stream, bytes, false, false); }, Qt::BlockingQueuedConnection);
+        worker_, [=, this] { worker_->write(stream, bytes, Worker::AfterWrite::keepOpen); },
+        Qt::BlockingQueuedConnection);
 }
 
 void LocalHttpServer::finishStream(int stream)
 {
     QMetaObject::invokeMethod(
-        worker_, [=, this] { worker_->write(stream, "0\r\n\r\n", true, false); },
+        worker_, [=, this] { worker_->write(stream, "0\r\n\r\n", Worker::AfterWrite::close); },
         Qt::BlockingQueuedConnection);
 }
 
 void LocalHttpServer::dropStream(int stream)
 {
     QMetaObject::invokeMethod(
-        worker_, [=, this] { worker_->write(stream, {}, false, true); }, Qt::BlockingQueuedConnection);
+        worker_, [=, this] { worker_->write(stream, {}, Worker::AfterWrite::abort); },
+        Qt::BlockingQueuedConnection);
 }
 
 }  // namespace kaplo::test

@@ -48,7 +48,7 @@ public:
     [[nodiscard]] QList<double> connectTimeouts() const;
     [[nodiscard]] QList<double> receiveTimeouts() const;
     [[nodiscard]] bool transportClosed() const;
-    // Hosts and security modes the factory was asked for.
+    // The security modes the factory was asked for, in order.
     [[nodiscard]] QList<IMAPSecurityMode> requestedSecurity() const;
 
     struct State;
