@@ -26,6 +26,12 @@ public:
             + (folder == QLatin1String("INBOX") ? QString()
                                                 : QStringLiteral("/.") + QString(folder).replace(u'/', u'.')))
     {
+        // A user's home and Maildir as well, for users that tests add themselves.
+        const QString home = mailRoot + u'/' + user;
+        if (!QDir().mkpath(home + QStringLiteral("/Maildir")))
+            throw std::runtime_error("cannot create " + home.toStdString());
+        handToMailUser(home);
+        handToMailUser(home + QStringLiteral("/Maildir"));
         for (const char* sub : { "", "/cur", "/new", "/tmp" }) {
             const QString directory = path_ + QLatin1String(sub);
             if (!QDir().mkpath(directory))
