@@ -239,6 +239,17 @@ CREATE TRIGGER messages_fts_keys_delete AFTER DELETE ON messages_fts_keys BEGIN
 END;
 )SQL";
 
+// Indexes for the lists and the conversation lookup, so that neither reads every message: the date
+// order lets a broad list stop after its first page, and each link of a conversation (Message-ID,
+// In-Reply-To, the simple subject reduction) is found by its own index.
+constexpr const char* lookupIndexesSQL = R"SQL(
+CREATE INDEX IF NOT EXISTS idx_messages_date ON messages(date DESC, uid DESC);
+CREATE INDEX IF NOT EXISTS idx_messages_message_id ON messages(account_id, message_id);
+CREATE INDEX IF NOT EXISTS idx_messages_in_reply_to ON messages(account_id, in_reply_to);
+CREATE INDEX IF NOT EXISTS idx_messages_thread_subject
+    ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')));
+)SQL";
+
 constexpr const char* backfillWorkflowsSQL = R"SQL(
 INSERT OR IGNORE INTO correspondence_meta (
     message_id, desk_id, environment, tray_id, status, visibility, responsibility, updated_at
@@ -280,6 +291,7 @@ void migrateColumnsIfNeeded(SQLiteConnection& connection)
         "tray_id, status);");
     connection.exec(
         "CREATE INDEX IF NOT EXISTS idx_messages_thread ON messages(account_id, thread_id, date ASC);");
+    connection.exec(lookupIndexesSQL);
 }
 
 void migrateFullTextKeysIfNeeded(SQLiteConnection& connection)
@@ -336,6 +348,8 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     migrateFullTextKeysIfNeeded(connection);
     seedDefaultsIfNeeded();
     connection.exec(backfillWorkflowsSQL);
+    // The full-text hits of the current search, private to this connection.
+    connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
 }
 
 // Seeding never fails the open: a count that cannot be read counts as zero, and an insert that

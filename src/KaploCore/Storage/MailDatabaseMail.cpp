@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kaplo {
@@ -171,7 +172,27 @@ QString fullTextMatch(const QStringList& pieces)
     return terms.join(QStringLiteral(" AND "));
 }
 
-constexpr const char* fullTextJoin = "JOIN messages_fts ON messages_fts.message_key = m.id\n";
+// Fills the connection's search_hits table with the full-text rows that match; returns their number.
+qint64 collectSearchHits(SQLiteConnection& connection, const QString& match)
+{
+    connection.exec("DELETE FROM temp.search_hits;");
+    connection
+        .prepare("INSERT INTO temp.search_hits (fts_rowid) SELECT rowid FROM messages_fts WHERE messages_fts "
+                 "MATCH ?;")
+        .bindAll(match)
+        .execute();
+    return connection.changes();
+}
+
+// From how many candidate rows on it is cheaper to walk the messages in date order until the page is
+// full than to sort the candidates: about the square root of page size times message count.
+qint64 broadListThreshold(SQLiteConnection& connection, qint64 limit)
+{
+    const qint64 messages = connection.scalarInt("SELECT IFNULL(MAX(rowid), 0) FROM messages;");
+    if (limit <= 0 || limit >= messages)
+        return std::numeric_limits<qint64>::max();
+    return std::max<qint64>(limit, static_cast<qint64>(std::sqrt(static_cast<double>(limit) * messages)));
+}
 
 }  // namespace
 
@@ -822,24 +843,56 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
         conditions.append(QStringLiteral("cm.responsibility = ?"));
         arguments.append(toString(*filter.responsibility));
     }
-    // A search of punctuation only has no piece and does not filter this list.
-    const QStringList pieces = searchPieces(filter.searchQuery.trimmed());
-    if (!pieces.isEmpty()) {
-        conditions.append(QStringLiteral("messages_fts MATCH ?"));
-        arguments.append(fullTextMatch(pieces));
-    }
-
-    const QByteArray sql = "SELECT " + messageColumns
-        + "\nFROM messages m\nJOIN correspondence_meta cm ON cm.message_id = m.id\n"
-        + (pieces.isEmpty() ? "" : fullTextJoin) + "\n"
-        + (conditions.isEmpty() ? QByteArray() : "WHERE " + conditions.join(QStringLiteral(" AND ")).toUtf8())
-        + "\nORDER BY m.date DESC, m.uid DESC\nLIMIT ?;";
+    const QByteArray where
+        = conditions.isEmpty() ? QByteArray() : "WHERE " + conditions.join(QStringLiteral(" AND ")).toUtf8();
 
     const std::scoped_lock lock(mutex_);
-    Statement query = connection_->prepare(sql);
-    for (int index = 0; index < arguments.size(); ++index)
-        query.bind(index + 1, arguments.at(index));
-    query.bind(static_cast<int>(arguments.size()) + 1, filter.limit);
+    SQLiteConnection& connection = *connection_;
+    const qint64 broad = broadListThreshold(connection, filter.limit);
+    const auto bindFilters = [&](Statement& statement) {
+        for (int index = 0; index < arguments.size(); ++index)
+            statement.bind(index + 1, arguments.at(index));
+        return static_cast<int>(arguments.size()) + 1;
+    };
+    // A capped count tells a broad filter (its first page is near the top of the date order) from a
+    // narrow one (its few rows are cheaper to sort than to look for).
+    Statement counter = connection.prepare(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM correspondence_meta cm " + where + " LIMIT ?);");
+    counter.bind(bindFilters(counter), broad);
+    const bool broadFilter = counter.step() && counter.int64(0) >= broad;
+
+    // A search of punctuation only has no piece and does not filter this list.
+    const QStringList pieces = searchPieces(filter.searchQuery.trimmed());
+    QByteArray from;
+    if (pieces.isEmpty()) {
+        from = broadFilter ? "messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id"
+                           : "correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id";
+    } else {
+        const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
+        if (hits == 0)
+            return {};
+        if (hits < broad)
+            from = "temp.search_hits h CROSS JOIN messages_fts_keys k ON k.fts_rowid = h.fts_rowid\n"
+                   "CROSS JOIN messages m ON m.id = k.message_key CROSS JOIN correspondence_meta cm ON "
+                   "cm.message_id = m.id";
+        else if (broadFilter)
+            from = "messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id\n"
+                   "CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON "
+                   "h.fts_rowid = k.fts_rowid";
+        else
+            from = "correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id\n"
+                   "CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON "
+                   "h.fts_rowid = k.fts_rowid";
+    }
+
+    // The page is chosen on narrow rows first; only its messages are then read whole.
+    Statement query = connection.prepare("SELECT " + messageColumns
+        + "\nFROM messages m\nJOIN correspondence_meta cm ON cm.message_id = m.id\n"
+          "WHERE m.rowid IN (SELECT m.rowid FROM "
+        + from + "\n" + where
+        + "\nORDER BY m.date DESC, m.uid DESC LIMIT ?)\n"
+          "ORDER BY m.date DESC, m.uid DESC;");
+    query.bind(bindFilters(query), filter.limit);
     return collectMessages(query, withoutAttachments);
 }
 
@@ -856,21 +909,29 @@ QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QSt
         conditions += " AND m.is_read = 0";
     else if (filter == MessageFilter::flagged)
         conditions += " AND m.is_flagged = 1";
-    if (!pieces.isEmpty())
-        conditions += " AND messages_fts MATCH ?";
-
-    const QByteArray sql = "SELECT " + messageColumns
-        + "\nFROM messages m\nLEFT JOIN correspondence_meta cm ON cm.message_id = m.id\n"
-        + (pieces.isEmpty() ? "" : fullTextJoin) + "\nWHERE " + conditions
-        + "\nORDER BY m.date DESC, m.uid DESC\nLIMIT ?;";
 
     const std::scoped_lock lock(mutex_);
-    Statement query = connection_->prepare(sql);
+    SQLiteConnection& connection = *connection_;
+    QByteArray from = "messages m";
+    if (!pieces.isEmpty()) {
+        const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
+        if (hits == 0)
+            return {};
+        from = hits < broadListThreshold(connection, limit)
+            ? "temp.search_hits h CROSS JOIN messages_fts_keys k ON k.fts_rowid = h.fts_rowid\n"
+              "CROSS JOIN messages m ON m.id = k.message_key"
+            : "messages m CROSS JOIN messages_fts_keys k ON k.message_key = m.id\n"
+              "CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid";
+    }
+
+    Statement query = connection.prepare("SELECT " + messageColumns
+        + "\nFROM messages m\nLEFT JOIN correspondence_meta cm ON cm.message_id = "
+          "m.id\nWHERE m.rowid IN (SELECT m.rowid FROM "
+        + from + "\nWHERE " + conditions
+        + "\nORDER BY m.date DESC, m.uid DESC LIMIT ?)\n"
+          "ORDER BY m.date DESC, m.uid DESC;");
     query.bindAll(accountID, folderName);
-    int next = 3;
-    if (!pieces.isEmpty())
-        query.bind(next++, fullTextMatch(pieces));
-    query.bind(next, limit);
+    query.bind(3, limit);
     return collectMessages(query, withoutAttachments);
 }
 
@@ -904,17 +965,19 @@ QList<EmailMessage> MailDatabase::loadThreadMessages(const EmailMessage& message
     const std::scoped_lock lock(mutex_);
     Statement query = connection_->prepare("SELECT " + messageColumns
         + "\nFROM messages m\nLEFT JOIN correspondence_meta cm ON cm.message_id = m.id\n"
-          "WHERE m.account_id = ?\n"
-          "  AND (\n"
-          "    m.thread_id = ?\n"
-          "    OR (m.message_id IS NOT NULL AND m.message_id = ?)\n"
-          "    OR (m.in_reply_to IS NOT NULL AND m.in_reply_to = ?)\n"
-          "    OR (? != '' AND LOWER(REPLACE(REPLACE(m.subject, 'Re: ', ''), 'Fwd: ', '')) = ?)\n"
+          "WHERE m.rowid IN (\n"
+          "    SELECT rowid FROM messages WHERE account_id = ?1 AND thread_id = ?2\n"
+          "    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND message_id = ?3\n"
+          "    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND in_reply_to = ?4\n"
+          "    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND ?5 != ''\n"
+          "        AND LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')) = ?5\n"
           "  )\n"
           "ORDER BY m.date ASC, m.uid ASC\n"
           "LIMIT 50;");
+    // Each link is one indexed lookup: the same thread, the parent (whose Message-ID is this one's
+    // In-Reply-To), the replies, and the same reduced subject.
     query.bindAll(message.accountID, threadIdentifier(message), message.inReplyTo.value_or(none),
-        message.messageID.value_or(none), subject, subject);
+        message.messageID.value_or(none), subject);
     return collectMessages(query, [this](const QString& key) { return loadAttachments(key); });
 }
 
