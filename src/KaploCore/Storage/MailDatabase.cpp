@@ -343,6 +343,8 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection_ = SQLiteConnection::open(databasePath);
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
+    // A page cache that holds the indexes of a large mailbox, and search hits kept in memory.
+    connection.exec("PRAGMA cache_size = -65536;\nPRAGMA temp_store = MEMORY;");
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
     migrateFullTextKeysIfNeeded(connection);
