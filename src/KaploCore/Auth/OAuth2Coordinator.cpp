@@ -1,7 +1,7 @@
 #include "Auth/OAuth2Coordinator.h"
 
 #include "IMAP/IMAPSyncService.h"
-#include "Networking/HttpTransportError.h"
+#include "Networking/HttpExchange.h"
 #include "Storage/KeychainStore.h"
 
 #include <QCryptographicHash>
@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -395,19 +394,11 @@ OAuthTokenBundle OAuth2Coordinator::performTokenRequest(
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(static_cast<int>(settings_.tokenRequestTimeout.count()));
 
-    QNetworkAccessManager network;
-    const std::unique_ptr<QNetworkReply> reply(network.post(request, percentEncodedForm(fields)));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
+    const HttpReply reply = exchangeHttp(
+        [&](QNetworkAccessManager& network) { return network.post(request, percentEncodedForm(fields)); });
     const QDateTime arrival = QDateTime::currentDateTimeUtc();
-
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid() || HttpTransportError::isTransportFailure(reply->error()))
-        throw HttpTransportError::fromReply(*reply);
-    const int status = statusAttribute.toInt();
-    const std::optional<TokenReply> decoded = decodeTokenReply(reply->readAll());
+    const int status = reply.status.value_or(0);
+    const std::optional<TokenReply> decoded = decodeTokenReply(reply.body);
 
     if (status >= 200 && status <= 299 && decoded && decoded->accessToken) {
         return OAuthTokenBundle {

@@ -1,7 +1,7 @@
 #include "Sync/TeamSyncClient.h"
 
 #include "Models/JsonCoding.h"
-#include "Networking/HttpTransportError.h"
+#include "Networking/HttpExchange.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -354,22 +354,12 @@ QJsonObject TeamSyncClient::send(const QString& serverURL, const QString& path, 
         request.setRawHeader("Authorization", bearer(*token));
     const std::optional<QByteArray> bodyBytes = body ? std::optional(json::serialize(*body)) : std::nullopt;
 
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = startTransfer(manager, request, method, bodyBytes);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const std::optional<int> status = httpStatus(*reply);
-    if (HttpTransportError::isTransportFailure(reply->error())
-        || (!status && reply->error() != QNetworkReply::NoError))
-        throw HttpTransportError::fromReply(*reply);
-    const int statusCode = status.value_or(0);
-    const QByteArray replyBody = reply->readAll();
+    const HttpReply reply = exchangeHttp(
+        [&](QNetworkAccessManager& manager) { return startTransfer(manager, request, method, bodyBytes); });
+    const int statusCode = reply.status.value_or(0);
     if (statusCode >= 200 && statusCode <= 299)
-        return json::requireObject(json::parse(replyBody));
-    const std::optional<QString> errorText = serverErrorText(replyBody);
+        return json::requireObject(json::parse(reply.body));
+    const std::optional<QString> errorText = serverErrorText(reply.body);
     throw TeamSyncError::serverError(
         statusCode, errorText.value_or(QStringLiteral("Team server error (%1)").arg(statusCode)));
 }

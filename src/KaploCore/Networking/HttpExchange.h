@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace kaplo {
+
+// What the server answered to one request.
+struct HttpReply {
+    std::optional<int> status;  // none when the reply is not an HTTP reply
+    QByteArray body;
+};
+
+// Makes one request through a manager of its own and blocks the calling thread (serving its Qt events,
+// but no user input) until the whole reply has arrived. `start` sends the request on that manager.
+// Throws HttpTransportError when no usable reply came: a network, proxy or TLS failure, a time-out or a
+// body that broke off. A status outside 2xx is no error here; the caller judges it.
+[[nodiscard]] HttpReply exchangeHttp(const std::function<QNetworkReply*(QNetworkAccessManager&)>& start);
+
+}  // namespace kaplo
