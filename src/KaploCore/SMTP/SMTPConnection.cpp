@@ -165,8 +165,11 @@ void SMTPConnection::sendMessage(
         expect(QStringLiteral("RCPT TO:<") + recipient + u'>', { 250, 251 }, commandTimeoutSeconds);
     }
     expect(QStringLiteral("DATA"), { 354 }, commandTimeoutSeconds);
-    transport_->send(dotStuff(rawMIMEData));
-    transport_->send(QByteArrayLiteral("\r\n.\r\n"));
+    // The end marker goes out in the same write: a separate small write would wait for the
+    // server's delayed acknowledgement of the message (Nagle's algorithm), some 40 ms per message.
+    QByteArray stuffed = dotStuff(rawMIMEData);
+    stuffed.append("\r\n.\r\n");
+    transport_->send(stuffed);
     const Reply accepted = readReply(messageTimeoutSeconds);
     if (accepted.code != 250) {
         throw SMTPError::commandRejected(accepted.code, accepted.text);
@@ -260,7 +263,7 @@ QString SMTPConnection::readLine(double timeoutSeconds)
 QByteArray SMTPConnection::dotStuff(const QByteArray& data)
 {
     QByteArray stuffed;
-    stuffed.reserve(data.size() + data.size() / 64 + 1);
+    stuffed.reserve(data.size() + data.size() / 64 + 8);
     if (data.startsWith('.')) {
         stuffed.append('.');
     }
