@@ -2,6 +2,7 @@
 
 #include "MIMETestSupport.h"
 
+#include <thread>
 #include <vector>
 
 namespace kaplo {
@@ -79,6 +80,32 @@ TEST(MIMEDecodingTest, DecodesEncodedWords)
         SCOPED_TRACE(input.toStdString());
         EXPECT_EQ(decodeRFC2047(input), expected);
     }
+}
+
+// Each thread keeps its own charset converters; parsing on several threads at once must give each
+// the same text.
+TEST(MIMEDecodingTest, DecodesCharsetsOnSeveralThreadsAtOnce)
+{
+    const QList<QString> labels = { u"koi8-r"_qs, u"shift_jis"_qs, u"iso-8859-2"_qs, u"cp1252"_qs };
+    const QByteArray bytes = "\xA4\xB1";
+    QList<QString> expected;
+    for (const QString& label : labels) {
+        expected.append(decodeBytes(bytes, label));
+    }
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(4, 0);
+    for (size_t t = 0; t < mismatches.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 500; ++i) {
+                const qsizetype label = (qsizetype(t) + i) % labels.size();
+                mismatches[t] += decodeBytes(bytes, labels[label]) != expected[label];
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 }  // namespace
