@@ -22,7 +22,7 @@ struct BootTimeClock {
     using rep = duration::rep;
     using period = duration::period;
     using time_point = std::chrono::time_point<BootTimeClock>;
-    static constexpr bool is_steady = true;
+    [[maybe_unused]] static constexpr bool is_steady = true;
 
     static time_point now() noexcept
     {
