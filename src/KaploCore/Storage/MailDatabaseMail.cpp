@@ -484,6 +484,14 @@ void MailDatabase::replaceFullTextRow(const EmailMessage& message, const QString
             rowid = existing.int64(0);
     }
     if (rowid != 0) {
+        // A message synced again usually brings the same texts: then the row stays as it is, which
+        // spares the index the removal and re-insertion of every word.
+        Statement stored = connection_->prepare(
+            "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
+        stored.bindAll(rowid);
+        if (stored.step() && stored.text(0) == message.subject && stored.text(1) == senderDisplay
+            && stored.text(2) == message.snippet && stored.text(3) == bodyText)
+            return;
         connection_->prepare("DELETE FROM messages_fts WHERE rowid = ?;").bindAll(rowid).execute();
     } else {
         connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);")
