@@ -141,6 +141,54 @@ TEST_F(MailDatabaseQueryTest, SearchMatchesWordPrefixesAndNeverTurnsUserTextInto
     }
 }
 
+// A short page of a broad list is found by walking the messages in date order, a long one by
+// sorting the candidates; both must give the same messages in the same order.
+TEST_F(MailDatabaseQueryTest, ShortAndLongPagesAgree)
+{
+    using Env = CorrespondenceEnvironment;
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 120; ++uid) {
+        const QString subject
+            = QStringLiteral("%1 %2").arg(uid % 3 ? "common" : "common rare").arg(uid % 7 ? "x" : "y");
+        // Dates repeat, so that the UID decides between equal dates.
+        EmailMessage message = fixtures::message(
+            accountA, inbox, uid, subject, QStringLiteral("bob@example.com"), 1000 + uid / 4);
+        message.workflow.environment = uid % 10 == 0 ? Env::desk
+            : uid % 4 == 0                           ? Env::reception
+                                                     : Env::cabinet;
+        batch.append(message);
+    }
+    db().upsertMessages(batch, Env::cabinet);
+
+    const CorrespondenceQuery queries[] = {
+        { .deskID = "default" },
+        { .deskID = "default", .environment = Env::cabinet },
+        { .deskID = "default", .environment = Env::reception },
+        { .deskID = "default", .environment = Env::desk },
+        { .searchQuery = "common" },
+        { .searchQuery = "rare" },
+        { .searchQuery = "y" },
+        { .environment = Env::cabinet, .searchQuery = "common" },
+        { .environment = Env::desk, .searchQuery = "common" },
+        { .environment = Env::reception, .searchQuery = "rare y" },
+    };
+    int queryNumber = 0;
+    for (const CorrespondenceQuery& longPage : queries) {
+        SCOPED_TRACE(++queryNumber);
+        CorrespondenceQuery shortPage = longPage;
+        shortPage.limit = 4;
+        CorrespondenceQuery everything = longPage;
+        everything.limit = 1000;
+        EXPECT_EQ(
+            uids(db().loadCorrespondence(shortPage)), uids(db().loadCorrespondence(everything)).mid(0, 4));
+        const QList<quint32> folderPage
+            = uids(db().loadMessages(accountA, inbox, MessageFilter::all, longPage.searchQuery, 4));
+        EXPECT_EQ(folderPage,
+            uids(db().loadMessages(accountA, inbox, MessageFilter::all, longPage.searchQuery, 1000))
+                .mid(0, 4));
+    }
+}
+
 TEST_F(MailDatabaseQueryTest, FolderListShowsMessagesWithoutAWorkflowRowAndFilters)
 {
     const auto workflow = placed("default", CorrespondenceEnvironment::reception);

@@ -307,25 +307,15 @@ QString SQLiteConnection::errorMessage() const
 WriteTransaction::WriteTransaction(SQLiteConnection& connection)
     : connection_(connection)
 {
-    if (connection_.transactionDepth_ == 0) {
-        connection_.exec("BEGIN IMMEDIATE TRANSACTION;");
-    } else {
-        savepoint_ = "kaplo_savepoint_" + QByteArray::number(connection_.transactionDepth_);
-        connection_.exec(("SAVEPOINT " + savepoint_ + ";").constData());
-    }
-    ++connection_.transactionDepth_;
+    connection_.exec("BEGIN IMMEDIATE TRANSACTION;");
 }
 
 WriteTransaction::~WriteTransaction() noexcept
 {
-    if (finished_)
+    if (committed_)
         return;
-    --connection_.transactionDepth_;
-    const QByteArray rollback = savepoint_.isEmpty()
-        ? QByteArray("ROLLBACK;")
-        : "ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_ + ";";
     try {
-        connection_.exec(rollback.constData());
+        connection_.exec("ROLLBACK;");
     } catch (...) {
         // The first error is the one the caller sees; a failed rollback adds nothing to it.
     }
@@ -333,9 +323,8 @@ WriteTransaction::~WriteTransaction() noexcept
 
 void WriteTransaction::commit()
 {
-    connection_.exec(savepoint_.isEmpty() ? "COMMIT;" : ("RELEASE " + savepoint_ + ";").constData());
-    finished_ = true;
-    --connection_.transactionDepth_;
+    connection_.exec("COMMIT;");
+    committed_ = true;
 }
 
 }  // namespace kaplo

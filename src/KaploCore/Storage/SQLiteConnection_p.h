@@ -114,7 +114,6 @@ public:
     [[nodiscard]] QString errorMessage() const;
 
 private:
-    friend class WriteTransaction;
     explicit SQLiteConnection(sqlite3* handle);
 
     struct CachedStatement {
@@ -128,12 +127,10 @@ private:
         size_t operator()(const QByteArray& sql) const noexcept { return qHash(sql); }
     };
     std::unordered_map<QByteArray, std::unique_ptr<CachedStatement>, SqlHash> statements_;
-    int transactionDepth_ = 0;
 };
 
 // A write transaction: BEGIN IMMEDIATE on construction, COMMIT on commit(), and a rollback in the
-// destructor when commit() did not complete. Nested inside another transaction of the same
-// connection it becomes a savepoint, so an operation that is part of a larger one rolls back with it.
+// destructor when commit() did not complete, so that a failure part-way leaves nothing applied.
 class WriteTransaction {
 public:
     explicit WriteTransaction(SQLiteConnection& connection);
@@ -145,8 +142,7 @@ public:
 
 private:
     SQLiteConnection& connection_;
-    QByteArray savepoint_;  // empty for the outermost transaction
-    bool finished_ = false;
+    bool committed_ = false;
 };
 
 }  // namespace kaplo
