@@ -442,8 +442,7 @@ void TeamSyncClient::removeMember(const TeamSession& session, const QString& mem
 void TeamSyncClient::updateMemberRole(const TeamSession& session, const QString& memberID, TeamRole role)
 {
     const QJsonObject body = json::ObjectWriter().set("role", role).object();
-    requireOk(send(session.serverURL, QStringLiteral("/v1/members/") + encodedPathID(memberID), "PATCH",
-        session.token, body));
+    requireOk(send(session.serverURL, recordPath("/v1/members/", memberID), "PATCH", session.token, body));
 }
 
 // --- Shared-record upserts and deletes -------------------------------------------------------------------
