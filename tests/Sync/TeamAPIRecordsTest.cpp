@@ -123,6 +123,19 @@ TEST(TeamSyncPayloadTest, ReadsEveryListAndTheRuleTimeFrom2001)
     EXPECT_EQ(payload.routingRules[0].createdAt, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
+// Changes one key of the first element of a snapshot list; an undefined value removes the key.
+void changeFirst(QJsonObject& snapshot, const char* list, const char* key, const QJsonValue& value)
+{
+    QJsonArray elements = snapshot.value(QLatin1StringView(list)).toArray();
+    QJsonObject element = elements[0].toObject();
+    if (value.isUndefined())
+        element.remove(QLatin1StringView(key));
+    else
+        element.insert(QLatin1StringView(key), value);
+    elements[0] = element;
+    snapshot.insert(QLatin1StringView(list), elements);
+}
+
 TEST(TeamSyncPayloadTest, OneBadElementOrMissingListMakesTheWholeSnapshotUnreadable)
 {
     const struct {
@@ -131,51 +144,15 @@ TEST(TeamSyncPayloadTest, OneBadElementOrMissingListMakesTheWholeSnapshotUnreada
     } rows[] = {
         { "missing accounts", [](QJsonObject& s) { s.remove("accounts"); } },
         { "null workflows", [](QJsonObject& s) { s.insert("workflows", QJsonValue::Null); } },
-        { "member role is a title",
-            [](QJsonObject& s) {
-                s.insert("members",
-                    object(R"({"m":[{"id":"m1","name":"A","email":"a","role":"Admin"}]})").value("m"));
-            } },
-        { "unknown tray kind",
-            [](QJsonObject& s) {
-                QJsonArray trays = s.value("trays").toArray();
-                QJsonObject tray = trays[0].toObject();
-                tray.insert("kind", "drawer");
-                trays[0] = tray;
-                s.insert("trays", trays);
-            } },
+        { "member role is a title", [](QJsonObject& s) { changeFirst(s, "members", "role", "Admin"); } },
+        { "unknown tray kind", [](QJsonObject& s) { changeFirst(s, "trays", "kind", "drawer"); } },
         { "unknown rule environment",
-            [](QJsonObject& s) {
-                QJsonArray rules = s.value("routingRules").toArray();
-                QJsonObject rule = rules[0].toObject();
-                rule.insert("targetEnvironment", "inbox");
-                rules[0] = rule;
-                s.insert("routingRules", rules);
-            } },
+            [](QJsonObject& s) { changeFirst(s, "routingRules", "targetEnvironment", "inbox"); } },
         { "desk without sortOrder",
-            [](QJsonObject& s) {
-                QJsonArray desks = s.value("desks").toArray();
-                QJsonObject desk = desks[0].toObject();
-                desk.remove("sortOrder");
-                desks[0] = desk;
-                s.insert("desks", desks);
-            } },
+            [](QJsonObject& s) { changeFirst(s, "desks", "sortOrder", QJsonValue::Undefined); } },
         { "workflow updatedAt as text",
-            [](QJsonObject& s) {
-                QJsonArray workflows = s.value("workflows").toArray();
-                QJsonObject workflow = workflows[0].toObject();
-                workflow.insert("updatedAt", "1700000000");
-                workflows[0] = workflow;
-                s.insert("workflows", workflows);
-            } },
-        { "signature logo as number",
-            [](QJsonObject& s) {
-                QJsonArray signatures = s.value("signatures").toArray();
-                QJsonObject signature = signatures[0].toObject();
-                signature.insert("logoData", 5);
-                signatures[0] = signature;
-                s.insert("signatures", signatures);
-            } },
+            [](QJsonObject& s) { changeFirst(s, "workflows", "updatedAt", "1700000000"); } },
+        { "signature logo as number", [](QJsonObject& s) { changeFirst(s, "signatures", "logoData", 5); } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
