@@ -35,9 +35,9 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                             "NOT LIKE 'messages_fts_%' ORDER BY name")));
     EXPECT_EQ(tables,
-        QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_meta", "desk_members",
-            "desks", "folders", "messages", "messages_fts", "outbox_queue", "routing_rules", "signatures",
-            "trays", "workspaces" }));
+        QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
+            "correspondence_meta", "desk_members", "desks", "folders", "messages", "messages_fts",
+            "outbox_queue", "routing_rules", "signatures", "trays", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
@@ -100,6 +100,10 @@ TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
                                   QStringLiteral("private"), QVariant(), 1700000150.0 },
             { accountID + "::INBOX::2", QStringLiteral("default"), QStringLiteral("reception"), QVariant(),
                 QStringLiteral("action_required"), QStringLiteral("private"), QVariant(), 1700000200.0 } }));
+    EXPECT_EQ(
+        cache.database().loadDashboardSnapshot(QStringLiteral("default"), std::nullopt).totalWaitingOn, 1);
+    EXPECT_EQ(
+        cache.database().loadDashboardSnapshot(QStringLiteral("default"), std::nullopt).receptionCount, 1);
     EXPECT_EQ(sql.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN"
                                        " ('idx_meta_desk_env', 'idx_messages_thread')"))
                   .toInt(),

@@ -259,5 +259,87 @@ TEST_F(MailDatabaseWorkflowTest, TheDashboardCountsTheDeskByTrayAndStatus)
     EXPECT_TRUE(empty.trayMetrics.isEmpty());
 }
 
+// The dashboard reads counts that triggers keep; after every kind of change they must equal
+// counting the workflow rows themselves.
+TEST_F(MailDatabaseWorkflowTest, DashboardCountsFollowEveryChangeOfTheItems)
+{
+    const auto counted = [this] {
+        return sql().rows(
+            QStringLiteral("SELECT desk_id, environment, workspace_key, tray_key, status, SUM(item_count) "
+                           "FROM correspondence_counts"
+                           " GROUP BY 1, 2, 3, 4, 5 HAVING SUM(item_count) != 0 ORDER BY 1, 2, 3, 4, 5"));
+    };
+    const auto actual = [this] {
+        return sql().rows(QStringLiteral(
+            "SELECT desk_id, environment, IFNULL('=' || workspace_id, ''), IFNULL('=' || tray_id, ''), "
+            "status,"
+            " COUNT(*) FROM correspondence_meta GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5"));
+    };
+    const QString desk = QStringLiteral("desk_1a2b3c4d");
+    db().saveDesk(
+        { desk, QStringLiteral("Finance"), QStringLiteral("x"), QStringLiteral("#000000"), false, 1 }, true);
+    db().saveTray({ desk + "::tray_1", desk, QStringLiteral("Custom"), QStringLiteral("tray"),
+        QStringLiteral("#000000"), TrayKind::custom, 9, false });
+
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 12; ++uid) {
+        EmailMessage message
+            = fixtures::message(uid % 2 ? accountA : accountB, uid % 3 ? inbox : QStringLiteral("Sent"), uid,
+                QStringLiteral("Order %1").arg(uid % 4), QStringLiteral("a@vendor.example"), 100 + uid);
+        message.workflow.deskID = uid % 4 ? desk : QStringLiteral("default");
+        message.workflow.environment = static_cast<CorrespondenceEnvironment>(uid % 3);
+        message.workflow.status = static_cast<WorkflowStatus>(uid % 3);
+        message.workflow.trayID = uid % 5 ? std::optional(desk + "::tray_1") : std::nullopt;
+        message.workflow.workspaceID = uid % 2 ? std::optional(QStringLiteral("work")) : std::nullopt;
+        message.workflow.reminderDate = at(50);
+        batch.append(message);
+    }
+    const auto key = [&](int index) { return batch.at(index).id(); };
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        { "upsert", [&] { db().upsertMessages(batch, CorrespondenceEnvironment::cabinet); } },
+        { "upsert again", [&] { db().upsertMessages(batch, CorrespondenceEnvironment::reception); } },
+        { "workflow",
+            [&] {
+                CorrespondenceWorkflow workflow = batch.at(0).workflow;
+                workflow.environment = CorrespondenceEnvironment::desk;
+                workflow.workspaceID.reset();
+                db().updateWorkflows({ { key(0), workflow }, { key(1), workflow } });
+            } },
+        { "wake deferred", [&] { db().wakeDueDeferredItems(at(1000)); } },
+        { "wake waiting",
+            [&] {
+                db().wakeWaitingOnMatchingReplies({ fixtures::message(accountA, inbox, 99,
+                    QStringLiteral("Re: Order 1"), QStringLiteral("b@x.example"), 5000) });
+            } },
+        { "apply rule",
+            [&] {
+                db().applyRoutingRuleToReception(RoutingRule::make(QStringLiteral("r"), desk,
+                    QStringLiteral("vendor.example"), CorrespondenceEnvironment::desk, desk + "::in_tray",
+                    QStringLiteral("personal"), at(1)));
+            } },
+        { "custom tray", [&] { db().deleteCustomTray(desk + "::tray_1"); } },
+        { "workspace", [&] { db().deleteWorkspace(QStringLiteral("work")); } },
+        { "account migration", [&] { db().migrateAccountMessages(accountB, desk); } },
+        { "delete messages",
+            [&] {
+                db().deleteMessages(accountA, inbox, { 1, 5 });
+            } },
+        { "clear folder", [&] { db().clearFolderMessages(accountB, QStringLiteral("Sent")); } },
+        { "desk", [&] { db().deleteDesk(desk); } },
+        { "account", [&] { db().deleteAccount(accountA); } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(counted(), actual());
+    }
+    EXPECT_FALSE(actual().isEmpty());
+}
+
 }  // namespace
 }  // namespace kaplo

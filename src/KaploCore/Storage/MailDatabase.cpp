@@ -250,6 +250,45 @@ CREATE INDEX IF NOT EXISTS idx_messages_thread_subject
     ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')));
 )SQL";
 
+// The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
+// desk does not read all its items. Absent workspaces and trays are keyed as '' and present ones as
+// '=' followed by the identifier, so that no identifier can pass for an absent one.
+constexpr const char* correspondenceCountsSQL = R"SQL(
+CREATE TABLE correspondence_counts (
+    desk_id TEXT NOT NULL,
+    environment TEXT NOT NULL,
+    workspace_key TEXT NOT NULL,
+    tray_key TEXT NOT NULL,
+    status TEXT NOT NULL,
+    item_count INTEGER NOT NULL,
+    PRIMARY KEY (desk_id, environment, workspace_key, tray_key, status)
+) WITHOUT ROWID;
+INSERT INTO correspondence_counts
+SELECT desk_id, environment, IFNULL('=' || workspace_id, ''), IFNULL('=' || tray_id, ''), status, COUNT(*)
+FROM correspondence_meta GROUP BY 1, 2, 3, 4, 5;
+CREATE TRIGGER correspondence_counts_insert AFTER INSERT ON correspondence_meta BEGIN
+    INSERT INTO correspondence_counts VALUES (new.desk_id, new.environment, IFNULL('=' || new.workspace_id, ''),
+                                              IFNULL('=' || new.tray_id, ''), new.status, 1)
+    ON CONFLICT (desk_id, environment, workspace_key, tray_key, status) DO UPDATE SET item_count = item_count + 1;
+END;
+CREATE TRIGGER correspondence_counts_delete AFTER DELETE ON correspondence_meta BEGIN
+    UPDATE correspondence_counts SET item_count = item_count - 1
+    WHERE desk_id = old.desk_id AND environment = old.environment
+      AND workspace_key = IFNULL('=' || old.workspace_id, '') AND tray_key = IFNULL('=' || old.tray_id, '')
+      AND status = old.status;
+END;
+CREATE TRIGGER correspondence_counts_update
+AFTER UPDATE OF desk_id, environment, workspace_id, tray_id, status ON correspondence_meta BEGIN
+    UPDATE correspondence_counts SET item_count = item_count - 1
+    WHERE desk_id = old.desk_id AND environment = old.environment
+      AND workspace_key = IFNULL('=' || old.workspace_id, '') AND tray_key = IFNULL('=' || old.tray_id, '')
+      AND status = old.status;
+    INSERT INTO correspondence_counts VALUES (new.desk_id, new.environment, IFNULL('=' || new.workspace_id, ''),
+                                              IFNULL('=' || new.tray_id, ''), new.status, 1)
+    ON CONFLICT (desk_id, environment, workspace_key, tray_key, status) DO UPDATE SET item_count = item_count + 1;
+END;
+)SQL";
+
 constexpr const char* backfillWorkflowsSQL = R"SQL(
 INSERT OR IGNORE INTO correspondence_meta (
     message_id, desk_id, environment, tray_id, status, visibility, responsibility, updated_at
@@ -303,6 +342,15 @@ void migrateFullTextKeysIfNeeded(SQLiteConnection& connection)
     transaction.commit();
 }
 
+void createCorrespondenceCountsIfNeeded(SQLiteConnection& connection)
+{
+    if (connection.tableExists(QStringLiteral("correspondence_counts")))
+        return;
+    WriteTransaction transaction(connection);
+    connection.exec(correspondenceCountsSQL);
+    transaction.commit();
+}
+
 void createFolderOf(const QString& databasePath)
 {
     const QString folder = QFileInfo(databasePath).absolutePath();
@@ -348,6 +396,7 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
     migrateFullTextKeysIfNeeded(connection);
+    createCorrespondenceCountsIfNeeded(connection);
     seedDefaultsIfNeeded();
     connection.exec(backfillWorkflowsSQL);
     // The full-text hits of the current search, private to this connection.

@@ -685,24 +685,23 @@ DeskDashboardSnapshot MailDatabase::loadDashboardSnapshot(
         trays.cbegin(), trays.cend(), [](const DeskTray& tray) { return tray.kind == TrayKind::general; });
     const QString inTrayKey = general != trays.cend() ? general->id : inTrayID(deskID);
 
+    // The counts come from the table the workflow-row triggers keep, with the same results as
+    // counting the rows themselves.
+    const QByteArray workspaceCondition = workspaceID ? " AND workspace_key = '=' || ?" : "";
+    QList<QString> countArguments = { deskID };
+    if (workspaceID)
+        countArguments.append(*workspaceID);
     DeskDashboardSnapshot snapshot;
-    if (workspaceID) {
-        snapshot.receptionCount = connection_->scalarInt(
-            "SELECT COUNT(*) FROM correspondence_meta WHERE desk_id = ? AND environment = 'reception' AND "
-            "workspace_id = ?;",
-            { deskID, *workspaceID });
-        snapshot.cabinetCount = connection_->scalarInt(
-            "SELECT COUNT(*) FROM correspondence_meta WHERE desk_id = ? AND environment = 'cabinet' AND "
-            "workspace_id = ?;",
-            { deskID, *workspaceID });
-    } else {
-        snapshot.receptionCount = connection_->scalarInt(
-            "SELECT COUNT(*) FROM correspondence_meta WHERE desk_id = ? AND environment = 'reception';",
-            { deskID });
-        snapshot.cabinetCount = connection_->scalarInt(
-            "SELECT COUNT(*) FROM correspondence_meta WHERE desk_id = ? AND environment = 'cabinet';",
-            { deskID });
-    }
+    snapshot.receptionCount
+        = connection_->scalarInt("SELECT IFNULL(SUM(item_count), 0) FROM correspondence_counts WHERE desk_id "
+                                 "= ? AND environment = 'reception'"
+                + workspaceCondition + ";",
+            countArguments);
+    snapshot.cabinetCount
+        = connection_->scalarInt("SELECT IFNULL(SUM(item_count), 0) FROM correspondence_counts WHERE desk_id "
+                                 "= ? AND environment = 'cabinet'"
+                + workspaceCondition + ";",
+            countArguments);
 
     struct Counters {
         qint64 total = 0;
@@ -711,14 +710,15 @@ DeskDashboardSnapshot MailDatabase::loadDashboardSnapshot(
         qint64 deferred = 0;
     };
     QHash<QString, Counters> byTray;
-    Statement query = connection_->prepare(QByteArray("SELECT COALESCE(tray_id, ?), status, COUNT(*)\n"
-                                                      "FROM correspondence_meta\n"
-                                                      "WHERE desk_id = ? AND environment = 'desk'")
-        + (workspaceID ? " AND workspace_id = ?" : "") + " GROUP BY COALESCE(tray_id, ?), status;");
+    Statement query = connection_->prepare(
+        "SELECT CASE WHEN tray_key = '' THEN ? ELSE substr(tray_key, 2) END, status, SUM(item_count)\n"
+        "FROM correspondence_counts\n"
+        "WHERE desk_id = ? AND environment = 'desk'"
+        + workspaceCondition + " GROUP BY 1, 2;");
     if (workspaceID)
-        query.bindAll(inTrayKey, deskID, *workspaceID, inTrayKey);
+        query.bindAll(inTrayKey, deskID, *workspaceID);
     else
-        query.bindAll(inTrayKey, deskID, inTrayKey);
+        query.bindAll(inTrayKey, deskID);
     while (query.step()) {
         const QString trayKey = query.text(0, inTrayKey);
         const QString status = query.text(1, QStringLiteral("action_required"));
