@@ -3,7 +3,6 @@
 #include "SMTP/SignatureRenderer_p.h"
 
 #include <QStringList>
-#include <QStringView>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
