@@ -633,7 +633,8 @@ QString defaultFilename(const QString& mimeType, const std::optional<QString>& c
     return QStringLiteral("attachment.") + extension;
 }
 
-QByteArray decodeTransferEncoding(const HeaderMap& headers, QByteArrayView body)
+// The content with its transfer encoding undone; none when the body is the content as it stands.
+std::optional<QByteArray> decodeTransferEncoding(const HeaderMap& headers, QByteArrayView body)
 {
     const QString encoding
         = trimSpaceAndLineBreaks(headers.value(QStringLiteral("content-transfer-encoding"))).toLower();
@@ -643,7 +644,7 @@ QByteArray decodeTransferEncoding(const HeaderMap& headers, QByteArrayView body)
     if (encoding == u"quoted-printable") {
         return detail::decodeQuotedPrintableView(body);
     }
-    return body.toByteArray();
+    return std::nullopt;
 }
 
 std::optional<QString> contentIDOf(const HeaderMap& headers)
@@ -698,7 +699,9 @@ void walkEntity(const HeaderMap& headers, QByteArrayView body, WalkResult& resul
         }
     }
 
-    const QByteArray data = decodeTransferEncoding(headers, body);
+    const std::optional<QByteArray> decoded = decodeTransferEncoding(headers, body);
+    const QByteArrayView content = decoded ? QByteArrayView(*decoded) : body;
+    const auto ownedContent = [&] { return decoded ? *decoded : body.toByteArray(); };
     const HeaderParameters disposition
         = parseHeaderParameters(headers.value(QStringLiteral("content-disposition")));
     const QString dispositionType = disposition.value.toLower();
@@ -720,6 +723,7 @@ void walkEntity(const HeaderMap& headers, QByteArrayView body, WalkResult& resul
         attachmentInline = true;
     }
     if (attachmentInline) {
+        const QByteArray data = ownedContent();
         addAttachment(result, filename, mimeType, contentID, *attachmentInline, data);
         if (contentID && !contentID->isEmpty() && mimeType.startsWith(u"image/")) {
             result.addInlineImage(*contentID, mimeType, data);
@@ -730,12 +734,12 @@ void walkEntity(const HeaderMap& headers, QByteArrayView body, WalkResult& resul
     if (isText) {
         const QString charset
             = contentType.parameters.value(QStringLiteral("charset"), QStringLiteral("utf-8"));
-        QString text = detail::decodeBytesView(data, charset);
+        QString text = detail::decodeBytesView(content, charset);
         (mimeType == u"text/html" ? result.htmlParts : result.textParts).append(std::move(text));
         return;
     }
-    if (!data.isEmpty()) {
-        addAttachment(result, QString(), mimeType, std::nullopt, false, data);
+    if (!content.isEmpty()) {
+        addAttachment(result, QString(), mimeType, std::nullopt, false, ownedContent());
     }
 }
 
