@@ -37,9 +37,11 @@ QSslConfiguration tlsConfiguration(const SocketTransportOptions& options)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!options.additionalCACertificates.isEmpty())
-        configuration.setCaCertificates(
-            QSslConfiguration::systemCaCertificates() + options.additionalCACertificates);
+    if (!options.additionalCACertificates.isEmpty()) {
+        // Reading the system store costs about 150 ms; it does not change while we run.
+        static const QList<QSslCertificate> systemAuthorities = QSslConfiguration::systemCaCertificates();
+        configuration.setCaCertificates(systemAuthorities + options.additionalCACertificates);
+    }
     return configuration;
 }
 
