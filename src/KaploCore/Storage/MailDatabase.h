@@ -194,7 +194,7 @@ public:
 
 private:
     void openAndMigrate(const QString& databasePath);
-    void replaceFullTextRow(const EmailMessage& message, const QString& senderDisplay);
+    void replaceFullTextRows(const QList<EmailMessage>& messages);
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
     void seedDefaultsIfNeeded();

@@ -443,8 +443,8 @@ void MailDatabase::upsertMessages(
 
         if (message.bodyLoaded)
             replaceAttachments(message.attachments, key);
-        replaceFullTextRow(message, sender);
     }
+    replaceFullTextRows(messages);
     transaction.commit();
 }
 
@@ -465,45 +465,66 @@ void MailDatabase::replaceAttachments(const QList<EmailAttachment>& attachments,
     }
 }
 
-void MailDatabase::replaceFullTextRow(const EmailMessage& message, const QString& senderDisplay)
+void MailDatabase::replaceFullTextRows(const QList<EmailMessage>& messages)
 {
-    const QString key = message.id();
-    QString bodyText;
-    if (message.textBody)
-        bodyText = *message.textBody;
-    else if (message.htmlBody)
-        bodyText = MIMEEngine::stripHTMLToText(*message.htmlBody);
+    struct Row {
+        qint64 rowid = 0;
+        bool replaces = false;
+        QString key;
+        QString subject;
+        QString sender;
+        QString snippet;
+        QString body;
+    };
+    // SQLite flushes the full-text index at the start of every later write statement of a
+    // transaction that has written to it, so the key rows come first and the full-text writes of the
+    // whole batch follow one another.
+    QList<Row> rows;
+    rows.reserve(messages.size());
+    for (const EmailMessage& message : messages) {
+        Row row { 0, false, message.id(), message.subject, senderDisplay(message.from), message.snippet,
+            QString() };
+        if (message.textBody)
+            row.body = *message.textBody;
+        else if (message.htmlBody)
+            row.body = MIMEEngine::stripHTMLToText(*message.htmlBody);
 
-    // A message keeps the full-text rowid its key was given first; the old row is replaced in place.
-    qint64 rowid = 0;
-    {
+        // A message keeps the full-text rowid its key was given first; the old row is replaced in place.
         Statement existing
             = connection_->prepare("SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?;");
-        existing.bindAll(key);
-        if (existing.step())
-            rowid = existing.int64(0);
+        existing.bindAll(row.key);
+        if (existing.step()) {
+            row.rowid = existing.int64(0);
+            row.replaces = true;
+            // A message synced again usually brings the same texts: then its row stays as it is,
+            // which spares the index the removal and re-insertion of every word.
+            Statement stored = connection_->prepare(
+                "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
+            stored.bindAll(row.rowid);
+            if (stored.step() && stored.text(0) == row.subject && stored.text(1) == row.sender
+                && stored.text(2) == row.snippet && stored.text(3) == row.body)
+                continue;
+        } else {
+            connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);")
+                .bindAll(row.key)
+                .execute();
+            row.rowid = connection_->lastInsertRowid();
+        }
+        rows.append(std::move(row));
     }
-    if (rowid != 0) {
-        // A message synced again usually brings the same texts: then the row stays as it is, which
-        // spares the index the removal and re-insertion of every word.
-        Statement stored = connection_->prepare(
-            "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
-        stored.bindAll(rowid);
-        if (stored.step() && stored.text(0) == message.subject && stored.text(1) == senderDisplay
-            && stored.text(2) == message.snippet && stored.text(3) == bodyText)
-            return;
-        connection_->prepare("DELETE FROM messages_fts WHERE rowid = ?;").bindAll(rowid).execute();
-    } else {
-        connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);")
-            .bindAll(key)
-            .execute();
-        rowid = connection_->lastInsertRowid();
+
+    Statement remove = connection_->prepare("DELETE FROM messages_fts WHERE rowid = ?;");
+    Statement insert = connection_->prepare(
+        "INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)\n"
+        "VALUES (?, ?, ?, ?, ?, ?);");
+    for (const Row& row : std::as_const(rows)) {
+        if (row.replaces) {
+            remove.bindAll(row.rowid).execute();
+            remove.reset();
+        }
+        insert.bindAll(row.rowid, row.key, row.subject, row.sender, row.snippet, row.body).execute();
+        insert.reset();
     }
-    connection_
-        ->prepare("INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)\n"
-                  "VALUES (?, ?, ?, ?, ?, ?);")
-        .bindAll(rowid, key, message.subject, senderDisplay, message.snippet, bodyText)
-        .execute();
 }
 
 void MailDatabase::updateFlags(
