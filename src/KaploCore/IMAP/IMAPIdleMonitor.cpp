@@ -2,6 +2,8 @@
 
 #include "IMAP/IMAPConnection.h"
 
+#include <QtGlobal>
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -167,6 +169,8 @@ void IMAPIdleMonitor::start(
 
 void IMAPIdleMonitor::stop()
 {
+    // Called on the owner's thread only: the watch handles have no lock.
+    Q_ASSERT(std::this_thread::get_id() == ownerThread_);
     forgetEndedWatches();
     if (!current_)
         return;

@@ -72,6 +72,7 @@ private:
 
     const SocketTransportFactory transportFactory_;
     const Timing timing_;
+    const std::thread::id ownerThread_ = std::this_thread::get_id();
     std::unique_ptr<Watch> current_;
     // Stopped watches still logging out; joined once they have ended, or by the destructor.
     std::list<Watch> stopping_;
