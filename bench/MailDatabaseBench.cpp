@@ -246,8 +246,7 @@ void BM_UpsertNewBatch(benchmark::State& state)
 }
 BENCHMARK(BM_UpsertNewBatch)->Apply(sizes);
 
-// The same batch synced again: every message row, workflow row and full-text row already exists,
-// so this measures the full-text row replacement as well.
+// The same batch synced again with the same texts: every message, workflow and full-text row exists.
 void BM_UpsertCachedBatch(benchmark::State& state)
 {
     GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
@@ -259,6 +258,24 @@ void BM_UpsertCachedBatch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 35);
 }
 BENCHMARK(BM_UpsertCachedBatch)->Apply(sizes);
+
+// Cached messages whose texts changed: each full-text row is removed and written again.
+void BM_UpsertChangedBatch(benchmark::State& state)
+{
+    GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
+    QList<EmailMessage> batch;
+    for (quint32 uid = 2000; uid < 2035; ++uid)
+        batch.append(cache.generator.message(uid));
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (EmailMessage& message : batch)
+            message.snippet = QStringLiteral("revision %1 ").arg(round) + message.snippet;
+        cache.database->upsertMessages(batch, CorrespondenceEnvironment::reception);
+    }
+    state.SetItemsProcessed(state.iterations() * 35);
+}
+BENCHMARK(BM_UpsertChangedBatch)->Apply(sizes);
 
 }  // namespace
 
