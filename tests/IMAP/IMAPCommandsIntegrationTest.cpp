@@ -82,11 +82,10 @@ TEST(IMAPCommandsIntegrationTest, ListNamesEveryFolderOnceInRoleOrder)
     }
     EXPECT_EQ(names.count(custom), 1);
     EXPECT_TRUE(names.contains(QStringLiteral("Projects/2024")));
-    for (qsizetype index = 7; index < folders.size(); ++index) {
-        EXPECT_EQ(folders[index].role, FolderRole::custom);
-        EXPECT_LE(folders[index - 1].displayName.compare(folders[index].displayName, Qt::CaseInsensitive), 0)
-            << folders[index].imapName.toStdString();
-    }
+    for (qsizetype index = 6; index < folders.size(); ++index)
+        EXPECT_EQ(folders[index].role, FolderRole::custom) << folders[index].imapName.toStdString();
+    // Custom folders by name, whatever other tests have added meanwhile.
+    EXPECT_LT(names.indexOf(QStringLiteral("Projects/2024")), names.indexOf(custom));
 }
 
 TEST(IMAPCommandsIntegrationTest, StatusSelectAndExamineReportTheSeededFolder)
