@@ -60,11 +60,6 @@ void Statement::bind(int index, const QString& text)
         statement_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
 }
 
-void Statement::bind(int index, const char* text)
-{
-    bind(index, QString::fromUtf8(text));
-}
-
 void Statement::bind(int index, const std::optional<QString>& text)
 {
     if (text)

@@ -36,7 +36,6 @@ public:
 
     // Parameters are positional, starting at 1.
     void bind(int index, const QString& text);
-    void bind(int index, const char* text);
     void bind(int index, const std::optional<QString>& text);
     void bind(int index, double value);
     void bind(int index, const QDateTime& time);
