@@ -70,8 +70,9 @@ TEST(MIMEHeaderTest, SplitsStructuredValuesIntoParameters)
             u"attachment"_qs, { { u"filename"_qs, u"café.pdf"_qs } } },
         { "extended-bad-escape-kept", u"attachment; filename*=utf-8''100%.txt"_qs, u"attachment"_qs,
             { { u"filename"_qs, u"100%.txt"_qs } } },
-        { "escaped-quote-keeps-backslash", u"x; name=\"a\\\"b\""_qs, u"x"_qs,
-            { { u"name"_qs, u"a\\\"b"_qs } } },
+        { "escaped-quote-and-backslash-unescaped", u"x; name=\"a \\\"b\\\" \\\\ c.pdf\""_qs, u"x"_qs,
+            { { u"name"_qs, u"a \"b\" \\ c.pdf"_qs } } },
+        { "backslash-outside-quotes-kept", u"x; name=a\\b"_qs, u"x"_qs, { { u"name"_qs, u"a\\b"_qs } } },
         { "semicolon-inside-quotes", u"x; name=\"a;b\"; Other = 2 "_qs, u"x"_qs,
             { { u"name"_qs, u"a;b"_qs }, { u"other"_qs, u"2"_qs } } },
         { "later-parameter-wins", u"x; name=plain; name*=utf-8''ext"_qs, u"x"_qs,
@@ -115,7 +116,8 @@ TEST(MIMEHeaderTest, ParsesAddressLists)
         { "white-space-piece-dropped", u" a@x ,  , b@x"_qs,
             { { std::nullopt, u"a@x"_qs }, { std::nullopt, u"b@x"_qs } } },
         { "empty-field", u"  "_qs, {} },
-        { "escaped-quote-in-name", u"\"a\\\", b\" <x@y>"_qs, { { u"a\\\", b"_qs, u"x@y"_qs } } },
+        { "escaped-quote-and-backslash-in-name", u"\"a\\\", \\\\b\" <x@y>"_qs,
+            { { u"a\", \\b"_qs, u"x@y"_qs } } },
         { "bare-address-stays-unchecked", u"not an address"_qs, { { std::nullopt, u"not an address"_qs } } },
     };
     for (const Case& row : cases) {

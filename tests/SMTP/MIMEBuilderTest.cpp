@@ -433,8 +433,8 @@ TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
         binary.append(static_cast<char>((index * 7919) % 256));
     }
     const QList<OutgoingAttachment> attachmentSet {
-        { QStringLiteral("1"), QStringLiteral("report (final).pdf"), QStringLiteral("application/pdf"),
-            binary },
+        { QStringLiteral("1"), QStringLiteral("report \"final\" (v2) \\ signed.pdf"),
+            QStringLiteral("application/pdf"), binary },
         { QStringLiteral("2"), QStringLiteral("Übersicht – März 2026 — 日本語のファイル名.txt"),
             QStringLiteral("text/plain"), QByteArray("caf\xc3\xa9\n") },
         { QStringLiteral("3"), QStringLiteral("empty.bin"), QStringLiteral("application/octet-stream"),
@@ -452,6 +452,7 @@ TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
                          .toStdString());
 
         OutgoingMessageDraft draft = simpleDraft();
+        draft.from.name = QStringLiteral("Ada \"The Countess\" Lovelace \\ AL");
         draft.subject = QStringLiteral("Grüße — quarterly figures");
         draft.textBody = QStringLiteral("Dear Bob,\n\nthe figures: 5 € and 7 ¥.\n.\n. leading dot\n");
         if (withHTML) {
@@ -474,6 +475,7 @@ TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
             : built.htmlBody;
 
         const ReadBack ours = readWithMIMEEngine(built.rawData);
+        EXPECT_EQ(MIMEEngine::parseMessage(built.rawData, {}).from, QList { draft.from });
         EXPECT_EQ(QString(ours.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expectedText);
         EXPECT_EQ(ours.html, built.htmlBody) << "inline logo resolved to the display copy's data URI";
 

@@ -81,6 +81,29 @@ void addHeaderField(HeaderMap& headers, QStringView line)
     }
 }
 
+// A value written as a quoted string loses its quotes, and each backslash pair in it (RFC 5322's
+// quoted-pair) stands for the character after the backslash: senders escape quotes and backslashes
+// that way. Any other value comes back as it stands.
+QString unquoted(QStringView value)
+{
+    if (value.size() < 2 || !value.startsWith(u'"') || !value.endsWith(u'"')) {
+        return value.toString();
+    }
+    const QStringView content = value.sliced(1, value.size() - 2);
+    if (!content.contains(u'\\')) {
+        return content.toString();
+    }
+    QString text;
+    text.reserve(content.size());
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] == u'\\' && i + 1 < content.size()) {
+            ++i;
+        }
+        text.append(content[i]);
+    }
+    return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Parameters
 
@@ -206,11 +229,8 @@ std::optional<EmailAddress> parseSingleAddress(QStringView piece)
         if (address.isEmpty()) {
             return std::nullopt;
         }
-        QStringView display = trimmedView(text.first(open), isSpaceOrLineBreak);
-        if (display.size() >= 2 && display.startsWith(u'"') && display.endsWith(u'"')) {
-            display = display.sliced(1, display.size() - 2);
-        }
-        const QString name = trimSpaceAndLineBreaks(decodeRFC2047(display.toString()));
+        const QString display = unquoted(trimmedView(text.first(open), isSpaceOrLineBreak));
+        const QString name = trimSpaceAndLineBreaks(decodeRFC2047(display));
         return EmailAddress { name.isEmpty() ? std::nullopt : std::optional<QString>(name), address };
     }
     return EmailAddress { std::nullopt, trimSpaceAndLineBreaks(decodeRFC2047(text.toString())) };
@@ -899,23 +919,19 @@ HeaderParameters parseHeaderParameters(const QString& fieldValue)
             continue;
         }
         QString name = trimmedView(piece.first(equals), isSpaceOrLineBreak).toString().toLower();
-        QStringView value = trimmedView(piece.sliced(equals + 1), isSpaceOrLineBreak);
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
-            value = value.sliced(1, value.size() - 2);
-        }
+        const QString value = unquoted(trimmedView(piece.sliced(equals + 1), isSpaceOrLineBreak));
         const bool extended = name.endsWith(u'*');
         if (const auto section = sectionOf(name)) {
-            continued[section->first].insert(
-                section->second, ParameterSection { extended, value.toString() });
+            continued[section->first].insert(section->second, ParameterSection { extended, value });
             if (extended && value.contains(u"''")) {
                 const qsizetype quotes = value.indexOf(u"''");
                 name.chop(1);
-                const QStringView encoded = value.sliced(quotes + 2);
+                const QStringView encoded = QStringView(value).sliced(quotes + 2);
                 result.parameters.insert(
                     name, decodePercentEncoded(encoded, {}).value_or(encoded.toString()));
                 continue;
             }
-            result.parameters.insert(name, value.toString());
+            result.parameters.insert(name, value);
             continue;
         }
         if (extended) {
@@ -926,7 +942,7 @@ HeaderParameters parseHeaderParameters(const QString& fieldValue)
                 continue;
             }
         }
-        result.parameters.insert(name, value.toString());
+        result.parameters.insert(name, value);
     }
     for (auto base = continued.cbegin(); base != continued.cend(); ++base) {
         if (base->contains(0) && !result.parameters.contains(base.key())) {
