@@ -93,11 +93,18 @@ TEST(CorrespondenceAnalyzerTest, NormalizesThreadSubjects)
         { u"Re Re: x"_qs, "re re: x" },
         { u"Re:"_qs, "" },
         { u"  \n Ünïcode Subject\t"_qs, "ünïcode subject" },
+        // Prefixes longer than the first look at the subject.
+        { u"Re"_qs + QString(100, u' ') + u":"_qs + QString(100, u' ') + u"x"_qs, "x" },
+        { u"RE["_qs + QString(100, u'7') + u"]: x"_qs, "x" },
+        { u"Re"_qs + QString(100, u' ') + u"x"_qs, "re" + std::string(100, ' ') + "x" },
     };
     for (const auto& [subject, expected] : cases) {
         SCOPED_TRACE(subject.toStdString());
         EXPECT_EQ(CorrespondenceAnalyzer::normalizedThreadSubject(subject).toStdString(), expected);
     }
+    // Every one of a long chain of prefixes goes, each pass without copying the rest of the subject.
+    EXPECT_EQ(CorrespondenceAnalyzer::normalizedThreadSubject(u"Re: FW: "_qs.repeated(100000) + u"Done"_qs),
+        u"done"_qs);
 }
 
 TEST(CorrespondenceAnalyzerTest, AnalysesFromSeveralThreadsAtOnce)

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace kaplo::CorrespondenceAnalyzer {
@@ -72,6 +73,24 @@ std::optional<QString> firstMatch(const QRegularExpression& expression, const QS
     return mimetext::trimSpaceAndLineBreaks(match.captured(0));
 }
 
+// The length of the reply or forward prefix that starts the text, or 0. A match costs time in the
+// length of the text it is given, and a hostile subject may hold thousands of prefixes, so the
+// expression reads a short head of the text first: a match that ends before the end of the head is
+// the match in the whole text, since no quantifier of the prefix stopped at the cut.
+qsizetype replyPrefixLength(const QRegularExpression& prefix, QStringView text)
+{
+    for (qsizetype window = 64;; window *= 4) {
+        const QStringView head = text.first(std::min(window, text.size()));
+        const QRegularExpressionMatch match = prefix.match(head);
+        if (match.hasMatch() && match.capturedEnd(0) < head.size()) {
+            return match.capturedLength(0);
+        }
+        if (head.size() == text.size()) {
+            return match.hasMatch() ? match.capturedLength(0) : 0;
+        }
+    }
+}
+
 }  // namespace
 
 CorrespondenceAnalysis analyze(
@@ -94,17 +113,17 @@ CorrespondenceAnalysis analyze(
 QString normalizedThreadSubject(const QString& subject)
 {
     const QRegularExpression& prefix = expressions().replyPrefix;
-    QString text = mimetext::trimSpaceAndLineBreaks(subject);
+    QStringView text = mimetext::trimmedView(QStringView(subject), mimetext::isSpaceOrLineBreak);
     if (prefix.isValid()) {
         for (;;) {
-            const QRegularExpressionMatch match = prefix.match(text);
-            if (!match.hasMatch() || match.capturedLength(0) == 0) {
+            const qsizetype length = replyPrefixLength(prefix, text);
+            if (length == 0) {
                 break;
             }
-            text = mimetext::trimSpaceAndLineBreaks(text.sliced(match.capturedEnd(0)));
+            text = mimetext::trimmedView(text.sliced(length), mimetext::isSpaceOrLineBreak);
         }
     }
-    return text.toLower();
+    return text.toString().toLower();
 }
 
 }  // namespace kaplo::CorrespondenceAnalyzer
