@@ -55,10 +55,7 @@ TEST(MIMEDecodingTest, DecodesQuotedPrintable)
         { "=C3=A9t=C3=A9 ", "\xC3\xA9t\xC3\xA9 " },
         { "x =\r\n", "x " },
     };
-    for (const auto& [input, expected] : cases) {
-        SCOPED_TRACE(input.toStdString());
-        EXPECT_EQ(decodeQuotedPrintable(input), expected);
-    }
+    testing::expectEachRow(cases, decodeQuotedPrintable);
 }
 
 TEST(MIMEDecodingTest, DecodesEncodedWords)
@@ -76,10 +73,7 @@ TEST(MIMEDecodingTest, DecodesEncodedWords)
         { u"=?windows-1252?Q?=80_5?="_qs, u"€ 5"_qs },
         { u"=?utf-8*en?Q?caf=C3=A9?="_qs, u"café"_qs },
     };
-    for (const auto& [input, expected] : cases) {
-        SCOPED_TRACE(input.toStdString());
-        EXPECT_EQ(decodeRFC2047(input), expected);
-    }
+    testing::expectEachRow(cases, decodeRFC2047);
 }
 
 // Each thread keeps its own charset converters; parsing on several threads at once must give each

@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -34,6 +36,17 @@ inline QByteArray readFixture(const char* name)
     QFile file(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/MIME/") + QString::fromUtf8(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
+}
+
+// Checks a table of (input, expected result) rows against one operation; a failing row is named by the
+// start of its input.
+template <typename Input, typename Result, typename Operation>
+void expectEachRow(const std::vector<std::pair<Input, Result>>& rows, Operation operation)
+{
+    for (const auto& [input, expected] : rows) {
+        SCOPED_TRACE(input.left(40).toStdString());
+        EXPECT_EQ(operation(input), expected);
+    }
 }
 
 inline QDateTime utc(int year, int month, int day, int hour, int minute, int second)

@@ -23,10 +23,7 @@ TEST(MIMETextTest, StripsHTMLToText)
         { u"<script>never closed"_qs, u" never closed"_qs },
         { u"<a <p>"_qs, u"<a \n"_qs },
     };
-    for (const auto& [html, expected] : cases) {
-        SCOPED_TRACE(html.toStdString());
-        EXPECT_EQ(stripHTMLToText(html), expected);
-    }
+    testing::expectEachRow(cases, stripHTMLToText);
 }
 
 TEST(MIMETextTest, DecodesEachCharacterReferenceOnce)
@@ -39,10 +36,7 @@ TEST(MIMETextTest, DecodesEachCharacterReferenceOnce)
         { u"&#1f; &#x; &#99999999999; &#x110000; &#128512; &AMP; & alone"_qs,
             u"&#1f; &#x; &#99999999999; &#x110000; 😀 &AMP; & alone"_qs },
     };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(stripHTMLToText(text), expected);
-    }
+    testing::expectEachRow(cases, stripHTMLToText);
 }
 
 TEST(MIMETextTest, MakesSnippets)
@@ -57,10 +51,7 @@ TEST(MIMETextTest, MakesSnippets)
         { word220 + u"next"_qs, QString(219, u'a') + u'\u2026' },
         { u"\u000B text \u0085"_qs, u"text"_qs },
     };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text.left(40).toStdString());
-        EXPECT_EQ(makeSnippet(text, 220), expected);
-    }
+    testing::expectEachRow(cases, [](const QString& text) { return makeSnippet(text, 220); });
 }
 
 TEST(MIMETextTest, SnippetCountsUserPerceivedCharacters)
