@@ -187,6 +187,24 @@ void appendBase64Lines(QByteArray& out, QByteArrayView data)
     }
 }
 
+namespace {
+
+QString signatureBlock(const QString& signatureHTML)
+{
+    return signatureHTML.isEmpty()
+        ? QString()
+        : QLatin1String("<div style=\"margin-top:16px;\">") + signatureHTML + QLatin1String("</div>");
+}
+
+QString htmlPage(const QString& bodyHTML)
+{
+    return QLatin1String("<!DOCTYPE html><html><body "
+                         "style=\"font-family:-apple-system,sans-serif;font-size:14px;line-height:1.5;\">")
+        + bodyHTML + QLatin1String("</body></html>");
+}
+
+}  // namespace
+
 QString plainTextToHTML(const QString& text, const QString& appendingHTML)
 {
     QString escaped = text;
@@ -195,12 +213,7 @@ QString plainTextToHTML(const QString& text, const QString& appendingHTML)
         .replace(u'>', QLatin1String("&gt;"))
         .replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(u'\n', QLatin1String("<br>\n"));
-    const QString signatureBlock = appendingHTML.isEmpty()
-        ? QString()
-        : QLatin1String("<div style=\"margin-top:16px;\">") + appendingHTML + QLatin1String("</div>");
-    return QLatin1String("<!DOCTYPE html><html><body "
-                         "style=\"font-family:-apple-system,sans-serif;font-size:14px;line-height:1.5;\">")
-        + escaped + signatureBlock + QLatin1String("</body></html>");
+    return htmlPage(escaped + signatureBlock(appendingHTML));
 }
 
 }  // namespace mime_builder_detail
@@ -276,20 +289,16 @@ QString joinAddresses(const QList<EmailAddress>& addresses)
 
 QString mergeRichOrPlainHTML(const OutgoingMessageDraft& draft, const QString& signatureHTML)
 {
-    const QString signatureBlock = signatureHTML.isEmpty()
-        ? QString()
-        : QLatin1String("<div style=\"margin-top:16px;\">") + signatureHTML + QLatin1String("</div>");
     if (!draft.htmlBody || draft.htmlBody->trimmed().isEmpty()) {
         return plainTextToHTML(draft.textBody, signatureHTML);
     }
     QString html = *draft.htmlBody;
+    const QString signature = signatureBlock(signatureHTML);
     if (html.contains(QLatin1String("<html"), Qt::CaseInsensitive)) {
         const qsizetype bodyEnd = html.indexOf(QLatin1String("</body>"), 0, Qt::CaseInsensitive);
-        return bodyEnd < 0 ? html + signatureBlock : html.insert(bodyEnd, signatureBlock);
+        return bodyEnd < 0 ? html + signature : html.insert(bodyEnd, signature);
     }
-    return QLatin1String("<!DOCTYPE html><html><body "
-                         "style=\"font-family:-apple-system,sans-serif;font-size:14px;line-height:1.5;\">")
-        + html + signatureBlock + QLatin1String("</body></html>");
+    return htmlPage(html + signature);
 }
 
 QString crlfLineEnds(const QString& text)
