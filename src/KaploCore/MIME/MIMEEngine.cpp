@@ -5,6 +5,7 @@
 #include "MIME/MIMEText_p.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
+#include "Models/JsonCoding.h"
 
 #include <QMap>
 #include <QUuid>
@@ -683,7 +684,7 @@ void addAttachment(WalkResult& result, const QString& filename, const QString& m
     const std::optional<QString>& contentID, bool isInline, const QByteArray& data)
 {
     result.attachments.append(EmailAttachment {
-        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+        json::uuidText(QUuid::createUuid()),
         filename.isEmpty() ? defaultFilename(mimeType, contentID) : filename,
         mimeType,
         data.size(),
@@ -1046,7 +1047,7 @@ QString computeThreadID(const QString& subject, const std::optional<QString>& me
     if (messageID) {
         return *messageID;
     }
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return json::uuidText(QUuid::createUuid());
 }
 
 ParsedMIMEContent parseMessage(const QByteArray& rawData, const QDateTime& fallbackDate)
