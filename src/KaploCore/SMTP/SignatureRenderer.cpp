@@ -168,6 +168,56 @@ QString logoContentID(const QString& signatureID)
     return QLatin1String("sig-logo-") + idPart;
 }
 
+namespace {
+
+// The contact links. The layouts style them differently around the same targets and texts.
+QString link(const QString& target, const QString& style, const QString& textHTML)
+{
+    return QLatin1String("<a href=\"") + target + QLatin1String("\" style=\"") + style + QLatin1String("\">")
+        + textHTML + QLatin1String("</a>");
+}
+
+QString emailTarget(const QString& email)
+{
+    return QLatin1String("mailto:") + escapeHTML(email);
+}
+
+QString phoneTarget(const QString& phone)
+{
+    return QLatin1String("tel:") + dialString(phone);
+}
+
+QString websiteTarget(const QString& website)
+{
+    return escapeHTML(websiteLinkTarget(website));
+}
+
+QString emailLink(const QString& email, const QString& colour)
+{
+    return link(emailTarget(email),
+        QLatin1String("color:") + colour + QLatin1String(";font-weight:500;text-decoration:none;"),
+        escapeHTML(email));
+}
+
+QString phoneLink(const QString& phone)
+{
+    return link(phoneTarget(phone), QStringLiteral("color:#334155;text-decoration:none;"), escapeHTML(phone));
+}
+
+QString websiteLink(const QString& website, const QString& accent)
+{
+    return link(websiteTarget(website),
+        QLatin1String("color:") + accent + QLatin1String(";font-weight:500;text-decoration:none;"),
+        escapeHTML(website));
+}
+
+QString addressText(const QString& address)
+{
+    return QLatin1String("<span style=\"color:#64748B;\">") + escapeHTML(address) + QLatin1String("</span>");
+}
+
+}  // namespace
+
 QString structuredContactRows(const QString& email, const QString& phone, const QString& website,
     const QString& address, const BrandPalette& palette, RowStyle style)
 {
@@ -203,29 +253,16 @@ QString structuredContactRows(const QString& email, const QString& phone, const 
 
     QString rows;
     if (!email.isEmpty()) {
-        const QString escaped = escapeHTML(email);
-        rows += makeRow(QLatin1String("E"),
-            QLatin1String("<a href=\"mailto:") + escaped
-                + QLatin1String("\" style=\"color:#0F172A;font-weight:500;text-decoration:none;\">") + escaped
-                + QLatin1String("</a>"));
+        rows += makeRow(QLatin1String("E"), emailLink(email, QStringLiteral("#0F172A")));
     }
     if (!phone.isEmpty()) {
-        rows += makeRow(QLatin1String("T"),
-            QLatin1String("<a href=\"tel:") + dialString(phone)
-                + QLatin1String("\" style=\"color:#334155;text-decoration:none;\">") + escapeHTML(phone)
-                + QLatin1String("</a>"));
+        rows += makeRow(QLatin1String("T"), phoneLink(phone));
     }
     if (!website.isEmpty()) {
-        rows += makeRow(QLatin1String("W"),
-            QLatin1String("<a href=\"") + escapeHTML(websiteLinkTarget(website))
-                + QLatin1String("\" style=\"color:") + palette.accent
-                + QLatin1String(";font-weight:500;text-decoration:none;\">") + escapeHTML(website)
-                + QLatin1String("</a>"));
+        rows += makeRow(QLatin1String("W"), websiteLink(website, palette.accent));
     }
     if (!address.isEmpty()) {
-        rows += makeRow(QLatin1String("A"),
-            QLatin1String("<span style=\"color:#64748B;\">") + escapeHTML(address)
-                + QLatin1String("</span>"));
+        rows += makeRow(QLatin1String("A"), addressText(address));
     }
     return rows;
 }
@@ -461,29 +498,25 @@ QString renderVibrantChips(const SignatureContent& c)
     const BrandPalette& p = c.palette;
     const QLatin1String pillShape(
         "display:inline-block;margin:0 6px 6px 0;padding:4px 10px;border-radius:999px;");
+    const QLatin1String pillText(";font-size:11.5px;font-weight:600;text-decoration:none;");
     QString pills;
     if (!c.email.isEmpty()) {
-        const QString escaped = escapeHTML(c.email);
-        pills += QLatin1String("<a href=\"mailto:") + escaped + QLatin1String("\" style=\"") + pillShape
-            + QLatin1String("background-color:") + p.accent
-            + QLatin1String(
-                ";color:#FFFFFF;font-size:11.5px;font-weight:600;text-decoration:none;\">&#9993;&nbsp; ")
-            + escaped + QLatin1String("</a>");
+        pills += link(emailTarget(c.email),
+            pillShape + QLatin1String("background-color:") + p.accent + QLatin1String(";color:#FFFFFF")
+                + pillText,
+            QLatin1String("&#9993;&nbsp; ") + escapeHTML(c.email));
     }
     if (!c.phone.isEmpty()) {
-        pills += QLatin1String("<a href=\"tel:") + dialString(c.phone) + QLatin1String("\" style=\"")
-            + pillShape + QLatin1String("background-color:") + p.softTint
-            + QLatin1String(";border:1px solid ") + p.borderTint
-            + QLatin1String(
-                ";color:#0F172A;font-size:11.5px;font-weight:600;text-decoration:none;\">&#9742;&nbsp; ")
-            + escapeHTML(c.phone) + QLatin1String("</a>");
+        pills += link(phoneTarget(c.phone),
+            pillShape + QLatin1String("background-color:") + p.softTint + QLatin1String(";border:1px solid ")
+                + p.borderTint + QLatin1String(";color:#0F172A") + pillText,
+            QLatin1String("&#9742;&nbsp; ") + escapeHTML(c.phone));
     }
     if (!c.website.isEmpty()) {
-        pills += QLatin1String("<a href=\"") + escapeHTML(websiteLinkTarget(c.website))
-            + QLatin1String("\" style=\"") + pillShape
-            + QLatin1String("background-color:#F8FAFC;border:1px solid #CBD5E1;color:") + p.accent
-            + QLatin1String(";font-size:11.5px;font-weight:600;text-decoration:none;\">&#8599;&nbsp; ")
-            + escapeHTML(c.website) + QLatin1String("</a>");
+        pills += link(websiteTarget(c.website),
+            pillShape + QLatin1String("background-color:#F8FAFC;border:1px solid #CBD5E1;color:") + p.accent
+                + pillText,
+            QLatin1String("&#8599;&nbsp; ") + escapeHTML(c.website));
     }
     return outerTableOpener + fontStack
         + QLatin1String(
@@ -591,27 +624,19 @@ QString renderSleekRibbon(const SignatureContent& c)
         identity << QLatin1String("<span style=\"color:") + p.accent + QLatin1String(";font-weight:600;\">")
                 + escapeHTML(c.company) + QLatin1String("</span>");
     }
+    // The ribbon's e-mail link is in the accent colour; its other contacts are those of the rows.
     QStringList contacts;
     if (!c.email.isEmpty()) {
-        const QString escaped = escapeHTML(c.email);
-        contacts << QLatin1String("<a href=\"mailto:") + escaped + QLatin1String("\" style=\"color:")
-                + p.accent + QLatin1String(";font-weight:500;text-decoration:none;\">") + escaped
-                + QLatin1String("</a>");
+        contacts << emailLink(c.email, p.accent);
     }
     if (!c.phone.isEmpty()) {
-        contacts << QLatin1String("<a href=\"tel:") + dialString(c.phone)
-                + QLatin1String("\" style=\"color:#334155;text-decoration:none;\">") + escapeHTML(c.phone)
-                + QLatin1String("</a>");
+        contacts << phoneLink(c.phone);
     }
     if (!c.website.isEmpty()) {
-        contacts << QLatin1String("<a href=\"") + escapeHTML(websiteLinkTarget(c.website))
-                + QLatin1String("\" style=\"color:") + p.accent
-                + QLatin1String(";font-weight:500;text-decoration:none;\">") + escapeHTML(c.website)
-                + QLatin1String("</a>");
+        contacts << websiteLink(c.website, p.accent);
     }
     if (!c.address.isEmpty()) {
-        contacts << QLatin1String("<span style=\"color:#64748B;\">") + escapeHTML(c.address)
-                + QLatin1String("</span>");
+        contacts << addressText(c.address);
     }
     const QString contactSeparator = QLatin1String("&nbsp;<span style=\"color:") + p.borderTint
         + QLatin1String(";\">&#8226;</span>&nbsp;");
