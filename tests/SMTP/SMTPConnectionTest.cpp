@@ -105,6 +105,8 @@ TEST(SMTPConnectionTest, PasswordMechanismFollowsTheAdvertisedAUTHLine)
         { "plain-not-implemented-falls-back-to-login", { "S: 250-mx", "S: 250 AUTH=PLAIN" },
             QStringList { plain, "S: 504 5.5.4 Unrecognized authentication type" } + login },
         { "a-code-alone-ends-the-reply", { "S: 250-mx", "S: 250" }, { plain, "S: 235" } },
+        { "auth-in-the-server-name-is-no-auth-line", { "S: 250-smtp-auth.example.org", "S: 250 AUTH PLAIN" },
+            { plain, "S: 235 OK" } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

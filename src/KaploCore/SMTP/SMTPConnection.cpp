@@ -55,6 +55,21 @@ std::optional<int> replyCodeOf(const QString& line)
     return prefix.toInt();
 }
 
+// The mechanisms of the EHLO reply's AUTH line ("250-AUTH PLAIN LOGIN", or the older "250-AUTH=LOGIN"),
+// or none when the server lists no AUTH line. The reply's first line names the server, and a host
+// name such as "smtp-auth.example.org" is no AUTH line.
+std::optional<QStringList> authMechanisms(const QStringList& capabilities)
+{
+    static const QRegularExpression authLine(QStringLiteral("^\\d{3}[ -]AUTH(?:[ =](.*))?$"));
+    for (qsizetype index = 1; index < capabilities.size(); ++index) {
+        const QRegularExpressionMatch match = authLine.match(capabilities[index]);
+        if (match.hasMatch()) {
+            return match.captured(1).split(QRegularExpression(QStringLiteral("[ =]")), Qt::SkipEmptyParts);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SMTPConnection::SMTPConnection(
@@ -120,9 +135,8 @@ void SMTPConnection::introduce()
 
 void SMTPConnection::signInWithPassword(const QString& username, const QString& password)
 {
-    const auto authLine = std::find_if(capabilities_.cbegin(), capabilities_.cend(),
-        [](const QString& line) { return line.contains(QLatin1String("AUTH")); });
-    if (authLine != capabilities_.cend() && !authLine->contains(QLatin1String("PLAIN"))) {
+    const std::optional<QStringList> mechanisms = authMechanisms(capabilities_);
+    if (mechanisms && !mechanisms->contains(QLatin1String("PLAIN"))) {
         signInWithLogin(username, password);
         return;
     }
