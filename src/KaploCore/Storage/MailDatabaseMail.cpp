@@ -19,8 +19,6 @@ namespace kaplo {
 
 namespace {
 
-const QString defaultDesk = QStringLiteral("default");
-
 QString accountText(const QUuid& id)
 {
     return json::uuidText(id);
@@ -41,11 +39,6 @@ template <typename T> QList<T> decodeList(const std::optional<QString>& text)
     } catch (const JsonDecodingError&) {
         return {};
     }
-}
-
-template <typename E> E enumOr(const std::optional<QString>& text, E fallback)
-{
-    return text ? fromString<E>(*text).value_or(fallback) : fallback;
 }
 
 // UIDs, UID validities and next UIDs outside the unsigned 32-bit range come only from damaged rows.
@@ -78,17 +71,11 @@ QString threadIdentifier(const EmailMessage& message)
         message.subject, message.messageID, message.inReplyTo, message.references);
 }
 
-QString visibilityText(CorrespondenceVisibility visibility)
-{
-    return visibility == CorrespondenceVisibility::sharedOnDesk ? QStringLiteral("shared")
-                                                                : QStringLiteral("private");
-}
-
 // The sixteen columns of a workflow row, bound in column order.
 void bindWorkflowRow(Statement& statement, const QString& messageID, const CorrespondenceWorkflow& workflow)
 {
     statement.bindAll(messageID, workflow.deskID, toString(workflow.environment), workflow.trayID,
-        toString(workflow.status), workflow.workspaceID, visibilityText(workflow.visibility),
+        toString(workflow.status), workflow.workspaceID, toString(workflow.visibility),
         toString(workflow.responsibility), workflow.assignedMemberID, workflow.assigneeName,
         workflow.reminderDate, workflow.statusNote, workflow.extractedAmount, workflow.extractedReference,
         workflow.eventDate, workflow.updatedAt);
@@ -111,14 +98,14 @@ constexpr const char* workflowColumns
 CorrespondenceWorkflow readWorkflow(const Statement& row, int first, const QDateTime& messageDate)
 {
     return CorrespondenceWorkflow {
-        .deskID = row.text(first, defaultDesk),
-        .environment = enumOr(row.text(first + 1), CorrespondenceEnvironment::reception),
+        .deskID = row.text(first, defaultDeskID),
+        .environment = row.enumeration(first + 1, CorrespondenceEnvironment::reception),
         .trayID = row.text(first + 2),
-        .status = enumOr(row.text(first + 3), WorkflowStatus::actionRequired),
+        .status = row.enumeration(first + 3, WorkflowStatus::actionRequired),
         .workspaceID = row.text(first + 4),
         .visibility = row.text(first + 5) == QLatin1String("shared") ? CorrespondenceVisibility::sharedOnDesk
                                                                      : CorrespondenceVisibility::privateOnly,
-        .responsibility = enumOr(row.text(first + 6), ResponsibilityScope::unassigned),
+        .responsibility = row.enumeration(first + 6, ResponsibilityScope::unassigned),
         .assignedMemberID = row.text(first + 7),
         .assigneeName = row.text(first + 8),
         .reminderDate = row.optionalTime(first + 9),
@@ -290,7 +277,7 @@ QList<MailboxFolder> MailDatabase::loadFolders(const QUuid& accountID)
             .imapName = *query.text(1),
             .displayName = *query.text(2),
             .delimiter = query.text(3),
-            .role = enumOr(query.text(4), FolderRole::custom),
+            .role = query.enumeration(4, FolderRole::custom),
             .attributes = decodeList<QString>(query.text(5)),
             .uidValidity = uint32From(query.int64(6)).value_or(0),
             .uidNext = uint32From(query.int64(7)).value_or(0),
@@ -853,7 +840,7 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
     }
     if (filter.trayID) {
         conditions.append(QStringLiteral("COALESCE(cm.tray_id, ?) = ?"));
-        arguments.append(inTrayID(filter.deskID.value_or(defaultDesk)));
+        arguments.append(inTrayID(filter.deskID.value_or(defaultDeskID)));
         arguments.append(*filter.trayID);
     }
     if (filter.status) {
@@ -866,7 +853,7 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
     }
     if (filter.visibility) {
         conditions.append(QStringLiteral("cm.visibility = ?"));
-        arguments.append(visibilityText(*filter.visibility));
+        arguments.append(toString(*filter.visibility));
     }
     if (filter.responsibility && *filter.responsibility != ResponsibilityScope::unassigned) {
         conditions.append(QStringLiteral("cm.responsibility = ?"));

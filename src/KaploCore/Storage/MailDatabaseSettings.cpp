@@ -9,26 +9,10 @@ namespace kaplo {
 
 namespace {
 
-const QString defaultDesk = QStringLiteral("default");
-
-// Enumeration texts are matched exactly; anything else takes the given fallback.
-template <typename E> E enumOr(const std::optional<QString>& text, E fallback)
-{
-    if (!text)
-        return fallback;
-    return fromString<E>(*text).value_or(fallback);
-}
-
 // Ports outside the 16-bit range come only from damaged rows; they read as 0 (no port).
 quint16 portFrom(qint64 stored)
 {
     return stored >= 0 && stored <= 0xFFFF ? static_cast<quint16>(stored) : 0;
-}
-
-QString visibilityText(CorrespondenceVisibility visibility)
-{
-    return visibility == CorrespondenceVisibility::sharedOnDesk ? QStringLiteral("shared")
-                                                                : QStringLiteral("private");
 }
 
 }  // namespace
@@ -88,7 +72,7 @@ void MailDatabase::saveDesk(const Desk& desk, bool seedDefaultTrays)
 
 void MailDatabase::deleteDesk(const QString& id)
 {
-    if (id == defaultDesk)
+    if (id == defaultDeskID)
         return;
     const std::scoped_lock lock(mutex_);
     WriteTransaction transaction(*connection_);
@@ -223,7 +207,7 @@ QList<DeskTray> MailDatabase::loadTrays(const QString& deskID)
             .name = *query.text(2),
             .iconName = query.text(3, QStringLiteral("tray")),
             .colorHex = query.text(4, QStringLiteral("#2563EB")),
-            .kind = enumOr(query.text(5), TrayKind::custom),
+            .kind = query.enumeration(5, TrayKind::custom),
             .sortOrder = query.int64(6),
             .isSystem = query.boolean(7),
         });
@@ -252,7 +236,7 @@ void MailDatabase::saveTray(const DeskTray& tray)
 void MailDatabase::deleteCustomTray(const QString& id)
 {
     const qsizetype separator = id.indexOf(QStringLiteral("::"));
-    const QString takeover = separator >= 0 ? inTrayID(id.left(separator)) : inTrayID(defaultDesk);
+    const QString takeover = separator >= 0 ? inTrayID(id.left(separator)) : inTrayID(defaultDeskID);
 
     const std::scoped_lock lock(mutex_);
     WriteTransaction transaction(*connection_);
@@ -290,7 +274,7 @@ void MailDatabase::saveAccount(const IMAPAccount& account)
         .bindAll(account.id, account.displayName, account.emailAddress, account.host, account.port,
             toString(account.security), account.username, account.smtpHost, account.smtpPort,
             toString(account.smtpSecurity), toString(account.authMethod), account.deskID,
-            visibilityText(account.defaultIncomingVisibility), account.createdAt)
+            toString(account.defaultIncomingVisibility), account.createdAt)
         .execute();
 }
 
@@ -309,18 +293,17 @@ QList<IMAPAccount> MailDatabase::loadAccounts()
         std::optional<QString> smtpHost = query.text(7);
         if (smtpHost && smtpHost->isEmpty())
             smtpHost.reset();
-        const qint64 storedSMTPPort = query.int64(8);
-        const std::optional<quint16> smtpPort = storedSMTPPort >= 1 && portFrom(storedSMTPPort) != 0
-            ? std::optional(portFrom(storedSMTPPort))
-            : std::nullopt;
+        const quint16 storedSMTPPort = portFrom(query.int64(8));
+        const std::optional<quint16> smtpPort
+            = storedSMTPPort != 0 ? std::optional(storedSMTPPort) : std::nullopt;
         const std::optional<QString> smtpSecurityText = query.text(9);
         const std::optional<IMAPSecurityMode> smtpSecurity
             = smtpSecurityText ? fromString<IMAPSecurityMode>(*smtpSecurityText) : std::nullopt;
 
         accounts.append(IMAPAccount::make(*id, query.text(1, QString()), query.text(2, QString()),
-            query.text(3, QString()), portFrom(query.int64(4)), enumOr(query.text(5), IMAPSecurityMode::tls),
+            query.text(3, QString()), portFrom(query.int64(4)), query.enumeration(5, IMAPSecurityMode::tls),
             query.text(6, QString()), smtpHost, smtpPort, smtpSecurity,
-            enumOr(query.text(10), MailAuthMethod::password), query.text(11, defaultDesk),
+            query.enumeration(10, MailAuthMethod::password), query.text(11, defaultDeskID),
             query.text(12) == QLatin1String("shared") ? CorrespondenceVisibility::sharedOnDesk
                                                       : CorrespondenceVisibility::privateOnly,
             query.time(13)));
@@ -388,9 +371,9 @@ QList<EmailSignature> MailDatabase::loadSignatures()
         signatures.append(EmailSignature {
             .id = *query.text(0),
             .title = *query.text(1),
-            .deskID = query.text(2, defaultDesk),
+            .deskID = query.text(2, defaultDeskID),
             .accountID = query.uuid(3),
-            .templateStyle = enumOr(query.text(4), SignatureTemplateStyle::accentBar),
+            .templateStyle = query.enumeration(4, SignatureTemplateStyle::accentBar),
             .accentColorHex = query.text(5, QStringLiteral("#2563EB")),
             .logoData = query.blob(6),
             .logoMimeType = query.text(7),
@@ -469,9 +452,9 @@ QList<RoutingRule> MailDatabase::loadRoutingRules(const std::optional<QString>& 
             continue;
         rules.append(RoutingRule {
             .id = *query.text(0),
-            .deskID = query.text(1, defaultDesk),
+            .deskID = query.text(1, defaultDeskID),
             .senderPattern = query.text(2)->trimmed().toLower(),
-            .targetEnvironment = enumOr(query.text(3), CorrespondenceEnvironment::desk),
+            .targetEnvironment = query.enumeration(3, CorrespondenceEnvironment::desk),
             .targetTrayID = query.text(4),
             .targetWorkspaceID = query.text(5),
             .createdAt = query.time(6),

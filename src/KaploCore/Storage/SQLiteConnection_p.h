@@ -5,6 +5,8 @@
 // Everything here throws MailDatabaseError; none of it is thread-safe on its own: MailDatabase
 // serialises every call on its one connection.
 
+#include "Models/JsonCoding.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -76,6 +78,12 @@ public:
     // A NULL number reads as 0 seconds.
     [[nodiscard]] QDateTime time(int column) const;
     [[nodiscard]] std::optional<QDateTime> optionalTime(int column) const;
+    // An enumeration stored as its text, matched exactly; NULL and any other text give the fallback.
+    template <typename E> [[nodiscard]] E enumeration(int column, E fallback) const
+    {
+        const std::optional<QString> stored = text(column);
+        return stored ? fromString<E>(*stored).value_or(fallback) : fallback;
+    }
     // Canonical 8-4-4-4-12 text in either letter case; anything else is absent.
     [[nodiscard]] std::optional<QUuid> uuid(int column) const;
     // NULL and a zero-length blob are both absent.
