@@ -333,21 +333,14 @@ void migrateColumnsIfNeeded(SQLiteConnection& connection)
     connection.exec(lookupIndexesSQL);
 }
 
-void migrateFullTextKeysIfNeeded(SQLiteConnection& connection)
+// Tables that are filled from the rows already stored when they are first made; doing it in one
+// transaction means a file never holds the table half filled.
+void createDerivedTableIfNeeded(SQLiteConnection& connection, const QString& table, const char* script)
 {
-    if (connection.tableExists(QStringLiteral("messages_fts_keys")))
+    if (connection.tableExists(table))
         return;
     WriteTransaction transaction(connection);
-    connection.exec(fullTextKeysSQL);
-    transaction.commit();
-}
-
-void createCorrespondenceCountsIfNeeded(SQLiteConnection& connection)
-{
-    if (connection.tableExists(QStringLiteral("correspondence_counts")))
-        return;
-    WriteTransaction transaction(connection);
-    connection.exec(correspondenceCountsSQL);
+    connection.exec(script);
     transaction.commit();
 }
 
@@ -395,8 +388,8 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection.exec("PRAGMA cache_size = -65536;\nPRAGMA temp_store = MEMORY;");
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
-    migrateFullTextKeysIfNeeded(connection);
-    createCorrespondenceCountsIfNeeded(connection);
+    createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
+    createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
     connection.exec(backfillWorkflowsSQL);
     // The full-text hits of the current search, private to this connection.
