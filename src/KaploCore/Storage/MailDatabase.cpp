@@ -386,6 +386,11 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
     // A page cache that holds the indexes of a large mailbox, and search hits kept in memory.
     connection.exec("PRAGMA cache_size = -65536;\nPRAGMA temp_store = MEMORY;");
+    // Index and full-text pages are written again by batch after batch: checkpointing after about
+    // 40 MB of log instead of 4 MB copies each of them into the file, and syncs both files, less
+    // often. The log keeps the file consistent whatever happens; as before, only a power loss can
+    // take back the commits made since the last checkpoint.
+    connection.exec("PRAGMA wal_autocheckpoint = 10000;");
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
     createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
