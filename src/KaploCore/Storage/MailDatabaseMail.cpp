@@ -355,43 +355,51 @@ void MailDatabase::upsertMessages(
         }
     }
 
+    // Both row statements serve the whole batch; each message resets them.
+    Statement upsertMessage = connection_->prepare(
+        "INSERT INTO messages (\n"
+        "    id, account_id, folder_name, uid, message_id, in_reply_to, references_json, thread_id,\n"
+        "    subject, sender_display, from_json, to_json, cc_json, date, snippet, is_read, "
+        "is_flagged,\n"
+        "    is_answered, has_attachments, size_bytes, flags_json,\n"
+        "    body_loaded, text_body, html_body, raw_headers\n"
+        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+        "ON CONFLICT(id) DO UPDATE SET\n"
+        "    message_id = COALESCE(excluded.message_id, messages.message_id),\n"
+        "    in_reply_to = COALESCE(excluded.in_reply_to, messages.in_reply_to),\n"
+        "    references_json = CASE WHEN excluded.references_json != '[]' THEN "
+        "excluded.references_json ELSE messages.references_json END,\n"
+        "    thread_id = COALESCE(excluded.thread_id, messages.thread_id),\n"
+        "    subject = CASE WHEN excluded.subject != '' THEN excluded.subject ELSE messages.subject "
+        "END,\n"
+        "    sender_display = excluded.sender_display,\n"
+        "    from_json = excluded.from_json,\n"
+        "    to_json = excluded.to_json,\n"
+        "    cc_json = excluded.cc_json,\n"
+        "    date = excluded.date,\n"
+        "    snippet = CASE WHEN excluded.snippet != '' THEN excluded.snippet ELSE messages.snippet "
+        "END,\n"
+        "    is_read = excluded.is_read,\n"
+        "    is_flagged = excluded.is_flagged,\n"
+        "    is_answered = excluded.is_answered,\n"
+        "    has_attachments = MAX(messages.has_attachments, excluded.has_attachments),\n"
+        "    size_bytes = MAX(messages.size_bytes, excluded.size_bytes),\n"
+        "    flags_json = excluded.flags_json,\n"
+        "    body_loaded = MAX(messages.body_loaded, excluded.body_loaded),\n"
+        "    text_body = COALESCE(excluded.text_body, messages.text_body),\n"
+        "    html_body = COALESCE(excluded.html_body, messages.html_body),\n"
+        "    raw_headers = COALESCE(excluded.raw_headers, messages.raw_headers);");
+    // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled.
+    Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL)
+        + "ON CONFLICT(message_id) DO UPDATE SET\n"
+          "    extracted_amount = COALESCE(correspondence_meta.extracted_amount, "
+          "excluded.extracted_amount),\n"
+          "    extracted_reference = COALESCE(correspondence_meta.extracted_reference, "
+          "excluded.extracted_reference);");
     for (const EmailMessage& message : messages) {
         const QString key = message.id();
         const QString sender = senderDisplay(message.from);
-        connection_
-            ->prepare(
-                "INSERT INTO messages (\n"
-                "    id, account_id, folder_name, uid, message_id, in_reply_to, references_json, thread_id,\n"
-                "    subject, sender_display, from_json, to_json, cc_json, date, snippet, is_read, "
-                "is_flagged,\n"
-                "    is_answered, has_attachments, size_bytes, flags_json,\n"
-                "    body_loaded, text_body, html_body, raw_headers\n"
-                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
-                "ON CONFLICT(id) DO UPDATE SET\n"
-                "    message_id = COALESCE(excluded.message_id, messages.message_id),\n"
-                "    in_reply_to = COALESCE(excluded.in_reply_to, messages.in_reply_to),\n"
-                "    references_json = CASE WHEN excluded.references_json != '[]' THEN "
-                "excluded.references_json ELSE messages.references_json END,\n"
-                "    thread_id = COALESCE(excluded.thread_id, messages.thread_id),\n"
-                "    subject = CASE WHEN excluded.subject != '' THEN excluded.subject ELSE messages.subject "
-                "END,\n"
-                "    sender_display = excluded.sender_display,\n"
-                "    from_json = excluded.from_json,\n"
-                "    to_json = excluded.to_json,\n"
-                "    cc_json = excluded.cc_json,\n"
-                "    date = excluded.date,\n"
-                "    snippet = CASE WHEN excluded.snippet != '' THEN excluded.snippet ELSE messages.snippet "
-                "END,\n"
-                "    is_read = excluded.is_read,\n"
-                "    is_flagged = excluded.is_flagged,\n"
-                "    is_answered = excluded.is_answered,\n"
-                "    has_attachments = MAX(messages.has_attachments, excluded.has_attachments),\n"
-                "    size_bytes = MAX(messages.size_bytes, excluded.size_bytes),\n"
-                "    flags_json = excluded.flags_json,\n"
-                "    body_loaded = MAX(messages.body_loaded, excluded.body_loaded),\n"
-                "    text_body = COALESCE(excluded.text_body, messages.text_body),\n"
-                "    html_body = COALESCE(excluded.html_body, messages.html_body),\n"
-                "    raw_headers = COALESCE(excluded.raw_headers, messages.raw_headers);")
+        upsertMessage
             .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
                 message.inReplyTo, jsonText(message.references), threadIdentifier(message), message.subject,
                 sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc), message.date,
@@ -399,6 +407,7 @@ void MailDatabase::upsertMessages(
                 message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded,
                 message.textBody, message.htmlBody, message.rawHeaders)
             .execute();
+        upsertMessage.reset();
 
         const CorrespondenceAnalysis analysis
             = CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody);
@@ -418,15 +427,9 @@ void MailDatabase::upsertMessages(
         if (!workflow.extractedReference)
             workflow.extractedReference = analysis.extractedReference;
 
-        // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled.
-        Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL)
-            + "ON CONFLICT(message_id) DO UPDATE SET\n"
-              "    extracted_amount = COALESCE(correspondence_meta.extracted_amount, "
-              "excluded.extracted_amount),\n"
-              "    extracted_reference = COALESCE(correspondence_meta.extracted_reference, "
-              "excluded.extracted_reference);");
         bindWorkflowRow(insertWorkflow, key, workflow);
         insertWorkflow.execute();
+        insertWorkflow.reset();
 
         if (message.bodyLoaded)
             replaceAttachments(message.attachments, key);
@@ -468,6 +471,11 @@ void MailDatabase::replaceFullTextRows(const QList<EmailMessage>& messages)
     // whole batch follow one another.
     QList<Row> rows;
     rows.reserve(messages.size());
+    Statement existing
+        = connection_->prepare("SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?;");
+    Statement stored = connection_->prepare(
+        "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
+    Statement insertKey = connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);");
     for (const EmailMessage& message : messages) {
         Row row { 0, false, message.id(), message.subject, senderDisplay(message.from), message.snippet,
             QString() };
@@ -477,24 +485,24 @@ void MailDatabase::replaceFullTextRows(const QList<EmailMessage>& messages)
             row.body = MIMEEngine::stripHTMLToText(*message.htmlBody);
 
         // A message keeps the full-text rowid its key was given first; the old row is replaced in place.
-        Statement existing
-            = connection_->prepare("SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?;");
         existing.bindAll(row.key);
-        if (existing.step()) {
-            row.rowid = existing.int64(0);
+        const bool known = existing.step();
+        row.rowid = known ? existing.int64(0) : 0;
+        existing.reset();
+        if (known) {
             row.replaces = true;
             // A message synced again usually brings the same texts: then its row stays as it is,
             // which spares the index the removal and re-insertion of every word.
-            Statement stored = connection_->prepare(
-                "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
             stored.bindAll(row.rowid);
-            if (stored.step() && stored.text(0) == row.subject && stored.text(1) == row.sender
-                && stored.text(2) == row.snippet && stored.text(3) == row.body)
+            const bool unchanged = stored.step() && stored.text(0) == row.subject
+                && stored.text(1) == row.sender && stored.text(2) == row.snippet
+                && stored.text(3) == row.body;
+            stored.reset();
+            if (unchanged)
                 continue;
         } else {
-            connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);")
-                .bindAll(row.key)
-                .execute();
+            insertKey.bindAll(row.key).execute();
+            insertKey.reset();
             row.rowid = connection_->lastInsertRowid();
         }
         rows.append(std::move(row));
