@@ -38,7 +38,8 @@ struct BrandPalette {
 // The website as a link target: as typed when it starts with "http" in any case, else behind "https://".
 [[nodiscard]] QString websiteLinkTarget(const QString& website);
 
-// The logo's media type when it is one that mail readers show inline, lower-cased; none otherwise.
+// The logo's media type as stored ("image/png" when none is) when it names, in any letter case, an
+// image that mail readers show inline; none otherwise, so that no other text reaches a data URI.
 [[nodiscard]] std::optional<QString> acceptedLogoMimeType(const std::optional<QString>& storedType);
 
 // "sig-logo-" + the signature id; an id outside the content-id alphabet is written as hexadecimal
