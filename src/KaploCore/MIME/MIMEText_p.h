@@ -66,9 +66,4 @@ inline QString trimSpaceAndLineBreaks(const QString& text)
     return trimmed(text, isSpaceOrLineBreak);
 }
 
-inline QString trimSpacesAndTabs(const QString& text)
-{
-    return trimmed(text, isSpaceOrTab);
-}
-
 }  // namespace kaplo::mimetext
