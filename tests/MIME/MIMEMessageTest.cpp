@@ -77,6 +77,28 @@ TEST(MIMEMessageTest, EmbedsInlineImagesWithUnusualContentIDs)
         u"<img src='data:image/gif;base64,Rw=='><img src='cid:a bc'><img src='cid:a'>"_qs);
 }
 
+// Thousands of identifiers that share their text before a space, and thousands of references that
+// spell none of them: each reference is resolved in one walk, not by trying every identifier. Of two
+// identifiers that a reference spells, the longer wins.
+TEST(MIMEMessageTest, ManyUnusualContentIDsAndReferences)
+{
+    QByteArray message
+        = "Content-Type: multipart/related; boundary=r\r\n\r\n--r\r\nContent-Type: text/html\r\n\r\n"
+        + QByteArray("<img src='cid:a'>").repeated(50000)
+        + "<img src='cid:A X42'><img src='cid:a x42 b'>\r\n";
+    for (int index = 0; index < 5000; ++index) {
+        message += "--r\r\nContent-Type: image/gif\r\nContent-ID: <a x" + QByteArray::number(index)
+            + ">\r\n\r\n" + QByteArray::number(index) + "\r\n";
+    }
+    message += "--r\r\nContent-Type: image/png\r\nContent-ID: <a x42 b>\r\n\r\nP\r\n--r--\r\n";
+
+    const std::optional<QString> html = parseMessage(message, fallbackDate).htmlBody;
+    ASSERT_TRUE(html);
+    EXPECT_TRUE(
+        html->endsWith(u"<img src='data:image/gif;base64,NDI='><img src='data:image/png;base64,UA=='>"_qs));
+    EXPECT_EQ(html->count(u"cid:a'"_qs), 50000);
+}
+
 TEST(MIMEMessageTest, ReadsMixedMessageWithAttachments)
 {
     const ParsedMIMEContent parsed = parseMessage(readFixture("mixed-pdf.eml"), fallbackDate);

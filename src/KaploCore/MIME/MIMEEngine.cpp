@@ -775,22 +775,82 @@ bool continuesContentID(QChar c)
     return others.contains(c);
 }
 
+// Content identifiers that hold a character ending a reference ("a b", "x>y"), folded, in a tree of
+// their characters: a reference matches the longest of them that its text spells out, found in one
+// walk rather than by trying every such identifier at every reference.
+class IrregularContentIDs {
+public:
+    // Real identifiers are short; longer irregular ones are not looked for, so that each walk stays
+    // bounded whatever a message holds.
+    static constexpr qsizetype maxLength = 256;
+
+    void insert(const QString& foldedID, qsizetype image)
+    {
+        if (foldedID.size() > maxLength) {
+            return;
+        }
+        if (nodes_.isEmpty()) {
+            nodes_.append(Node {});
+        }
+        qsizetype node = 0;
+        for (const QChar c : foldedID) {
+            const auto child = nodes_[node].children.constFind(c.unicode());
+            if (child != nodes_[node].children.constEnd()) {
+                node = *child;
+                continue;
+            }
+            nodes_[node].children.insert(c.unicode(), nodes_.size());
+            node = nodes_.size();
+            nodes_.append(Node {});
+        }
+        nodes_[node].image = image;
+    }
+
+    // The image and the end of the longest identifier that the text spells from `start` on and that
+    // no further identifier character follows.
+    std::optional<std::pair<qsizetype, qsizetype>> longestMatch(QStringView text, qsizetype start) const
+    {
+        std::optional<std::pair<qsizetype, qsizetype>> found;
+        qsizetype node = 0;
+        for (qsizetype at = start; !nodes_.isEmpty() && at < text.size() && at - start < maxLength; ++at) {
+            const auto child = nodes_[node].children.constFind(text[at].toCaseFolded().unicode());
+            if (child == nodes_[node].children.constEnd()) {
+                break;
+            }
+            node = *child;
+            const qsizetype end = at + 1;
+            if (nodes_[node].image >= 0 && (end == text.size() || !continuesContentID(text[end]))) {
+                found = std::pair { nodes_[node].image, end };
+            }
+        }
+        return found;
+    }
+
+private:
+    struct Node {
+        QHash<char16_t, qsizetype> children;
+        qsizetype image = -1;
+    };
+    QList<Node> nodes_;
+};
+
 // Replaces each "cid:<id>" reference to a known inline image by a data URL. Only whole identifiers
 // count, so "cid:img2" never matches the image "img".
 QString resolveInlineCIDs(const QString& html, const QList<InlineImage>& images)
 {
     QHash<QString, qsizetype> exact;
     QHash<QString, qsizetype> folded;
-    // Identifiers holding a character that ends a reference, by their text before that character: a
-    // reference to one of them reads as that text.
-    QMultiHash<QString, qsizetype> irregular;
+    IrregularContentIDs irregular;
     for (qsizetype i = 0; i < images.size(); ++i) {
         const QString& id = images[i].contentID;
         exact.insert(id, i);
         folded.insert(id.toCaseFolded(), i);
-        const auto stop = std::find_if_not(id.begin(), id.end(), continuesContentID);
-        if (stop != id.end()) {
-            irregular.insert(id.first(stop - id.begin()).toCaseFolded(), i);
+        if (!std::all_of(id.begin(), id.end(), continuesContentID)) {
+            QString foldedUnits = id;
+            for (QChar& c : foldedUnits) {
+                c = c.toCaseFolded();
+            }
+            irregular.insert(foldedUnits, i);
         }
     }
     QList<QString> dataURLs(images.size());
@@ -813,24 +873,15 @@ QString resolveInlineCIDs(const QString& html, const QList<InlineImage>& images)
             ++idEnd;
         }
         const QString candidate = text.sliced(idStart, idEnd - idStart).toString();
-        const QString foldedCandidate = candidate.toCaseFolded();
         std::optional<qsizetype> image;
         if (const auto found = exact.constFind(candidate); found != exact.constEnd()) {
             image = *found;
-        } else if (const auto foldedFound = folded.constFind(foldedCandidate);
+        } else if (const auto foldedFound = folded.constFind(candidate.toCaseFolded());
                    foldedFound != folded.constEnd()) {
             image = *foldedFound;
-        } else {
-            for (const qsizetype index : irregular.values(foldedCandidate)) {
-                const QString& id = images[index].contentID;
-                const qsizetype end = idStart + id.size();
-                if (text.sliced(idStart).startsWith(id, Qt::CaseInsensitive)
-                    && (end == text.size() || !continuesContentID(text[end]))) {
-                    image = index;
-                    idEnd = end;
-                    break;
-                }
-            }
+        } else if (const auto match = irregular.longestMatch(text, idStart)) {
+            image = match->first;
+            idEnd = match->second;
         }
         if (!image) {
             at = idStart;
