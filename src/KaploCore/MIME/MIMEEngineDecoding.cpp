@@ -259,20 +259,6 @@ constexpr std::array<signed char, 256> makeBase64Table()
 
 constexpr auto base64Table = makeBase64Table();
 
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    return -1;
-}
-
 struct EncodedWord {
     qsizetype start = 0;
     qsizetype end = 0;
@@ -331,6 +317,20 @@ std::optional<QString> decodeEncodedWord(const EncodedWord& word)
 }  // namespace
 
 namespace detail {
+
+int hexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9') {
+        return c - u'0';
+    }
+    if (c >= u'a' && c <= u'f') {
+        return c - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F') {
+        return c - u'A' + 10;
+    }
+    return -1;
+}
 
 std::optional<QString> decodeUtf8Strictly(QByteArrayView bytes)
 {

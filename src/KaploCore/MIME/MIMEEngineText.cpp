@@ -175,11 +175,6 @@ constexpr std::array<NamedReference, 10> namedReferences = { {
     { u"&hellip;", u'\u2026' },
 } };
 
-bool isHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // Reads "&#" digits ";" or "&#x" hex digits ";" at the position. Returns the reference's length, or 0
 // when there is none; the code point is set only when the number names a character.
 qsizetype readNumericReference(QStringView text, qsizetype position, std::optional<char32_t>& codePoint)
@@ -192,7 +187,7 @@ qsizetype readNumericReference(QStringView text, qsizetype position, std::option
     const bool hexadecimal = digitsStart < text.size() && text[digitsStart] == u'x';
     const qsizetype numberStart = hexadecimal ? digitsStart + 1 : digitsStart;
     qsizetype end = numberStart;
-    while (end < text.size() && isHexDigit(text[end].unicode())) {
+    while (end < text.size() && detail::hexValue(text[end].unicode()) >= 0) {
         ++end;
     }
     if (end == numberStart || end >= text.size() || text[end] != u';') {

@@ -10,6 +10,9 @@
 
 namespace kaplo::MIMEEngine::detail {
 
+// The value of a hexadecimal digit in either letter case, or -1.
+[[nodiscard]] int hexValue(char16_t c);
+
 // Decodes the bytes in the charset the label names, or gives none when they are not valid in it.
 // An empty or unknown label means UTF-8.
 [[nodiscard]] std::optional<QString> decodeStrictly(QByteArrayView bytes, const QString& charset);
