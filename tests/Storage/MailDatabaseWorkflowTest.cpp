@@ -310,6 +310,11 @@ TEST_F(MailDatabaseWorkflowTest, DashboardCountsFollowEveryChangeOfTheItems)
                 workflow.workspaceID.reset();
                 db().updateWorkflows({ { key(0), workflow }, { key(1), workflow } });
             } },
+        { "refused workflow",
+            [&] {
+                EXPECT_THROW(db().updateWorkflow(messageKey(accountA, inbox, 999), batch.at(0).workflow),
+                    MailDatabaseError);
+            } },
         { "wake deferred", [&] { db().wakeDueDeferredItems(at(1000)); } },
         { "wake waiting",
             [&] {
