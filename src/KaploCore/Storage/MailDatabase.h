@@ -203,7 +203,7 @@ private:
     // continues with anything or with a UID only.
     void deleteFullTextRows(const QString& keyPrefix, KeyRest rest);
 
-    mutable std::recursive_mutex mutex_;
+    std::recursive_mutex mutex_;
     std::unique_ptr<SQLiteConnection> connection_;
 };
 
