@@ -293,7 +293,7 @@ struct SignatureContent {
     std::optional<QString> logoSource;
 };
 
-// Appends `block` only when the condition holds; the fixed separators around a block stay either way.
+// `block` when the condition holds, else nothing; the fixed separators around a block stay either way.
 QString when(bool condition, const QString& block)
 {
     return condition ? block : QString();
