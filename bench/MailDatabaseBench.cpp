@@ -64,7 +64,7 @@ public:
 private:
     QString word()
     {
-        // Squaring a uniform draw favours the first words strongly.
+        // Cubing a uniform draw favours the first words strongly.
         const double draw = uniform_(random_);
         return words_.at(static_cast<qsizetype>(draw * draw * draw * static_cast<double>(words_.size() - 1)));
     }
