@@ -394,6 +394,10 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
     createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
+    // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of
+    // four rewrites each indexed word less often, which makes new mail cheaper to store, while a
+    // search still reads few segments.
+    connection.exec("INSERT INTO messages_fts (messages_fts, rank) VALUES ('automerge', 8);");
     createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
     connection.exec(backfillWorkflowsSQL);
