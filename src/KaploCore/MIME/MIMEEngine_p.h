@@ -2,6 +2,8 @@
 
 // Decoding helpers shared by the parts of the MIME parser; not part of its interface.
 
+#include "MIME/MIMEEngine.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -12,6 +14,19 @@ namespace kaplo::MIMEEngine::detail {
 
 // The value of a hexadecimal digit in either letter case, or -1.
 [[nodiscard]] int hexValue(char16_t c);
+
+// Header block and body of a message or part, as views of its bytes.
+struct HeaderAndBodyView {
+    QByteArrayView header;
+    QByteArrayView body;
+};
+
+// The header ends at the first blank line; see splitHeaderAndBody().
+[[nodiscard]] HeaderAndBodyView splitHeaderAndBodyView(QByteArrayView data);
+
+// The fields a message list shows, read from the parsed header block.
+[[nodiscard]] HeaderSummary summarize(
+    QString rawHeaders, const HeaderMap& headers, const QDateTime& fallbackDate);
 
 // Decodes the bytes in the charset the label names, or gives none when they are not valid in it.
 // An empty or unknown label means UTF-8.
