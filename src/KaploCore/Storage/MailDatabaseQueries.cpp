@@ -1,0 +1,329 @@
+// The cache's queries: the desk-side correspondence list, folder lists, message detail, unread
+// counts and conversations, with the full-text search that narrows them.
+
+#include "Storage/MailDatabase.h"
+
+#include "Models/CorrespondenceAnalyzer.h"
+#include "Storage/MailDatabaseRows_p.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kaplo {
+
+using namespace MailRows;
+
+namespace {
+
+const QByteArray messageColumns = QByteArray(R"SQL(
+m.id, m.account_id, m.folder_name, m.uid, m.message_id, m.in_reply_to, m.references_json, m.thread_id,
+m.subject, m.from_json, m.to_json, m.cc_json,
+m.date, m.snippet, m.is_read, m.is_flagged, m.is_answered, m.has_attachments, m.size_bytes,
+m.flags_json, m.body_loaded, m.text_body, m.html_body, m.raw_headers,)SQL")
+    + workflowColumns;
+
+constexpr int firstWorkflowColumn = 24;
+
+// The pieces of a search: the runs of letters, marks and digits.
+QStringList searchPieces(const QString& query)
+{
+    QStringList pieces;
+    QString current;
+    const auto flush = [&] {
+        if (!current.isEmpty())
+            pieces.append(std::exchange(current, QString()));
+    };
+    for (const char32_t codePoint : query.toUcs4()) {
+        if (QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint))
+            current.append(QString::fromUcs4(&codePoint, 1));
+        else
+            flush();
+    }
+    flush();
+    return pieces;
+}
+
+// Every piece is quoted as a full-text string before its prefix star, so words such as AND, OR, NOT
+// or NEAR stay words: user text never becomes query syntax.
+QString fullTextMatch(const QStringList& pieces)
+{
+    QStringList terms;
+    terms.reserve(pieces.size());
+    for (QString piece : pieces)
+        terms.append(QLatin1Char('"') + piece.replace(QLatin1Char('"'), QStringLiteral("\"\""))
+            + QStringLiteral("\"*"));
+    return terms.join(QStringLiteral(" AND "));
+}
+
+// Fills the connection's search_hits table with the full-text rows that match; returns their number.
+qint64 collectSearchHits(SQLiteConnection& connection, const QString& match)
+{
+    connection.exec("DELETE FROM temp.search_hits;");
+    connection
+        .prepare(R"SQL(
+INSERT INTO temp.search_hits (fts_rowid) SELECT rowid FROM messages_fts WHERE messages_fts MATCH ?;)SQL")
+        .bindAll(match)
+        .execute();
+    return connection.changes();
+}
+
+// From how many candidate rows on it is cheaper to walk the messages in date order until the page is
+// full than to sort the candidates: about the square root of page size times message count.
+qint64 broadListThreshold(SQLiteConnection& connection, qint64 limit)
+{
+    const qint64 messages = connection.scalarInt("SELECT IFNULL(MAX(rowid), 0) FROM messages;");
+    if (limit <= 0 || limit >= messages)
+        return std::numeric_limits<qint64>::max();
+    return std::max<qint64>(limit, static_cast<qint64>(std::sqrt(static_cast<double>(limit) * messages)));
+}
+
+// Reads every row of a message query; attachments are loaded by the given function when asked for.
+template <typename LoadAttachments>
+QList<EmailMessage> collectMessages(Statement& query, LoadAttachments&& loadAttachments)
+{
+    QList<EmailMessage> messages;
+    while (query.step()) {
+        const std::optional<QString> key = query.text(0);
+        const std::optional<QUuid> accountID = query.uuid(1);
+        const std::optional<QString> folderName = query.text(2);
+        const std::optional<quint32> uid = uint32From(query.int64(3));
+        if (!key || !accountID || !folderName || !uid)
+            continue;
+        EmailMessage message;
+        message.accountID = *accountID;
+        message.folderName = *folderName;
+        message.uid = *uid;
+        message.messageID = query.text(4);
+        message.inReplyTo = query.text(5);
+        message.references = decodeList<QString>(query.text(6));
+        message.threadID = query.text(7);
+        message.subject = query.text(8, QStringLiteral("(No Subject)"));
+        message.from = decodeList<EmailAddress>(query.text(9));
+        message.to = decodeList<EmailAddress>(query.text(10));
+        message.cc = decodeList<EmailAddress>(query.text(11));
+        message.date = query.time(12);
+        message.snippet = query.text(13, QString());
+        message.isRead = query.boolean(14);
+        message.isFlagged = query.boolean(15);
+        message.isAnswered = query.boolean(16);
+        message.sizeBytes = query.int64(18);
+        message.flags = decodeList<QString>(query.text(19));
+        message.bodyLoaded = query.boolean(20);
+        message.textBody = query.text(21);
+        message.htmlBody = query.text(22);
+        message.rawHeaders = query.text(23);
+        message.workflow = readWorkflow(query, firstWorkflowColumn, message.date);
+        message.attachments = loadAttachments(*key);
+        message.hasAttachments = query.boolean(17)
+            || std::any_of(message.attachments.cbegin(), message.attachments.cend(),
+                [](const EmailAttachment& attachment) { return !attachment.isInline; });
+        messages.append(std::move(message));
+    }
+    return messages;
+}
+
+const auto withoutAttachments = [](const QString&) { return QList<EmailAttachment>(); };
+
+}  // namespace
+
+QList<EmailAttachment> MailDatabase::loadAttachments(const QString& messageID)
+{
+    Statement query = connection_->prepare(R"SQL(
+SELECT id, filename, mime_type, size_bytes, content_id, is_inline, data
+FROM attachments WHERE message_id = ?;)SQL");
+    query.bindAll(messageID);
+    QList<EmailAttachment> attachments;
+    while (query.step()) {
+        attachments.append(EmailAttachment {
+            .id = query.text(0).value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
+            .filename = query.text(1, QStringLiteral("attachment")),
+            .mimeType = query.text(2, QStringLiteral("application/octet-stream")),
+            .sizeBytes = query.int64(3),
+            .contentID = query.text(4),
+            .isInline = query.boolean(5),
+            .data = query.blob(6),
+        });
+    }
+    return attachments;
+}
+
+QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& filter)
+{
+    QStringList conditions;
+    QList<QString> arguments;
+    if (filter.deskID) {
+        conditions.append(QStringLiteral("cm.desk_id = ?"));
+        arguments.append(*filter.deskID);
+    }
+    if (filter.environment) {
+        conditions.append(QStringLiteral("cm.environment = ?"));
+        arguments.append(toString(*filter.environment));
+    }
+    if (filter.trayID) {
+        conditions.append(QStringLiteral("COALESCE(cm.tray_id, ?) = ?"));
+        arguments.append(inTrayID(filter.deskID.value_or(defaultDeskID)));
+        arguments.append(*filter.trayID);
+    }
+    if (filter.status) {
+        conditions.append(QStringLiteral("cm.status = ?"));
+        arguments.append(toString(*filter.status));
+    }
+    if (filter.workspaceID) {
+        conditions.append(QStringLiteral("cm.workspace_id = ?"));
+        arguments.append(*filter.workspaceID);
+    }
+    if (filter.visibility) {
+        conditions.append(QStringLiteral("cm.visibility = ?"));
+        arguments.append(toString(*filter.visibility));
+    }
+    if (filter.responsibility && *filter.responsibility != ResponsibilityScope::unassigned) {
+        conditions.append(QStringLiteral("cm.responsibility = ?"));
+        arguments.append(toString(*filter.responsibility));
+    }
+    const QByteArray where
+        = conditions.isEmpty() ? QByteArray() : "WHERE " + conditions.join(QStringLiteral(" AND ")).toUtf8();
+
+    const std::scoped_lock lock(mutex_);
+    SQLiteConnection& connection = *connection_;
+    const qint64 broad = broadListThreshold(connection, filter.limit);
+    const auto bindFilters = [&](Statement& statement) {
+        for (int index = 0; index < arguments.size(); ++index)
+            statement.bind(index + 1, arguments.at(index));
+        return static_cast<int>(arguments.size()) + 1;
+    };
+    // A capped count tells a broad filter (its first page is near the top of the date order) from a
+    // narrow one (its few rows are cheaper to sort than to look for).
+    Statement counter = connection.prepare(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM correspondence_meta cm " + where + " LIMIT ?);");
+    counter.bind(bindFilters(counter), broad);
+    const bool broadFilter = counter.step() && counter.int64(0) >= broad;
+
+    // A search of punctuation only has no piece and does not filter this list.
+    const QStringList pieces = searchPieces(filter.searchQuery.trimmed());
+    QByteArray from;
+    if (pieces.isEmpty()) {
+        from = broadFilter ? "messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id"
+                           : "correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id";
+    } else {
+        const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
+        if (hits == 0)
+            return {};
+        if (hits < broad)
+            from = R"SQL(
+temp.search_hits h CROSS JOIN messages_fts_keys k ON k.fts_rowid = h.fts_rowid
+CROSS JOIN messages m ON m.id = k.message_key CROSS JOIN correspondence_meta cm ON cm.message_id = m.id)SQL";
+        else if (broadFilter)
+            from = R"SQL(
+messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
+CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
+        else
+            from = R"SQL(
+correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id
+CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
+    }
+
+    // The page is chosen on narrow rows first; only its messages are then read whole.
+    Statement query = connection.prepare("SELECT " + messageColumns + R"SQL(
+FROM messages m
+JOIN correspondence_meta cm ON cm.message_id = m.id
+WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
+        + from + "\n" + where + R"SQL(
+ORDER BY m.date DESC, m.uid DESC LIMIT ?)
+ORDER BY m.date DESC, m.uid DESC;)SQL");
+    query.bind(bindFilters(query), filter.limit);
+    return collectMessages(query, withoutAttachments);
+}
+
+QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QString& folderName,
+    MessageFilter filter, const QString& searchQuery, qint64 limit)
+{
+    const QString trimmedSearch = searchQuery.trimmed();
+    const QStringList pieces = searchPieces(trimmedSearch);
+    if (!trimmedSearch.isEmpty() && pieces.isEmpty())
+        return {};
+
+    QByteArray conditions = "m.account_id = ? AND m.folder_name = ?";
+    if (filter == MessageFilter::unread)
+        conditions += " AND m.is_read = 0";
+    else if (filter == MessageFilter::flagged)
+        conditions += " AND m.is_flagged = 1";
+
+    const std::scoped_lock lock(mutex_);
+    SQLiteConnection& connection = *connection_;
+    QByteArray from = "messages m";
+    if (!pieces.isEmpty()) {
+        const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
+        if (hits == 0)
+            return {};
+        from = hits < broadListThreshold(connection, limit) ? R"SQL(
+temp.search_hits h CROSS JOIN messages_fts_keys k ON k.fts_rowid = h.fts_rowid
+CROSS JOIN messages m ON m.id = k.message_key)SQL"
+                                                            : R"SQL(
+messages m CROSS JOIN messages_fts_keys k ON k.message_key = m.id
+CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
+    }
+
+    Statement query = connection.prepare("SELECT " + messageColumns + R"SQL(
+FROM messages m
+LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
+WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
+        + from + "\nWHERE " + conditions + R"SQL(
+ORDER BY m.date DESC, m.uid DESC LIMIT ?)
+ORDER BY m.date DESC, m.uid DESC;)SQL");
+    query.bindAll(accountID, folderName);
+    query.bind(3, limit);
+    return collectMessages(query, withoutAttachments);
+}
+
+std::optional<EmailMessage> MailDatabase::loadMessageDetail(const QString& id)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
+FROM messages m
+LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
+WHERE m.id = ? LIMIT 1;)SQL");
+    query.bindAll(id);
+    const QList<EmailMessage> messages
+        = collectMessages(query, [this](const QString& key) { return loadAttachments(key); });
+    if (messages.isEmpty())
+        return std::nullopt;
+    return messages.first();
+}
+
+qint64 MailDatabase::unreadCount(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    return connection_->scalarInt(
+        "SELECT COUNT(*) FROM messages WHERE account_id = ? AND folder_name = ? AND is_read = 0;",
+        { accountText(accountID), folderName });
+}
+
+QList<EmailMessage> MailDatabase::loadThreadMessages(const EmailMessage& message)
+{
+    const QString none = QStringLiteral("__none__");
+    const QString subject = CorrespondenceAnalyzer::normalizedThreadSubject(message.subject);
+
+    const std::scoped_lock lock(mutex_);
+    Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
+FROM messages m
+LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
+WHERE m.rowid IN (
+    SELECT rowid FROM messages WHERE account_id = ?1 AND thread_id = ?2
+    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND message_id = ?3
+    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND in_reply_to = ?4
+    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND ?5 != ''
+        AND LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')) = ?5
+  )
+ORDER BY m.date ASC, m.uid ASC
+LIMIT 50;)SQL");
+    // Each link is one indexed lookup: the same thread, the parent (whose Message-ID is this one's
+    // In-Reply-To), the replies, and the same reduced subject.
+    query.bindAll(message.accountID, threadIdentifier(message), message.inReplyTo.value_or(none),
+        message.messageID.value_or(none), subject);
+    return collectMessages(query, [this](const QString& key) { return loadAttachments(key); });
+}
+
+}  // namespace kaplo

@@ -1,0 +1,76 @@
+#include "Storage/MailDatabaseRows_p.h"
+
+#include "MIME/MIMEEngine.h"
+
+#include <QStringList>
+
+#include <limits>
+
+namespace kaplo::MailRows {
+
+QString accountText(const QUuid& id)
+{
+    return json::uuidText(id);
+}
+
+std::optional<quint32> uint32From(qint64 stored)
+{
+    if (stored < 0 || stored > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return static_cast<quint32>(stored);
+}
+
+double secondsSince1970(const QDateTime& time)
+{
+    return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString senderDisplay(const QList<EmailAddress>& from)
+{
+    QStringList parts;
+    parts.reserve(from.size());
+    for (const EmailAddress& address : from)
+        parts.append(address.formatted());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString threadIdentifier(const EmailMessage& message)
+{
+    if (message.threadID)
+        return *message.threadID;
+    return MIMEEngine::computeThreadID(
+        message.subject, message.messageID, message.inReplyTo, message.references);
+}
+
+void bindWorkflowRow(Statement& statement, const QString& messageID, const CorrespondenceWorkflow& workflow)
+{
+    statement.bindAll(messageID, workflow.deskID, toString(workflow.environment), workflow.trayID,
+        toString(workflow.status), workflow.workspaceID, toString(workflow.visibility),
+        toString(workflow.responsibility), workflow.assignedMemberID, workflow.assigneeName,
+        workflow.reminderDate, workflow.statusNote, workflow.extractedAmount, workflow.extractedReference,
+        workflow.eventDate, workflow.updatedAt);
+}
+
+CorrespondenceWorkflow readWorkflow(const Statement& row, int first, const QDateTime& messageDate)
+{
+    return CorrespondenceWorkflow {
+        .deskID = row.text(first, defaultDeskID),
+        .environment = row.enumeration(first + 1, CorrespondenceEnvironment::reception),
+        .trayID = row.text(first + 2),
+        .status = row.enumeration(first + 3, WorkflowStatus::actionRequired),
+        .workspaceID = row.text(first + 4),
+        .visibility = row.text(first + 5) == QLatin1String("shared") ? CorrespondenceVisibility::sharedOnDesk
+                                                                     : CorrespondenceVisibility::privateOnly,
+        .responsibility = row.enumeration(first + 6, ResponsibilityScope::unassigned),
+        .assignedMemberID = row.text(first + 7),
+        .assigneeName = row.text(first + 8),
+        .reminderDate = row.optionalTime(first + 9),
+        .statusNote = row.text(first + 10),
+        .extractedAmount = row.text(first + 11),
+        .extractedReference = row.text(first + 12),
+        .eventDate = row.optionalTime(first + 13),
+        .updatedAt = row.isNull(first + 14) ? messageDate : row.time(first + 14),
+    };
+}
+
+}  // namespace kaplo::MailRows

@@ -1,0 +1,65 @@
+#pragma once
+
+// How the mail side of the cache writes and reads its message and workflow rows, shared by the
+// upsert, workflow and query files.
+
+#include "Models/MailModels.h"
+#include "Storage/SQLiteConnection_p.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <optional>
+
+namespace kaplo::MailRows {
+
+QString accountText(const QUuid& id);
+
+template <typename T> QString jsonText(const QList<T>& values)
+{
+    return QString::fromUtf8(QJsonDocument(json::encode(values).toArray()).toJson(QJsonDocument::Compact));
+}
+
+// An absent text or one that does not decode gives an empty list.
+template <typename T> QList<T> decodeList(const std::optional<QString>& text)
+{
+    if (!text)
+        return {};
+    try {
+        return json::decode<QList<T>>(json::parse(text->toUtf8()));
+    } catch (const JsonDecodingError&) {
+        return {};
+    }
+}
+
+// UIDs, UID validities and next UIDs outside the unsigned 32-bit range come only from damaged rows.
+std::optional<quint32> uint32From(qint64 stored);
+
+double secondsSince1970(const QDateTime& time);
+
+QString senderDisplay(const QList<EmailAddress>& from);
+
+QString threadIdentifier(const EmailMessage& message);
+
+// The sixteen columns of a workflow row, bound in column order.
+void bindWorkflowRow(Statement& statement, const QString& messageID, const CorrespondenceWorkflow& workflow);
+
+inline constexpr const char* workflowInsertSQL = R"SQL(
+INSERT INTO correspondence_meta (
+    message_id, desk_id, environment, tray_id, status, workspace_id, visibility,
+    responsibility, assigned_member_id, assignee_name, reminder_date, status_note,
+    extracted_amount, extracted_reference, event_date, updated_at
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+)SQL";
+
+// The workflow columns in row order, as the queries read them from "cm".
+inline constexpr const char* workflowColumns = R"SQL(
+cm.desk_id, cm.environment, cm.tray_id, cm.status, cm.workspace_id, cm.visibility,
+cm.responsibility, cm.assigned_member_id, cm.assignee_name, cm.reminder_date, cm.status_note,
+cm.extracted_amount, cm.extracted_reference, cm.event_date, cm.updated_at)SQL";
+
+// A missing row (all NULL through a left join) reads as the default workflow of the message date.
+CorrespondenceWorkflow readWorkflow(const Statement& row, int first, const QDateTime& messageDate);
+
+}  // namespace kaplo::MailRows

@@ -1,0 +1,378 @@
+// The cache's folders and the message upsert: folder lists and counters, storing fetched batches
+// with the routing of new mail, attachments, full-text rows, flags and deletions.
+
+#include "Storage/MailDatabase.h"
+
+#include "MIME/MIMEEngine.h"
+#include "Models/CorrespondenceAnalyzer.h"
+#include "Storage/MailDatabaseRows_p.h"
+
+#include <algorithm>
+
+namespace kaplo {
+
+using namespace MailRows;
+
+// ---- Folders ---------------------------------------------------------------------------------
+
+void MailDatabase::saveFolders(
+    const QList<MailboxFolder>& folders, const QUuid& accountID, const QSet<QString>& countedFolders)
+{
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+
+    QHash<QString, MailboxFolder> stored;
+    for (const MailboxFolder& folder : loadFolders(accountID))
+        stored.insert(folder.imapName, folder);
+    QSet<QString> listed;
+    for (const MailboxFolder& folder : folders)
+        listed.insert(folder.imapName);
+
+    for (const MailboxFolder& folder : std::as_const(stored)) {
+        if (!listed.contains(folder.imapName))
+            connection_->prepare("DELETE FROM folders WHERE id = ?;").bindAll(folder.id()).execute();
+    }
+
+    for (const MailboxFolder& folder : folders) {
+        const std::optional<MailboxFolder> previous
+            = stored.contains(folder.imapName) ? std::optional(stored.value(folder.imapName)) : std::nullopt;
+        const bool counted = countedFolders.contains(folder.imapName);
+        const auto countOrStored = [&](qint64 given, qint64 MailboxFolder::*field) {
+            if (counted || given > 0)
+                return given;
+            return previous ? (*previous).*field : 0;
+        };
+        const quint32 uidValidity = folder.uidValidity != 0 ? folder.uidValidity
+            : previous                                      ? previous->uidValidity
+                                                            : 0;
+        const quint32 uidNext = folder.uidNext != 0 ? folder.uidNext : previous ? previous->uidNext : 0;
+
+        connection_
+            ->prepare(
+                R"SQL(
+INSERT INTO folders (
+    id, account_id, imap_name, display_name, delimiter, role,
+    attributes_json, uid_validity, uid_next, total_count, unread_count, selectable
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+ON CONFLICT(id) DO UPDATE SET
+    display_name = excluded.display_name,
+    delimiter = excluded.delimiter,
+    role = excluded.role,
+    attributes_json = excluded.attributes_json,
+    uid_validity = CASE WHEN excluded.uid_validity > 0 THEN excluded.uid_validity ELSE folders.uid_validity END,
+    uid_next = CASE WHEN excluded.uid_next > 0 THEN excluded.uid_next ELSE folders.uid_next END,
+    total_count = excluded.total_count,
+    unread_count = excluded.unread_count,
+    selectable = excluded.selectable;)SQL")
+            .bindAll(folder.id(), folder.accountID, folder.imapName, folder.displayName, folder.delimiter,
+                toString(folder.role), jsonText(folder.attributes), uidValidity, uidNext,
+                countOrStored(folder.totalCount, &MailboxFolder::totalCount),
+                countOrStored(folder.unreadCount, &MailboxFolder::unreadCount), folder.selectable)
+            .execute();
+    }
+    transaction.commit();
+}
+
+void MailDatabase::updateFolderSyncMetadata(const QUuid& accountID, const QString& folderName,
+    quint32 uidValidity, quint32 uidNext, qint64 totalCount, qint64 unreadCount)
+{
+    const std::scoped_lock lock(mutex_);
+    connection_
+        ->prepare(R"SQL(
+UPDATE folders SET
+    uid_validity = ?,
+    uid_next = ?,
+    total_count = ?,
+    unread_count = ?
+WHERE account_id = ? AND imap_name = ?;)SQL")
+        .bindAll(uidValidity, uidNext, totalCount, unreadCount, accountID, folderName)
+        .execute();
+}
+
+QList<MailboxFolder> MailDatabase::loadFolders(const QUuid& accountID)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query = connection_->prepare(R"SQL(
+SELECT account_id, imap_name, display_name, delimiter, role, attributes_json,
+       uid_validity, uid_next, total_count, unread_count, selectable
+FROM folders WHERE account_id = ?;)SQL");
+    query.bindAll(accountID);
+    QList<MailboxFolder> folders;
+    while (query.step()) {
+        if (query.isNull(1) || query.isNull(2))
+            continue;
+        folders.append(MailboxFolder {
+            .accountID = accountID,
+            .imapName = *query.text(1),
+            .displayName = *query.text(2),
+            .delimiter = query.text(3),
+            .role = query.enumeration(4, FolderRole::custom),
+            .attributes = decodeList<QString>(query.text(5)),
+            .uidValidity = uint32From(query.int64(6)).value_or(0),
+            .uidNext = uint32From(query.int64(7)).value_or(0),
+            .totalCount = query.int64(8),
+            .unreadCount = query.int64(9),
+            .selectable = query.boolean(10),
+        });
+    }
+    sortFolders(folders);
+    return folders;
+}
+
+QSet<quint32> MailDatabase::cachedUIDs(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query
+        = connection_->prepare("SELECT uid FROM messages WHERE account_id = ? AND folder_name = ?;");
+    query.bindAll(accountID, folderName);
+    QSet<quint32> uids;
+    while (query.step()) {
+        if (const std::optional<quint32> uid = uint32From(query.int64(0)))
+            uids.insert(*uid);
+    }
+    return uids;
+}
+
+void MailDatabase::clearFolderMessages(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    deleteFullTextRows(
+        accountText(accountID) + QStringLiteral("::") + folderName + QStringLiteral("::"), KeyRest::uidOnly);
+    // Attachments and workflow rows go with their messages by the cascade.
+    connection_->prepare("DELETE FROM messages WHERE account_id = ? AND folder_name = ?;")
+        .bindAll(accountID, folderName)
+        .execute();
+    transaction.commit();
+}
+
+void MailDatabase::deleteMessages(
+    const QUuid& accountID, const QString& folderName, const QList<quint32>& uids)
+{
+    if (uids.isEmpty())
+        return;
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    Statement deleteFullText = connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key = ?;");
+    Statement deleteMessage = connection_->prepare("DELETE FROM messages WHERE id = ?;");
+    for (const quint32 uid : uids) {
+        const QString key = messageKey(accountID, folderName, uid);
+        deleteFullText.bindAll(key).execute();
+        deleteFullText.reset();
+        deleteMessage.bindAll(key).execute();
+        deleteMessage.reset();
+    }
+    transaction.commit();
+}
+
+// ---- Message upsert --------------------------------------------------------------------------
+
+void MailDatabase::upsertMessages(
+    const QList<EmailMessage>& messages, CorrespondenceEnvironment defaultEnvironment)
+{
+    if (messages.isEmpty())
+        return;
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+
+    QList<RoutingRule> rules;
+    if (defaultEnvironment == CorrespondenceEnvironment::reception) {
+        try {
+            rules = loadRoutingRules();
+        } catch (const MailDatabaseError&) {
+            // Unreadable rules leave new mail unrouted; they never keep it out of the cache.
+        }
+    }
+
+    // Both row statements serve the whole batch; each message resets them.
+    Statement upsertMessage = connection_->prepare(
+        R"SQL(
+INSERT INTO messages (
+    id, account_id, folder_name, uid, message_id, in_reply_to, references_json, thread_id,
+    subject, sender_display, from_json, to_json, cc_json, date, snippet, is_read, is_flagged,
+    is_answered, has_attachments, size_bytes, flags_json,
+    body_loaded, text_body, html_body, raw_headers
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+ON CONFLICT(id) DO UPDATE SET
+    message_id = COALESCE(excluded.message_id, messages.message_id),
+    in_reply_to = COALESCE(excluded.in_reply_to, messages.in_reply_to),
+    references_json = CASE WHEN excluded.references_json != '[]' THEN excluded.references_json ELSE messages.references_json END,
+    thread_id = COALESCE(excluded.thread_id, messages.thread_id),
+    subject = CASE WHEN excluded.subject != '' THEN excluded.subject ELSE messages.subject END,
+    sender_display = excluded.sender_display,
+    from_json = excluded.from_json,
+    to_json = excluded.to_json,
+    cc_json = excluded.cc_json,
+    date = excluded.date,
+    snippet = CASE WHEN excluded.snippet != '' THEN excluded.snippet ELSE messages.snippet END,
+    is_read = excluded.is_read,
+    is_flagged = excluded.is_flagged,
+    is_answered = excluded.is_answered,
+    has_attachments = MAX(messages.has_attachments, excluded.has_attachments),
+    size_bytes = MAX(messages.size_bytes, excluded.size_bytes),
+    flags_json = excluded.flags_json,
+    body_loaded = MAX(messages.body_loaded, excluded.body_loaded),
+    text_body = COALESCE(excluded.text_body, messages.text_body),
+    html_body = COALESCE(excluded.html_body, messages.html_body),
+    raw_headers = COALESCE(excluded.raw_headers, messages.raw_headers);)SQL");
+    // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled.
+    Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL) + R"SQL(
+ON CONFLICT(message_id) DO UPDATE SET
+    extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
+    extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
+    for (const EmailMessage& message : messages) {
+        const QString key = message.id();
+        const QString sender = senderDisplay(message.from);
+        upsertMessage
+            .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
+                message.inReplyTo, jsonText(message.references), threadIdentifier(message), message.subject,
+                sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc), message.date,
+                message.snippet, message.isRead, message.isFlagged, message.isAnswered,
+                message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded,
+                message.textBody, message.htmlBody, message.rawHeaders)
+            .execute();
+        upsertMessage.reset();
+
+        const CorrespondenceAnalysis analysis
+            = CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody);
+        CorrespondenceWorkflow workflow = message.workflow;
+        const auto rule = std::find_if(rules.cbegin(), rules.cend(), [&](const RoutingRule& candidate) {
+            return candidate.deskID == workflow.deskID && candidate.matches(message.from);
+        });
+        if (rule != rules.cend()) {
+            workflow.environment = rule->targetEnvironment;
+            workflow.trayID = rule->targetTrayID;
+            if (rule->targetWorkspaceID)
+                workflow.workspaceID = rule->targetWorkspaceID;
+            workflow.status = WorkflowStatus::actionRequired;
+        }
+        if (!workflow.extractedAmount)
+            workflow.extractedAmount = analysis.extractedAmount;
+        if (!workflow.extractedReference)
+            workflow.extractedReference = analysis.extractedReference;
+
+        bindWorkflowRow(insertWorkflow, key, workflow);
+        insertWorkflow.execute();
+        insertWorkflow.reset();
+
+        if (message.bodyLoaded)
+            replaceAttachments(message.attachments, key);
+    }
+    replaceFullTextRows(messages);
+    transaction.commit();
+}
+
+void MailDatabase::replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID)
+{
+    connection_->prepare("DELETE FROM attachments WHERE message_id = ?;").bindAll(messageID).execute();
+    if (attachments.isEmpty())
+        return;
+    Statement insert = connection_->prepare(R"SQL(
+INSERT INTO attachments (id, message_id, filename, mime_type, size_bytes, content_id, is_inline, data)
+VALUES (?, ?, ?, ?, ?, ?, ?, ?);)SQL");
+    for (const EmailAttachment& attachment : attachments) {
+        insert
+            .bindAll(attachment.id, messageID, attachment.filename, attachment.mimeType, attachment.sizeBytes,
+                attachment.contentID, attachment.isInline, attachment.data)
+            .execute();
+        insert.reset();
+    }
+}
+
+void MailDatabase::replaceFullTextRows(const QList<EmailMessage>& messages)
+{
+    struct Row {
+        qint64 rowid = 0;
+        bool replaces = false;
+        QString key;
+        QString subject;
+        QString sender;
+        QString snippet;
+        QString body;
+    };
+    // SQLite flushes the full-text index at the start of every later write statement of a
+    // transaction that has written to it, so the key rows come first and the full-text writes of the
+    // whole batch follow one another.
+    QList<Row> rows;
+    rows.reserve(messages.size());
+    Statement existing
+        = connection_->prepare("SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?;");
+    Statement stored = connection_->prepare(
+        "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
+    Statement insertKey = connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);");
+    for (const EmailMessage& message : messages) {
+        Row row { 0, false, message.id(), message.subject, senderDisplay(message.from), message.snippet,
+            QString() };
+        if (message.textBody)
+            row.body = *message.textBody;
+        else if (message.htmlBody)
+            row.body = MIMEEngine::stripHTMLToText(*message.htmlBody);
+
+        // A message keeps the full-text rowid its key was given first; the old row is replaced in place.
+        existing.bindAll(row.key);
+        const bool known = existing.step();
+        row.rowid = known ? existing.int64(0) : 0;
+        existing.reset();
+        if (known) {
+            row.replaces = true;
+            // A message synced again usually brings the same texts: then its row stays as it is,
+            // which spares the index the removal and re-insertion of every word.
+            stored.bindAll(row.rowid);
+            const bool unchanged = stored.step() && stored.text(0) == row.subject
+                && stored.text(1) == row.sender && stored.text(2) == row.snippet
+                && stored.text(3) == row.body;
+            stored.reset();
+            if (unchanged)
+                continue;
+        } else {
+            insertKey.bindAll(row.key).execute();
+            insertKey.reset();
+            row.rowid = connection_->lastInsertRowid();
+        }
+        rows.append(std::move(row));
+    }
+
+    Statement remove = connection_->prepare("DELETE FROM messages_fts WHERE rowid = ?;");
+    Statement insert = connection_->prepare(
+        R"SQL(
+INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)
+VALUES (?, ?, ?, ?, ?, ?);)SQL");
+    for (const Row& row : std::as_const(rows)) {
+        if (row.replaces) {
+            remove.bindAll(row.rowid).execute();
+            remove.reset();
+        }
+        insert.bindAll(row.rowid, row.key, row.subject, row.sender, row.snippet, row.body).execute();
+        insert.reset();
+    }
+}
+
+void MailDatabase::updateFlags(
+    const QUuid& accountID, const QString& folderName, const QHash<quint32, QList<QString>>& uidFlags)
+{
+    if (uidFlags.isEmpty())
+        return;
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    Statement update = connection_->prepare(R"SQL(
+UPDATE messages SET
+    is_read = ?,
+    is_flagged = ?,
+    is_answered = ?,
+    flags_json = ?
+WHERE id = ?;)SQL");
+    for (auto entry = uidFlags.cbegin(); entry != uidFlags.cend(); ++entry) {
+        QSet<QString> lowered;
+        for (const QString& flag : entry.value())
+            lowered.insert(flag.toLower());
+        update
+            .bindAll(lowered.contains(QStringLiteral("\\seen")),
+                lowered.contains(QStringLiteral("\\flagged")), lowered.contains(QStringLiteral("\\answered")),
+                jsonText(entry.value()), messageKey(accountID, folderName, entry.key()))
+            .execute();
+        update.reset();
+    }
+    transaction.commit();
+}
+
+}  // namespace kaplo
