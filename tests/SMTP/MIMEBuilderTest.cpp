@@ -413,6 +413,54 @@ TEST(MIMEBuilderTest, RefusesControlCharactersInHeaderValues)
     EXPECT_FALSE(headers.contains(QStringLiteral("Bcc")));
 }
 
+// A stored or shared draft must not give an attachment parameters of its own, such as a charset that
+// the receiving client would apply to the part.
+TEST(MIMEBuilderTest, AttachmentTypesAreBareTypeSubtypePairs)
+{
+    struct Row {
+        const char* mimeType;
+        bool accepted;
+    };
+    const Row rows[] = {
+        { "application/octet-stream", true },
+        { "application/vnd.openxmlformats-officedocument.wordprocessingml.document", true },
+        { "image/svg+xml", true },
+        { "Text/X-Custom_Type!#$&'^`{|}~", true },
+        { "text/html; charset=\"utf-7\"", false },
+        { "text/html;charset=utf-7", false },
+        { "text/plain ", false },
+        { " text/plain", false },
+        { "text/plain\n", false },
+        { "text", false },
+        { "text/", false },
+        { "/plain", false },
+        { "text/plain/extra", false },
+        { "text/\"plain\"", false },
+        { "text/pl(ai)n", false },
+        { "image/pngé", false },
+        { "", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mimeType);
+        OutgoingMessageDraft draft = simpleDraft();
+        draft.attachments
+            = { { QStringLiteral("1"), QStringLiteral("a.txt"), QString::fromUtf8(row.mimeType), "x" } };
+        if (row.accepted) {
+            EXPECT_TRUE(MIMEBuilder::build(draft).rawData.contains(
+                "Content-Type: " + QByteArray(row.mimeType) + ";"));
+            continue;
+        }
+        try {
+            (void)MIMEBuilder::build(draft);
+            ADD_FAILURE() << "built a message with the attachment type " << row.mimeType;
+        } catch (const SMTPError& error) {
+            EXPECT_EQ(error.code(), SMTPError::Code::invalidMessage);
+            EXPECT_TRUE(error.userMessage().contains(QStringLiteral("type/subtype")));
+            EXPECT_FALSE(error.userMessage().contains(u'\n'));
+        }
+    }
+}
+
 ReadBack readWithMIMEEngine(const QByteArray& raw)
 {
     const ParsedMIMEContent parsed = MIMEEngine::parseMessage(raw, {});

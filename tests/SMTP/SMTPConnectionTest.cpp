@@ -163,6 +163,10 @@ TEST(SMTPConnectionTest, RefusalsAndMalformedReplies)
             { "S: 220 hi", ehlo(), "S: 250 STARTTLS", "C: STARTTLS", "S: 454 4.7.0 TLS not available" },
             IMAPSecurityMode::starttls, SMTPError::Code::commandRejected,
             "SMTP server rejected command (454): 454 4.7.0 TLS not available" },
+        // Control characters in a reply never reach the error text as they stand.
+        { "escape-and-bare-line-feed", { "S: 554 no\x1b[2J\nservice" }, IMAPSecurityMode::tls,
+            SMTPError::Code::commandRejected,
+            "SMTP server rejected command (554): 554 no\uFFFD[2J\uFFFDservice" },
         { "letter-in-code", { "S: 2x0 hello" }, IMAPSecurityMode::tls, SMTPError::Code::protocolError,
             "Unexpected SMTP response: 2x0 hello" },
         { "line-too-short", { "S: 22" }, IMAPSecurityMode::tls, SMTPError::Code::protocolError,
@@ -233,8 +237,9 @@ TEST(SMTPConnectionTest, RefusedRecipientEndsTheSendBeforeDATA)
 // An address from an outbox row or the team server must not smuggle a command of its own.
 TEST(SMTPConnectionTest, EnvelopeAddressesMustBePlainAddresses)
 {
-    const char* invalid[] = { "a@b.org>\r\nRCPT TO:<evil@x.org", "a@b.org\nDATA", "no-at-sign",
-        "two words@x.org", "<a@b.org>", "a@b.org> SIZE=1", "", "a@", "@b.org" };
+    const char* invalid[]
+        = { "a@b.org>\r\nRCPT TO:<evil@x.org", "a@b.org\nDATA", "a@b.org\n", "a@b.org\r\n", "\x1b[2Ja@b.org",
+              "no-at-sign", "two words@x.org", "<a@b.org>", "a@b.org> SIZE=1", "", "a@", "@b.org" };
     for (const char* address : invalid) {
         SCOPED_TRACE(address);
         for (const bool asSender : { true, false }) {
@@ -250,7 +255,7 @@ TEST(SMTPConnectionTest, EnvelopeAddressesMustBePlainAddresses)
                     "x\r\n");
             });
             EXPECT_EQ(error.code(), SMTPError::Code::invalidMessage);
-            EXPECT_FALSE(error.userMessage().contains(u'\n'));
+            EXPECT_EQ(error.userMessage(), visibleText(error.userMessage()));
             EXPECT_TRUE(server.finished()) << "nothing was sent";
         }
     }

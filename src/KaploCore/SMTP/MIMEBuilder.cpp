@@ -5,6 +5,7 @@
 #include "SMTP/SignatureRenderer.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUuid>
 
@@ -234,13 +235,27 @@ void requireSingleLine(const QString& value, const QString& what)
     }
 }
 
+// A media type goes out as the Content-Type value with the name parameter after it, so it must be a
+// bare type/subtype pair of MIME tokens: a parameter of its own (a charset that the receiving client
+// would apply, or a second name) or a quote would change how the part is read.
+void requireMediaType(const OutgoingAttachment& attachment)
+{
+    static const QRegularExpression typeSlashSubtype(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9!#$%&'*+\\-.^_`{|}~]+/[A-Za-z0-9!#$%&'*+\\-.^_`{|}~]+")));
+    if (!typeSlashSubtype.match(attachment.mimeType).hasMatch()) {
+        throw SMTPError::invalidMessage(
+            QStringLiteral("the type of the attachment \"%1\" is not a type/subtype pair: \"%2\".")
+                .arg(attachment.filename, visibleText(attachment.mimeType)));
+    }
+}
+
 void requireSafeHeaderValues(const OutgoingMessageDraft& draft)
 {
     requireSingleLine(draft.from.address, QStringLiteral("the sender address"));
     for (const QList<EmailAddress>* list : { &draft.to, &draft.cc, &draft.bcc }) {
         for (const EmailAddress& recipient : *list) {
-            requireSingleLine(
-                recipient.address, QStringLiteral("the recipient address \"%1\"").arg(recipient.address));
+            requireSingleLine(recipient.address,
+                QStringLiteral("the recipient address \"%1\"").arg(visibleText(recipient.address)));
         }
     }
     requireSingleLine(draft.inReplyTo.value_or(QString()), QStringLiteral("the In-Reply-To header"));
@@ -249,8 +264,7 @@ void requireSafeHeaderValues(const OutgoingMessageDraft& draft)
     }
     for (const OutgoingAttachment& attachment : draft.attachments) {
         requireSingleLine(attachment.filename, QStringLiteral("the name of an attachment"));
-        requireSingleLine(attachment.mimeType,
-            QStringLiteral("the type of the attachment \"%1\"").arg(attachment.filename));
+        requireMediaType(attachment);
     }
 }
 

@@ -27,20 +27,20 @@ QString base64(const QString& text)
 }
 
 // local@domain with no white space, control characters, angle brackets or other address syntax in
-// either part: all that MAIL FROM and RCPT TO carry.
+// either part: all that MAIL FROM and RCPT TO carry. The pattern is anchored at the very end of the
+// text, where a plain "$" would also match before a final line feed.
 bool isEnvelopeAddress(const QString& address)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "^[^\\s\\x00-\\x1f\\x7f<>()\\[\\],;:\"\\\\@]+@[^\\s\\x00-\\x1f\\x7f<>()\\[\\],;:\"\\\\@]+$"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+        "[^\\s\\x00-\\x1f\\x7f<>()\\[\\],;:\"\\\\@]+@[^\\s\\x00-\\x1f\\x7f<>()\\[\\],;:\"\\\\@]+")));
     return form.match(address).hasMatch();
 }
 
 void requireEnvelopeAddress(const QString& address)
 {
     if (!isEnvelopeAddress(address)) {
-        QString shown = address;
-        shown.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")), QStringLiteral("\uFFFD"));
-        throw SMTPError::invalidMessage(QStringLiteral("\"%1\" is not an e-mail address.").arg(shown));
+        throw SMTPError::invalidMessage(
+            QStringLiteral("\"%1\" is not an e-mail address.").arg(visibleText(address)));
     }
 }
 
@@ -256,7 +256,8 @@ QString SMTPConnection::readLine(double timeoutSeconds)
     while (true) {
         const qsizetype end = readBuffer_.indexOf("\r\n", searchFrom);
         if (end >= 0) {
-            const QString line = QString::fromUtf8(readBuffer_.constData(), end);
+            // Reply lines end up in error texts; a bare CR, LF or escape inside one stays out of them.
+            const QString line = visibleText(QString::fromUtf8(readBuffer_.constData(), end));
             readBuffer_.remove(0, end + 2);
             return line;
         }

@@ -2,6 +2,15 @@
 
 namespace kaplo {
 
+QString visibleText(QString text)
+{
+    for (QChar& character : text) {
+        if (character.category() == QChar::Other_Control)
+            character = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString SMTPError::userMessage() const
 {
     switch (code_) {

@@ -61,4 +61,9 @@ private:
     QString detail_;
 };
 
+// `text` with every control character (C0, DEL and C1) replaced by U+FFFD. Error texts that repeat what
+// a server sent or what a stored record holds pass through it, so that a line break or a terminal escape
+// never reaches a banner or a log as it stands.
+[[nodiscard]] QString visibleText(QString text);
+
 }  // namespace kaplo
