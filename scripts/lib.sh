@@ -11,7 +11,7 @@ FENNOWICK_BUILD_PACKAGES=(
 )
 FENNOWICK_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev
-  xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl
+  xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
   clang-14 libclang-rt-14-dev clang-format
 )
 

@@ -346,6 +346,19 @@ TEST_F(TokenRefreshTest, FailedRefreshKeepsTheStoredBundle)
     }
 }
 
+// The form carries the refresh token (or the authorization code): a redirect must not hand it to
+// another origin.
+TEST_F(TokenRefreshTest, ARedirectToAnotherOriginSendsNothingThere)
+{
+    const OAuthTokenBundle stored = storeBundleExpiringIn(10s, QStringLiteral("1//refresh"));
+    LocalHttpServer elsewhere;
+    elsewhere.setDefaultResponse(ScriptedHttpResponse::json(200, R"({"access_token":"ya29.stolen"})"));
+    tokenEndpoint.enqueue({ 307, {}, { { "Location", (elsewhere.url() + "/token").toUtf8() } } });
+    EXPECT_THROW((void)coordinator.validAccessToken(account, secrets), HttpTransportError);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_EQ(secrets.loadOAuthTokens(account.id), stored);
+}
+
 TEST_F(TokenRefreshTest, TransportFailuresReachTheCallerAsSuch)
 {
     storeBundleExpiringIn(10s, QStringLiteral("1//refresh"));

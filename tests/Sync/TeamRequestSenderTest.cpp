@@ -5,6 +5,8 @@
 
 #include <QTcpServer>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace kaplo {
@@ -219,6 +221,48 @@ TEST(TeamRequestSenderTransportTest, NoServerIsATransportError)
         FAIL() << "expected a transport error";
     } catch (const HttpTransportError& error) {
         EXPECT_EQ(error.kind(), HttpTransportError::Kind::connectionFailed);
+    }
+}
+
+// A team server on this machine may be plain http; a redirect from it must not carry the password to
+// plain http elsewhere. The "remote" address exists only in the private network namespace that
+// tests/CMakeLists.txt runs this test in; anywhere else the test is skipped.
+TEST(TeamRequestSenderTransportTest, RedirectFromLoopbackToARemoteAddressSendsNothingThere)
+{
+    LocalHttpServer remote(QHostAddress(QStringLiteral("198.18.0.1")));
+    if (!remote.isListening())
+        GTEST_SKIP() << "198.18.0.1 is not an address of this machine: run in the network namespace";
+    remote.setDefaultResponse(ScriptedHttpResponse::json(200, R"({"ok":true})"));
+    LocalHttpServer team;
+    for (const int status : { 302, 307 }) {
+        SCOPED_TRACE(status);
+        team.enqueue({ status, {}, { { "Location", (remote.url() + "/v1/auth/login").toUtf8() } } });
+        EXPECT_THROW((void)TeamSyncClient::login(
+                         team.url(), QStringLiteral("ada@example.com"), QStringLiteral("hunter2")),
+            HttpTransportError);
+    }
+    EXPECT_EQ(team.requests().size(), 2);
+    EXPECT_TRUE(remote.requests().isEmpty());
+}
+
+// The cap is what a snapshot can need; a reply that goes on beyond it is refused while it arrives.
+TEST(TeamRequestSenderTransportTest, AReplyBeyond64MiBIsRefused)
+{
+    LocalHttpServer server;
+    server.enqueue(ScriptedHttpResponse::eventStream());
+    std::jthread flood([&](std::stop_token stop) {
+        if (!server.waitForStreams(1))
+            return;
+        const QByteArray mebibyte(1024 * 1024, ' ');
+        for (int sent = 0; sent < 80 && !stop.stop_requested(); ++sent)
+            server.sendChunk(0, mebibyte);
+        server.finishStream(0);
+    });
+    try {
+        (void)TeamSyncClient::fetchSync({ server.url(), QStringLiteral("tok-1"), {}, {} });
+        FAIL() << "expected the reply to be refused";
+    } catch (const HttpTransportError& error) {
+        EXPECT_EQ(error.detail(), QStringLiteral("The reply is longer than 67108864 bytes."));
     }
 }
 

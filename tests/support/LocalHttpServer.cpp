@@ -124,11 +124,12 @@ public:
         = ScriptedHttpResponse::json(404, R"({"error":"no scripted reply"})");
     QList<Stream> streams;
     quint16 port = 0;
+    bool listening = false;
 
-    void start()
+    void start(const QHostAddress& address)
     {
         server_ = new QTcpServer(this);
-        server_->listen(QHostAddress::LocalHost, 0);
+        listening = server_->listen(address, 0);
         port = server_->serverPort();
         QObject::connect(server_, &QTcpServer::newConnection, this, [this] { acceptConnections(); });
     }
@@ -228,14 +229,20 @@ private:
     }
 };
 
-LocalHttpServer::LocalHttpServer()
-    : thread_(std::make_unique<QThread>())
+LocalHttpServer::LocalHttpServer(const QHostAddress& address)
+    : address_(address)
+    , thread_(std::make_unique<QThread>())
     , worker_(new Worker)
 {
     worker_->moveToThread(thread_.get());
     thread_->start();
     QMetaObject::invokeMethod(
-        worker_, [this] { worker_->start(); }, Qt::BlockingQueuedConnection);
+        worker_, [this] { worker_->start(address_); }, Qt::BlockingQueuedConnection);
+}
+
+bool LocalHttpServer::isListening() const
+{
+    return worker_->listening;
 }
 
 LocalHttpServer::~LocalHttpServer()
@@ -254,7 +261,7 @@ quint16 LocalHttpServer::port() const
 
 QString LocalHttpServer::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("http://%1:%2").arg(address_.toString()).arg(port());
 }
 
 void LocalHttpServer::enqueue(const ScriptedHttpResponse& response)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -43,19 +44,21 @@ struct ScriptedHttpResponse {
     static ScriptedHttpResponse eventStream(int status = 200);
 };
 
-// An HTTP/1.1 server on 127.0.0.1 and a free port, running on a thread of its own so that a client
-// under test may block the test's thread while it waits for a reply. It records every request and
-// answers with the scripted replies in the order they were queued; when none is queued it answers
-// with the default reply (404 unless changed).
+// An HTTP/1.1 server on 127.0.0.1 (or another address of this machine) and a free port, running on a thread
+// of its own so that a client under test may block the test's thread while it waits for a reply. It records
+// every request and answers with the scripted replies in the order they were queued; when none is queued it
+// answers with the default reply (404 unless changed).
 class LocalHttpServer {
 public:
-    LocalHttpServer();
+    explicit LocalHttpServer(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
+    // False when the address could not be bound (it is not one of this machine's).
+    [[nodiscard]] bool isListening() const;
     [[nodiscard]] quint16 port() const;
-    // "http://127.0.0.1:" and the port, with no trailing "/".
+    // "http://", the address (127.0.0.1 unless another was given), ":" and the port, with no trailing "/".
     [[nodiscard]] QString url() const;
 
     void enqueue(const ScriptedHttpResponse& response);
@@ -81,6 +84,7 @@ public:
 
 private:
     class Worker;
+    QHostAddress address_;
     std::unique_ptr<QThread> thread_;
     Worker* worker_ = nullptr;
 };

@@ -2,42 +2,89 @@
 
 #include "Networking/HttpTransportError.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <memory>
 
 namespace kaplo {
 
-HttpReply exchangeHttp(
-    const std::function<QNetworkReply*(QNetworkAccessManager&)>& start, qint64 maxReplyBytes)
+namespace {
+
+HttpTransportError replyTooLong(qint64 maxReplyBytes)
 {
+    return { HttpTransportError::Kind::transferFailed,
+        QStringLiteral("The reply is longer than %1 bytes.").arg(maxReplyBytes) };
+}
+
+}  // namespace
+
+HttpReply exchangeHttp(
+    const std::function<QNetworkReply*(QNetworkAccessManager&)>& start, const HttpExchangeLimits& limits)
+{
+    using std::chrono::milliseconds;
+
     QNetworkAccessManager manager;
+    manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     const std::unique_ptr<QNetworkReply> reply(start(manager));
     QEventLoop loop;
-    bool tooLong = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer deadlineCheck;
+    deadlineCheck.setSingleShot(true);
+    // The body is taken from the reply as it arrives, so that it is held once and not also in the
+    // reply's own buffer.
+    QByteArray body;
+    std::optional<HttpTransportError> refusal;
+
+    const auto refuse = [&](HttpTransportError error) {
+        if (!refusal)
+            refusal = std::move(error);
+        reply->abort();
+    };
+    const auto refuseTooLong = [&] { refuse(replyTooLong(limits.maxReplyBytes)); };
+    const auto checkDeadline = [&] {
+        const milliseconds allowed
+            = limits.deadline + milliseconds(body.size() * 1000 / limits.slowestBytesPerSecond);
+        const milliseconds remaining = allowed - milliseconds(elapsed.elapsed());
+        if (remaining <= milliseconds(0)) {
+            refuse(HttpTransportError(HttpTransportError::Kind::timedOut,
+                QStringLiteral("The reply did not arrive within the time allowed for it.")));
+            return;
+        }
+        deadlineCheck.start(remaining);
+    };
+    QObject::connect(&deadlineCheck, &QTimer::timeout, &loop, checkDeadline);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(
-        reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-            if (received > maxReplyBytes || total > maxReplyBytes) {
-                tooLong = true;
-                reply->abort();
-            }
-        });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        body.append(reply->read(limits.maxReplyBytes + 1 - body.size()));
+        if (body.size() > limits.maxReplyBytes)
+            refuseTooLong();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64, qint64 total) {
+        if (total > limits.maxReplyBytes)
+            refuseTooLong();
+        else if (total > body.capacity())
+            body.reserve(total);
+    });
+    checkDeadline();
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (tooLong) {
-        throw HttpTransportError(HttpTransportError::Kind::transferFailed,
-            QStringLiteral("The reply is longer than %1 bytes.").arg(maxReplyBytes));
-    }
+    if (refusal)
+        throw *refusal;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (HttpTransportError::isTransportFailure(reply->error())
         || (!status.isValid() && reply->error() != QNetworkReply::NoError))
         throw HttpTransportError::fromReply(*reply);
-    return { status.isValid() ? std::optional(status.toInt()) : std::nullopt, reply->readAll() };
+    body.append(reply->read(limits.maxReplyBytes + 1 - body.size()));
+    if (body.size() > limits.maxReplyBytes)
+        throw replyTooLong(limits.maxReplyBytes);
+    return { status.isValid() ? std::optional(status.toInt()) : std::nullopt, body };
 }
 
 }  // namespace kaplo

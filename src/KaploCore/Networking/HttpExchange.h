@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -17,16 +18,29 @@ struct HttpReply {
     QByteArray body;
 };
 
-// The server decides how long a reply body is, so one may hold at most this much; a longer one is
-// refused before it has all been read.
-inline constexpr qint64 kMaxHttpReplyBytes = qint64(256) * 1024 * 1024;
+// How large and how slow one exchange may be. The server decides both, so each has a bound.
+struct HttpExchangeLimits {
+    // A longer reply body is refused before it has all been read. A team snapshot stays far below it.
+    qint64 maxReplyBytes = qint64(64) * 1024 * 1024;
+    // The request's own time-out only bounds each silence, so a server sending a byte every few
+    // seconds would hold the caller for ever. The whole exchange must therefore end within `deadline`
+    // plus one second for every `slowestBytesPerSecond` bytes received: a large reply on a slow line
+    // still completes, a trickle does not.
+    std::chrono::milliseconds deadline = std::chrono::minutes(2);
+    qint64 slowestBytesPerSecond = 16 * 1024;
+};
 
 // Makes one request through a manager of its own and blocks the calling thread (serving its Qt events,
 // but no user input) until the whole reply has arrived. `start` sends the request on that manager.
-// Throws HttpTransportError when no usable reply came: a network, proxy or TLS failure, a time-out, a
-// body that broke off or one longer than `maxReplyBytes`. A status outside 2xx is no error here; the
-// caller judges it.
+//
+// Requests carry bearer tokens, passwords and authorization codes, so a redirect is followed only
+// within the request's own origin (scheme, host and port): a redirect elsewhere, or from https to
+// http, ends the exchange before anything is sent there.
+//
+// Throws HttpTransportError when no usable reply came: a network, proxy or TLS failure, a refused
+// redirect, a time-out, a body that broke off or one beyond the limits. A status outside 2xx is no
+// error here; the caller judges it.
 [[nodiscard]] HttpReply exchangeHttp(const std::function<QNetworkReply*(QNetworkAccessManager&)>& start,
-    qint64 maxReplyBytes = kMaxHttpReplyBytes);
+    const HttpExchangeLimits& limits = {});
 
 }  // namespace kaplo
