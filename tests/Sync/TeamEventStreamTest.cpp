@@ -228,19 +228,32 @@ TEST(TeamEventStreamTest, AStatusOtherThan200WaitsTheRefusalWait)
     }
 }
 
-TEST(TeamEventStreamTest, ANormalEndReconnectsAtOnceAndForgetsThePendingName)
+TEST(TeamEventStreamTest, ANormalEndAfterAnEventReconnectsAtOnceAndForgetsThePendingName)
 {
     LocalHttpServer server;
     server.setDefaultResponse(ScriptedHttpResponse::eventStream());
     StreamRun run(server.url(), timings(1h, 1h));
     ASSERT_TRUE(server.waitForStreams(1));
-    server.sendChunk(0, "event: lost\n");
+    server.sendChunk(0, "event: first\ndata: {}\nevent: lost\n");
     server.finishStream(0);
 
     ASSERT_TRUE(server.waitForStreams(2));
     server.sendChunk(1, "data: {}\nevent: kept\ndata: {}\n");
-    ASSERT_TRUE(run.waitForEvents(1));
-    EXPECT_EQ(run.events(), QStringList { "kept" });
+    ASSERT_TRUE(run.waitForEvents(2));
+    EXPECT_EQ(run.events(), (QStringList { "first", "kept" }));
+}
+
+// A server that answers 200 and closes at once must not be asked again a hundred times a second.
+TEST(TeamEventStreamTest, AnEndWithoutAnEventWaitsTheFailureWait)
+{
+    LocalHttpServer server;
+    server.setDefaultResponse(ScriptedHttpResponse::json(200, ": nothing to say\n"));
+    const auto started = std::chrono::steady_clock::now();
+    StreamRun run(server.url(), timings(1h, 300ms));
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 600ms);
+    EXPECT_TRUE(run.stop());
+    EXPECT_LE(server.requests().size(), 5);
 }
 
 TEST(TeamEventStreamTest, AnUnterminatedLastLineOfANormalEndIsRead)
@@ -302,6 +315,19 @@ TEST(TeamEventStreamTest, LinesMoreOftenThanTheInactivityTimeoutKeepTheConnectio
     server.sendChunk(0, "event: still-here\ndata: {}\n");
     ASSERT_TRUE(run.waitForEvents(1));
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(TeamEventStreamTest, ARedirectToAnotherOriginIsNotFollowed)
+{
+    LocalHttpServer elsewhere;
+    elsewhere.setDefaultResponse(ScriptedHttpResponse::eventStream());
+    LocalHttpServer server;
+    server.setDefaultResponse({ 302, {}, { { "Location", (elsewhere.url() + "/v1/events").toUtf8() } } });
+    StreamRun run(server.url(), timings(1h, 1h));
+    ASSERT_TRUE(server.waitForRequests(1));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(run.stop());
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST(TeamEventStreamTest, StoppingEndsAWaitAtOnce)

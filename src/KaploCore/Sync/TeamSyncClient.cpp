@@ -195,7 +195,9 @@ void deleteRecord(const TeamSession& session, const char* collection, const QStr
 }
 
 enum class ConnectionEnd {
-    endedNormally,  // the server closed the body: connect again at once
+    endedNormally,  // the server closed the body after at least one event: connect again at once
+    endedWithoutEvent,  // closed before any event: waits like a failure, or a server that answers and
+                        // closes at once would be asked a hundred times a second
     refused,  // a status other than 200
     failed,  // no reply, a broken or silent body, or a line beyond the limit
     stopped,
@@ -258,9 +260,12 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
         stopToken, [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     inactivity.start();
 
+    bool delivered = false;
     const auto handle = [&](const QByteArray& line) {
-        if (const std::optional<QString> name = names.take(QString::fromUtf8(line)))
+        if (const std::optional<QString> name = names.take(QString::fromUtf8(line))) {
+            delivered = true;
             onEvent(*name);
+        }
     };
     const ConnectionEnd end = [&] {
         while (true) {
@@ -280,7 +285,7 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
                     return ConnectionEnd::failed;
                 if (const std::optional<QByteArray> lastLine = lines.takeRemainder())
                     handle(*lastLine);
-                return ConnectionEnd::endedNormally;
+                return delivered ? ConnectionEnd::endedNormally : ConnectionEnd::endedWithoutEvent;
             }
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
@@ -525,6 +530,8 @@ void TeamSyncClient::streamEvents(const TeamSession& session,
     request.setRawHeader("Authorization", bearer(session.token));
 
     QNetworkAccessManager manager;
+    // The request carries the bearer token: as for every other call, no redirect leaves its origin.
+    manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     while (!stopToken.stop_requested()) {
         switch (readEventConnection(manager, request, onEvent, stopToken, timings)) {
         case ConnectionEnd::endedNormally:
@@ -532,6 +539,7 @@ void TeamSyncClient::streamEvents(const TeamSession& session,
         case ConnectionEnd::refused:
             sleepUnlessStopped(timings.waitAfterRefusal, stopToken);
             break;
+        case ConnectionEnd::endedWithoutEvent:
         case ConnectionEnd::failed:
             sleepUnlessStopped(timings.waitAfterFailure, stopToken);
             break;
