@@ -4,6 +4,17 @@
 
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace kaplo {
@@ -52,8 +63,17 @@ TEST(LoopbackCallbackServerTest, JudgesRequestHeads)
         { "no-query", get("/oauth/callback"),
             { Verdict::Kind::denied, QStringLiteral("State mismatch or missing code.") } },
         { "denied-with-description",
-            get(callback + "error=access_denied&error_description=The+user%20said%20no&state=x"),
+            get(callback
+                + "error=access_denied&error_description=The+user%20said%20no&state=" + state.toLatin1()),
             { Verdict::Kind::denied, QStringLiteral("The+user said no") } },
+        // An error redirect without this sign-in's state is somebody else's: its text never reaches
+        // the user.
+        { "error-with-another-state",
+            get(callback
+                + "error=x&error_description=Call%20+1%20555%200100&state=" + state.toLower().toLatin1()),
+            { Verdict::Kind::notTheCallback, {} } },
+        { "error-without-state", get(callback + "error=access_denied&error_description=Call%20us"),
+            { Verdict::Kind::notTheCallback, {} } },
         { "error-wins-over-code", get(callback + "code=x&state=" + state.toLatin1() + "&error=access_denied"),
             { Verdict::Kind::denied, QStringLiteral("access_denied") } },
         { "favicon", get("/favicon.ico"), { Verdict::Kind::notTheCallback, {} } },
@@ -117,6 +137,105 @@ TEST(LoopbackCallbackServerTest, DeniedRedirectGetsTheFailurePage)
         EXPECT_EQ(error.userMessage(), QStringLiteral("Sign-in was cancelled or denied: access_denied"));
     }
     EXPECT_EQ(browser.waitForReply(), pageHead + failurePage);
+}
+
+// A connection made with the plain socket calls, so that the test controls when it takes a descriptor.
+class RawConnection {
+public:
+    explicit RawConnection(quint16 port)
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    ~RawConnection() { ::close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool send(const QByteArray& bytes)
+    {
+        pollfd writable { fd_, POLLOUT, 0 };
+        return ::poll(&writable, 1, 5000) == 1
+            && ::send(fd_, bytes.constData(), bytes.size(), 0) == bytes.size();
+    }
+
+    // Everything the listener sends until it closes, or until nothing has come for `timeout`.
+    QByteArray readUntilClosed(std::chrono::milliseconds timeout = 5s)
+    {
+        QByteArray received;
+        while (true) {
+            pollfd readable { fd_, POLLIN, 0 };
+            if (::poll(&readable, 1, int(timeout.count())) != 1)
+                return received;
+            char buffer[4096];
+            const ssize_t count = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (count <= 0) {
+                closedByPeer_ = true;
+                return received;
+            }
+            received.append(buffer, count);
+        }
+    }
+    [[nodiscard]] bool closedByPeer() const { return closedByPeer_; }
+
+private:
+    int fd_;
+    bool closedByPeer_ = false;
+};
+
+// Lowers the process's descriptor limit to a few above those in use, and restores it.
+class FewDescriptorsLeft {
+public:
+    explicit FewDescriptorsLeft(int spare)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int highestInUse = ::dup(0);
+        ::close(highestInUse);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = rlim_t(highestInUse + spare);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FewDescriptorsLeft() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    FewDescriptorsLeft(const FewDescriptorsLeft&) = delete;
+    FewDescriptorsLeft& operator=(const FewDescriptorsLeft&) = delete;
+
+private:
+    rlimit saved_ {};
+};
+
+// Another local process opens connections and sends nothing. They must neither fill the listener nor,
+// by using up the process's descriptors, stop it from accepting the browser's connection.
+TEST(LoopbackCallbackServerTest, AFloodOfIdleConnectionsDoesNotKeepTheRedirectOut)
+{
+    for (const bool fewDescriptors : { false, true }) {
+        SCOPED_TRACE(fewDescriptors ? "few descriptors left" : "more connections than the cap");
+        LoopbackCallbackServer server(state, { .timeout = 10s, .maximumOpen = 8 });
+        const quint16 port = server.start();
+        std::vector<std::unique_ptr<RawConnection>> flood;
+        for (int index = 0; index < 40; ++index)
+            flood.push_back(std::make_unique<RawConnection>(port));
+        RawConnection browser(port);
+        ASSERT_TRUE(browser.send(get("/oauth/callback?code=the-code&state=" + state.toLatin1())));
+
+        std::optional<FewDescriptorsLeft> limit;
+        if (fewDescriptors)
+            limit.emplace(3);
+        EXPECT_EQ(server.waitForCode(10s), QStringLiteral("the-code"));
+        limit.reset();
+        EXPECT_EQ(browser.readUntilClosed(), pageHead + successPage);
+    }
+}
+
+TEST(LoopbackCallbackServerTest, AnIdleConnectionIsClosedAfterTheTimeout)
+{
+    LoopbackCallbackServer server(state, { .timeout = 200ms, .maximumOpen = 8 });
+    RawConnection idle(server.start());
+    EXPECT_THROW((void)server.waitForCode(1s), OAuth2Error);
+    EXPECT_EQ(idle.readUntilClosed(0ms), QByteArray());
+    EXPECT_TRUE(idle.closedByPeer());
 }
 
 TEST(LoopbackCallbackServerTest, GivesUpWhenNoRedirectArrives)

@@ -209,21 +209,30 @@ LoopbackCallbackServer::Verdict LoopbackCallbackServer::judgeRequest(
         return { Verdict::Kind::notTheCallback, {} };
 
     const QHash<QString, QString> query = queryItemsWithValues(url.query(QUrl::FullyEncoded).toLatin1());
-    const auto error = query.constFind(QStringLiteral("error"));
-    if (error != query.cend())
-        return { Verdict::Kind::denied, query.value(QStringLiteral("error_description"), *error) };
-    const auto code = query.constFind(QStringLiteral("code"));
     const auto state = query.constFind(QStringLiteral("state"));
-    if (code != query.cend() && state != query.cend() && *state == expectedState)
+    const bool stateMatches = state != query.cend() && *state == expectedState;
+    const auto error = query.constFind(QStringLiteral("error"));
+    if (error != query.cend()) {
+        // The provider returns the state with its error. Without it the request comes from someone
+        // else, and its text must not reach the user as the provider's word.
+        if (!stateMatches)
+            return { Verdict::Kind::notTheCallback, {} };
+        return { Verdict::Kind::denied, query.value(QStringLiteral("error_description"), *error) };
+    }
+    const auto code = query.constFind(QStringLiteral("code"));
+    if (code != query.cend() && stateMatches)
         return { Verdict::Kind::code, *code };
     return { Verdict::Kind::denied, QStringLiteral("State mismatch or missing code.") };
 }
 
-LoopbackCallbackServer::LoopbackCallbackServer(QString expectedState, QObject* parent)
+LoopbackCallbackServer::LoopbackCallbackServer(
+    QString expectedState, LoopbackConnectionLimits limits, QObject* parent)
     : QObject(parent)
     , expectedState_(std::move(expectedState))
+    , limits_(limits)
 {
     connect(&listener_, &QTcpServer::newConnection, this, &LoopbackCallbackServer::acceptConnections);
+    connect(&listener_, &QTcpServer::acceptError, this, &LoopbackCallbackServer::resumeAfterAcceptFailure);
 }
 
 quint16 LoopbackCallbackServer::start()
@@ -240,18 +249,50 @@ void LoopbackCallbackServer::stop()
 
 void LoopbackCallbackServer::acceptConnections()
 {
-    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // A request may arrive in several pieces: it is read up to the end of its head, within the cap.
-        auto received = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
-            received->append(socket->read(maximumRequestHeadBytes - received->size()));
-            if (!requestHeadComplete(*received))
-                return;
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            answer(socket, judgeRequest(*received, expectedState_));
+    while (QTcpSocket* socket = listener_.nextPendingConnection())
+        admit(socket);
+}
+
+void LoopbackCallbackServer::admit(QTcpSocket* socket)
+{
+    connections_.removeAll(nullptr);
+    while (connections_.size() >= limits_.maximumOpen)
+        dropOldestConnection();
+    connections_.append(socket);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(limits_.timeout, socket, [socket] { socket->abort(); });
+    // A request may arrive in several pieces: it is read up to the end of its head, within the cap.
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
+        received->append(socket->read(maximumRequestHeadBytes - received->size()));
+        if (!requestHeadComplete(*received))
+            return;
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        answer(socket, judgeRequest(*received, expectedState_));
+    });
+}
+
+void LoopbackCallbackServer::dropOldestConnection()
+{
+    const QPointer<QTcpSocket> oldest = connections_.takeFirst();
+    if (oldest)
+        oldest->abort();
+}
+
+// The listener pauses when accepting fails, typically because the process has run out of file
+// descriptors. Closing the oldest connection frees one; with none to close, it tries again shortly.
+void LoopbackCallbackServer::resumeAfterAcceptFailure()
+{
+    connections_.removeAll(nullptr);
+    if (connections_.isEmpty()) {
+        QTimer::singleShot(50ms, this, [this] {
+            if (listener_.isListening())
+                listener_.resumeAccepting();
         });
+        return;
     }
+    dropOldestConnection();
+    listener_.resumeAccepting();
 }
 
 void LoopbackCallbackServer::answer(QTcpSocket* socket, const Verdict& verdict)
@@ -395,7 +436,8 @@ OAuthTokenBundle OAuth2Coordinator::performTokenRequest(
     request.setTransferTimeout(static_cast<int>(settings_.tokenRequestTimeout.count()));
 
     const HttpReply reply = exchangeHttp(
-        [&](QNetworkAccessManager& network) { return network.post(request, percentEncodedForm(fields)); });
+        [&](QNetworkAccessManager& network) { return network.post(request, percentEncodedForm(fields)); },
+        { .deadline = settings_.tokenRequestDeadline });
     const QDateTime arrival = QDateTime::currentDateTimeUtc();
     const int status = reply.status.value_or(0);
     const std::optional<TokenReply> decoded = decodeTokenReply(reply.body);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -26,10 +27,22 @@ struct OAuth2Endpoints {
     bool operator==(const OAuth2Endpoints&) const = default;
 };
 
+// How long the callback listener keeps a connection that has not yet sent its request, and how many
+// it keeps open at once.
+struct LoopbackConnectionLimits {
+    // A browser sends its request as soon as it has connected.
+    std::chrono::milliseconds timeout = std::chrono::seconds(5);
+    int maximumOpen = 8;
+};
+
 // The one-shot HTTP listener on 127.0.0.1 that receives the browser's redirect after the user signed
 // in. It lives on the thread that signs in and serves that thread's events only while waitForCode()
 // runs. The first request to the redirect path decides the sign-in; requests to other paths (the
-// browser's favicon, a stray tab) get a 404 and the listener keeps waiting.
+// browser's favicon, a stray tab) and error redirects that do not carry this sign-in's state get a 404
+// and the listener keeps waiting.
+//
+// Any local process can connect, so a flood of idle connections must not keep the browser's out: each
+// connection is dropped after a short time, and beyond a few open ones the oldest makes room.
 class LoopbackCallbackServer final : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +67,8 @@ public:
     // Pure, and total over any bytes.
     [[nodiscard]] static Verdict judgeRequest(const QByteArray& head, const QString& expectedState);
 
-    explicit LoopbackCallbackServer(QString expectedState, QObject* parent = nullptr);
+    explicit LoopbackCallbackServer(
+        QString expectedState, LoopbackConnectionLimits limits = {}, QObject* parent = nullptr);
 
     // Starts listening on 127.0.0.1 and a port the system chooses, and returns that port.
     // Throws OAuth2Error::listenerFailed.
@@ -73,11 +87,17 @@ private:
     using Outcome = std::variant<QString, OAuth2Error>;
 
     void acceptConnections();
+    void admit(QTcpSocket* socket);
+    void dropOldestConnection();
+    void resumeAfterAcceptFailure();
     void answer(QTcpSocket* socket, const Verdict& verdict);
     void finish(Outcome outcome);
 
     const QString expectedState_;
+    const LoopbackConnectionLimits limits_;
     QTcpServer listener_;
+    // Open connections, oldest first.
+    QList<QPointer<QTcpSocket>> connections_;
     std::optional<Outcome> result_;
 };
 
@@ -90,7 +110,9 @@ public:
         // The providers' published endpoints, unless a test points them elsewhere.
         std::function<OAuth2Endpoints(OAuth2Provider)> endpoints = &OAuth2Coordinator::publishedEndpoints;
         std::chrono::milliseconds redirectTimeout = std::chrono::seconds(180);
+        // The longest silence within a token request, and the time the whole request may take.
         std::chrono::milliseconds tokenRequestTimeout = std::chrono::seconds(60);
+        std::chrono::milliseconds tokenRequestDeadline = std::chrono::minutes(2);
     };
 
     // Opens the authorization address in the user's browser.
