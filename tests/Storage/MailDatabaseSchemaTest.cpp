@@ -24,6 +24,12 @@ QStringList strings(const QVariantList& values)
     return result;
 }
 
+// The owner, group and others bits of a file's mode; Qt adds what the current user may do.
+QFileDevice::Permissions mode(const QString& path)
+{
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
 TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
 {
     TemporaryCache cache;
@@ -139,7 +145,7 @@ TEST(MailDatabaseSchemaTest, DeletingAKeyRowDeletesItsFullTextRow)
         QStringList({ accountID + "::INBOX::2" }));
 }
 
-TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsWithAWriteError)
+TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsToOpen)
 {
     TemporaryCache cache;
     QFile file(cache.path());
@@ -151,9 +157,63 @@ TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsWithAWriteError)
         MailDatabase database(cache.path());
         FAIL() << "opened a file that is not a database";
     } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::stepFailed);
-        EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("Database write error: ")));
+        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::openFailed);
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Failed to open mail cache: file is not a database"));
     }
+}
+
+TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
+{
+    TemporaryCache cache;
+    {
+        SqlProbe newer(cache.path());
+        newer.exec(QStringLiteral("CREATE TABLE messages (id TEXT PRIMARY KEY, added_later BLOB);"
+                                  "PRAGMA user_version = 99;"));
+    }
+    QFile::setPermissions(cache.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto bytes = [&] {
+        QFile file(cache.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    try {
+        MailDatabase database(cache.path());
+        FAIL() << "opened a cache of a newer version";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::openFailed);
+        EXPECT_EQ(error.userMessage(),
+            QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
+                           "version 99; this version reads up to 1)"));
+    }
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
+    EXPECT_EQ(mode(cache.path()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    SqlProbe sql(cache.path());
+    EXPECT_EQ(sql.value(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+}
+
+TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
+{
+    const QFileDevice::Permissions ownerFile = QFile::ReadOwner | QFile::WriteOwner;
+    const QFileDevice::Permissions ownerFolder = ownerFile | QFile::ExeOwner;
+    TemporaryCache cache;
+    const QString folder = cache.folder() + QStringLiteral("/data/Fennowick");
+    const QString path = folder + QStringLiteral("/fennowick.sqlite");
+    {
+        MailDatabase database(path);
+        database.saveWorkspace({ QStringLiteral("w"), QStringLiteral("W"), QStringLiteral("#000000"),
+            QStringLiteral("briefcase"), 3 });
+        EXPECT_EQ(mode(folder), ownerFolder);
+        for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            EXPECT_EQ(mode(path + suffix), ownerFile) << suffix.toStdString();
+    }
+
+    // A file an older build left readable by everyone is made private on the next open.
+    QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
+    MailDatabase reopened(path);
+    EXPECT_EQ(mode(path), ownerFile);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

@@ -2,12 +2,17 @@
 
 #include "Storage/SQLiteConnection_p.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kaplo {
 
@@ -344,10 +349,51 @@ void createDerivedTableIfNeeded(SQLiteConnection& connection, const QString& tab
     transaction.commit();
 }
 
-void createFolderOf(const QString& databasePath)
+// The cache holds mail bodies, drafts and the outbox: the folder it creates is its owner's alone.
+// Missing folders above it are made as usual. Throws std::filesystem::filesystem_error.
+void createPrivateFolder(const QString& folder)
 {
-    const QString folder = QFileInfo(databasePath).absolutePath();
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()));
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::filesystem::filesystem_error(
+            "cannot create the cache folder", path, std::error_code(errno, std::generic_category()));
+    if (!std::filesystem::is_directory(path))
+        throw std::filesystem::filesystem_error(
+            "cannot create the cache folder", path, std::make_error_code(std::errc::not_a_directory));
+}
+
+// A new cache file is created readable by its owner only, before SQLite writes anything into it;
+// SQLite gives its log and shared-memory files the mode of the main file.
+void createPrivateFileIfMissing(const QString& databasePath)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(databasePath).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+// A file written by an older build may be readable by others: it and its companions become private.
+void makeFilesPrivate(const QString& databasePath)
+{
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+        ::chmod(QFile::encodeName(databasePath + suffix).constData(), 0600);
+}
+
+// The version of the cache's layout, kept in the file's user_version. A file of a newer version is
+// refused before anything in it changes: this build would not know how to keep what it added.
+constexpr qint64 schemaVersion = 1;
+
+void refuseNewerSchema(SQLiteConnection& connection)
+{
+    const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
+    if (fileVersion > schemaVersion)
+        throw MailDatabaseError(MailDatabaseError::Kind::openFailed,
+            QStringLiteral("it was written by a newer version of Fennowick (cache version %1; this version "
+                           "reads up to %2)")
+                .arg(fileVersion)
+                .arg(schemaVersion));
 }
 
 }  // namespace
@@ -378,10 +424,25 @@ MailDatabase::MailDatabase(const QString& databasePath)
 
 MailDatabase::~MailDatabase() = default;
 
+// Every failure of the open reads as one: the cache could not be opened.
 void MailDatabase::openAndMigrate(const QString& databasePath)
 {
-    createFolderOf(databasePath);
-    connection_ = SQLiteConnection::open(databasePath);
+    createPrivateFolder(QFileInfo(databasePath).absolutePath());
+    createPrivateFileIfMissing(databasePath);
+    try {
+        connection_ = SQLiteConnection::open(databasePath);
+        refuseNewerSchema(*connection_);
+        makeFilesPrivate(databasePath);
+        migrate();
+    } catch (const MailDatabaseError& error) {
+        if (error.kind() == MailDatabaseError::Kind::openFailed)
+            throw;
+        throw MailDatabaseError(MailDatabaseError::Kind::openFailed, error.message());
+    }
+}
+
+void MailDatabase::migrate()
+{
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
     // A page cache that holds the indexes of a large mailbox, and search hits kept in memory.
@@ -403,6 +464,8 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     connection.exec(backfillWorkflowsSQL);
     // The full-text hits of the current search, private to this connection.
     connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
+    connection.exec(
+        QByteArray("PRAGMA user_version = " + QByteArray::number(schemaVersion) + ";").constData());
 }
 
 // Seeding never fails the open: a count that cannot be read counts as zero, and an insert that
@@ -460,7 +523,11 @@ QString MailDatabase::defaultDatabasePath()
     const QString oldPath = dataFolder + QStringLiteral("/Kaplo/kaplo.sqlite");
 
     if (!QFileInfo::exists(newPath) && QFileInfo::exists(oldPath)) {
-        QDir().mkpath(newFolder);
+        try {
+            createPrivateFolder(newFolder);
+        } catch (const std::filesystem::filesystem_error&) {
+            // The copies below fail too, and the open reports the folder it cannot make.
+        }
         for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
             if (QFileInfo::exists(oldPath + suffix))
                 QFile::copy(oldPath + suffix, newPath + suffix);

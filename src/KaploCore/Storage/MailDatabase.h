@@ -65,8 +65,10 @@ struct CorrespondenceQuery {
 // SQLite also opens in serialized mode), and each runs to its end before the next one starts.
 class MailDatabase {
 public:
-    // Opens or creates the cache at the path, brings its schema up to date and seeds it. Throws
-    // MailDatabaseError, or std::filesystem::filesystem_error when the file's folder cannot be made.
+    // Opens or creates the cache at the path, brings its schema up to date and seeds it. A folder or
+    // file it creates is its owner's alone, and an existing file is made so. Throws MailDatabaseError
+    // (always openFailed), or std::filesystem::filesystem_error when the file's folder cannot be made.
+    // A file written by a newer version is refused before anything in it changes.
     explicit MailDatabase(const QString& databasePath);
     ~MailDatabase();
     MailDatabase(const MailDatabase&) = delete;
@@ -194,6 +196,7 @@ public:
 
 private:
     void openAndMigrate(const QString& databasePath);
+    void migrate();
     void replaceFullTextRows(const QList<EmailMessage>& messages);
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
