@@ -1,0 +1,456 @@
+#include "State/MailStore.h"
+
+#include "Models/JsonCoding.h"
+#include "State/Preferences.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+std::unique_ptr<QSettings> userSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Fennowick"), QStringLiteral("Fennowick"));
+}
+
+// The first element that satisfies `matches`, or none.
+template <typename T, typename Predicate> std::optional<T> firstWhere(const QList<T>& list, Predicate matches)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), matches);
+    return found == list.cend() ? std::nullopt : std::optional<T>(*found);
+}
+
+bool identifiesTray(const DeskTray& tray, const QString& idOrSlug)
+{
+    return tray.id == idOrSlug || tray.id.endsWith(QStringLiteral("::") + idOrSlug);
+}
+
+bool isGeneralTray(const DeskTray& tray)
+{
+    return tray.kind == TrayKind::general;
+}
+
+}  // namespace
+
+// --- ComposerContext ---------------------------------------------------------------------------------
+
+MailStore::ComposerContext::ComposerContext(Kind kind, Payload payload)
+    : kind_(kind)
+    , payload_(std::move(payload))
+{
+}
+
+MailStore::ComposerContext MailStore::ComposerContext::newMessage(const std::optional<QUuid>& accountID)
+{
+    return { Kind::newMessage, accountID };
+}
+
+MailStore::ComposerContext MailStore::ComposerContext::reply(const EmailMessage& message)
+{
+    return { Kind::reply, message };
+}
+
+MailStore::ComposerContext MailStore::ComposerContext::replyAll(const EmailMessage& message)
+{
+    return { Kind::replyAll, message };
+}
+
+MailStore::ComposerContext MailStore::ComposerContext::forward(const EmailMessage& message)
+{
+    return { Kind::forward, message };
+}
+
+MailStore::ComposerContext MailStore::ComposerContext::resumeDraft(const ComposeDraft& draft)
+{
+    return { Kind::resumeDraft, draft };
+}
+
+std::optional<QUuid> MailStore::ComposerContext::accountID() const
+{
+    const auto* accountID = std::get_if<std::optional<QUuid>>(&payload_);
+    return accountID ? *accountID : std::nullopt;
+}
+
+QString MailStore::ComposerContext::id() const
+{
+    switch (kind_) {
+    case Kind::newMessage: {
+        const std::optional<QUuid> account = accountID();
+        return QStringLiteral("new::") + (account ? json::uuidText(*account) : QStringLiteral("default"));
+    }
+    case Kind::reply:
+        return QStringLiteral("reply::") + message()->id();
+    case Kind::replyAll:
+        return QStringLiteral("replyAll::") + message()->id();
+    case Kind::forward:
+        return QStringLiteral("forward::") + message()->id();
+    case Kind::resumeDraft:
+        return draft()->id;
+    }
+    Q_UNREACHABLE();
+}
+
+// --- Construction ------------------------------------------------------------------------------------
+
+MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environment, QObject* parent)
+    : QObject(parent)
+    , syncService_(syncService)
+    , settings_(environment.settings ? std::move(environment.settings) : userSettings())
+    , desktop_(environment.desktop ? *environment.desktop : NotificationAndSoundManager::shared())
+    , timings_(environment.timings)
+    , now_(environment.now ? std::move(environment.now) : [] { return QDateTime::currentDateTimeUtc(); })
+    , openURL_(std::move(environment.openURL))
+    , raiseWindow_(std::move(environment.raiseWindow))
+{
+    celebrationTimer_.setSingleShot(true);
+    celebrationTimer_.setInterval(timings_.celebrationBanner);
+    connect(&celebrationTimer_, &QTimer::timeout, this, [this] { setActiveCelebration(std::nullopt); });
+
+    // Straight into the fields: reading the settings writes nothing back and announces nothing.
+    const Preferences preferences = Preferences::read(*settings_);
+    activeDeskID_ = preferences.activeDeskID;
+    blockRemoteImagesByDefault_ = preferences.blockRemoteImagesByDefault;
+    compactRows_ = preferences.compactRows;
+    archiveOnServerWhenFiling_ = preferences.archiveOnServerWhenFiling;
+    saveSentToIMAP_ = preferences.saveSentToIMAP;
+    enableNotifications_ = preferences.enableNotifications;
+    newMailSoundName_ = preferences.newMailSoundName;
+    enableActionSounds_ = preferences.enableActionSounds;
+    actionSoundName_ = preferences.actionSoundName;
+    celebrationSoundName_ = preferences.celebrationSoundName;
+    enableCelebrationAnimations_ = preferences.enableCelebrationAnimations;
+    dockBadgeMode_ = preferences.dockBadgeMode;
+    hasCompletedOnboarding_ = preferences.hasCompletedOnboarding;
+    googleOAuthClientID_ = preferences.googleOAuthClientID;
+    microsoftOAuthClientID_ = preferences.microsoftOAuthClientID;
+}
+
+// The members stop what they own as they go: the timers cannot fire, and the database queue waits for
+// the calls it was given, whose awaiting coroutines find the store gone when they resume.
+MailStore::~MailStore() = default;
+
+// --- Lookups -----------------------------------------------------------------------------------------
+
+Desk MailStore::activeDesk() const
+{
+    if (const auto desk = firstWhere(desks_, [this](const Desk& desk) { return desk.id == activeDeskID_; }))
+        return *desk;
+    return desks_.isEmpty() ? Desk::defaultDesk() : desks_.first();
+}
+
+bool MailStore::anySyncing() const
+{
+    return std::any_of(syncStates_.cbegin(), syncStates_.cend(), [](const SyncState& state) {
+        return state.kind() == SyncState::Kind::syncing || state.kind() == SyncState::Kind::connecting;
+    });
+}
+
+std::optional<DeskTray> MailStore::tray(const std::optional<QString>& id) const
+{
+    if (id) {
+        if (auto exact = firstWhere(trays_, [&](const DeskTray& tray) { return tray.id == *id; }))
+            return exact;
+        return firstWhere(trays_, [&](const DeskTray& tray) { return identifiesTray(tray, *id); });
+    }
+    if (auto general = firstWhere(trays_, isGeneralTray))
+        return general;
+    return trays_.isEmpty() ? std::nullopt : std::optional<DeskTray>(trays_.first());
+}
+
+QString MailStore::resolvedTrayID(const QString& suggestedSlug) const
+{
+    if (const auto tray
+        = firstWhere(trays_, [&](const DeskTray& tray) { return identifiesTray(tray, suggestedSlug); }))
+        return tray->id;
+    if (const auto general = firstWhere(trays_, isGeneralTray))
+        return general->id;
+    return inTraySlug;
+}
+
+std::optional<BusinessWorkspace> MailStore::workspace(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    return firstWhere(workspaces_, [&](const BusinessWorkspace& workspace) { return workspace.id == *id; });
+}
+
+std::optional<DeskMember> MailStore::member(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    return firstWhere(deskMembers_, [&](const DeskMember& member) { return member.id == *id; });
+}
+
+// --- Assignments -------------------------------------------------------------------------------------
+
+void MailStore::setDesks(const QList<Desk>& value)
+{
+    assign(desks_, value, &MailStore::desksChanged);
+}
+
+void MailStore::setDeskMembers(const QList<DeskMember>& value)
+{
+    assign(deskMembers_, value, &MailStore::deskMembersChanged);
+}
+
+void MailStore::setAccounts(const QList<IMAPAccount>& value)
+{
+    assign(accounts_, value, &MailStore::accountsChanged);
+}
+
+void MailStore::setWorkspaces(const QList<BusinessWorkspace>& value)
+{
+    assign(workspaces_, value, &MailStore::workspacesChanged);
+}
+
+void MailStore::setTrays(const QList<DeskTray>& value)
+{
+    assign(trays_, value, &MailStore::traysChanged);
+}
+
+void MailStore::setSignatures(const QList<EmailSignature>& value)
+{
+    assign(signatures_, value, &MailStore::signaturesChanged);
+}
+
+void MailStore::setRoutingRules(const QList<RoutingRule>& value)
+{
+    assign(routingRules_, value, &MailStore::routingRulesChanged);
+}
+
+void MailStore::setComposeDrafts(const QList<ComposeDraft>& value)
+{
+    assign(composeDrafts_, value, &MailStore::composeDraftsChanged);
+}
+
+void MailStore::setOutboxItems(const QList<OutboxItem>& value)
+{
+    assign(outboxItems_, value, &MailStore::outboxItemsChanged);
+}
+
+void MailStore::setFoldersByAccount(const FoldersByAccount& value)
+{
+    assign(foldersByAccount_, value, &MailStore::foldersByAccountChanged);
+}
+
+void MailStore::setIsOnline(bool value)
+{
+    assign(isOnline_, value, &MailStore::isOnlineChanged);
+}
+
+void MailStore::setTeamSession(const std::optional<TeamSession>& value)
+{
+    assign(teamSession_, value, &MailStore::teamSessionChanged);
+}
+
+void MailStore::setTeamMembers(const QList<TeamMemberSummary>& value)
+{
+    assign(teamMembers_, value, &MailStore::teamMembersChanged);
+}
+
+void MailStore::setTeamInvites(const QList<TeamInvite>& value)
+{
+    assign(teamInvites_, value, &MailStore::teamInvitesChanged);
+}
+
+void MailStore::setIsTeamSyncing(bool value)
+{
+    assign(isTeamSyncing_, value, &MailStore::isTeamSyncingChanged);
+}
+
+void MailStore::setDestination(const SidebarDestination& value)
+{
+    assign(destination_, value, &MailStore::destinationChanged);
+}
+
+void MailStore::setActiveWorkspaceFilterID(const std::optional<QString>& value)
+{
+    assign(activeWorkspaceFilterID_, value, &MailStore::activeWorkspaceFilterIDChanged);
+}
+
+void MailStore::setActiveTrayStatusFilter(const std::optional<WorkflowStatus>& value)
+{
+    assign(activeTrayStatusFilter_, value, &MailStore::activeTrayStatusFilterChanged);
+}
+
+void MailStore::setActiveVisibilityFilter(const std::optional<CorrespondenceVisibility>& value)
+{
+    assign(activeVisibilityFilter_, value, &MailStore::activeVisibilityFilterChanged);
+}
+
+void MailStore::setActiveResponsibilityFilter(ResponsibilityScope value)
+{
+    assign(activeResponsibilityFilter_, value, &MailStore::activeResponsibilityFilterChanged);
+}
+
+void MailStore::setActiveCabinetTrayFilterID(const std::optional<QString>& value)
+{
+    assign(activeCabinetTrayFilterID_, value, &MailStore::activeCabinetTrayFilterIDChanged);
+}
+
+void MailStore::setSearchText(const QString& value)
+{
+    assign(searchText_, value, &MailStore::searchTextChanged);
+}
+
+void MailStore::setMessages(const QList<EmailMessage>& value)
+{
+    assign(messages_, value, &MailStore::messagesChanged);
+}
+
+void MailStore::setSelectedMessageID(const std::optional<QString>& value)
+{
+    assign(selectedMessageID_, value, &MailStore::selectedMessageIDChanged);
+}
+
+void MailStore::setSelectedMessageIDs(const QSet<QString>& value)
+{
+    assign(selectedMessageIDs_, value, &MailStore::selectedMessageIDsChanged);
+}
+
+void MailStore::setSelectedMessageDetail(const std::optional<EmailMessage>& value)
+{
+    assign(selectedMessageDetail_, value, &MailStore::selectedMessageDetailChanged);
+}
+
+void MailStore::setSelectedThreadMessages(const QList<EmailMessage>& value)
+{
+    assign(selectedThreadMessages_, value, &MailStore::selectedThreadMessagesChanged);
+}
+
+void MailStore::setIsLoadingBody(bool value)
+{
+    assign(isLoadingBody_, value, &MailStore::isLoadingBodyChanged);
+}
+
+void MailStore::setSyncStates(const SyncStates& value)
+{
+    assign(syncStates_, value, &MailStore::syncStatesChanged);
+}
+
+void MailStore::setHasOlderInInbox(bool value)
+{
+    assign(hasOlderInInbox_, value, &MailStore::hasOlderInInboxChanged);
+}
+
+void MailStore::setIsLoadingOlder(bool value)
+{
+    assign(isLoadingOlder_, value, &MailStore::isLoadingOlderChanged);
+}
+
+void MailStore::setBannerError(const std::optional<QString>& value)
+{
+    assign(bannerError_, value, &MailStore::bannerErrorChanged);
+}
+
+void MailStore::setAllowRemoteImagesForMessageIDs(const QSet<QString>& value)
+{
+    assign(allowRemoteImagesForMessageIDs_, value, &MailStore::allowRemoteImagesForMessageIDsChanged);
+}
+
+void MailStore::setShowRawSourceSheet(bool value)
+{
+    assign(showRawSourceSheet_, value, &MailStore::showRawSourceSheetChanged);
+}
+
+void MailStore::setShowWelcomeSheet(bool value)
+{
+    assign(showWelcomeSheet_, value, &MailStore::showWelcomeSheetChanged);
+}
+
+void MailStore::setPendingInviteCode(const std::optional<QString>& value)
+{
+    assign(pendingInviteCode_, value, &MailStore::pendingInviteCodeChanged);
+}
+
+void MailStore::setPendingInviteServerURL(const std::optional<QString>& value)
+{
+    assign(pendingInviteServerURL_, value, &MailStore::pendingInviteServerURLChanged);
+}
+
+void MailStore::setShowAddAccountSheet(bool value)
+{
+    assign(showAddAccountSheet_, value, &MailStore::showAddAccountSheetChanged);
+}
+
+void MailStore::setEditingAccount(const std::optional<IMAPAccount>& value)
+{
+    assign(editingAccount_, value, &MailStore::editingAccountChanged);
+}
+
+void MailStore::setShowAddDeskSheet(bool value)
+{
+    assign(showAddDeskSheet_, value, &MailStore::showAddDeskSheetChanged);
+}
+
+void MailStore::setShowAddTraySheet(bool value)
+{
+    assign(showAddTraySheet_, value, &MailStore::showAddTraySheetChanged);
+}
+
+void MailStore::setShowAddWorkspaceSheet(bool value)
+{
+    assign(showAddWorkspaceSheet_, value, &MailStore::showAddWorkspaceSheetChanged);
+}
+
+void MailStore::setEditingDesk(const std::optional<Desk>& value)
+{
+    assign(editingDesk_, value, &MailStore::editingDeskChanged);
+}
+
+void MailStore::setEditingTray(const std::optional<DeskTray>& value)
+{
+    assign(editingTray_, value, &MailStore::editingTrayChanged);
+}
+
+void MailStore::setEditingWorkspace(const std::optional<BusinessWorkspace>& value)
+{
+    assign(editingWorkspace_, value, &MailStore::editingWorkspaceChanged);
+}
+
+void MailStore::setShowEndDaySheet(bool value)
+{
+    assign(showEndDaySheet_, value, &MailStore::showEndDaySheetChanged);
+}
+
+void MailStore::setUndoStack(const QList<WorkflowUndoEntry>& value)
+{
+    assign(undoStack_, value, &MailStore::undoStackChanged);
+}
+
+void MailStore::setUndoToastMessage(const std::optional<QString>& value)
+{
+    assign(undoToastMessage_, value, &MailStore::undoToastMessageChanged);
+}
+
+void MailStore::setActiveCelebration(const std::optional<CelebrationBanner>& value)
+{
+    assign(activeCelebration_, value, &MailStore::activeCelebrationChanged);
+}
+
+void MailStore::setPrintRequestID(qint64 value)
+{
+    assign(printRequestID_, value, &MailStore::printRequestIDChanged);
+}
+
+void MailStore::setPdfExportRequestID(qint64 value)
+{
+    assign(pdfExportRequestID_, value, &MailStore::pdfExportRequestIDChanged);
+}
+
+void MailStore::setDashboard(const DeskDashboardSnapshot& value)
+{
+    dashboard_ = value;
+    Q_EMIT dashboardChanged();
+}
+
+void MailStore::setComposerContext(const std::optional<ComposerContext>& value)
+{
+    composerContext_ = value;
+    Q_EMIT composerContextChanged();
+}
+
+}  // namespace kaplo

@@ -1,0 +1,648 @@
+#pragma once
+
+#include "Models/AccountModels.h"
+#include "Models/DeskModels.h"
+#include "Models/DraftModels.h"
+#include "Models/FolderModels.h"
+#include "Models/MessageModels.h"
+#include "Models/RoutingRule.h"
+#include "Models/SignatureModels.h"
+#include "Models/WorkflowModels.h"
+#include "State/DatabaseQueue.h"
+#include "State/NotificationAndSoundManager.h"
+#include "State/SidebarDestination.h"
+#include "Sync/TeamAPIRecords.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QSettings;
+
+namespace kaplo {
+
+class IMAPSyncService;
+class MailDatabase;
+
+// How long things last; tests shorten them.
+struct MailStoreTimings {
+    std::chrono::milliseconds celebrationBanner { 3200 };
+};
+
+// What the store needs of the application and the desktop. Left empty, each part takes the
+// application's own: the user's settings store, the shared notification manager, the current time.
+struct MailStoreEnvironment {
+    // The preference store; none means QSettings of the organisation "Fennowick".
+    std::unique_ptr<QSettings> settings {};
+    // Notifications, sounds and the launcher badge; none means NotificationAndSoundManager::shared().
+    NotificationAndSoundManager* desktop = nullptr;
+    MailStoreTimings timings {};
+    // The wall clock that stamps changes.
+    std::function<QDateTime()> now {};
+    // Opens a link in the user's browser; the application supplies it (it needs the GUI).
+    std::function<void(const QUrl&)> openURL {};
+    // Brings the main window to the front; the application supplies it.
+    std::function<void()> raiseWindow {};
+};
+
+// The application's one state object: every list the windows show, the selection and sheets, the
+// mirrored settings, and the operations the views call. Views read the properties, follow their change
+// signals and call the operations; they never open the cache or a connection themselves.
+//
+// Main thread only. A property's change signal fires only when an assignment changes its value;
+// `dashboard` and `composerContext`, which have no value equality, announce every assignment. The
+// settings (`activeDeskID` and the fourteen from `blockRemoteImagesByDefault` on) are read from the
+// preference store once, at construction, and written back on every assignment, an unchanged value
+// included.
+//
+// Operations are coroutines (QCoro::Task) that suspend while the cache or the network works and resume
+// on the main thread; cache calls run one after another, in call order, on the store's database thread.
+// The operations live in files of their own beside MailStore.cpp, one per area, all under this header.
+//
+// Destruction stops everything the store owns (its timers, the database thread after the calls it was
+// given); a coroutine that resumes afterwards finds its QPointer to the store null and ends.
+class MailStore final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<Desk> desks READ desks WRITE setDesks NOTIFY desksChanged)
+    Q_PROPERTY(QString activeDeskID READ activeDeskID WRITE setActiveDeskID NOTIFY activeDeskIDChanged)
+    Q_PROPERTY(QList<DeskMember> deskMembers READ deskMembers WRITE setDeskMembers NOTIFY deskMembersChanged)
+    Q_PROPERTY(QList<IMAPAccount> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
+    Q_PROPERTY(
+        QList<BusinessWorkspace> workspaces READ workspaces WRITE setWorkspaces NOTIFY workspacesChanged)
+    Q_PROPERTY(QList<DeskTray> trays READ trays WRITE setTrays NOTIFY traysChanged)
+    Q_PROPERTY(QList<EmailSignature> signatures READ signatures WRITE setSignatures NOTIFY signaturesChanged)
+    Q_PROPERTY(
+        QList<RoutingRule> routingRules READ routingRules WRITE setRoutingRules NOTIFY routingRulesChanged)
+    Q_PROPERTY(QList<ComposeDraft> composeDrafts READ composeDrafts WRITE setComposeDrafts NOTIFY
+            composeDraftsChanged)
+    Q_PROPERTY(QList<OutboxItem> outboxItems READ outboxItems WRITE setOutboxItems NOTIFY outboxItemsChanged)
+    Q_PROPERTY(FoldersByAccount foldersByAccount READ foldersByAccount WRITE setFoldersByAccount NOTIFY
+            foldersByAccountChanged)
+    Q_PROPERTY(bool isOnline READ isOnline WRITE setIsOnline NOTIFY isOnlineChanged)
+    Q_PROPERTY(std::optional<TeamSession> teamSession READ teamSession WRITE setTeamSession NOTIFY
+            teamSessionChanged)
+    Q_PROPERTY(
+        QList<TeamMemberSummary> teamMembers READ teamMembers WRITE setTeamMembers NOTIFY teamMembersChanged)
+    Q_PROPERTY(QList<TeamInvite> teamInvites READ teamInvites WRITE setTeamInvites NOTIFY teamInvitesChanged)
+    Q_PROPERTY(bool isTeamSyncing READ isTeamSyncing WRITE setIsTeamSyncing NOTIFY isTeamSyncingChanged)
+    Q_PROPERTY(SidebarDestination destination READ destination WRITE setDestination NOTIFY destinationChanged)
+    Q_PROPERTY(std::optional<QString> activeWorkspaceFilterID READ activeWorkspaceFilterID WRITE
+            setActiveWorkspaceFilterID NOTIFY activeWorkspaceFilterIDChanged)
+    Q_PROPERTY(std::optional<WorkflowStatus> activeTrayStatusFilter READ activeTrayStatusFilter WRITE
+            setActiveTrayStatusFilter NOTIFY activeTrayStatusFilterChanged)
+    Q_PROPERTY(std::optional<CorrespondenceVisibility> activeVisibilityFilter READ activeVisibilityFilter
+            WRITE setActiveVisibilityFilter NOTIFY activeVisibilityFilterChanged)
+    Q_PROPERTY(ResponsibilityScope activeResponsibilityFilter READ activeResponsibilityFilter WRITE
+            setActiveResponsibilityFilter NOTIFY activeResponsibilityFilterChanged)
+    Q_PROPERTY(std::optional<QString> activeCabinetTrayFilterID READ activeCabinetTrayFilterID WRITE
+            setActiveCabinetTrayFilterID NOTIFY activeCabinetTrayFilterIDChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(DeskDashboardSnapshot dashboard READ dashboard WRITE setDashboard NOTIFY dashboardChanged)
+    Q_PROPERTY(QList<EmailMessage> messages READ messages WRITE setMessages NOTIFY messagesChanged)
+    Q_PROPERTY(std::optional<QString> selectedMessageID READ selectedMessageID WRITE setSelectedMessageID
+            NOTIFY selectedMessageIDChanged)
+    Q_PROPERTY(QSet<QString> selectedMessageIDs READ selectedMessageIDs WRITE setSelectedMessageIDs NOTIFY
+            selectedMessageIDsChanged)
+    Q_PROPERTY(std::optional<EmailMessage> selectedMessageDetail READ selectedMessageDetail WRITE
+            setSelectedMessageDetail NOTIFY selectedMessageDetailChanged)
+    Q_PROPERTY(QList<EmailMessage> selectedThreadMessages READ selectedThreadMessages WRITE
+            setSelectedThreadMessages NOTIFY selectedThreadMessagesChanged)
+    Q_PROPERTY(bool isLoadingBody READ isLoadingBody WRITE setIsLoadingBody NOTIFY isLoadingBodyChanged)
+    Q_PROPERTY(SyncStates syncStates READ syncStates WRITE setSyncStates NOTIFY syncStatesChanged)
+    Q_PROPERTY(
+        bool hasOlderInInbox READ hasOlderInInbox WRITE setHasOlderInInbox NOTIFY hasOlderInInboxChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder WRITE setIsLoadingOlder NOTIFY isLoadingOlderChanged)
+    Q_PROPERTY(
+        std::optional<QString> bannerError READ bannerError WRITE setBannerError NOTIFY bannerErrorChanged)
+    Q_PROPERTY(QSet<QString> allowRemoteImagesForMessageIDs READ allowRemoteImagesForMessageIDs WRITE
+            setAllowRemoteImagesForMessageIDs NOTIFY allowRemoteImagesForMessageIDsChanged)
+    Q_PROPERTY(bool showRawSourceSheet READ showRawSourceSheet WRITE setShowRawSourceSheet NOTIFY
+            showRawSourceSheetChanged)
+    Q_PROPERTY(
+        bool showWelcomeSheet READ showWelcomeSheet WRITE setShowWelcomeSheet NOTIFY showWelcomeSheetChanged)
+    Q_PROPERTY(std::optional<QString> pendingInviteCode READ pendingInviteCode WRITE setPendingInviteCode
+            NOTIFY pendingInviteCodeChanged)
+    Q_PROPERTY(std::optional<QString> pendingInviteServerURL READ pendingInviteServerURL WRITE
+            setPendingInviteServerURL NOTIFY pendingInviteServerURLChanged)
+    Q_PROPERTY(bool showAddAccountSheet READ showAddAccountSheet WRITE setShowAddAccountSheet NOTIFY
+            showAddAccountSheetChanged)
+    Q_PROPERTY(std::optional<IMAPAccount> editingAccount READ editingAccount WRITE setEditingAccount NOTIFY
+            editingAccountChanged)
+    Q_PROPERTY(
+        bool showAddDeskSheet READ showAddDeskSheet WRITE setShowAddDeskSheet NOTIFY showAddDeskSheetChanged)
+    Q_PROPERTY(
+        bool showAddTraySheet READ showAddTraySheet WRITE setShowAddTraySheet NOTIFY showAddTraySheetChanged)
+    Q_PROPERTY(bool showAddWorkspaceSheet READ showAddWorkspaceSheet WRITE setShowAddWorkspaceSheet NOTIFY
+            showAddWorkspaceSheetChanged)
+    Q_PROPERTY(
+        std::optional<Desk> editingDesk READ editingDesk WRITE setEditingDesk NOTIFY editingDeskChanged)
+    Q_PROPERTY(
+        std::optional<DeskTray> editingTray READ editingTray WRITE setEditingTray NOTIFY editingTrayChanged)
+    Q_PROPERTY(std::optional<BusinessWorkspace> editingWorkspace READ editingWorkspace WRITE
+            setEditingWorkspace NOTIFY editingWorkspaceChanged)
+    Q_PROPERTY(
+        bool showEndDaySheet READ showEndDaySheet WRITE setShowEndDaySheet NOTIFY showEndDaySheetChanged)
+    Q_PROPERTY(std::optional<ComposerContext> composerContext READ composerContext WRITE setComposerContext
+            NOTIFY composerContextChanged)
+    Q_PROPERTY(QList<WorkflowUndoEntry> undoStack READ undoStack WRITE setUndoStack NOTIFY undoStackChanged)
+    Q_PROPERTY(std::optional<QString> undoToastMessage READ undoToastMessage WRITE setUndoToastMessage NOTIFY
+            undoToastMessageChanged)
+    Q_PROPERTY(std::optional<CelebrationBanner> activeCelebration READ activeCelebration WRITE
+            setActiveCelebration NOTIFY activeCelebrationChanged)
+    Q_PROPERTY(qint64 printRequestID READ printRequestID WRITE setPrintRequestID NOTIFY printRequestIDChanged)
+    Q_PROPERTY(qint64 pdfExportRequestID READ pdfExportRequestID WRITE setPdfExportRequestID NOTIFY
+            pdfExportRequestIDChanged)
+    Q_PROPERTY(bool blockRemoteImagesByDefault READ blockRemoteImagesByDefault WRITE
+            setBlockRemoteImagesByDefault NOTIFY blockRemoteImagesByDefaultChanged)
+    Q_PROPERTY(bool compactRows READ compactRows WRITE setCompactRows NOTIFY compactRowsChanged)
+    Q_PROPERTY(bool archiveOnServerWhenFiling READ archiveOnServerWhenFiling WRITE
+            setArchiveOnServerWhenFiling NOTIFY archiveOnServerWhenFilingChanged)
+    Q_PROPERTY(bool saveSentToIMAP READ saveSentToIMAP WRITE setSaveSentToIMAP NOTIFY saveSentToIMAPChanged)
+    Q_PROPERTY(bool enableNotifications READ enableNotifications WRITE setEnableNotifications NOTIFY
+            enableNotificationsChanged)
+    Q_PROPERTY(QString newMailSoundName READ newMailSoundName WRITE setNewMailSoundName NOTIFY
+            newMailSoundNameChanged)
+    Q_PROPERTY(bool enableActionSounds READ enableActionSounds WRITE setEnableActionSounds NOTIFY
+            enableActionSoundsChanged)
+    Q_PROPERTY(
+        QString actionSoundName READ actionSoundName WRITE setActionSoundName NOTIFY actionSoundNameChanged)
+    Q_PROPERTY(QString celebrationSoundName READ celebrationSoundName WRITE setCelebrationSoundName NOTIFY
+            celebrationSoundNameChanged)
+    Q_PROPERTY(bool enableCelebrationAnimations READ enableCelebrationAnimations WRITE
+            setEnableCelebrationAnimations NOTIFY enableCelebrationAnimationsChanged)
+    Q_PROPERTY(
+        DockBadgeMode dockBadgeMode READ dockBadgeMode WRITE setDockBadgeMode NOTIFY dockBadgeModeChanged)
+    Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding WRITE setHasCompletedOnboarding NOTIFY
+            hasCompletedOnboardingChanged)
+    Q_PROPERTY(QString googleOAuthClientID READ googleOAuthClientID WRITE setGoogleOAuthClientID NOTIFY
+            googleOAuthClientIDChanged)
+    Q_PROPERTY(QString microsoftOAuthClientID READ microsoftOAuthClientID WRITE setMicrosoftOAuthClientID
+            NOTIFY microsoftOAuthClientIDChanged)
+
+public:
+    using FoldersByAccount = QHash<QUuid, QList<MailboxFolder>>;
+    using SyncStates = QHash<QUuid, SyncState>;
+
+    // Why the composer is open. Its `id` keys the composer's saved draft, so that reopening a reply to
+    // the same message finds the draft saved for it. It has no value equality.
+    class ComposerContext {
+    public:
+        enum class Kind { newMessage, reply, replyAll, forward, resumeDraft };
+
+        [[nodiscard]] static ComposerContext newMessage(const std::optional<QUuid>& accountID);
+        [[nodiscard]] static ComposerContext reply(const EmailMessage& message);
+        [[nodiscard]] static ComposerContext replyAll(const EmailMessage& message);
+        [[nodiscard]] static ComposerContext forward(const EmailMessage& message);
+        [[nodiscard]] static ComposerContext resumeDraft(const ComposeDraft& draft);
+
+        [[nodiscard]] Kind kind() const { return kind_; }
+        // The account of `newMessage` (none when unchosen); none for the other cases.
+        [[nodiscard]] std::optional<QUuid> accountID() const;
+        // The message of `reply`, `replyAll` and `forward`; null for the other cases.
+        [[nodiscard]] const EmailMessage* message() const { return std::get_if<EmailMessage>(&payload_); }
+        // The draft of `resumeDraft`; null for the other cases.
+        [[nodiscard]] const ComposeDraft* draft() const { return std::get_if<ComposeDraft>(&payload_); }
+
+        // "new::" and the account's UUID (or "default"), "reply::", "replyAll::" or "forward::" and the
+        // message identifier, or the resumed draft's own identifier.
+        [[nodiscard]] QString id() const;
+
+    private:
+        using Payload = std::variant<std::optional<QUuid>, EmailMessage, ComposeDraft>;
+        ComposerContext(Kind kind, Payload payload);
+
+        Kind kind_;
+        Payload payload_;
+    };
+
+    // One undoable workflow change: the record as it was before.
+    struct WorkflowUndoEntry {
+        QString messageID {};
+        CorrespondenceWorkflow previousWorkflow {};
+        QString description {};
+
+        bool operator==(const WorkflowUndoEntry&) const = default;
+    };
+
+    enum class CelebrationKind {
+        deskClear,
+        receptionClear,
+        mailSent,
+        trayRouted,  // declared for the banner's animations; nothing raises it
+    };
+
+    // A celebration on screen. Every banner gets a fresh `id`, so a repeated celebration with the same
+    // texts is a new value and is shown again.
+    struct CelebrationBanner {
+        QUuid id {};
+        CelebrationKind kind = CelebrationKind::deskClear;
+        QString title {};
+        QString subtitle {};
+
+        bool operator==(const CelebrationBanner&) const = default;
+    };
+
+    // Gives every property its initial value and reads the settings; it notifies nobody, writes no
+    // setting and starts nothing. The sync service outlives the store.
+    explicit MailStore(
+        IMAPSyncService& syncService, MailStoreEnvironment environment = {}, QObject* parent = nullptr);
+    ~MailStore() override;
+
+    [[nodiscard]] IMAPSyncService& syncService() const { return syncService_; }
+
+    // --- Lookups ------------------------------------------------------------------------------------
+
+    // The desk whose identifier is `activeDeskID`, else the first desk, else the built-in desk.
+    // Follows `desks` and `activeDeskID`.
+    [[nodiscard]] Desk activeDesk() const;
+    // Some account is connecting or syncing. Follows `syncStates`.
+    [[nodiscard]] bool anySyncing() const;
+    // The active desk's tray with the identifier `id`, else the one whose identifier ends with "::"
+    // and `id` (a slug finds the built-in tray of any desk); with no `id`, the general tray, else the
+    // first. Follows `trays`.
+    [[nodiscard]] std::optional<DeskTray> tray(const std::optional<QString>& id) const;
+    // The identifier of the active desk's tray for a slug such as "invoice", else of its general tray,
+    // else "in_tray". Follows `trays`.
+    [[nodiscard]] QString resolvedTrayID(const QString& suggestedSlug) const;
+    // Follows `workspaces`.
+    [[nodiscard]] std::optional<BusinessWorkspace> workspace(const std::optional<QString>& id) const;
+    // Among the active desk's members. Follows `deskMembers`.
+    [[nodiscard]] std::optional<DeskMember> member(const std::optional<QString>& id) const;
+
+    // --- Celebrations -------------------------------------------------------------------------------
+
+    // Plays the kind's sound when action sounds are on, then, when animations are on, shows a new
+    // banner for the banner time, replacing the one on screen and its timer.
+    void triggerCelebration(CelebrationKind kind, const QString& title, const QString& subtitle);
+    // Plays a sound for the sound pickers, whether action sounds are on or not.
+    void previewSound(const QString& soundName);
+
+    // --- Property values ----------------------------------------------------------------------------
+
+    [[nodiscard]] const QList<Desk>& desks() const { return desks_; }
+    [[nodiscard]] const QString& activeDeskID() const { return activeDeskID_; }
+    [[nodiscard]] const QList<DeskMember>& deskMembers() const { return deskMembers_; }
+    [[nodiscard]] const QList<IMAPAccount>& accounts() const { return accounts_; }
+    [[nodiscard]] const QList<BusinessWorkspace>& workspaces() const { return workspaces_; }
+    [[nodiscard]] const QList<DeskTray>& trays() const { return trays_; }
+    [[nodiscard]] const QList<EmailSignature>& signatures() const { return signatures_; }
+    [[nodiscard]] const QList<RoutingRule>& routingRules() const { return routingRules_; }
+    [[nodiscard]] const QList<ComposeDraft>& composeDrafts() const { return composeDrafts_; }
+    [[nodiscard]] const QList<OutboxItem>& outboxItems() const { return outboxItems_; }
+    [[nodiscard]] const FoldersByAccount& foldersByAccount() const { return foldersByAccount_; }
+    [[nodiscard]] bool isOnline() const { return isOnline_; }
+    [[nodiscard]] const std::optional<TeamSession>& teamSession() const { return teamSession_; }
+    [[nodiscard]] const QList<TeamMemberSummary>& teamMembers() const { return teamMembers_; }
+    [[nodiscard]] const QList<TeamInvite>& teamInvites() const { return teamInvites_; }
+    [[nodiscard]] bool isTeamSyncing() const { return isTeamSyncing_; }
+    [[nodiscard]] const SidebarDestination& destination() const { return destination_; }
+    [[nodiscard]] const std::optional<QString>& activeWorkspaceFilterID() const
+    {
+        return activeWorkspaceFilterID_;
+    }
+    [[nodiscard]] const std::optional<WorkflowStatus>& activeTrayStatusFilter() const
+    {
+        return activeTrayStatusFilter_;
+    }
+    [[nodiscard]] const std::optional<CorrespondenceVisibility>& activeVisibilityFilter() const
+    {
+        return activeVisibilityFilter_;
+    }
+    [[nodiscard]] ResponsibilityScope activeResponsibilityFilter() const
+    {
+        return activeResponsibilityFilter_;
+    }
+    [[nodiscard]] const std::optional<QString>& activeCabinetTrayFilterID() const
+    {
+        return activeCabinetTrayFilterID_;
+    }
+    [[nodiscard]] const QString& searchText() const { return searchText_; }
+    [[nodiscard]] const DeskDashboardSnapshot& dashboard() const { return dashboard_; }
+    [[nodiscard]] const QList<EmailMessage>& messages() const { return messages_; }
+    [[nodiscard]] const std::optional<QString>& selectedMessageID() const { return selectedMessageID_; }
+    [[nodiscard]] const QSet<QString>& selectedMessageIDs() const { return selectedMessageIDs_; }
+    [[nodiscard]] const std::optional<EmailMessage>& selectedMessageDetail() const
+    {
+        return selectedMessageDetail_;
+    }
+    [[nodiscard]] const QList<EmailMessage>& selectedThreadMessages() const
+    {
+        return selectedThreadMessages_;
+    }
+    [[nodiscard]] bool isLoadingBody() const { return isLoadingBody_; }
+    [[nodiscard]] const SyncStates& syncStates() const { return syncStates_; }
+    [[nodiscard]] bool hasOlderInInbox() const { return hasOlderInInbox_; }
+    [[nodiscard]] bool isLoadingOlder() const { return isLoadingOlder_; }
+    [[nodiscard]] const std::optional<QString>& bannerError() const { return bannerError_; }
+    [[nodiscard]] const QSet<QString>& allowRemoteImagesForMessageIDs() const
+    {
+        return allowRemoteImagesForMessageIDs_;
+    }
+    [[nodiscard]] bool showRawSourceSheet() const { return showRawSourceSheet_; }
+    [[nodiscard]] bool showWelcomeSheet() const { return showWelcomeSheet_; }
+    [[nodiscard]] const std::optional<QString>& pendingInviteCode() const { return pendingInviteCode_; }
+    [[nodiscard]] const std::optional<QString>& pendingInviteServerURL() const
+    {
+        return pendingInviteServerURL_;
+    }
+    [[nodiscard]] bool showAddAccountSheet() const { return showAddAccountSheet_; }
+    [[nodiscard]] const std::optional<IMAPAccount>& editingAccount() const { return editingAccount_; }
+    [[nodiscard]] bool showAddDeskSheet() const { return showAddDeskSheet_; }
+    [[nodiscard]] bool showAddTraySheet() const { return showAddTraySheet_; }
+    [[nodiscard]] bool showAddWorkspaceSheet() const { return showAddWorkspaceSheet_; }
+    [[nodiscard]] const std::optional<Desk>& editingDesk() const { return editingDesk_; }
+    [[nodiscard]] const std::optional<DeskTray>& editingTray() const { return editingTray_; }
+    [[nodiscard]] const std::optional<BusinessWorkspace>& editingWorkspace() const
+    {
+        return editingWorkspace_;
+    }
+    [[nodiscard]] bool showEndDaySheet() const { return showEndDaySheet_; }
+    [[nodiscard]] const std::optional<ComposerContext>& composerContext() const { return composerContext_; }
+    [[nodiscard]] const QList<WorkflowUndoEntry>& undoStack() const { return undoStack_; }
+    [[nodiscard]] const std::optional<QString>& undoToastMessage() const { return undoToastMessage_; }
+    [[nodiscard]] const std::optional<CelebrationBanner>& activeCelebration() const
+    {
+        return activeCelebration_;
+    }
+    [[nodiscard]] qint64 printRequestID() const { return printRequestID_; }
+    [[nodiscard]] qint64 pdfExportRequestID() const { return pdfExportRequestID_; }
+    [[nodiscard]] bool blockRemoteImagesByDefault() const { return blockRemoteImagesByDefault_; }
+    [[nodiscard]] bool compactRows() const { return compactRows_; }
+    [[nodiscard]] bool archiveOnServerWhenFiling() const { return archiveOnServerWhenFiling_; }
+    [[nodiscard]] bool saveSentToIMAP() const { return saveSentToIMAP_; }
+    [[nodiscard]] bool enableNotifications() const { return enableNotifications_; }
+    [[nodiscard]] const QString& newMailSoundName() const { return newMailSoundName_; }
+    [[nodiscard]] bool enableActionSounds() const { return enableActionSounds_; }
+    [[nodiscard]] const QString& actionSoundName() const { return actionSoundName_; }
+    [[nodiscard]] const QString& celebrationSoundName() const { return celebrationSoundName_; }
+    [[nodiscard]] bool enableCelebrationAnimations() const { return enableCelebrationAnimations_; }
+    [[nodiscard]] DockBadgeMode dockBadgeMode() const { return dockBadgeMode_; }
+    [[nodiscard]] bool hasCompletedOnboarding() const { return hasCompletedOnboarding_; }
+    [[nodiscard]] const QString& googleOAuthClientID() const { return googleOAuthClientID_; }
+    [[nodiscard]] const QString& microsoftOAuthClientID() const { return microsoftOAuthClientID_; }
+
+    // --- Assignments --------------------------------------------------------------------------------
+
+    void setDesks(const QList<Desk>& value);
+    void setActiveDeskID(const QString& value);
+    void setDeskMembers(const QList<DeskMember>& value);
+    void setAccounts(const QList<IMAPAccount>& value);
+    void setWorkspaces(const QList<BusinessWorkspace>& value);
+    void setTrays(const QList<DeskTray>& value);
+    void setSignatures(const QList<EmailSignature>& value);
+    void setRoutingRules(const QList<RoutingRule>& value);
+    void setComposeDrafts(const QList<ComposeDraft>& value);
+    void setOutboxItems(const QList<OutboxItem>& value);
+    void setFoldersByAccount(const FoldersByAccount& value);
+    void setIsOnline(bool value);
+    void setTeamSession(const std::optional<TeamSession>& value);
+    void setTeamMembers(const QList<TeamMemberSummary>& value);
+    void setTeamInvites(const QList<TeamInvite>& value);
+    void setIsTeamSyncing(bool value);
+    void setDestination(const SidebarDestination& value);
+    void setActiveWorkspaceFilterID(const std::optional<QString>& value);
+    void setActiveTrayStatusFilter(const std::optional<WorkflowStatus>& value);
+    void setActiveVisibilityFilter(const std::optional<CorrespondenceVisibility>& value);
+    void setActiveResponsibilityFilter(ResponsibilityScope value);
+    void setActiveCabinetTrayFilterID(const std::optional<QString>& value);
+    void setSearchText(const QString& value);
+    void setDashboard(const DeskDashboardSnapshot& value);
+    void setMessages(const QList<EmailMessage>& value);
+    void setSelectedMessageID(const std::optional<QString>& value);
+    void setSelectedMessageIDs(const QSet<QString>& value);
+    void setSelectedMessageDetail(const std::optional<EmailMessage>& value);
+    void setSelectedThreadMessages(const QList<EmailMessage>& value);
+    void setIsLoadingBody(bool value);
+    void setSyncStates(const SyncStates& value);
+    void setHasOlderInInbox(bool value);
+    void setIsLoadingOlder(bool value);
+    void setBannerError(const std::optional<QString>& value);
+    void setAllowRemoteImagesForMessageIDs(const QSet<QString>& value);
+    void setShowRawSourceSheet(bool value);
+    void setShowWelcomeSheet(bool value);
+    void setPendingInviteCode(const std::optional<QString>& value);
+    void setPendingInviteServerURL(const std::optional<QString>& value);
+    void setShowAddAccountSheet(bool value);
+    void setEditingAccount(const std::optional<IMAPAccount>& value);
+    void setShowAddDeskSheet(bool value);
+    void setShowAddTraySheet(bool value);
+    void setShowAddWorkspaceSheet(bool value);
+    void setEditingDesk(const std::optional<Desk>& value);
+    void setEditingTray(const std::optional<DeskTray>& value);
+    void setEditingWorkspace(const std::optional<BusinessWorkspace>& value);
+    void setShowEndDaySheet(bool value);
+    void setComposerContext(const std::optional<ComposerContext>& value);
+    void setUndoStack(const QList<WorkflowUndoEntry>& value);
+    void setUndoToastMessage(const std::optional<QString>& value);
+    void setActiveCelebration(const std::optional<CelebrationBanner>& value);
+    void setPrintRequestID(qint64 value);
+    void setPdfExportRequestID(qint64 value);
+    void setBlockRemoteImagesByDefault(bool value);
+    void setCompactRows(bool value);
+    void setArchiveOnServerWhenFiling(bool value);
+    void setSaveSentToIMAP(bool value);
+    void setEnableNotifications(bool value);
+    void setNewMailSoundName(const QString& value);
+    void setEnableActionSounds(bool value);
+    void setActionSoundName(const QString& value);
+    void setCelebrationSoundName(const QString& value);
+    void setEnableCelebrationAnimations(bool value);
+    void setDockBadgeMode(DockBadgeMode value);
+    void setHasCompletedOnboarding(bool value);
+    void setGoogleOAuthClientID(const QString& value);
+    void setMicrosoftOAuthClientID(const QString& value);
+
+Q_SIGNALS:
+    void desksChanged();
+    void activeDeskIDChanged();
+    void deskMembersChanged();
+    void accountsChanged();
+    void workspacesChanged();
+    void traysChanged();
+    void signaturesChanged();
+    void routingRulesChanged();
+    void composeDraftsChanged();
+    void outboxItemsChanged();
+    void foldersByAccountChanged();
+    void isOnlineChanged();
+    void teamSessionChanged();
+    void teamMembersChanged();
+    void teamInvitesChanged();
+    void isTeamSyncingChanged();
+    void destinationChanged();
+    void activeWorkspaceFilterIDChanged();
+    void activeTrayStatusFilterChanged();
+    void activeVisibilityFilterChanged();
+    void activeResponsibilityFilterChanged();
+    void activeCabinetTrayFilterIDChanged();
+    void searchTextChanged();
+    void dashboardChanged();
+    void messagesChanged();
+    void selectedMessageIDChanged();
+    void selectedMessageIDsChanged();
+    void selectedMessageDetailChanged();
+    void selectedThreadMessagesChanged();
+    void isLoadingBodyChanged();
+    void syncStatesChanged();
+    void hasOlderInInboxChanged();
+    void isLoadingOlderChanged();
+    void bannerErrorChanged();
+    void allowRemoteImagesForMessageIDsChanged();
+    void showRawSourceSheetChanged();
+    void showWelcomeSheetChanged();
+    void pendingInviteCodeChanged();
+    void pendingInviteServerURLChanged();
+    void showAddAccountSheetChanged();
+    void editingAccountChanged();
+    void showAddDeskSheetChanged();
+    void showAddTraySheetChanged();
+    void showAddWorkspaceSheetChanged();
+    void editingDeskChanged();
+    void editingTrayChanged();
+    void editingWorkspaceChanged();
+    void showEndDaySheetChanged();
+    void composerContextChanged();
+    void undoStackChanged();
+    void undoToastMessageChanged();
+    void activeCelebrationChanged();
+    void printRequestIDChanged();
+    void pdfExportRequestIDChanged();
+    void blockRemoteImagesByDefaultChanged();
+    void compactRowsChanged();
+    void archiveOnServerWhenFilingChanged();
+    void saveSentToIMAPChanged();
+    void enableNotificationsChanged();
+    void newMailSoundNameChanged();
+    void enableActionSoundsChanged();
+    void actionSoundNameChanged();
+    void celebrationSoundNameChanged();
+    void enableCelebrationAnimationsChanged();
+    void dockBadgeModeChanged();
+    void hasCompletedOnboardingChanged();
+    void googleOAuthClientIDChanged();
+    void microsoftOAuthClientIDChanged();
+
+private:
+    // Stores `value` and announces it when it differs from the stored one.
+    template <typename T> void assign(T& field, const T& value, void (MailStore::*changed)())
+    {
+        if (field == value)
+            return;
+        field = value;
+        Q_EMIT(this->*changed)();
+    }
+    void writePreference(QLatin1StringView key, const QVariant& value);
+    // Shows the count that `dockBadgeMode` picks from `dashboard` on the launcher.
+    void refreshDockBadge();
+
+    // Runs `work` with the cache on the database thread, after every call queued before it; the
+    // awaiting coroutine resumes on the main thread and checks its QPointer to the store first.
+    template <typename Work> auto onDatabase(Work work)
+    {
+        return databaseQueue_.run(
+            [&database = database(), work = std::move(work)] { return work(database); });
+    }
+    [[nodiscard]] MailDatabase& database() const;
+
+    IMAPSyncService& syncService_;
+    std::unique_ptr<QSettings> settings_;
+    NotificationAndSoundManager& desktop_;
+    MailStoreTimings timings_;
+    std::function<QDateTime()> now_;
+    std::function<void(const QUrl&)> openURL_;
+    std::function<void()> raiseWindow_;
+
+    // The observable state, in declared order.
+    QList<Desk> desks_ {};  // all desks
+    QString activeDeskID_ {};  // the desk the window shows
+    QList<DeskMember> deskMembers_ {};  // members of the active desk
+    QList<IMAPAccount> accounts_ {};  // all mail accounts
+    QList<BusinessWorkspace> workspaces_ {};  // all workspaces
+    QList<DeskTray> trays_ {};  // trays of the active desk
+    QList<EmailSignature> signatures_ {};  // all signatures
+    QList<RoutingRule> routingRules_ {};  // routing rules of all desks
+    QList<ComposeDraft> composeDrafts_ {};  // saved composer drafts
+    QList<OutboxItem> outboxItems_ {};  // queued unsent mail
+    FoldersByAccount foldersByAccount_ {};  // cached folders per account
+    bool isOnline_ { true };  // whether the network can be used
+    std::optional<TeamSession> teamSession_ {};  // the signed-in team server; none means local only
+    QList<TeamMemberSummary> teamMembers_ {};  // the team's members from the last team sync
+    QList<TeamInvite> teamInvites_ {};  // open invites, listed for admins
+    bool isTeamSyncing_ { false };  // a team-state merge is running
+    SidebarDestination destination_ {};  // what the list shows
+    std::optional<QString> activeWorkspaceFilterID_ {};  // workspace filter
+    std::optional<WorkflowStatus> activeTrayStatusFilter_ {};  // status filter of a tray
+    std::optional<CorrespondenceVisibility> activeVisibilityFilter_ {};  // visibility filter
+    ResponsibilityScope activeResponsibilityFilter_ {
+        ResponsibilityScope::unassigned
+    };  // responsibility filter; `unassigned` filters nothing
+    std::optional<QString> activeCabinetTrayFilterID_ {};  // tray filter of the Filing Cabinet
+    QString searchText_ {};  // the list's search field
+    DeskDashboardSnapshot dashboard_ {};  // counts of the active desk
+    QList<EmailMessage> messages_ {};  // rows of the list
+    std::optional<QString> selectedMessageID_ {};  // the message in the reader
+    QSet<QString> selectedMessageIDs_ {};  // the list's multiple selection
+    std::optional<EmailMessage>
+        selectedMessageDetail_ {};  // the message in the reader, with its body once loaded
+    QList<EmailMessage> selectedThreadMessages_ {};  // the selected message's thread
+    bool isLoadingBody_ { false };  // a full body is being fetched
+    SyncStates syncStates_ {};  // each account's sync indicator
+    bool hasOlderInInbox_ { false };  // the server holds older inbox messages than the cache
+    bool isLoadingOlder_ { false };  // older inbox messages are being loaded
+    std::optional<QString> bannerError_ {};  // the main window's error banner
+    QSet<QString> allowRemoteImagesForMessageIDs_ {};  // messages whose remote images the reader shows
+    bool showRawSourceSheet_ { false };  // the raw-headers sheet is shown
+    bool showWelcomeSheet_ { false };  // the first-run welcome sheet is shown
+    std::optional<QString> pendingInviteCode_ {};  // invite code from an invite link
+    std::optional<QString> pendingInviteServerURL_ {};  // team-server address from an invite link
+    bool showAddAccountSheet_ { false };  // the account sheet is shown
+    std::optional<IMAPAccount>
+        editingAccount_ {};  // the account the account sheet edits; none means a new one
+    bool showAddDeskSheet_ { false };  // the desk sheet is shown
+    bool showAddTraySheet_ { false };  // the tray sheet is shown
+    bool showAddWorkspaceSheet_ { false };  // the workspace sheet is shown
+    std::optional<Desk> editingDesk_ {};  // the desk the desk sheet edits; none means a new one
+    std::optional<DeskTray> editingTray_ {};  // the tray the tray sheet edits; none means a new one
+    std::optional<BusinessWorkspace>
+        editingWorkspace_ {};  // the workspace the workspace sheet edits; none means a new one
+    bool showEndDaySheet_ { false };  // the End Day review is shown
+    std::optional<ComposerContext> composerContext_ {};  // why the composer is open; none means closed
+    QList<WorkflowUndoEntry> undoStack_ {};  // undoable workflow changes, newest last
+    std::optional<QString> undoToastMessage_ {};  // text of the undo or status toast
+    std::optional<CelebrationBanner> activeCelebration_ {};  // the celebration banner shown
+    qint64 printRequestID_ { 0 };  // the reader prints when it changes
+    qint64 pdfExportRequestID_ { 0 };  // the reader exports a PDF when it changes
+    bool blockRemoteImagesByDefault_ {};
+    bool compactRows_ {};
+    bool archiveOnServerWhenFiling_ {};
+    bool saveSentToIMAP_ {};
+    bool enableNotifications_ {};
+    QString newMailSoundName_ {};
+    bool enableActionSounds_ {};
+    QString actionSoundName_ {};
+    QString celebrationSoundName_ {};
+    bool enableCelebrationAnimations_ {};
+    DockBadgeMode dockBadgeMode_ {};
+    bool hasCompletedOnboarding_ {};
+    QString googleOAuthClientID_ {};
+    QString microsoftOAuthClientID_ {};
+
+    // Hides the celebration banner when it runs out.
+    QTimer celebrationTimer_;
+    // Last, so that it is the first to go: its running call ends before anything it may touch.
+    DatabaseQueue databaseQueue_;
+};
+
+}  // namespace kaplo
