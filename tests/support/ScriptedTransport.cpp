@@ -106,6 +106,8 @@ public:
         : state_(std::move(state))
     {
     }
+    // Dropping a real transport closes its socket too.
+    ~ScriptedTransport() override { close(); }
 
     void connect(double timeoutSeconds) override
     {

@@ -139,7 +139,8 @@ public:
     // ---- Folders and message upsert ----
 
     // Replaces the account's folder list; the cached messages of a folder that left the list stay.
-    // A UID validity or next UID of 0 keeps the stored value. The total and unread counts are written
+    // A stored UID validity stays (updateFolderSyncMetadata() changes it); a next UID of 0, or one
+    // given with another validity, keeps the stored value. The total and unread counts are written
     // for the folders named in countedFolders (the ones the server was asked for their counts), where 0
     // is a real 0; any other folder keeps its stored counts unless it brings a positive count.
     void saveFolders(const QList<MailboxFolder>& folders, const QUuid& accountID,

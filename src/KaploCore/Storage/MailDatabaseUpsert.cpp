@@ -42,10 +42,16 @@ void MailDatabase::saveFolders(
                 return given;
             return previous ? (*previous).*field : 0;
         };
-        const quint32 uidValidity = folder.uidValidity != 0 ? folder.uidValidity
-            : previous                                      ? previous->uidValidity
-                                                            : 0;
-        const quint32 uidNext = folder.uidNext != 0 ? folder.uidNext : previous ? previous->uidNext : 0;
+        // A stored validity names the UIDs of the folder's cached messages. Only the folder sync, which
+        // empties the folder when the server's validity differs, may replace it; until then the next
+        // UID stays the one of that validity too.
+        const bool keepsStoredValidity = previous && previous->uidValidity != 0;
+        const bool sameValidity
+            = !keepsStoredValidity || folder.uidValidity == 0 || folder.uidValidity == previous->uidValidity;
+        const quint32 uidValidity = keepsStoredValidity ? previous->uidValidity : folder.uidValidity;
+        const quint32 uidNext = folder.uidNext != 0 && sameValidity ? folder.uidNext
+            : previous                                              ? previous->uidNext
+                                                                    : 0;
 
         connection_
             ->prepare(
@@ -59,8 +65,8 @@ ON CONFLICT(id) DO UPDATE SET
     delimiter = excluded.delimiter,
     role = excluded.role,
     attributes_json = excluded.attributes_json,
-    uid_validity = CASE WHEN excluded.uid_validity > 0 THEN excluded.uid_validity ELSE folders.uid_validity END,
-    uid_next = CASE WHEN excluded.uid_next > 0 THEN excluded.uid_next ELSE folders.uid_next END,
+    uid_validity = excluded.uid_validity,
+    uid_next = excluded.uid_next,
     total_count = excluded.total_count,
     unread_count = excluded.unread_count,
     selectable = excluded.selectable;)SQL")
