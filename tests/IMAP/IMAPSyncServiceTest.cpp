@@ -10,13 +10,18 @@
 #include "Storage/MailDatabase.h"
 #include "support/CacheFixtures.h"
 #include "support/LocalHttpServer.h"
+#include "support/LoopbackPeer.h"
 #include "support/QtPrinting.h"
 #include "support/ScriptedTransport.h"
 #include "support/TemporaryCache.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <functional>
+#include <future>
 
 namespace kaplo {
 namespace {
@@ -507,6 +512,70 @@ TEST(IMAPSyncServiceTest, DropAfterSignInEndsTheWorkButNotTheCleanUp)
         EXPECT_TRUE(harness.server.transportClosed());
         EXPECT_EQ(harness.storedFolders(), row.stored);
     }
+}
+
+// A plain IMAP server on loopback that answers one folder sync of "ann", listing INBOX alone. With
+// `hold`, it tells `listAsked` when the LIST arrived and answers it only once released.
+test::LoopbackPeer::Script folderListServer(bool hold, std::promise<void>* listAsked = nullptr)
+{
+    return [hold, listAsked](test::LoopbackPeer::Socket& socket) {
+        socket.write("* OK [CAPABILITY IMAP4rev1] ready\r\n");
+        if (socket.readLine() != "A0001 LOGIN \"ann\" \"pw\"")
+            return;
+        socket.write("A0001 OK Logged in\r\n");
+        if (socket.readLine() != "A0002 LIST \"\" \"*\"")
+            return;
+        if (hold) {
+            listAsked->set_value();
+            socket.waitForRelease();
+        }
+        socket.write("* LIST (\\HasNoChildren) \"/\" INBOX\r\nA0002 OK done\r\n");
+        if (socket.readLine().startsWith("A0003 STATUS"))
+            socket.write("* STATUS INBOX (MESSAGES 1 UNSEEN 1 UIDVALIDITY 3 UIDNEXT 2)\r\nA0003 OK done\r\n");
+        if (socket.readLine() == "A0004 LOGOUT")
+            socket.write("* BYE\r\nA0004 OK done\r\n");
+    };
+}
+
+TEST(IMAPSyncServiceTest, ASlowSyncDelaysNeitherACredentialLookUpNorOtherOperations)
+{
+    using namespace std::chrono_literals;
+    std::promise<void> listAsked;
+    test::LoopbackPeer slowServer(folderListServer(true, &listAsked));
+    test::LoopbackPeer quickServer(folderListServer(false));
+    TemporaryCache cache;
+    const auto database = std::make_shared<MailDatabase>(cache.path());
+    const auto secrets = std::make_shared<InMemorySecretStore>();
+    IMAPSyncService service(database, secrets);
+    const auto accountOn = [&](quint16 port) {
+        IMAPAccount account = fixtures::account(QUuid::createUuid());
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = port;
+        account.security = IMAPSecurityMode::plaintext;
+        service.addOrUpdateAccount(account, kPassword);
+        return account;
+    };
+    const IMAPAccount slowAccount = accountOn(slowServer.port());
+    const IMAPAccount quickAccount = accountOn(quickServer.port());
+
+    std::future<QList<MailboxFolder>> slowSync
+        = std::async(std::launch::async, [&] { return service.syncFolders(slowAccount); });
+    ASSERT_EQ(listAsked.get_future().wait_for(10s), std::future_status::ready);
+
+    QElapsedTimer lookUp;
+    lookUp.start();
+    EXPECT_EQ(service.resolveCredential(slowAccount), kPassword);
+    EXPECT_LT(lookUp.elapsed(), 100);
+    // Another account's sync, cache writes included, runs from start to end meanwhile.
+    std::future<QList<MailboxFolder>> quickSync
+        = std::async(std::launch::async, [&] { return service.syncFolders(quickAccount); });
+    ASSERT_EQ(quickSync.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(quickSync.get().value(0).totalCount, 1);
+    EXPECT_EQ(slowSync.wait_for(0s), std::future_status::timeout);
+
+    slowServer.release();
+    ASSERT_EQ(slowSync.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(slowSync.get().value(0).uidValidity, 3u);
 }
 
 }  // namespace
