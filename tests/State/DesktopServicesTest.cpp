@@ -78,12 +78,20 @@ protected:
     std::unique_ptr<NotificationAndSoundManager> manager(std::shared_ptr<test::DesktopRecord> record)
     {
         const QDBusConnection client = bus_.connect(QStringLiteral("client"));
+        auto center = std::make_unique<DesktopNotificationCenter>(client);
+        center_ = center.get();
         return std::make_unique<NotificationAndSoundManager>(NotificationAndSoundManager::Backends {
-            std::make_unique<DesktopNotificationCenter>(client), std::make_unique<UnityLauncherBadge>(client),
+            std::move(center), std::make_unique<UnityLauncherBadge>(client),
             std::make_unique<test::RecordingSoundPlayer>(record) });
+    }
+    // Whether the notification service is there, once the bus has answered the center's questions.
+    bool serviceFound()
+    {
+        return QTest::qWaitFor([this] { return center_->isAvailable(); }, 1000);
     }
 
     test::PrivateSessionBus bus_;
+    DesktopNotificationCenter* center_ = nullptr;  // owned by the manager
 };
 
 TEST_F(DesktopServicesTest, PostsANotificationAndOpensItsMessageOnClick)
@@ -94,6 +102,7 @@ TEST_F(DesktopServicesTest, PostsANotificationAndOpensItsMessageOnClick)
     const auto desktop = manager(record);
     QStringList opened;
     desktop->onOpenMessageID = [&](const QString& messageID) { opened.append(messageID); };
+    ASSERT_TRUE(serviceFound());
 
     desktop->postNewMailNotification(QStringLiteral("A::INBOX::7"), QStringLiteral("Ann <ann@example.com>"),
         QStringLiteral("Q3 <b>figures</b>"), QStringLiteral("Totals & notes"), 2, QStringLiteral("Glass"));
@@ -117,11 +126,13 @@ TEST_F(DesktopServicesTest, PostsANotificationAndOpensItsMessageOnClick)
     EXPECT_EQ(opened, QStringList { QStringLiteral("A::INBOX::7") });
 }
 
+// The service starts after the application: the center learns of it from the bus.
 TEST_F(DesktopServicesTest, ARepostReplacesTheNotificationUntilItCloses)
 {
+    const auto desktop = manager(std::make_shared<test::DesktopRecord>());
     FakeNotificationService service(bus_.connect(QStringLiteral("service")));
     ASSERT_TRUE(service.start());
-    const auto desktop = manager(std::make_shared<test::DesktopRecord>());
+    ASSERT_TRUE(serviceFound());
     const auto post = [&] {
         desktop->postNewMailNotification(QStringLiteral("m1"), QStringLiteral("Ann"), QStringLiteral("S"),
             QString(), 0, QStringLiteral("None"));
@@ -164,6 +175,7 @@ TEST_F(DesktopServicesTest, WithoutANotificationServiceTheBadgeAndSoundsStillWor
         QStringLiteral("Update"), &listener, SLOT(onUpdate(QString, QVariantMap))));
     const auto record = std::make_shared<test::DesktopRecord>();
     const auto desktop = manager(record);
+    EXPECT_FALSE(serviceFound());
 
     desktop->requestPermissionIfNeeded();
     desktop->postNewMailNotification(QStringLiteral("m"), QStringLiteral("Ann"), QStringLiteral("S"),

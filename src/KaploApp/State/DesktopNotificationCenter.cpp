@@ -1,8 +1,8 @@
 #include "State/DesktopServices.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 namespace kaplo {
 
@@ -29,15 +29,40 @@ DesktopNotificationCenter::DesktopNotificationCenter(QDBusConnection bus, QObjec
         SLOT(onActionInvoked(uint, QString)));
     bus_.connect(serviceName, objectPath, serviceName, QStringLiteral("NotificationClosed"), this,
         SLOT(onNotificationClosed(uint, uint)));
+    learnWhetherTheServiceIsThere();
+}
+
+void DesktopNotificationCenter::learnWhetherTheServiceIsThere()
+{
+    if (!bus_.isConnected())
+        return;
+    auto* ownerWatcher
+        = new QDBusServiceWatcher(serviceName, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(ownerWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { serviceRuns_ = true; });
+    connect(ownerWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { serviceRuns_ = false; });
+
+    const auto askBus = [this](const QString& method, const QVariantList& arguments, auto onReply) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), method);
+        call.setArguments(arguments);
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        connect(
+            watcher, &QDBusPendingCallWatcher::finished, this, [onReply](QDBusPendingCallWatcher* finished) {
+                onReply(*finished);
+                finished->deleteLater();
+            });
+    };
+    askBus(QStringLiteral("NameHasOwner"), { serviceName }, [this](const QDBusPendingReply<bool>& reply) {
+        serviceRuns_ = serviceRuns_ || (!reply.isError() && reply.value());
+    });
+    askBus(QStringLiteral("ListActivatableNames"), {}, [this](const QDBusPendingReply<QStringList>& reply) {
+        serviceActivatable_ = !reply.isError() && reply.value().contains(serviceName);
+    });
 }
 
 bool DesktopNotificationCenter::isAvailable()
 {
-    if (!bus_.isConnected())
-        return false;
-    QDBusConnectionInterface* busInterface = bus_.interface();
-    return busInterface->isServiceRegistered(serviceName).value()
-        || busInterface->activatableServiceNames().value().contains(serviceName);
+    return bus_.isConnected() && (serviceRuns_ || serviceActivatable_);
 }
 
 void DesktopNotificationCenter::post(const NewMailNotification& notification)

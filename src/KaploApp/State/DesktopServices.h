@@ -17,7 +17,8 @@ class DesktopNotificationCenter final : public NotificationCenter {
 public:
     explicit DesktopNotificationCenter(QDBusConnection bus, QObject* parent = nullptr);
 
-    // The bus is connected and the service runs or can be started on demand.
+    // The bus is connected and the service runs or can be started on demand. Known without asking the
+    // bus: the answer follows the service's comings and goings, so the main thread never waits on it.
     [[nodiscard]] bool isAvailable() override;
     void requestPermission() override { }
     void post(const NewMailNotification& notification) override;
@@ -28,8 +29,11 @@ private Q_SLOTS:
 
 private:
     void remember(uint notificationID, const NewMailNotification& notification);
+    void learnWhetherTheServiceIsThere();
 
     QDBusConnection bus_;
+    bool serviceRuns_ = false;
+    bool serviceActivatable_ = false;
     // What the service's numbers stand for, until it reports the notification closed: the message to
     // open on a click, and the number a repost of the same request replaces.
     QHash<uint, NewMailNotification> posted_;

@@ -1,5 +1,6 @@
 #include "State/MailStore.h"
 
+#include "IMAP/IMAPSyncService.h"
 #include "Models/JsonCoding.h"
 #include "State/Preferences.h"
 
@@ -106,6 +107,7 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     , raiseWindow_(std::move(environment.raiseWindow))
 {
     celebrationTimer_.setSingleShot(true);
+    celebrationTimer_.setTimerType(Qt::PreciseTimer);
     celebrationTimer_.setInterval(timings_.celebrationBanner);
     connect(&celebrationTimer_, &QTimer::timeout, this, [this] { setActiveCelebration(std::nullopt); });
 
@@ -131,6 +133,11 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 // The members stop what they own as they go: the timers cannot fire, and the database queue waits for
 // the calls it was given, whose awaiting coroutines find the store gone when they resume.
 MailStore::~MailStore() = default;
+
+MailDatabase& MailStore::database() const
+{
+    return syncService_.database();
+}
 
 // --- Lookups -----------------------------------------------------------------------------------------
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "IMAP/IMAPSyncService.h"
+#include "State/MailStore.h"
+#include "Storage/KeychainStore.h"
+#include "Storage/MailDatabase.h"
+#include "support/DesktopFakes.h"
+#include "support/TemporaryCache.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kaplo::test {
+
+// A MailStore as the application builds it, over a sync service on a temporary cache and an in-memory
+// secret store, with its settings in a file of its own and the desktop's services replaced by
+// recording fakes.
+class MailStoreHarness {
+public:
+    explicit MailStoreHarness(MailStoreTimings timings = {});
+    ~MailStoreHarness();
+
+    [[nodiscard]] MailStore& store() { return *store_; }
+    [[nodiscard]] IMAPSyncService& service() { return *service_; }
+    [[nodiscard]] MailDatabase& database() { return *database_; }
+    [[nodiscard]] InMemorySecretStore& secrets() { return *secrets_; }
+    // What the store asked of the notification service, the launcher and the sound player.
+    [[nodiscard]] DesktopRecord& desktop() { return *desktop_.record; }
+    [[nodiscard]] RecordingDesktop& desktopServices() { return desktop_; }
+
+    // A fresh view of the settings file, as the next start of the application reads it.
+    [[nodiscard]] std::unique_ptr<QSettings> settings() const;
+    [[nodiscard]] QString settingsPath() const;
+    // Destroys the store (its settings reach the file) and builds a new one over the same file.
+    void restart();
+    // Destroys the store; store() is invalid until restart().
+    void destroyStore();
+
+private:
+    void build();
+
+    MailStoreTimings timings_;
+    QTemporaryDir settingsFolder_;
+    TemporaryCache cache_;
+    std::shared_ptr<MailDatabase> database_;
+    std::shared_ptr<InMemorySecretStore> secrets_;
+    std::unique_ptr<IMAPSyncService> service_;
+    RecordingDesktop desktop_;
+    std::unique_ptr<MailStore> store_;
+};
+
+}  // namespace kaplo::test
