@@ -1,5 +1,6 @@
 #include "SMTP/SMTPConnection.h"
 
+#include "support/LoopbackPeer.h"
 #include "support/ScriptedTransport.h"
 
 #include <QSysInfo>
@@ -11,6 +12,7 @@
 namespace kaplo {
 namespace {
 
+using namespace std::chrono_literals;
 using test::ScriptedServer;
 
 QString ehlo()
@@ -269,6 +271,87 @@ TEST(SMTPConnectionTest, EnvelopeAddressesMustBePlainAddresses)
     }).replyCode(),
         554);
     EXPECT_TRUE(server.finished()) << server.remainingSteps().toStdString();
+}
+
+const QStringList signedInAndMessageSent { "S: 220 hi", ehlo(), "S: 250 mx", "C: AUTH PLAIN AG1lAHB3",
+    "S: 235 ok", "C: MAIL FROM:<me@example.org>", "S: 250 ok", "C: RCPT TO:<a@example.org>", "S: 250 ok",
+    "C: DATA", "S: 354 go ahead", "C: x", "C: ", "C: ." };
+
+// Once the whole message is out, the server may have taken it. Only a refusal says it was not; after
+// anything else sending it again could deliver it twice.
+TEST(SMTPConnectionTest, AfterTheMessageOnlyARefusalSaysItWasNotSent)
+{
+    const struct {
+        const char* name;
+        QString afterMessage;
+        SMTPError::Code code;
+    } rows[] = {
+        { "refused", "S: 554 5.6.0 Rejected", SMTPError::Code::commandRejected },
+        { "silent", "S! silence", SMTPError::Code::deliveryUnknown },
+        { "closed", "S! close", SMTPError::Code::deliveryUnknown },
+        { "garbled", "S: thanks", SMTPError::Code::deliveryUnknown },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedServer server(signedInAndMessageSent + QStringList { row.afterMessage });
+        SMTPConnection connection = connectionTo(server);
+        connection.connectAndAuthenticate(
+            QStringLiteral("me"), QStringLiteral("pw"), MailAuthMethod::password);
+        const SMTPError error = smtpErrorOf([&] {
+            connection.sendMessage(
+                QStringLiteral("me@example.org"), { QStringLiteral("a@example.org") }, "x\r\n");
+        });
+        EXPECT_EQ(error.code(), row.code);
+        EXPECT_TRUE(error.isPermanent() || row.code == SMTPError::Code::commandRejected);
+        EXPECT_TRUE(server.finished()) << server.remainingSteps().toStdString();
+    }
+}
+
+// Each byte restarts the time-out of a read; the reply's deadline still ends the wait.
+TEST(SMTPConnectionTest, ATricklingServerRunsIntoTheReplyDeadline)
+{
+    for (const bool afterMessage : { false, true }) {
+        SCOPED_TRACE(afterMessage ? "reply to the message" : "greeting");
+        test::LoopbackPeer peer([&](test::LoopbackPeer::Socket& peer) {
+            if (afterMessage) {
+                for (const QByteArray reply :
+                    { "220 hi", "250 mx", "235 ok", "250 ok", "250 ok", "354 go ahead" }) {
+                    peer.write(reply + "\r\n");
+                    (void)peer.readLine();
+                }
+                while (peer.readLine() != ".") { }
+            }
+            for (int byte = 0; byte < 100; ++byte) {
+                peer.write("2");
+                if (!peer.socket.waitForReadyRead(50)
+                    && peer.socket.state() != QAbstractSocket::ConnectedState)
+                    return;
+            }
+        });
+        SMTPConnection connection(QStringLiteral("127.0.0.1"), peer.port(), IMAPSecurityMode::plaintext,
+            socketTransportFactory(), { .reply = 300ms, .messageReply = 300ms });
+        const auto started = std::chrono::steady_clock::now();
+        const QString timedOut
+            = SocketTransportError::timedOut(QStringLiteral("waiting for the whole reply")).userMessage();
+        if (afterMessage) {
+            connection.connectAndAuthenticate(
+                QStringLiteral("me"), QStringLiteral("pw"), MailAuthMethod::password);
+            const SMTPError error = smtpErrorOf([&] {
+                connection.sendMessage(
+                    QStringLiteral("me@example.org"), { QStringLiteral("a@example.org") }, "x\r\n");
+            });
+            EXPECT_EQ(error, SMTPError::deliveryUnknown(timedOut));
+        } else {
+            try {
+                connection.connectAndAuthenticate(
+                    QStringLiteral("me"), QStringLiteral("pw"), MailAuthMethod::password);
+                ADD_FAILURE() << "a trickled greeting was waited for to its end";
+            } catch (const SocketTransportError& error) {
+                EXPECT_EQ(error.userMessage(), timedOut);
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    }
 }
 
 TEST(SMTPConnectionTest, DisconnectNeverFails)

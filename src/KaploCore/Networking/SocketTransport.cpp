@@ -275,6 +275,24 @@ void StreamSocketTransport::close() noexcept
     socket_.reset();
 }
 
+QByteArray receiveBefore(
+    SocketTransport& transport, qsizetype maxLength, double timeoutSeconds, const QDeadlineTimer& deadline)
+{
+    const QString waitingForWholeReply = QStringLiteral("waiting for the whole reply");
+    if (deadline.hasExpired())
+        throw SocketTransportError::timedOut(waitingForWholeReply);
+    const double secondsLeft = deadline.isForever() ? timeoutSeconds : deadline.remainingTime() / 1000.0;
+    if (secondsLeft >= timeoutSeconds)
+        return transport.receive(maxLength, timeoutSeconds);
+    try {
+        return transport.receive(maxLength, secondsLeft);
+    } catch (const SocketTransportError& error) {
+        if (error.code() == SocketTransportError::Code::timedOut)
+            throw SocketTransportError::timedOut(waitingForWholeReply);
+        throw;
+    }
+}
+
 std::unique_ptr<SocketTransport> makeSocketTransport(
     const QString& host, quint16 port, IMAPSecurityMode security, const SocketTransportOptions& options)
 {

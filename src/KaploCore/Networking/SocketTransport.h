@@ -4,6 +4,7 @@
 #include "Models/MailError.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -82,6 +83,13 @@ public:
     // Ends the connection. Closing twice, or before connect(), does nothing.
     virtual void close() noexcept = 0;
 };
+
+// Receives as SocketTransport::receive() does, but no later than `deadline`, the limit of the whole
+// reply being read: a peer that sends a byte every few seconds restarts the per-read time-out each
+// time, never this. Throws SocketTransportError::timedOut("waiting for the whole reply") once the
+// deadline has passed.
+[[nodiscard]] QByteArray receiveBefore(
+    SocketTransport& transport, qsizetype maxLength, double timeoutSeconds, const QDeadlineTimer& deadline);
 
 // Settings shared by both transports. The certificate is always verified against the system's trusted
 // authorities and the host name; tests add their throw-away authority here.

@@ -72,12 +72,13 @@ std::optional<QStringList> authMechanisms(const QStringList& capabilities)
 
 }  // namespace
 
-SMTPConnection::SMTPConnection(
-    QString host, quint16 port, IMAPSecurityMode security, SocketTransportFactory transportFactory)
+SMTPConnection::SMTPConnection(QString host, quint16 port, IMAPSecurityMode security,
+    SocketTransportFactory transportFactory, SMTPDeadlines deadlines)
     : host_(std::move(host))
     , port_(port)
     , security_(security)
     , transportFactory_(std::move(transportFactory))
+    , deadlines_(deadlines)
 {
 }
 
@@ -95,7 +96,7 @@ void SMTPConnection::connectAndAuthenticate(
     readBuffer_.clear();
     transport_->connect(connectTimeoutSeconds);
 
-    const Reply greeting = readReply(commandTimeoutSeconds);
+    const Reply greeting = readReply(commandTimeoutSeconds, QDeadlineTimer(deadlines_.reply));
     if (greeting.code != 220) {
         throw SMTPError::commandRejected(greeting.code, greeting.text);
     }
@@ -184,7 +185,7 @@ void SMTPConnection::sendMessage(
     QByteArray stuffed = dotStuff(rawMIMEData);
     stuffed.append("\r\n.\r\n");
     transport_->send(stuffed);
-    const Reply accepted = readReply(messageTimeoutSeconds);
+    const Reply accepted = readMessageReply(rawMIMEData.size());
     if (accepted.code != 250) {
         throw SMTPError::commandRejected(accepted.code, accepted.text);
     }
@@ -196,7 +197,9 @@ void SMTPConnection::disconnect() noexcept
         return;
     }
     try {
-        sendCommand(QStringLiteral("QUIT"), quitTimeoutSeconds);
+        // The goodbye gets its few seconds in all, however the server spreads its bytes.
+        transport_->send("QUIT\r\n");
+        readReply(quitTimeoutSeconds, QDeadlineTimer(qint64(quitTimeoutSeconds * 1000)));
     } catch (...) {
         // The session ends either way; a server that drops the line at once is common.
     }
@@ -220,15 +223,29 @@ SMTPConnection::Reply SMTPConnection::sendCommand(const QString& command, double
         throw SMTPError::notConnected();
     }
     transport_->send(command.toUtf8() + "\r\n");
-    return readReply(timeoutSeconds);
+    return readReply(timeoutSeconds, QDeadlineTimer(deadlines_.reply));
+}
+
+// A refusal says the message was not taken; silence, a broken connection or an unreadable reply
+// say nothing either way.
+SMTPConnection::Reply SMTPConnection::readMessageReply(qsizetype messageBytes)
+{
+    const auto deadline = deadlines_.messageReply + std::chrono::seconds(messageBytes / (1024 * 1024));
+    try {
+        return readReply(messageTimeoutSeconds, QDeadlineTimer(deadline));
+    } catch (const SocketTransportError& error) {
+        throw SMTPError::deliveryUnknown(error.userMessage());
+    } catch (const SMTPError& error) {
+        throw SMTPError::deliveryUnknown(error.userMessage());
+    }
 }
 
 // A reply is one or more lines "NNN-text" ended by a line "NNN text" or "NNN"; the last line's code counts.
-SMTPConnection::Reply SMTPConnection::readReply(double timeoutSeconds)
+SMTPConnection::Reply SMTPConnection::readReply(double timeoutSeconds, const QDeadlineTimer& deadline)
 {
     Reply reply;
     while (true) {
-        const QString line = readLine(timeoutSeconds);
+        const QString line = readLine(timeoutSeconds, deadline);
         reply.lines.append(line);
         const std::optional<int> code = line.size() < 3 ? std::nullopt : replyCodeOf(line);
         if (!code) {
@@ -247,7 +264,7 @@ SMTPConnection::Reply SMTPConnection::readReply(double timeoutSeconds)
 }
 
 // One line up to CR LF (a bare LF does not end it), as UTF-8 with invalid bytes replaced.
-QString SMTPConnection::readLine(double timeoutSeconds)
+QString SMTPConnection::readLine(double timeoutSeconds, const QDeadlineTimer& deadline)
 {
     if (!transport_) {
         throw SMTPError::notConnected();
@@ -266,7 +283,7 @@ QString SMTPConnection::readLine(double timeoutSeconds)
                 QStringLiteral("Reply line longer than %1 bytes").arg(maxReplyLineLength));
         }
         searchFrom = std::max<qsizetype>(0, readBuffer_.size() - 1);
-        const QByteArray chunk = transport_->receive(receiveChunkBytes, timeoutSeconds);
+        const QByteArray chunk = receiveBefore(*transport_, receiveChunkBytes, timeoutSeconds, deadline);
         if (chunk.isEmpty()) {
             throw SMTPError::protocolError(QStringLiteral("Empty read from SMTP server"));
         }

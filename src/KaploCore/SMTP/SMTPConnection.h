@@ -9,9 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace kaplo {
+
+// How long a whole reply may take, beside the time-out of each read (30 seconds, 60 after the
+// message), so that a server sending a byte every few seconds cannot hold a session for ever.
+struct SMTPDeadlines {
+    std::chrono::milliseconds reply = std::chrono::minutes(2);
+    // Servers check a message before they accept it, and the mail standards allow them ten minutes;
+    // a large message gets a second more for each MiB.
+    std::chrono::milliseconds messageReply = std::chrono::minutes(10);
+};
 
 // One SMTP submission session: connect (TLS from the start, STARTTLS or plain), greet with EHLO, sign
 // in with XOAUTH2, PLAIN or LOGIN, hand over one message, QUIT. Callers make one per operation:
@@ -19,11 +29,12 @@ namespace kaplo {
 // After a failure the session is not used again; dropping it closes the connection.
 //
 // Blocking; one thread at a time. Failures are SMTPError, or the transport's SocketTransportError
-// unchanged. Nothing is retried.
+// unchanged, except once the whole message is out: then any failure to read the server's acceptance
+// is SMTPError::deliveryUnknown. Nothing is retried.
 class SMTPConnection {
 public:
     SMTPConnection(QString host, quint16 port, IMAPSecurityMode security,
-        SocketTransportFactory transportFactory = socketTransportFactory());
+        SocketTransportFactory transportFactory = socketTransportFactory(), SMTPDeadlines deadlines = {});
     ~SMTPConnection();
     SMTPConnection(const SMTPConnection&) = delete;
     SMTPConnection& operator=(const SMTPConnection&) = delete;
@@ -57,14 +68,16 @@ private:
     void introduce();
     Reply expect(const QString& command, QList<int> acceptedCodes, double timeoutSeconds);
     Reply sendCommand(const QString& command, double timeoutSeconds);
-    Reply readReply(double timeoutSeconds);
-    QString readLine(double timeoutSeconds);
+    Reply readMessageReply(qsizetype messageBytes);
+    Reply readReply(double timeoutSeconds, const QDeadlineTimer& deadline);
+    QString readLine(double timeoutSeconds, const QDeadlineTimer& deadline);
     static QByteArray dotStuff(const QByteArray& data);
 
     const QString host_;
     const quint16 port_;
     const IMAPSecurityMode security_;
     const SocketTransportFactory transportFactory_;
+    const SMTPDeadlines deadlines_;
     std::unique_ptr<SocketTransport> transport_;
     QByteArray readBuffer_;
     QStringList capabilities_;

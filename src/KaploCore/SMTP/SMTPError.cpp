@@ -24,6 +24,9 @@ QString SMTPError::userMessage() const
         return QStringLiteral("Not connected to the outgoing SMTP server.");
     case Code::invalidMessage:
         return QStringLiteral("The message cannot be sent: ") + detail_;
+    case Code::deliveryUnknown:
+        return QStringLiteral("The message may have been sent, but the SMTP server did not confirm it: ")
+            + detail_;
     }
     Q_UNREACHABLE();
     return {};
@@ -34,6 +37,7 @@ bool SMTPError::isPermanent() const
     switch (code_) {
     case Code::authenticationFailed:
     case Code::invalidMessage:
+    case Code::deliveryUnknown:
         return true;
     case Code::commandRejected:
         return replyCode_ == 501;

@@ -18,6 +18,9 @@ public:
         // A header value or an envelope address that would change the message's or the session's
         // structure (a line break from received mail, an outbox row or the team server).
         invalidMessage,
+        // The whole message went out, but no readable acceptance came back: the server may have taken
+        // it, so sending it again could deliver it twice.
+        deliveryUnknown,
     };
 
     static SMTPError authenticationFailed(const QString& replyText)
@@ -31,16 +34,19 @@ public:
     static SMTPError protocolError(const QString& detail) { return { Code::protocolError, 0, detail }; }
     static SMTPError notConnected() { return { Code::notConnected, 0, {} }; }
     static SMTPError invalidMessage(const QString& reason) { return { Code::invalidMessage, 0, reason }; }
+    static SMTPError deliveryUnknown(const QString& failure) { return { Code::deliveryUnknown, 0, failure }; }
 
     [[nodiscard]] Code code() const { return code_; }
     // The reply code of commandRejected; 0 for the other cases.
     [[nodiscard]] int replyCode() const { return replyCode_; }
-    // The reply text (all lines, codes included), the protocol detail or the reason; empty for notConnected.
+    // The reply text (all lines, codes included), the protocol detail, the reason or the failure that
+    // left the delivery unknown; empty for notConnected.
     [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
 
-    // Sending the same message again cannot succeed: a refused sign-in, a syntax refusal (501) or a
-    // message that cannot be sent as it stands. Every other failure is worth a retry from the outbox.
+    // Sending the same message again cannot succeed or could deliver it twice: a refused sign-in, a
+    // syntax refusal (501), a message that cannot be sent as it stands, or one whose delivery is
+    // unknown. Every other failure is worth a retry from the outbox.
     [[nodiscard]] bool isPermanent() const;
 
     bool operator==(const SMTPError& other) const
