@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
 
@@ -25,9 +23,12 @@ using kaplo::IMAPAccount;
 using kaplo::IMAPIdleMonitor;
 using kaplo::IMAPIdleTiming;
 using kaplo::SocketTransport;
+using kaplo::test::addUser;
 using kaplo::test::DovecotServer;
+using kaplo::test::eventually;
 using kaplo::test::Maildir;
 using kaplo::test::testMessage;
+using kaplo::test::TestUser;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -105,55 +106,6 @@ kaplo::SocketTransportFactory recordingFactory(const std::shared_ptr<WireLog>& l
                kaplo::IMAPSecurityMode security) -> std::unique_ptr<SocketTransport> {
         return std::make_unique<RecordingTransport>(real(host, port, security), log);
     };
-}
-
-// Polls until `condition` holds; false when it did not within `limit`.
-template <typename Condition> bool eventually(Condition condition, Clock::duration limit = 10s)
-{
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-// A user of this test alone on the Dovecot whose configuration is `configPath`, with an INBOX.
-struct TestUser {
-    QString name;
-    QString password;
-};
-
-TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port)
-{
-    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
-    TestUser user { QStringLiteral("watch-") + suffix, QStringLiteral("pw-") + suffix };
-    Maildir(mailRoot, user.name);
-    QFile users(QFileInfo(configPath).absolutePath() + QStringLiteral("/users"));
-    if (!users.open(QIODevice::Append))
-        throw std::runtime_error("cannot add a test user");
-    users.write(QStringLiteral("%1:{PLAIN}%2:%3:%4::%5/%1::\n")
-                    .arg(user.name, user.password, qEnvironmentVariable("FENNOWICK_IMAP_MAIL_UID"),
-                        qEnvironmentVariable("FENNOWICK_IMAP_MAIL_GID"), mailRoot)
-                    .toUtf8());
-    users.close();
-    // Dovecot notices the changed file at its next look, which may not be the next sign-in.
-    const bool known = eventually([&] {
-        kaplo::IMAPConnection connection(QStringLiteral("localhost"), port, kaplo::IMAPSecurityMode::starttls,
-            kaplo::socketTransportFactory({ kaplo::test::testCertificates().authority() }));
-        bool signedIn = true;
-        try {
-            connection.connectAndAuthenticate(user.name, user.password, kaplo::MailAuthMethod::password);
-        } catch (const kaplo::MailError&) {
-            signedIn = false;
-        }
-        connection.disconnect();
-        return signedIn;
-    });
-    if (!known)
-        throw std::runtime_error("the test user cannot sign in");
-    return user;
 }
 
 IMAPAccount accountFor(const DovecotServer& dovecot, quint16 port, const TestUser& user)

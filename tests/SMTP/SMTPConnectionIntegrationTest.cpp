@@ -18,44 +18,14 @@
 namespace kaplo {
 namespace {
 
-// The throw-away server of tests/support/servers/smtp.sh, as its environment describes it.
-struct SMTPTestServer {
-    QString host;
-    quint16 startTLSPort = 0;  // STARTTLS, then PLAIN, LOGIN and XOAUTH2
-    quint16 implicitTLSPort = 0;  // TLS from the first byte
-    quint16 loginOnlyPort = 0;  // STARTTLS, then LOGIN and XOAUTH2 only
-    quint16 plainPort = 0;  // no TLS; sign-in in the clear
-    QString outDir;  // NNNNN.eml and NNNNN.json per accepted message
-    QString user;
-    QString password;
-    QString token;
-
-    static std::optional<SMTPTestServer> fromEnvironment()
-    {
-        if (qEnvironmentVariableIsEmpty("FENNOWICK_SMTP_PORT")) {
-            return std::nullopt;
-        }
-        const auto port
-            = [](const char* name) { return static_cast<quint16>(qEnvironmentVariableIntValue(name)); };
-        return SMTPTestServer { qEnvironmentVariable("FENNOWICK_SMTP_HOST"), port("FENNOWICK_SMTP_PORT"),
-            port("FENNOWICK_SMTPS_PORT"), port("FENNOWICK_SMTP_LOGIN_PORT"),
-            port("FENNOWICK_SMTP_PLAIN_PORT"), qEnvironmentVariable("FENNOWICK_SMTP_OUT_DIR"),
-            qEnvironmentVariable("FENNOWICK_SMTP_USER"), qEnvironmentVariable("FENNOWICK_SMTP_PASSWORD"),
-            qEnvironmentVariable("FENNOWICK_SMTP_OAUTH_TOKEN") };
-    }
-};
+using test::SMTPTestServer;
 
 class SMTPConnectionIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server_ = SMTPTestServer::fromEnvironment();
-        if (!server_) {
-            if (test::serversRequired()) {
-                FAIL() << "the SMTP server is required but FENNOWICK_SMTP_* is not set";
-            }
-            GTEST_SKIP() << "SMTP server not started (tests/support/servers/smtp.sh)";
-        }
+        KAPLO_REQUIRE_SMTP(server);
+        server_ = server;
     }
 
     SMTPConnection connectionTo(quint16 port, IMAPSecurityMode security) const

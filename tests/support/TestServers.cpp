@@ -1,10 +1,15 @@
 #include "support/TestServers.h"
 
+#include "IMAP/IMAPConnection.h"
+#include "support/Maildir.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <stdexcept>
 
@@ -108,6 +113,37 @@ std::optional<DovecotServer> DovecotServer::fromEnvironment()
 bool serversRequired()
 {
     return environmentValue("FENNOWICK_REQUIRE_SERVERS") == QLatin1String("1");
+}
+
+TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port)
+{
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
+    TestUser user { QStringLiteral("user-") + suffix, QStringLiteral("pw-") + suffix };
+    Maildir(mailRoot, user.name);
+    QFile users(QFileInfo(configPath).absolutePath() + QStringLiteral("/users"));
+    if (!users.open(QIODevice::Append))
+        throw std::runtime_error("cannot add a test user");
+    users.write(QStringLiteral("%1:{PLAIN}%2:%3:%4::%5/%1::\n")
+                    .arg(user.name, user.password, qEnvironmentVariable("FENNOWICK_IMAP_MAIL_UID"),
+                        qEnvironmentVariable("FENNOWICK_IMAP_MAIL_GID"), mailRoot)
+                    .toUtf8());
+    users.close();
+    // Dovecot notices the changed file at its next look, which may not be the next sign-in.
+    const bool known = eventually([&] {
+        IMAPConnection connection(QStringLiteral("localhost"), port, IMAPSecurityMode::starttls,
+            socketTransportFactory({ testCertificates().authority() }));
+        bool signedIn = true;
+        try {
+            connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
+        } catch (const MailError&) {
+            signedIn = false;
+        }
+        connection.disconnect();
+        return signedIn;
+    });
+    if (!known)
+        throw std::runtime_error("the test user cannot sign in");
+    return user;
 }
 
 }  // namespace kaplo::test

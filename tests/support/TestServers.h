@@ -5,7 +5,9 @@
 #include <QSslKey>
 #include <QString>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace kaplo::test {
@@ -47,8 +49,58 @@ struct DovecotServer {
     static std::optional<DovecotServer> fromEnvironment();
 };
 
+// The throw-away server of tests/support/servers/smtp.sh, as its environment describes it.
+struct SMTPTestServer {
+    QString host;
+    quint16 startTLSPort = 0;  // STARTTLS, then PLAIN, LOGIN and XOAUTH2
+    quint16 implicitTLSPort = 0;  // TLS from the first byte
+    quint16 loginOnlyPort = 0;  // STARTTLS, then LOGIN and XOAUTH2 only
+    quint16 plainPort = 0;  // no TLS; sign-in in the clear
+    QString outDir;  // NNNNN.eml and NNNNN.json per accepted message
+    QString user;
+    QString password;
+    QString token;
+
+    static std::optional<SMTPTestServer> fromEnvironment()
+    {
+        if (qEnvironmentVariableIsEmpty("FENNOWICK_SMTP_PORT"))
+            return std::nullopt;
+        const auto port
+            = [](const char* name) { return static_cast<quint16>(qEnvironmentVariableIntValue(name)); };
+        return SMTPTestServer { qEnvironmentVariable("FENNOWICK_SMTP_HOST"), port("FENNOWICK_SMTP_PORT"),
+            port("FENNOWICK_SMTPS_PORT"), port("FENNOWICK_SMTP_LOGIN_PORT"),
+            port("FENNOWICK_SMTP_PLAIN_PORT"), qEnvironmentVariable("FENNOWICK_SMTP_OUT_DIR"),
+            qEnvironmentVariable("FENNOWICK_SMTP_USER"), qEnvironmentVariable("FENNOWICK_SMTP_PASSWORD"),
+            qEnvironmentVariable("FENNOWICK_SMTP_OAUTH_TOKEN") };
+    }
+};
+
 // True when the real servers must be there (scripts/test.sh sets FENNOWICK_REQUIRE_SERVERS=1).
 bool serversRequired();
+
+// A Dovecot user of one test alone, with an empty INBOX: its folders, sessions and refused sign-ins
+// touch no other test.
+struct TestUser {
+    QString name;
+    QString password;
+};
+
+// Adds a user to the passwd-file of the Dovecot whose configuration is `configPath` (the main one or
+// the basic one) and returns once the user can sign in there over STARTTLS on `port`.
+TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port);
+
+// Polls until `condition` holds; false when it did not within `limit`.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::steady_clock::duration limit = std::chrono::seconds(10))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 }  // namespace kaplo::test
 
@@ -64,3 +116,15 @@ bool serversRequired();
         GTEST_SKIP() << "Dovecot not started (tests/support/servers/dovecot.sh)";                            \
     }                                                                                                        \
     const ::kaplo::test::DovecotServer& var = *var##Found
+
+// The same for the SMTP server.
+#define KAPLO_REQUIRE_SMTP(var)                                                                              \
+    const std::optional<::kaplo::test::SMTPTestServer> var##Found                                            \
+        = ::kaplo::test::SMTPTestServer::fromEnvironment();                                                  \
+    if (!var##Found) {                                                                                       \
+        if (::kaplo::test::serversRequired())                                                                \
+            FAIL() << "the SMTP server is required but FENNOWICK_SMTP_* is not set (run "                    \
+                      "tests/support/servers/smtp.sh)";                                                      \
+        GTEST_SKIP() << "SMTP server not started (tests/support/servers/smtp.sh)";                           \
+    }                                                                                                        \
+    const ::kaplo::test::SMTPTestServer& var = *var##Found
