@@ -35,6 +35,23 @@ TEST(MIMEDecodingTest, DecodesBytesByCharsetLabelWithFallbacks)
         { "iconv-option-suffix-is-not-passed-on", "caf\xC3\xA9", u"utf-8//TRANSLIT"_qs, u"café"_qs },
         { "bytes-invalid-in-charset-read-as-utf8", "caf\xC3\xA9", u"utf-16le"_qs, u"café"_qs },
         { "rfc2231-language-suffix-is-unknown", "caf\xC3\xA9", u"utf-8*en"_qs, u"café"_qs },
+        // Labels read by the decoder of the charset senders really use under them.
+        { "euc-kr-reads-code-page-949", "\x8C\x63", u"euc-kr"_qs, u"똠"_qs },
+        { "gb2312-reads-gbk", "\x88\xD2", u"GB2312"_qs, u"堃"_qs },
+        { "shift-jis-reads-code-page-932", "\x87\x40", u"shift_jis"_qs, u"①"_qs },
+        { "euc-jp-reads-vendor-rows", "\xAD\xA1", u"euc-jp"_qs, u"①"_qs },
+        { "windows-1252-undefined-byte-is-its-control", "a\x81", u"windows-1252"_qs, u"a\u0081"_qs },
+        // Bytes invalid in the charset and in UTF-8: only the invalid sequence is replaced.
+        { "one-bad-byte-in-chinese", "\xD6\xD0\xFF\xCE\xC4", u"gb2312"_qs, u"中\uFFFD文"_qs },
+        { "bad-pair-in-korean-is-one-replacement", "\xC7\xD1\xC9\xA1\xB1\xDB", u"ks_c_5601-1987"_qs,
+            u"한\uFFFD글"_qs },
+        { "bad-lead-before-ascii-keeps-the-ascii",
+            "\xC7\xD1\xC9"
+            "A",
+            u"euc-kr"_qs, u"한\uFFFDA"_qs },
+        { "character-cut-off-at-the-end", "\xC7\xD1\xB1", u"euc-kr"_qs, u"한\uFFFD"_qs },
+        { "seven-bit-charset-is-not-read-as-utf8", "\x1B$BF|\x1B(Ba\x1B", u"iso-2022-jp"_qs,
+            u"日a\uFFFD"_qs },
     };
     for (const CharsetCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -72,6 +89,14 @@ TEST(MIMEDecodingTest, DecodesEncodedWords)
         { u"=?=?utf-8?q?x?="_qs, u"=?x"_qs },
         { u"=?windows-1252?Q?=80_5?="_qs, u"€ 5"_qs },
         { u"=?utf-8*en?Q?caf=C3=A9?="_qs, u"café"_qs },
+        // A character split across adjacent words of one charset and encoding is joined.
+        { u"=?UTF-8?Q?caf=C3?= =?utf-8?q?=A9?="_qs, u"café"_qs },
+        { u"=?utf-8?b?5pc=?=\r\n =?UTF-8?B?pQ==?="_qs, u"日"_qs },
+        { u"=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?="_qs, u"日本語"_qs },
+        { u"=?utf-8?q?=C3?= =?iso-8859-1?q?=A9?="_qs, u"\uFFFD©"_qs },
+        { u"=?utf-8?q?=C3?= =?utf-8?b?qQ==?="_qs, u"\uFFFD\uFFFD"_qs },
+        { u"=?utf-8?q?=C3?= x =?utf-8?q?=A9?="_qs, u"\uFFFD x \uFFFD"_qs },
+        { u"=?utf-8?b?S?= =?utf-8?q?=C3?= =?utf-8?q?=A9?="_qs, u"=?utf-8?b?S?=é"_qs },
     };
     testing::expectEachRow(cases, decodeRFC2047);
 }

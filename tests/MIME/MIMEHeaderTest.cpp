@@ -30,6 +30,12 @@ TEST(MIMEHeaderTest, SplitsHeaderFromBodyAtTheFirstBlankLine)
         { "A: 1\n\nx\r\n\r\ny", "A: 1", "x\r\n\r\ny" },
         { "\n\nbody", "", "body" },
         { "", "", "" },
+        // A line that is no field and no continuation ends the header and starts the body.
+        { "A: 1\nHello\n\nmore", "A: 1", "Hello\n\nmore" },
+        { "A: 1\r\nB : 2\r\n continued\r\nbody line", "A: 1\r\nB : 2\r\n continued", "body line" },
+        { "Hello world", "", "Hello world" },
+        { "A: 1\n\r\nbody", "A: 1", "\r\nbody" },
+        { "From a@b Tue Jun  3 10:00:00 2025\nA: 1\n\nx", "From a@b Tue Jun  3 10:00:00 2025\nA: 1", "x" },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.data.toStdString());
@@ -119,6 +125,18 @@ TEST(MIMEHeaderTest, ParsesAddressLists)
         { "escaped-quote-and-backslash-in-name", u"\"a\\\", \\\\b\" <x@y>"_qs,
             { { u"a\", \\b"_qs, u"x@y"_qs } } },
         { "bare-address-stays-unchecked", u"not an address"_qs, { { std::nullopt, u"not an address"_qs } } },
+        { "comment-names-a-bare-address", u"postmaster@example.org (Mail Delivery System)"_qs,
+            { { u"Mail Delivery System"_qs, u"postmaster@example.org"_qs } } },
+        { "comment-with-comma-and-nested-comment", u"a@x (Doe, (Jr) Jane), b@y"_qs,
+            { { u"Doe, (Jr) Jane"_qs, u"a@x"_qs }, { std::nullopt, u"b@y"_qs } } },
+        { "comment-beside-a-display-name-is-dropped", u"Jane (work) <j@x>, (Only a comment) <k@x>"_qs,
+            { { u"Jane"_qs, u"j@x"_qs }, { u"Only a comment"_qs, u"k@x"_qs } } },
+        { "parenthesis-in-quoted-name-is-no-comment", u"\"Doe (Jr)\" <d@x>"_qs,
+            { { u"Doe (Jr)"_qs, u"d@x"_qs } } },
+        { "empty-group", u"undisclosed-recipients: ;"_qs, {} },
+        { "group-members-and-an-address-after-it", u"Team: a@x, \"B; Bee\" <b@y>;, c@z"_qs,
+            { { std::nullopt, u"a@x"_qs }, { u"B; Bee"_qs, u"b@y"_qs }, { std::nullopt, u"c@z"_qs } } },
+        { "group-without-its-semicolon", u"Team: a@x"_qs, { { std::nullopt, u"a@x"_qs } } },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -130,11 +130,71 @@ TEST(MIMEMessageTest, ReadsBrokenAndMissingBoundaries)
     EXPECT_EQ(broken.textBody, u"first part\n\nsecond part without headers\n\nlast part runs to the end"_qs);
     EXPECT_EQ(broken.date, fallbackDate);
 
+    // A multipart without its boundary cannot be cut: its text is shown as it stands.
     const ParsedMIMEContent missing = parseMessage(readFixture("missing-boundary.eml"), fallbackDate);
-    EXPECT_FALSE(missing.textBody);
-    ASSERT_EQ(missing.attachments.size(), 1);
-    EXPECT_EQ(missing.attachments[0].filename, u"attachment.bin"_qs);
-    EXPECT_EQ(missing.attachments[0].mimeType, u"multipart/mixed"_qs);
+    EXPECT_EQ(missing.textBody, u"--whatever\r\nContent-Type: text/plain\r\n\r\ntext\r\n--whatever--\r\n"_qs);
+    EXPECT_TRUE(missing.attachments.isEmpty());
+}
+
+// Each body is labelled as real mail labels it; every character must come out, except a character
+// that no table of the charset holds, which alone is replaced.
+TEST(MIMEMessageTest, ReadsBodiesInTheCharsetsTheyAreLabelledWith)
+{
+    const std::vector<std::pair<const char*, QString>> cases = {
+        { "charset-korean.eml", u"안녕하세요, 똠방각하"_qs },
+        { "charset-hebrew.eml", u"שלום עולם"_qs },
+        { "charset-utf7.eml", u"Hi 日本語\r\n"_qs },
+        { "charset-hz.eml", u"中文 ~ text\r\n"_qs },
+        { "charset-gb2312-with-gbk-character.eml", u"中文堃字\r\n"_qs },
+        { "charset-iso-2022-jp-vendor-character.eml", u"日本語①テスト\r\n"_qs },
+        { "charset-iso-2022-jp-unknown-character.eml", u"日本語\uFFFDテスト\r\n"_qs },
+    };
+    for (const auto& [fixture, text] : cases) {
+        SCOPED_TRACE(fixture);
+        EXPECT_EQ(parseMessage(readFixture(fixture), fallbackDate).textBody, text);
+    }
+}
+
+TEST(MIMEMessageTest, JoinsACharacterSplitAcrossEncodedWords)
+{
+    const ParsedMIMEContent parsed
+        = parseMessage(readFixture("encoded-word-split-character.eml"), fallbackDate);
+    EXPECT_EQ(parsed.subject, u"日本語の件"_qs);
+    EXPECT_EQ(parsed.from, (QList<EmailAddress> { { u"André Dupont"_qs, u"andre@example.org"_qs } }));
+}
+
+// A reply goes to the addresses alone: never to a comment, a group's name or an empty group.
+TEST(MIMEMessageTest, ReadsAddressCommentsAndGroups)
+{
+    const ParsedMIMEContent parsed
+        = parseMessage(readFixture("address-comments-and-groups.eml"), fallbackDate);
+    EXPECT_EQ(
+        parsed.from, (QList<EmailAddress> { { u"Mail Delivery System"_qs, u"postmaster@example.org"_qs } }));
+    EXPECT_TRUE(parsed.to.isEmpty());
+    EXPECT_EQ(parsed.cc,
+        (QList<EmailAddress> { { std::nullopt, u"anna@example.org"_qs },
+            { u"Doe, John"_qs, u"john@example.com"_qs }, { std::nullopt, u"carol@example.net"_qs } }));
+}
+
+TEST(MIMEMessageTest, ReadsTheMessagesOfADigest)
+{
+    const ParsedMIMEContent parsed = parseMessage(readFixture("digest.eml"), fallbackDate);
+    EXPECT_EQ(parsed.textBody, u"Today's topics: two messages."_qs);
+    ASSERT_EQ(parsed.attachments.size(), 2);
+    for (const EmailAttachment& message : parsed.attachments) {
+        EXPECT_EQ(message.mimeType, u"message/rfc822"_qs);
+        EXPECT_FALSE(message.isInline);
+    }
+    ASSERT_TRUE(parsed.attachments[1].data);
+    EXPECT_EQ(*parsed.attachments[1].data, "From: bob@example.org\r\nSubject: Second\r\n\r\nSecond message.");
+}
+
+TEST(MIMEMessageTest, StartsTheBodyAtTheFirstLineThatIsNoHeaderField)
+{
+    const ParsedMIMEContent parsed = parseMessage(readFixture("header-without-blank-line.eml"), fallbackDate);
+    EXPECT_EQ(parsed.subject, u"Written by a script"_qs);
+    EXPECT_EQ(parsed.textBody, u"Hello Bob,\r\nthe report is attached below: nothing is missing.\r\n"_qs);
+    EXPECT_FALSE(parsed.rawHeaders.contains(u"Hello"_qs));
 }
 
 TEST(MIMEMessageTest, ReadsRaw8BitHeadersAndLatin1Body)
@@ -195,6 +255,12 @@ TEST(MIMEMessageTest, SortsPartsIntoBodiesAndAttachments)
             "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: "
             "quoted-printable\n\nJoi=\nned =E2=82=AC",
             u"Joined €"_qs, std::nullopt, u"Joined €"_qs, {} },
+        { "content-type-without-subtype-is-plain-text", "Content-Type: text\n\ncaf\xC3\xA9", u"café"_qs,
+            std::nullopt, u"café"_qs, {} },
+        { "content-type-that-is-no-media-type-is-plain-text", "Content-Type: <html>\n\n<p>Hi</p>",
+            u"<p>Hi</p>"_qs, std::nullopt, u"<p>Hi</p>"_qs, {} },
+        { "related-without-boundary-shows-its-text", "Content-Type: multipart/related; type=text/html\n\nA\n",
+            u"A\n"_qs, std::nullopt, u"A"_qs, {} },
         { "boundary-of-other-case-finds-nothing",
             crlf("Content-Type: multipart/mixed; boundary=B\n\n--b\n\nA\n--b--\n"), std::nullopt,
             std::nullopt, u""_qs, {} },

@@ -24,6 +24,39 @@ using mimetext::trimSpaceAndLineBreaks;
 // ---------------------------------------------------------------------------------------------
 // Header fields
 
+// Whether the line at `lineStart` cannot belong to a header block: it is no continuation (white
+// space first) and no field ("Name:", with white space allowed before the colon as in obsolete
+// headers). The mbox "From " line that opens a stored message counts as header.
+bool endsHeaderBlock(QByteArrayView data, qsizetype lineStart)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(data.data());
+    const qsizetype n = data.size();
+    if (lineStart >= n) {
+        return false;
+    }
+    const uchar first = bytes[lineStart];
+    if (first == ' ' || first == '\t') {
+        return false;
+    }
+    // The caller finds the blank line that ends a header as usual; a line break at the very start is
+    // the empty header of a part.
+    if (first == '\r' || first == '\n') {
+        return lineStart > 0;
+    }
+    if (lineStart == 0 && data.startsWith("From ")) {
+        return false;
+    }
+    qsizetype at = lineStart;
+    while (at < n && bytes[at] > ' ' && bytes[at] != ':' && bytes[at] != 0x7F) {
+        ++at;
+    }
+    const bool hasName = at > lineStart;
+    while (at < n && (bytes[at] == ' ' || bytes[at] == '\t')) {
+        ++at;
+    }
+    return !(hasName && at < n && bytes[at] == ':');
+}
+
 void addHeaderField(HeaderMap& headers, QStringView line)
 {
     const qsizetype colon = line.indexOf(u':');
@@ -177,12 +210,72 @@ QString joinSections(const QMap<int, ParameterSection>& sections)
 // ---------------------------------------------------------------------------------------------
 // Addresses
 
+// A mailbox's text without its RFC 5322 comments, each of which ("(...)" outside quoted strings,
+// nested or not) leaves a space behind; the first comment that holds text is kept.
+struct CommentFreeText {
+    QString text;
+    QString firstComment;
+};
+
+CommentFreeText withoutComments(QStringView piece)
+{
+    if (!piece.contains(u'(')) {
+        return { piece.toString(), {} };
+    }
+    CommentFreeText result;
+    QString comment;
+    int depth = 0;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const QChar c = piece[i];
+        const bool quotedPair = c == u'\\' && i + 1 < piece.size() && (inQuotes || depth > 0);
+        if (depth > 0) {
+            if (quotedPair) {
+                comment.append(piece[++i]);
+            } else if (c == u')' && --depth == 0) {
+                result.text.append(u' ');
+                if (result.firstComment.isEmpty()) {
+                    result.firstComment = trimSpaceAndLineBreaks(comment);
+                }
+                comment.clear();
+            } else {
+                depth += c == u'(' ? 1 : 0;
+                comment.append(c);
+            }
+            continue;
+        }
+        if (quotedPair) {
+            result.text.append(c);
+            result.text.append(piece[++i]);
+            continue;
+        }
+        if (c == u'"') {
+            inQuotes = !inQuotes;
+        } else if (c == u'(' && !inQuotes) {
+            depth = 1;
+            continue;
+        }
+        result.text.append(c);
+    }
+    return result;
+}
+
+// One mailbox: "Name <address>", or a bare address whose comment, as in "postmaster@example.org (Mail
+// Delivery System)", names it.
 std::optional<EmailAddress> parseSingleAddress(QStringView piece)
 {
-    const QStringView text = trimmedView(piece, isSpaceOrLineBreak);
+    const CommentFreeText mailbox = withoutComments(piece);
+    const QStringView text = trimmedView(QStringView(mailbox.text), isSpaceOrLineBreak);
     if (text.isEmpty()) {
         return std::nullopt;
     }
+    const auto nameOrComment = [&](const QString& name) -> std::optional<QString> {
+        if (!name.isEmpty()) {
+            return name;
+        }
+        const QString comment = trimSpaceAndLineBreaks(decodeRFC2047(mailbox.firstComment));
+        return comment.isEmpty() ? std::nullopt : std::optional<QString>(comment);
+    };
     const qsizetype open = text.lastIndexOf(u'<');
     const qsizetype close = text.lastIndexOf(u'>');
     if (open >= 0 && close >= 0 && open < close) {
@@ -192,10 +285,9 @@ std::optional<EmailAddress> parseSingleAddress(QStringView piece)
             return std::nullopt;
         }
         const QString display = unquoted(trimmedView(text.first(open), isSpaceOrLineBreak));
-        const QString name = trimSpaceAndLineBreaks(decodeRFC2047(display));
-        return EmailAddress { name.isEmpty() ? std::nullopt : std::optional<QString>(name), address };
+        return EmailAddress { nameOrComment(trimSpaceAndLineBreaks(decodeRFC2047(display))), address };
     }
-    return EmailAddress { std::nullopt, trimSpaceAndLineBreaks(decodeRFC2047(text.toString())) };
+    return EmailAddress { nameOrComment({}), trimSpaceAndLineBreaks(decodeRFC2047(text.toString())) };
 }
 
 std::optional<QString> trimmedField(const HeaderMap& headers, const QString& name)
@@ -211,9 +303,11 @@ std::optional<QString> trimmedField(const HeaderMap& headers, const QString& nam
 
 namespace detail {
 
-// The header ends at the first blank line, written CR LF CR LF or LF LF, whichever comes first. Data
-// that starts with a line break has an empty header: a MIME part without header fields begins right
-// after its delimiter line with the blank line, and its text must not be taken for a header.
+// The header ends at the first blank line, written CR LF CR LF or LF LF, whichever comes first, or
+// before the first line that is neither a field nor a continuation: that line starts the body, so
+// that the text of a message written without the blank line is not lost. Data that starts with a
+// line break has an empty header: a MIME part without header fields begins right after its
+// delimiter line with the blank line, and its text must not be taken for a header.
 HeaderAndBodyView splitHeaderAndBodyView(QByteArrayView data)
 {
     const char* bytes = data.data();
@@ -223,6 +317,19 @@ HeaderAndBodyView splitHeaderAndBodyView(QByteArrayView data)
     }
     if (n >= 1 && bytes[0] == '\n' && !(n >= 2 && bytes[1] == '\n')) {
         return { data.first(0), data.sliced(1) };
+    }
+    const auto bodyFromLine = [&](qsizetype lineStart) -> HeaderAndBodyView {
+        qsizetype headerEnd = lineStart;
+        if (headerEnd > 0 && bytes[headerEnd - 1] == '\n') {
+            --headerEnd;
+        }
+        if (headerEnd > 0 && bytes[headerEnd - 1] == '\r') {
+            --headerEnd;
+        }
+        return { data.first(headerEnd), data.sliced(lineStart) };
+    };
+    if (endsHeaderBlock(data, 0)) {
+        return bodyFromLine(0);
     }
     qsizetype from = 0;
     while (from < n) {
@@ -237,6 +344,9 @@ HeaderAndBodyView splitHeaderAndBodyView(QByteArrayView data)
         }
         if (lf + 1 < n && bytes[lf + 1] == '\n') {
             return { data.first(lf), data.sliced(lf + 2) };
+        }
+        if (endsHeaderBlock(data, lf + 1)) {
+            return bodyFromLine(lf + 1);
         }
         from = lf + 1;
     }
@@ -368,6 +478,9 @@ HeaderParameters parseHeaderParameters(const QString& fieldValue)
     return result;
 }
 
+// Splits at commas outside quoted strings, angle brackets and comments. A group ("Team: a@x, b@y;")
+// gives its members: its name before the ":" is no address, and its ";" ends the last member, so
+// that "undisclosed-recipients: ;" gives none.
 QList<EmailAddress> parseAddressList(const QString& fieldValue)
 {
     QList<EmailAddress> addresses;
@@ -378,26 +491,37 @@ QList<EmailAddress> parseAddressList(const QString& fieldValue)
     bool inQuotes = false;
     bool inAngle = false;
     bool escaped = false;
+    int commentDepth = 0;
     qsizetype pieceStart = 0;
     const auto addPiece = [&](qsizetype end) {
         if (auto address = parseSingleAddress(value.sliced(pieceStart, end - pieceStart))) {
             addresses.append(*std::move(address));
         }
+        pieceStart = end + 1;
     };
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         if (escaped) {
             escaped = false;
-        } else if (c == u'\\' && inQuotes) {
+        } else if (c == u'\\' && (inQuotes || commentDepth > 0)) {
             escaped = true;
+        } else if (commentDepth > 0) {
+            commentDepth += c == u'(' ? 1 : c == u')' ? -1 : 0;
         } else if (c == u'"') {
             inQuotes = !inQuotes;
-        } else if (c == u'<' && !inQuotes) {
+        } else if (inQuotes) {
+            continue;
+        } else if (c == u'(') {
+            commentDepth = 1;
+        } else if (c == u'<') {
             inAngle = true;
-        } else if (c == u'>' && !inQuotes) {
+        } else if (c == u'>') {
             inAngle = false;
-        } else if (c == u',' && !inQuotes && !inAngle) {
+        } else if (inAngle) {
+            continue;
+        } else if (c == u',' || c == u';') {
             addPiece(i);
+        } else if (c == u':') {
             pieceStart = i + 1;
         }
     }

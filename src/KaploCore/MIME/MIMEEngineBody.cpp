@@ -145,30 +145,64 @@ void addAttachment(WalkResult& result, const QString& filename, const QString& m
     });
 }
 
-void walkEntity(const HeaderMap& headers, QByteArrayView body, WalkResult& result, int depth);
+// What a part without a Content-Type field is, outside a digest.
+constexpr QStringView plainTextByDefault = u"text/plain; charset=utf-8";
 
-void walkMultipart(QByteArrayView body, const QString& boundary, WalkResult& result, int depth)
+// A type and a subtype, each an RFC 2045 token, joined by "/".
+bool isMediaType(QStringView value)
 {
+    const auto isToken = [](QStringView part) {
+        constexpr QStringView specials = u"()<>@,;:\\\"/[]?=";
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [&](QChar c) {
+            return c.unicode() > u' ' && c.unicode() < 0x7F && !specials.contains(c);
+        });
+    };
+    const qsizetype slash = value.indexOf(u'/');
+    return slash > 0 && isToken(value.first(slash)) && isToken(value.sliced(slash + 1));
+}
+
+// The content type a part is read as: its field, else the default of its container. A value that is
+// no media type ("text", "<html>") and a multipart without a boundary are plain ASCII text (RFC 2045
+// section 5.2), so that their text is shown rather than kept as an opaque attachment.
+HeaderParameters contentTypeOf(const HeaderMap& headers, QStringView defaultType)
+{
+    const auto field = headers.constFind(QStringLiteral("content-type"));
+    HeaderParameters contentType
+        = parseHeaderParameters(field == headers.constEnd() ? defaultType.toString() : *field);
+    const bool multipartWithoutBoundary = contentType.value.startsWith(u"multipart/", Qt::CaseInsensitive)
+        && contentType.parameters.value(QStringLiteral("boundary")).isEmpty();
+    if (!isMediaType(contentType.value) || multipartWithoutBoundary) {
+        return { QStringLiteral("text/plain"),
+            { { QStringLiteral("charset"), QStringLiteral("us-ascii") } } };
+    }
+    return contentType;
+}
+
+void walkEntity(
+    const HeaderMap& headers, QStringView defaultType, QByteArrayView body, WalkResult& result, int depth);
+
+// The parts of a digest are messages unless they say otherwise (RFC 2046 section 5.1.5).
+void walkMultipart(
+    QByteArrayView body, const QString& mimeType, const QString& boundary, WalkResult& result, int depth)
+{
+    const QStringView defaultType = mimeType == u"multipart/digest" ? u"message/rfc822" : plainTextByDefault;
     for (const QByteArrayView part : splitMultipart(body, boundary)) {
         const detail::HeaderAndBodyView split = detail::splitHeaderAndBodyView(part);
-        walkEntity(parseHeaders(detail::decodeHeaderBlock(split.header)), split.body, result, depth + 1);
+        walkEntity(parseHeaders(detail::decodeHeaderBlock(split.header)), defaultType, split.body, result,
+            depth + 1);
     }
 }
 
-void walkEntity(const HeaderMap& headers, QByteArrayView body, WalkResult& result, int depth)
+void walkEntity(
+    const HeaderMap& headers, QStringView defaultType, QByteArrayView body, WalkResult& result, int depth)
 {
-    const auto contentTypeField = headers.constFind(QStringLiteral("content-type"));
-    const HeaderParameters contentType = parseHeaderParameters(contentTypeField == headers.constEnd()
-            ? QStringLiteral("text/plain; charset=utf-8")
-            : *contentTypeField);
+    const HeaderParameters contentType = contentTypeOf(headers, defaultType);
     const QString mimeType = contentType.value.toLower();
 
     if (mimeType.startsWith(u"multipart/") && depth < maxMultipartDepth) {
-        const QString boundary = contentType.parameters.value(QStringLiteral("boundary"));
-        if (!boundary.isEmpty()) {
-            walkMultipart(body, boundary, result, depth);
-            return;
-        }
+        walkMultipart(
+            body, mimeType, contentType.parameters.value(QStringLiteral("boundary")), result, depth);
+        return;
     }
 
     const std::optional<QByteArray> decoded = decodeTransferEncoding(headers, body);
@@ -360,7 +394,7 @@ ParsedMIMEContent parseMessage(const QByteArray& rawData, const QDateTime& fallb
     HeaderSummary summary = detail::summarize(std::move(rawHeaders), headers, fallbackDate);
 
     WalkResult walk;
-    walkEntity(headers, split.body, walk, 0);
+    walkEntity(headers, plainTextByDefault, split.body, walk, 0);
 
     ParsedMIMEContent content;
     if (!walk.textParts.isEmpty()) {
