@@ -8,6 +8,7 @@ FENNOWICK_BUILD_PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
+  fonts-material-design-icons-iconfont  # the symbol font, embedded into the program at build time
 )
 FENNOWICK_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev

@@ -43,6 +43,10 @@ ctest_runner=()
 if [ -x "$FENNOWICK_ROOT/tests/support/with-keyring.sh" ]; then
   ctest_runner=("$FENNOWICK_ROOT/tests/support/with-keyring.sh")
 fi
-"${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+"${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 \
+  --label-exclude gui
+# Widget tests run in a virtual X server of their own.
+"${ctest_runner[@]}" env -u QT_QPA_PLATFORM xvfb-run -a ctest --test-dir "$build_dir" --output-on-failure \
+  --parallel "$(nproc)" --timeout 300 --label-regex gui
 
 "$FENNOWICK_ROOT/scripts/fuzz.sh" "${FENNOWICK_FUZZ_SECONDS:-15}"

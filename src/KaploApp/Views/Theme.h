@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace kaplo {
+
+// The colour of a stored hex colour text such as "#2563EB". Never fails: a text whose trimmed
+// length is not six characters gives #2563EB; a six-character text gives the value of its leading
+// hexadecimal digits (an optional "0x" first), so "12G456" reads as 0x12.
+[[nodiscard]] QColor colorFromHex(const QString& text);
+
+// The text styles of the window, sized relative to the application font (which is "body").
+enum class TextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    subheadline,
+    body,
+    callout,
+    footnote,
+    caption,
+    caption2,
+};
+
+// The one colour and type palette of the views. The system colours follow the application palette,
+// so a dark desktop theme gives dark views; the named colours are fixed.
+struct Theme {
+    [[nodiscard]] static QColor accent();
+    [[nodiscard]] static QColor primary();
+    [[nodiscard]] static QColor secondary();
+    [[nodiscard]] static QColor tertiary();
+    [[nodiscard]] static QColor controlBackground();
+    // The translucent surface of bars and cards; there is no blur behind it.
+    [[nodiscard]] static QColor material();
+
+    [[nodiscard]] static QColor green() { return QColor(0x16, 0xA3, 0x4A); }
+    [[nodiscard]] static QColor orange() { return QColor(0xEA, 0x58, 0x0C); }
+    [[nodiscard]] static QColor yellow() { return QColor(0xEA, 0xB3, 0x08); }
+    [[nodiscard]] static QColor purple() { return QColor(0x93, 0x33, 0xEA); }
+    [[nodiscard]] static QColor indigo() { return QColor(0x4F, 0x46, 0xE5); }
+    [[nodiscard]] static QColor blue() { return QColor(0x25, 0x63, 0xEB); }
+
+    // The workflow colours, the same in every view.
+    [[nodiscard]] static QColor actionRequired() { return colorFromHex(QStringLiteral("#2563EB")); }
+    [[nodiscard]] static QColor waitingOn() { return colorFromHex(QStringLiteral("#D97706")); }
+    [[nodiscard]] static QColor deferred() { return colorFromHex(QStringLiteral("#0891B2")); }
+    [[nodiscard]] static QColor sharedOnDesk() { return colorFromHex(QStringLiteral("#7C3AED")); }
+
+    [[nodiscard]] static QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
+};
+
+// The colour with its opacity multiplied by the given factor.
+[[nodiscard]] QColor withOpacity(QColor color, double opacity);
+
+}  // namespace kaplo

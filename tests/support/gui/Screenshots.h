@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace kaplo::test {
+
+// Saves what a person should look at after a run as <build>/screens/<name>.png and returns the
+// picture. The widget is shown and laid out first.
+QImage saveScreenshot(QWidget& widget, const QString& name);
+void saveScreenshot(const QImage& image, const QString& name);
+
+// The number of pixels that are not fully transparent.
+[[nodiscard]] int paintedPixelCount(const QImage& image);
+
+}  // namespace kaplo::test
