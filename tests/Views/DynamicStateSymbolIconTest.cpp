@@ -4,6 +4,7 @@
 
 #include "support/gui/Screenshots.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,34 @@ TEST_F(DynamicStateSymbolIconTest, PulsesWhileThereIsWorkUnlessMotionIsReduced)
     EXPECT_TRUE(icon.isPulsing());
     icon.setCounts(0, 6);
     EXPECT_FALSE(icon.isPulsing());
+}
+
+// Sidebar-sized icons in their states, on a selected row for the last pair, for a person to look over.
+TEST_F(DynamicStateSymbolIconTest, StatesScreenshot)
+{
+    MotionPreference::instance().overrideReduceMotion(true);
+    QWidget row;
+    row.setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(&row);
+    const QColor blue(0x25, 0x63, 0xEB);
+    const struct {
+        const char* base;
+        int active;
+        int total;
+        bool selected;
+    } states[] = { { "tray", 0, 0, false }, { "tray", 0, 5, false }, { "tray", 2, 5, false },
+        { "archivebox", 0, 0, false }, { "archivebox", 0, 12, false }, { "ticket", 1, 1, false },
+        { "bolt.circle.fill", 0, 0, false }, { "tray", 2, 5, true } };
+    for (const auto& state : states) {
+        auto* icon = new DynamicStateSymbolIcon(
+            state.base, state.active, state.total, blue, state.selected, 20, &row);
+        if (state.selected) {
+            icon->setAutoFillBackground(true);
+            icon->setPalette(QPalette(blue));
+        }
+        layout->addWidget(icon);
+    }
+    test::saveScreenshot(row, "symbol-icon-states");
 }
 
 }  // namespace
