@@ -9,12 +9,13 @@
 namespace kaplo {
 namespace {
 
-QImage painted(const QString& name, int side, const QColor& color = Qt::black)
+QImage painted(const QString& name, int side, const QColor& color = Qt::black,
+    SymbolWeight weight = SymbolWeight::regular)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    paintSymbol(painter, image.rect(), name, color);
+    paintSymbol(painter, image.rect(), name, color, weight);
     return image;
 }
 
@@ -43,6 +44,27 @@ TEST(SymbolImagesTest, PlainAndFilledVariantsDiffer)
         const QImage filled = painted(QString::fromLatin1(plain) + ".fill", 48);
         EXPECT_GT(test::paintedPixelCount(filled), test::paintedPixelCount(painted(plain, 48)));
     }
+}
+
+TEST(SymbolImagesTest, HeavierWeightsThickenFontGlyphsAndDrawings)
+{
+    for (const char* name : { "hourglass", "tray.full" }) {
+        SCOPED_TRACE(name);
+        int previous = 0;
+        for (const SymbolWeight weight :
+            { SymbolWeight::regular, SymbolWeight::medium, SymbolWeight::semibold, SymbolWeight::bold }) {
+            const int count = test::paintedPixelCount(painted(name, 64, Qt::black, weight));
+            EXPECT_GT(count, previous);
+            previous = count;
+        }
+    }
+    // A translucent colour stays even: the thickening is not laid over the fill.
+    const QImage translucent = painted("lock.fill", 64, QColor(0, 0, 0, 100), SymbolWeight::bold);
+    int maxAlpha = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            maxAlpha = std::max(maxAlpha, qAlpha(translucent.pixel(x, y)));
+    EXPECT_LE(maxAlpha, 101);
 }
 
 TEST(SymbolImagesTest, IconPaintsInItsColourAtAnySizeOnATransparentGround)

@@ -290,7 +290,7 @@ void AnimatedDeskTrayIcon::trayFrontLip(QPainter& painter) const
     const qreal symbolSide = 8.5 * 1.2;
     paintSymbol(painter,
         QRectF(lip.center().x() - symbolSide / 2, lip.center().y() - symbolSide / 2, symbolSide, symbolSide),
-        m_trayIcon, Qt::white);
+        m_trayIcon, Qt::white, SymbolWeight::bold);
     painter.restore();
 }
 

@@ -219,8 +219,9 @@ void DynamicStateSymbolIcon::paintEvent(QPaintEvent*)
     painter.setOpacity(isPulsing() ? m_pulse.currentValue().toDouble() : 1.0);
 
     const QColor color = symbolColor();
+    const SymbolWeight weight = isEmphasised() ? SymbolWeight::semibold : SymbolWeight::medium;
     if (m_replace.state() != QAbstractAnimation::Running) {
-        paintSymbol(painter, square, resolvedSymbol(), color);
+        paintSymbol(painter, square, resolvedSymbol(), color, weight);
         return;
     }
     // Replace, down then up: the old symbol sinks and fades, the new one rises into place.
@@ -228,9 +229,9 @@ void DynamicStateSymbolIcon::paintEvent(QPaintEvent*)
     const qreal travel = side * 0.3;
     const qreal opacity = painter.opacity();
     painter.setOpacity(opacity * (1 - progress));
-    paintSymbol(painter, square.translated(0, travel * progress), m_previousSymbol, color);
+    paintSymbol(painter, square.translated(0, travel * progress), m_previousSymbol, color, weight);
     painter.setOpacity(opacity * progress);
-    paintSymbol(painter, square.translated(0, travel * (1 - progress)), resolvedSymbol(), color);
+    paintSymbol(painter, square.translated(0, travel * (1 - progress)), resolvedSymbol(), color, weight);
 }
 
 }  // namespace kaplo

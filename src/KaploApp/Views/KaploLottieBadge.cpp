@@ -124,7 +124,8 @@ void KaploLottieBadge::paintEvent(QPaintEvent*)
         const qreal symbolSide = 0.55 * m_size;
         const QRectF symbolRect(
             frame.center().x() - symbolSide / 2, frame.center().y() - symbolSide / 2, symbolSide, symbolSide);
-        paintSymbol(painter, symbolRect, fallbackSymbol(m_asset), fallbackColor(m_asset));
+        paintSymbol(
+            painter, symbolRect, fallbackSymbol(m_asset), fallbackColor(m_asset), SymbolWeight::semibold);
         return;
     }
     const qreal scale = devicePixelRatioF();

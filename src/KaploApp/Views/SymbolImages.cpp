@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPalette>
 #include <QPointer>
 #include <QRawFont>
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string_view>
 
 namespace kaplo {
@@ -176,7 +179,24 @@ QRectF centredSquare(const QRectF& rect)
     return QRectF(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
 }
 
-bool paintGlyph(QPainter& painter, const QRectF& square, char32_t codePoint, const QColor& color)
+// How far a weight thickens a symbol's lines, as a share of the symbol's size.
+qreal thickening(SymbolWeight weight)
+{
+    switch (weight) {
+    case SymbolWeight::regular:
+        return 0;
+    case SymbolWeight::medium:
+        return 0.012;
+    case SymbolWeight::semibold:
+        return 0.024;
+    case SymbolWeight::bold:
+        return 0.036;
+    }
+    return 0;
+}
+
+bool paintGlyph(
+    QPainter& painter, const QRectF& square, char32_t codePoint, const QColor& color, qreal thicken)
 {
     const QRawFont& font = SymbolStore::instance().font;
     if (!font.isValid())
@@ -184,7 +204,7 @@ bool paintGlyph(QPainter& painter, const QRectF& square, char32_t codePoint, con
     const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
     if (glyphs.isEmpty() || glyphs.first() == 0)
         return false;
-    const QPainterPath path = font.pathForGlyph(glyphs.first());
+    QPainterPath path = font.pathForGlyph(glyphs.first());
     // The font draws each icon in a 24 by 24 em box that stands on the baseline.
     const qreal emHeight = font.ascent() + font.descent();
     const qreal scale = square.height() / emHeight;
@@ -192,15 +212,26 @@ bool paintGlyph(QPainter& painter, const QRectF& square, char32_t codePoint, con
     transform.translate(square.left(), square.top());
     transform.scale(scale, scale);
     transform.translate(0, font.ascent());
+    path = transform.map(path);
+    if (thicken > 0) {
+        // One outline, so that a translucent colour does not darken where the stroke meets the fill.
+        QPainterPathStroker stroker;
+        stroker.setWidth(square.height() * thicken);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        stroker.setCapStyle(Qt::RoundCap);
+        path = path.united(stroker.createStroke(path));
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(transform.map(path), color);
+    painter.fillPath(path, color);
     painter.restore();
     return true;
 }
 
-// The drawings are black; they are rendered at device resolution and then tinted.
-bool paintDrawing(QPainter& painter, const QRectF& square, const QString& resourcePath, const QColor& color)
+// The drawings are black; they are rendered at device resolution, thickened by drawing them again
+// around a small circle, and then tinted.
+bool paintDrawing(
+    QPainter& painter, const QRectF& square, const QString& resourcePath, const QColor& color, qreal thicken)
 {
     QSvgRenderer* renderer = SymbolStore::instance().drawing(resourcePath);
     if (!renderer)
@@ -212,7 +243,13 @@ bool paintDrawing(QPainter& painter, const QRectF& square, const QString& resour
     {
         QPainter imagePainter(&image);
         imagePainter.setRenderHint(QPainter::Antialiasing);
-        renderer->render(&imagePainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        const qreal radius = pixels.height() * thicken / 2;
+        const int copies = radius > 0 ? 8 : 1;
+        for (int i = 0; i < copies; ++i) {
+            const qreal angle = 2 * std::numbers::pi * i / copies;
+            const QPointF offset(radius * std::cos(angle), radius * std::sin(angle));
+            renderer->render(&imagePainter, QRectF(offset, QSizeF(pixels)));
+        }
         imagePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         imagePainter.fillRect(image.rect(), color);
     }
@@ -257,15 +294,16 @@ QStringList knownSymbolNames()
     return names;
 }
 
-void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color)
+void paintSymbol(
+    QPainter& painter, const QRectF& rect, const QString& name, const QColor& color, SymbolWeight weight)
 {
     const QRectF square = centredSquare(rect);
     const std::optional<SymbolSource> source = symbolSource(name);
     bool painted = false;
     if (const auto* glyph = source ? std::get_if<SymbolGlyph>(&*source) : nullptr)
-        painted = paintGlyph(painter, square, glyph->codePoint, color);
+        painted = paintGlyph(painter, square, glyph->codePoint, color, thickening(weight));
     else if (const auto* drawing = source ? std::get_if<SymbolDrawing>(&*source) : nullptr)
-        painted = paintDrawing(painter, square, drawing->resourcePath, color);
+        painted = paintDrawing(painter, square, drawing->resourcePath, color, thickening(weight));
     if (!painted)
         paintNeutralFallback(painter, square, color);
 }

@@ -30,9 +30,18 @@ using SymbolSource = std::variant<SymbolGlyph, SymbolDrawing>;
 // Every symbol name of the table, in alphabetical order.
 [[nodiscard]] QStringList knownSymbolNames();
 
+// The font has one weight; heavier weights thicken the symbol's lines.
+enum class SymbolWeight {
+    regular,
+    medium,
+    semibold,
+    bold,
+};
+
 // Paints the symbol filling the square centred in `rect`, in `color`. An unknown name paints a
 // neutral outlined square, so that a view never shows a hole.
-void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
+void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+    SymbolWeight weight = SymbolWeight::regular);
 
 // Paints a symbol at any size and colour for buttons, menus and labels. Disabled icons are faded;
 // selected ones take the palette's highlighted-text colour.
