@@ -294,12 +294,13 @@ std::optional<QString> convertWithIconv(
             continue;
         }
         // An invalid sequence, or one cut off at the end (EINVAL).
-        if (invalid == InvalidBytes::fail) {
+        const qsizetype at = input - bytes.data();
+        const bool atBadInput = (error == EILSEQ || error == EINVAL) && at < bytes.size();
+        if (invalid == InvalidBytes::fail || !atBadInput) {
             return std::nullopt;
         }
         text[static_cast<qsizetype>(written / 2)] = QChar(replacementCharacter);
         written += sizeof(char16_t);
-        const qsizetype at = input - bytes.data();
         const auto skipped = static_cast<size_t>(
             error == EINVAL ? bytes.size() - at : invalidSequenceLength(choice, bytes, at));
         input += skipped;
@@ -649,7 +650,7 @@ QString decodeBytesView(QByteArrayView bytes, const QString& charset)
     if (auto text = decodeWith(choice, bytes, InvalidBytes::replace)) {
         return *std::move(text);
     }
-    return QString::fromUtf8(bytes);  // a label iconv does not know reads as UTF-8
+    return QString::fromUtf8(bytes);  // a label iconv does not know, or a converter that failed
 }
 
 QString decodeHeaderBlock(QByteArrayView bytes)
