@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to every record decoder. Only JsonDecodingError may leave a decoder, and every
 // record that decodes must survive encoding and decoding again unchanged.
 
-#include "Auth/OAuth2Provider.h"
+#include "Models/AccountModels.h"
 #include "Models/MailModels.h"
 
 #include <cstddef>

@@ -7,6 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
 
 "$FENNOWICK_ROOT/scripts/check-format.sh"
+"$FENNOWICK_ROOT/scripts/check-layers.sh"
 
 build_dir="$FENNOWICK_ROOT/build"
 configure_and_build "$build_dir"

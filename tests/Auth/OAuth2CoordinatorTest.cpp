@@ -1,6 +1,6 @@
 #include "Auth/OAuth2Coordinator.h"
 
-#include "IMAP/IMAPSyncService.h"
+#include "Models/SyncError.h"
 #include "Networking/HttpTransportError.h"
 #include "Storage/KeychainStore.h"
 #include "support/BrowserStandIn.h"

@@ -33,28 +33,6 @@ TEST(OAuth2ProviderTest, ErrorDescriptions)
     }
 }
 
-TEST(OAuth2ProviderTest, ProviderPresets)
-{
-    EXPECT_EQ(fromString<OAuth2Provider>(QStringLiteral("google")), OAuth2Provider::google);
-    EXPECT_EQ(fromString<OAuth2Provider>(QStringLiteral("Google")), std::nullopt);
-    EXPECT_EQ(fromString<OAuth2Provider>(QStringLiteral("Microsoft")), std::nullopt);
-    EXPECT_EQ(smtpPort(OAuth2Provider::google), 465);
-    EXPECT_EQ(smtpSecurity(OAuth2Provider::google), IMAPSecurityMode::tls);
-    EXPECT_EQ(smtpPort(OAuth2Provider::microsoft), 587);
-    EXPECT_EQ(smtpSecurity(OAuth2Provider::microsoft), IMAPSecurityMode::starttls);
-    for (const OAuth2Provider provider : allCases<OAuth2Provider>()) {
-        SCOPED_TRACE(toString(provider).toStdString());
-        EXPECT_EQ(authorizeEndpoint(provider).scheme(), QStringLiteral("https"));
-        EXPECT_TRUE(tokenEndpoint(provider).isValid());
-        EXPECT_FALSE(imapHost(provider).isEmpty());
-    }
-    EXPECT_TRUE(scope(OAuth2Provider::google).endsWith(QStringLiteral(" email profile openid")));
-    const QStringList microsoftScopes = scope(OAuth2Provider::microsoft).split(QLatin1Char(' '));
-    EXPECT_EQ(microsoftScopes.size(), 4);
-    EXPECT_EQ(microsoftScopes.first(), QStringLiteral("offline_access"));
-    EXPECT_EQ(microsoftScopes.last(), QStringLiteral("User.Read"));
-}
-
 TEST(OAuth2ProviderTest, XOAUTH2InitialResponse)
 {
     EXPECT_EQ(XOAUTH2Protocol::saslInitialResponse(QStringLiteral("someuser@example.com"),

@@ -1,5 +1,4 @@
 #include "Models/AccountModels.h"
-#include "Auth/OAuth2Provider.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +97,28 @@ TEST(AccountModelsTest, EnumerationTextsAndDerivedValues)
     EXPECT_EQ(oauthProvider(MailAuthMethod::password), std::nullopt);
     for (const OAuth2Provider provider : allCases<OAuth2Provider>())
         EXPECT_EQ(oauthProvider(authMethod(provider)), provider);
+}
+
+TEST(OAuth2ProviderTest, Presets)
+{
+    EXPECT_EQ(fromString<OAuth2Provider>(QStringLiteral("google")), OAuth2Provider::google);
+    EXPECT_EQ(fromString<OAuth2Provider>(QStringLiteral("Google")), std::nullopt);
+    EXPECT_EQ(fromString<OAuth2Provider>(QStringLiteral("Microsoft")), std::nullopt);
+    EXPECT_EQ(smtpPort(OAuth2Provider::google), 465);
+    EXPECT_EQ(smtpSecurity(OAuth2Provider::google), IMAPSecurityMode::tls);
+    EXPECT_EQ(smtpPort(OAuth2Provider::microsoft), 587);
+    EXPECT_EQ(smtpSecurity(OAuth2Provider::microsoft), IMAPSecurityMode::starttls);
+    for (const OAuth2Provider provider : allCases<OAuth2Provider>()) {
+        SCOPED_TRACE(toString(provider).toStdString());
+        EXPECT_EQ(authorizeEndpoint(provider).scheme(), QStringLiteral("https"));
+        EXPECT_TRUE(tokenEndpoint(provider).isValid());
+        EXPECT_FALSE(imapHost(provider).isEmpty());
+    }
+    EXPECT_TRUE(scope(OAuth2Provider::google).endsWith(QStringLiteral(" email profile openid")));
+    const QStringList microsoftScopes = scope(OAuth2Provider::microsoft).split(QLatin1Char(' '));
+    EXPECT_EQ(microsoftScopes.size(), 4);
+    EXPECT_EQ(microsoftScopes.first(), QStringLiteral("offline_access"));
+    EXPECT_EQ(microsoftScopes.last(), QStringLiteral("User.Read"));
 }
 
 }  // namespace

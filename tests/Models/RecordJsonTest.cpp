@@ -1,4 +1,4 @@
-#include "Auth/OAuth2Provider.h"
+#include "Models/AccountModels.h"
 #include "Models/MailModels.h"
 
 #include <QJsonArray>

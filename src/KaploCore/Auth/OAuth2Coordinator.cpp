@@ -1,6 +1,6 @@
 #include "Auth/OAuth2Coordinator.h"
 
-#include "IMAP/IMAPSyncService.h"
+#include "Models/SyncError.h"
 #include "Networking/HttpExchange.h"
 #include "Storage/KeychainStore.h"
 

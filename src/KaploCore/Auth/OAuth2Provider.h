@@ -1,39 +1,13 @@
 #pragma once
 
 #include "Models/AccountModels.h"
-#include "Models/Hashing.h"
-#include "Models/JsonCoding.h"
 #include "Models/MailError.h"
 
-#include <QList>
 #include <QString>
-#include <QUrl>
 
 #include <optional>
 
 namespace kaplo {
-
-// The OAuth 2.0 identity providers and the preset mail settings of their hosted mailboxes.
-enum class OAuth2Provider {
-    google,  // "google"
-    microsoft,  // "microsoft"
-};
-
-[[nodiscard]] QString toString(OAuth2Provider provider);
-template <> QList<OAuth2Provider> allCases<OAuth2Provider>();
-
-// "Google Workspace / Gmail", "Microsoft 365 / Outlook".
-[[nodiscard]] QString displayName(OAuth2Provider provider);
-// The sign-in method of accounts of this provider; the inverse of oauthProvider(MailAuthMethod).
-[[nodiscard]] MailAuthMethod authMethod(OAuth2Provider provider);
-[[nodiscard]] QString imapHost(OAuth2Provider provider);
-[[nodiscard]] QString smtpHost(OAuth2Provider provider);
-[[nodiscard]] quint16 smtpPort(OAuth2Provider provider);
-[[nodiscard]] IMAPSecurityMode smtpSecurity(OAuth2Provider provider);
-[[nodiscard]] QUrl authorizeEndpoint(OAuth2Provider provider);
-[[nodiscard]] QUrl tokenEndpoint(OAuth2Provider provider);
-// The scopes asked for, separated by single spaces.
-[[nodiscard]] QString scope(OAuth2Provider provider);
 
 // The failures of OAuth sign-in and token refresh.
 class OAuth2Error final : public MailError {

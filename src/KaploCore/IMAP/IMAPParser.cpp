@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPError.h"
 #include "IMAP/ModifiedUTF7.h"
+#include "Models/CharacterClasses.h"
 
 #include <cstring>
 #include <limits>
@@ -693,11 +694,6 @@ std::optional<int> readZoneOffset(QStringView text, qsizetype& cursor)
     return sign * (*hours * 3600 + *minutes * 60);
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 }  // namespace
 
 std::optional<MailboxFolder> IMAPResponseParser::parseListLine(
@@ -797,13 +793,7 @@ std::optional<IMAPFetchedMessage> IMAPResponseParser::parseFetchLine(const QList
 
 std::optional<QDateTime> IMAPResponseParser::parseInternalDate(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    const QStringView date = QStringView(text).sliced(start, end - start);
+    const QStringView date = charclass::trimmedView(QStringView(text), charclass::isAsciiBlank);
     qsizetype cursor = 0;
     const auto day = readNumber(date, cursor, 1, 2);
     const bool dashAfterDay = readCharacter(date, cursor, u'-');

@@ -38,18 +38,6 @@ bool deservesStatus(const MailboxFolder& folder, qsizetype position)
 
 }  // namespace
 
-QString SyncError::userMessage() const
-{
-    switch (code_) {
-    case Code::missingCredentials:
-        return QStringLiteral("No saved password found in Keychain for ") + detail_ + QLatin1Char('.');
-    case Code::folderNotFound:
-        return QStringLiteral("Mailbox folder \"") + detail_ + QStringLiteral("\" was not found.");
-    }
-    Q_UNREACHABLE();
-    return {};
-}
-
 IMAPSyncService::IMAPSyncService(
     std::shared_ptr<MailDatabase> database, std::shared_ptr<SecretStoring> secrets)
     : IMAPSyncService(std::move(database), std::move(secrets), Settings())

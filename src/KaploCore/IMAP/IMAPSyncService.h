@@ -2,8 +2,8 @@
 
 #include "Auth/OAuth2Coordinator.h"
 #include "IMAP/IMAPSession.h"
-#include "Models/MailError.h"
 #include "Models/MailModels.h"
+#include "Models/SyncError.h"
 #include "Networking/SocketTransport.h"
 
 #include <QList>
@@ -13,43 +13,6 @@
 #include <optional>
 
 namespace kaplo {
-
-// Failures of the mail sync service itself; errors of the connections, the cache and the secret store
-// reach its callers unchanged.
-class SyncError final : public MailError {
-public:
-    enum class Code {
-        missingCredentials,
-        folderNotFound,
-    };
-
-    // A password account has no stored password, or an empty one; the payload is its e-mail address.
-    static SyncError missingCredentials(const QString& emailAddress)
-    {
-        return { Code::missingCredentials, emailAddress };
-    }
-    static SyncError folderNotFound(const QString& folderName)
-    {
-        return { Code::folderNotFound, folderName };
-    }
-
-    [[nodiscard]] Code code() const { return code_; }
-    // The e-mail address or the folder name the case carries.
-    [[nodiscard]] const QString& detail() const { return detail_; }
-    [[nodiscard]] QString userMessage() const override;
-
-    bool operator==(const SyncError& other) const { return code_ == other.code_ && detail_ == other.detail_; }
-
-private:
-    SyncError(Code code, QString detail)
-        : code_(code)
-        , detail_(std::move(detail))
-    {
-    }
-
-    Code code_;
-    QString detail_;
-};
 
 class MailDatabase;
 class SecretStoring;

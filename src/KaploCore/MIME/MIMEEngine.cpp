@@ -2,7 +2,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
 #include "Models/JsonCoding.h"
@@ -16,10 +16,10 @@ namespace kaplo::MIMEEngine {
 
 namespace {
 
-using mimetext::isSpaceOrLineBreak;
-using mimetext::isSpaceOrTab;
-using mimetext::trimmedView;
-using mimetext::trimSpaceAndLineBreaks;
+using charclass::isSpaceOrLineBreak;
+using charclass::isSpaceOrTab;
+using charclass::trimmedView;
+using charclass::trimSpaceAndLineBreaks;
 
 // ---------------------------------------------------------------------------------------------
 // Header fields

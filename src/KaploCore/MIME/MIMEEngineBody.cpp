@@ -2,7 +2,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include "Models/JsonCoding.h"
 
@@ -14,8 +14,8 @@ namespace kaplo::MIMEEngine {
 
 namespace {
 
-using mimetext::trimmedView;
-using mimetext::trimSpaceAndLineBreaks;
+using charclass::trimmedView;
+using charclass::trimSpaceAndLineBreaks;
 
 struct InlineImage {
     QString contentID;

@@ -7,7 +7,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -42,7 +42,7 @@ QString normalizedCharsetLabel(const QString& label)
     const auto isPadding = [](char16_t c) {
         return c == u'"' || c == u'\'' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
     };
-    return mimetext::trimmedView(QStringView(label), isPadding).toString().toLower();
+    return charclass::trimmedView(QStringView(label), isPadding).toString().toLower();
 }
 
 // iconv names a charset by a plain name; anything else (a "//TRANSLIT" suffix, control bytes) must

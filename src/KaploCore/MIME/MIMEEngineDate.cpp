@@ -1,7 +1,7 @@
 // Dates as mail writes them, read without any locale.
 
 #include "MIME/MIMEEngine.h"
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include <array>
 
@@ -9,9 +9,9 @@ namespace kaplo::MIMEEngine {
 
 namespace {
 
-using mimetext::isSpaceOrLineBreak;
-using mimetext::trimmedView;
-using mimetext::trimSpaceAndLineBreaks;
+using charclass::isSpaceOrLineBreak;
+using charclass::trimmedView;
+using charclass::trimSpaceAndLineBreaks;
 
 // Reads one date written in the forms mail uses, without any locale: English names, fixed fields.
 class DateReader {
@@ -267,7 +267,7 @@ private:
 QStringView withoutTrailingComment(QStringView text)
 {
     qsizetype end = text.size();
-    while (end > 0 && mimetext::isRegexSpace(text[end - 1].unicode())) {
+    while (end > 0 && charclass::isRegexSpace(text[end - 1].unicode())) {
         --end;
     }
     if (end == 0 || text[end - 1] != u')') {
@@ -279,7 +279,7 @@ QStringView withoutTrailingComment(QStringView text)
         return text;
     }
     qsizetype start = open;
-    while (start > 0 && mimetext::isRegexSpace(text[start - 1].unicode())) {
+    while (start > 0 && charclass::isRegexSpace(text[start - 1].unicode())) {
         --start;
     }
     return text.first(start);
@@ -291,7 +291,7 @@ QString collapseSpaces(QStringView text)
     out.reserve(text.size());
     bool inSpace = false;
     for (const QChar c : text) {
-        if (mimetext::isRegexSpace(c.unicode())) {
+        if (charclass::isRegexSpace(c.unicode())) {
             if (!inSpace) {
                 out.append(u' ');
             }

@@ -2,7 +2,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include <array>
 #include <cstring>
@@ -283,7 +283,7 @@ QString decodeRFC2047(const QString& value)
         // White space alone between two encoded words is dropped, so that they join.
         const QStringView gap = view.sliced(cursor, word->start - cursor);
         const bool separatesWords
-            = first || !mimetext::trimmedView(gap, mimetext::isSpaceOrLineBreak).isEmpty();
+            = first || !charclass::trimmedView(gap, charclass::isSpaceOrLineBreak).isEmpty();
         std::optional<QByteArray> bytes = encodedWordBytes(*word);
         if (bytes && !separatesWords && run.continues(*word)) {
             run.append(*bytes);

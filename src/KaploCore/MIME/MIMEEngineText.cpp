@@ -6,7 +6,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include <QTextBoundaryFinder>
 
@@ -238,16 +238,16 @@ public:
             if (c == 0x00A0) {
                 c = u' ';
             }
-            if (mimetext::isRegexSpace(c)) {
+            if (charclass::isRegexSpace(c)) {
                 pendingSpace_ = !out_.isEmpty();
                 ++position_;
                 continue;
             }
-            if (out_.isEmpty() && mimetext::isSpaceOrLineBreak(c)) {
+            if (out_.isEmpty() && charclass::isSpaceOrLineBreak(c)) {
                 ++position_;  // leading white space is trimmed
                 continue;
             }
-            if (out_.size() >= units && !mimetext::isSpaceOrLineBreak(c)) {
+            if (out_.size() >= units && !charclass::isSpaceOrLineBreak(c)) {
                 return true;
             }
             if (pendingSpace_) {
@@ -267,7 +267,7 @@ private:
     void trimEnd()
     {
         qsizetype end = out_.size();
-        while (end > 0 && mimetext::isSpaceOrLineBreak(out_[end - 1].unicode())) {
+        while (end > 0 && charclass::isSpaceOrLineBreak(out_[end - 1].unicode())) {
             --end;
         }
         out_.truncate(end);
@@ -348,7 +348,7 @@ QString makeSnippet(const QString& text, int maxLength)
         // rules look only at the characters before a position and the one after it.
         if (const std::optional<qsizetype> cut = endOfClusters(normalized, maxLength)) {
             QStringView head = QStringView(normalized).first(*cut);
-            while (!head.isEmpty() && mimetext::isSpaceOrTab(head.back().unicode())) {
+            while (!head.isEmpty() && charclass::isSpaceOrTab(head.back().unicode())) {
                 head.chop(1);
             }
             return head.toString() + QChar(u'\u2026');

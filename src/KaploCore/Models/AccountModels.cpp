@@ -1,7 +1,5 @@
 #include "Models/AccountModels.h"
 
-#include "Auth/OAuth2Provider.h"
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace kaplo {
@@ -89,6 +87,122 @@ std::optional<OAuth2Provider> oauthProvider(MailAuthMethod method)
         return OAuth2Provider::google;
     case MailAuthMethod::microsoftOAuth2:
         return OAuth2Provider::microsoft;
+    }
+    Q_UNREACHABLE();
+}
+
+QString toString(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QStringLiteral("google");
+    case OAuth2Provider::microsoft:
+        return QStringLiteral("microsoft");
+    }
+    Q_UNREACHABLE();
+}
+
+template <> QList<OAuth2Provider> allCases<OAuth2Provider>()
+{
+    return { OAuth2Provider::google, OAuth2Provider::microsoft };
+}
+
+QString displayName(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QStringLiteral("Google Workspace / Gmail");
+    case OAuth2Provider::microsoft:
+        return QStringLiteral("Microsoft 365 / Outlook");
+    }
+    Q_UNREACHABLE();
+}
+
+MailAuthMethod authMethod(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return MailAuthMethod::googleOAuth2;
+    case OAuth2Provider::microsoft:
+        return MailAuthMethod::microsoftOAuth2;
+    }
+    Q_UNREACHABLE();
+}
+
+QString imapHost(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QStringLiteral("imap.gmail.com");
+    case OAuth2Provider::microsoft:
+        return QStringLiteral("outlook.office365.com");
+    }
+    Q_UNREACHABLE();
+}
+
+QString smtpHost(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QStringLiteral("smtp.gmail.com");
+    case OAuth2Provider::microsoft:
+        return QStringLiteral("smtp.office365.com");
+    }
+    Q_UNREACHABLE();
+}
+
+quint16 smtpPort(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return 465;
+    case OAuth2Provider::microsoft:
+        return 587;
+    }
+    Q_UNREACHABLE();
+}
+
+IMAPSecurityMode smtpSecurity(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return IMAPSecurityMode::tls;
+    case OAuth2Provider::microsoft:
+        return IMAPSecurityMode::starttls;
+    }
+    Q_UNREACHABLE();
+}
+
+QUrl authorizeEndpoint(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QUrl(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"));
+    case OAuth2Provider::microsoft:
+        return QUrl(QStringLiteral("https://login.microsoftonline.com/common/oauth2/v2.0/authorize"));
+    }
+    Q_UNREACHABLE();
+}
+
+QUrl tokenEndpoint(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QUrl(QStringLiteral("https://oauth2.googleapis.com/token"));
+    case OAuth2Provider::microsoft:
+        return QUrl(QStringLiteral("https://login.microsoftonline.com/common/oauth2/v2.0/token"));
+    }
+    Q_UNREACHABLE();
+}
+
+QString scope(OAuth2Provider provider)
+{
+    switch (provider) {
+    case OAuth2Provider::google:
+        return QStringLiteral("https://mail.google.com/ email profile openid");
+    case OAuth2Provider::microsoft:
+        return QStringLiteral("offline_access https://outlook.office.com/IMAP.AccessAsUser.All "
+                              "https://outlook.office.com/SMTP.Send User.Read");
     }
     Q_UNREACHABLE();
 }

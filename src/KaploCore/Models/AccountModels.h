@@ -8,14 +8,12 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <optional>
 
 namespace kaplo {
-
-// The two OAuth identity providers; defined with their endpoints in Auth/OAuth2Provider.h.
-enum class OAuth2Provider;
 
 // How a connection to a mail server is secured. The stored text is also the display text.
 enum class IMAPSecurityMode {
@@ -28,6 +26,12 @@ enum class MailAuthMethod {
     password,  // "password"
     googleOAuth2,  // "google_oauth2"
     microsoftOAuth2,  // "microsoft_oauth2"
+};
+
+// The OAuth 2.0 identity providers and the preset mail settings of their hosted mailboxes.
+enum class OAuth2Provider {
+    google,  // "google"
+    microsoft,  // "microsoft"
 };
 
 [[nodiscard]] QString toString(IMAPSecurityMode mode);
@@ -44,6 +48,22 @@ template <> QList<MailAuthMethod> allCases<MailAuthMethod>();
 [[nodiscard]] QString title(MailAuthMethod method);
 // The provider whose access token the method signs in with; none for password sign-in.
 [[nodiscard]] std::optional<OAuth2Provider> oauthProvider(MailAuthMethod method);
+
+[[nodiscard]] QString toString(OAuth2Provider provider);
+template <> QList<OAuth2Provider> allCases<OAuth2Provider>();
+
+// "Google Workspace / Gmail", "Microsoft 365 / Outlook".
+[[nodiscard]] QString displayName(OAuth2Provider provider);
+// The sign-in method of accounts of this provider; the inverse of oauthProvider(MailAuthMethod).
+[[nodiscard]] MailAuthMethod authMethod(OAuth2Provider provider);
+[[nodiscard]] QString imapHost(OAuth2Provider provider);
+[[nodiscard]] QString smtpHost(OAuth2Provider provider);
+[[nodiscard]] quint16 smtpPort(OAuth2Provider provider);
+[[nodiscard]] IMAPSecurityMode smtpSecurity(OAuth2Provider provider);
+[[nodiscard]] QUrl authorizeEndpoint(OAuth2Provider provider);
+[[nodiscard]] QUrl tokenEndpoint(OAuth2Provider provider);
+// The scopes asked for, separated by single spaces.
+[[nodiscard]] QString scope(OAuth2Provider provider);
 
 // One mail account with its IMAP and SMTP settings.
 struct IMAPAccount {

@@ -1,6 +1,6 @@
 #include "Models/CorrespondenceAnalyzer.h"
 
-#include "MIME/MIMEText_p.h"
+#include "Models/CharacterClasses.h"
 
 #include <QRegularExpression>
 
@@ -70,7 +70,7 @@ std::optional<QString> firstMatch(const QRegularExpression& expression, const QS
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    return mimetext::trimSpaceAndLineBreaks(match.captured(0));
+    return charclass::trimSpaceAndLineBreaks(match.captured(0));
 }
 
 // The length of the reply or forward prefix that starts the text, or 0. A match costs time in the
@@ -113,14 +113,14 @@ CorrespondenceAnalysis analyze(
 QString normalizedThreadSubject(const QString& subject)
 {
     const QRegularExpression& prefix = expressions().replyPrefix;
-    QStringView text = mimetext::trimmedView(QStringView(subject), mimetext::isSpaceOrLineBreak);
+    QStringView text = charclass::trimmedView(QStringView(subject), charclass::isSpaceOrLineBreak);
     if (prefix.isValid()) {
         for (;;) {
             const qsizetype length = replyPrefixLength(prefix, text);
             if (length == 0) {
                 break;
             }
-            text = mimetext::trimmedView(text.sliced(length), mimetext::isSpaceOrLineBreak);
+            text = charclass::trimmedView(text.sliced(length), charclass::isSpaceOrLineBreak);
         }
     }
     return text.toString().toLower();

@@ -12,4 +12,3 @@
 #include "Models/RoutingRule.h"
 #include "Models/SignatureModels.h"
 #include "Models/WorkflowModels.h"
-#include "SMTP/OutgoingMessage.h"

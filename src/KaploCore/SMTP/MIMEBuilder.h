@@ -1,13 +1,25 @@
 #pragma once
 
-#include "SMTP/OutgoingMessage.h"
+#include "Models/DraftModels.h"
 #include "SMTP/SMTPError.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
 
 namespace kaplo {
 
 // The host name that stands in for a sender domain or a machine name that is missing: the domain of
 // a Message-ID and the name given in the SMTP greeting.
 inline constexpr auto fallbackHostName = "fennowick.local";
+
+// What the MIME builder makes of a draft; neither stored nor compared.
+struct BuiltMIMEMessage {
+    QString messageID {};  // with angle brackets
+    QDateTime date {};  // the same instant as the Date header
+    QByteArray rawData {};  // the whole message, UTF-8, CR LF line ends
+    QString htmlBody {};  // with the signature logo inlined as a data URI, for the local sent copy
+};
 
 // Turns a draft into a complete Internet message: a plain-text and an HTML alternative, the HTML
 // grouped with the signature's logo when it has one, and the whole wrapped with the attachments.

@@ -1,5 +1,6 @@
 #include "SMTP/SMTPConnection.h"
 
+#include "Auth/OAuth2Provider.h"
 #include "SMTP/MIMEBuilder.h"
 
 #include <QRegularExpression>
@@ -117,9 +118,9 @@ void SMTPConnection::connectAndAuthenticate(
         signInWithPassword(username, password);
         return;
     }
-    const QString initialResponse = base64(QStringLiteral("user=") + username + QChar(1)
-        + QStringLiteral("auth=Bearer ") + password + QChar(1) + QChar(1));
-    const Reply reply = sendCommand(QStringLiteral("AUTH XOAUTH2 ") + initialResponse, commandTimeoutSeconds);
+    const Reply reply = sendCommand(
+        QStringLiteral("AUTH XOAUTH2 ") + XOAUTH2Protocol::saslInitialResponse(username, password),
+        commandTimeoutSeconds);
     if (reply.code != 235) {
         throw SMTPError::authenticationFailed(reply.text);
     }

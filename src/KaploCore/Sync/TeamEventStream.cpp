@@ -1,5 +1,7 @@
 #include "Sync/TeamEventStream.h"
 
+#include "Models/CharacterClasses.h"
+
 #include <QChar>
 #include <QStringView>
 
@@ -62,31 +64,11 @@ std::optional<QByteArray> TeamEventLineSplitter::takeRemainder()
     return rest;
 }
 
-namespace {
-
-// Tabs and the Unicode space separators (category Zs), but not the other white-space characters.
-bool isBlank(QChar character)
-{
-    return character == u'\t' || character.category() == QChar::Separator_Space;
-}
-
-QString trimmedBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(start, end - start).toString();
-}
-
-}  // namespace
-
 std::optional<QString> TeamEventNameTracker::take(const QString& line)
 {
     if (line.startsWith(u"event:")) {
-        pendingName_ = trimmedBlanks(QStringView(line).sliced(6));
+        pendingName_
+            = charclass::trimmedView(QStringView(line).sliced(6), charclass::isSpaceOrTab).toString();
         return std::nullopt;
     }
     // The server greets each connection with a "connected" event, which is no change to refresh for.

@@ -1,13 +1,13 @@
 #pragma once
 
-// Character classes and trimming shared by the MIME parser and the correspondence analyzer. The
-// three classes differ on purpose: each matches the white space one step of the parser speaks of.
+// Character classes and trimming shared by every module that reads text. The classes differ on
+// purpose: each matches the white space one grammar or one step of the MIME parser speaks of.
 
 #include <QChar>
 #include <QString>
 #include <QStringView>
 
-namespace kaplo::mimetext {
+namespace kaplo::charclass {
 
 // Unicode separators: space, line and paragraph separators (general category Z).
 inline bool isSeparator(char16_t c)
@@ -41,6 +41,12 @@ inline bool isSpaceOrTab(char16_t c)
     return QChar::category(c) == QChar::Separator_Space;
 }
 
+// The blanks of the line-based protocols (IMAP, SMTP): ASCII space and tab only.
+inline bool isAsciiBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 template <typename Predicate> QStringView trimmedView(QStringView text, Predicate isTrimmed)
 {
     qsizetype begin = 0;
@@ -66,4 +72,4 @@ inline QString trimSpaceAndLineBreaks(const QString& text)
     return trimmed(text, isSpaceOrLineBreak);
 }
 
-}  // namespace kaplo::mimetext
+}  // namespace kaplo::charclass

@@ -1,4 +1,4 @@
-#include "IMAP/IMAPSyncService.h"
+#include "Models/SyncError.h"
 
 #include <gtest/gtest.h>
 

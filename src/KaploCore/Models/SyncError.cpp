@@ -1,0 +1,17 @@
+#include "Models/SyncError.h"
+
+namespace kaplo {
+
+QString SyncError::userMessage() const
+{
+    switch (code_) {
+    case Code::missingCredentials:
+        return QStringLiteral("No saved password found in Keychain for ") + detail_ + QLatin1Char('.');
+    case Code::folderNotFound:
+        return QStringLiteral("Mailbox folder \"") + detail_ + QStringLiteral("\" was not found.");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+}  // namespace kaplo
