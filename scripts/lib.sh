@@ -14,6 +14,7 @@ FENNOWICK_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev
   xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
   clang-14 libclang-rt-14-dev clang-format
+  isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
 )
 
 as_root() {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,10 +87,60 @@ public:
     // and counters from STATUS for the folders that matter; returns the cache's list afterwards.
     QList<MailboxFolder> syncFolders(const IMAPAccount& account);
 
+    // Called after each slice of new mail is stored, on the syncing thread; the sync goes on when it
+    // returns. An exception it throws ends the sync there, with every slice stored so far kept.
+    using BatchSavedCallback = std::function<void()>;
+
+    // Brings the newest `windowSize` messages of the folder into the cache: starts the folder afresh
+    // when its UID validity changed, drops cached messages the server no longer has, stores summaries
+    // of the new ones newest first, 35 to a transaction with `onBatchSaved` after each, refreshes the
+    // flags of those already cached, updates the folder's counters and fetches the bodies missing
+    // among its 12 newest messages. Interrupted at any point, the next call completes it; a call
+    // when nothing changed on the server fetches no summary and writes nothing.
+    FolderSyncResult syncFolder(const IMAPAccount& account, const QString& folderName, qsizetype windowSize,
+        const BatchSavedCallback& onBatchSaved = {});
+    // Stores summaries of up to `batchLimit` server messages that the cache lacks, highest UID first;
+    // returns how many were stored (0: nothing older is left).
+    qint64 loadOlderMessages(const IMAPAccount& account, const QString& folderName, qsizetype batchLimit);
+    // The message with its body: from the cache when the body is stored, else fetched whole, merged
+    // into `message`, stored and returned.
+    EmailMessage loadFullMessage(const IMAPAccount& account, const EmailMessage& message);
+
+    // The changes below write the cache first and the server second. A server failure is thrown but
+    // not rolled back: the folder's next sync brings both sides together.
+
+    // Adds or removes \Seen (\Flagged) in the cached flags, then on the server.
+    void setRead(bool read, const IMAPAccount& account, const EmailMessage& message);
+    void setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message);
+    // Removes the message from the cache, then moves it to the trash folder, or deletes it for good
+    // when there is none or it lies there already (letter case aside).
+    IMAPRemovalOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
+        const std::optional<QString>& trashFolderName);
+    // Moves the message to the archive folder on the server only; the cached message stays.
+    IMAPRemovalOutcome archiveMessageOnServer(
+        const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName);
+    // Removes the message from the cache, then moves it to the archive folder.
+    IMAPRemovalOutcome archiveMessage(
+        const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName);
+
 private:
     // The credential, then a signed-in session on the account's IMAP server. A failure to resolve the
     // credential opens no connection.
     [[nodiscard]] IMAPSession openSession(const IMAPAccount& account) const;
+    // Fetches and stores the summaries of `uids` in their order, 35 to a command and a transaction,
+    // and hands each stored slice to `afterSlice`; returns how many were stored.
+    qint64 storeSummaries(IMAPConnection& connection, const IMAPAccount& account, const QString& folderName,
+        CorrespondenceEnvironment environment, const QList<quint32>& uids,
+        const std::function<void(const QList<EmailMessage>&)>& afterSlice);
+    // Fetches the bodies missing among the folder's 12 newest cached messages; a message that cannot
+    // be fetched or stored stays without one.
+    void prefetchNewestBodies(
+        IMAPConnection& connection, const IMAPAccount& account, const QString& folderName);
+    // The cache step of setRead() and setFlagged(), then the one STORE on the server.
+    void setFlag(const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message);
+    // SELECT of the message's folder and the move, on a fresh session.
+    IMAPRemovalOutcome moveOnServer(
+        const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
 
     const std::shared_ptr<MailDatabase> database_;
     const std::shared_ptr<SecretStoring> secrets_;

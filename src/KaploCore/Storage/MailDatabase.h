@@ -151,6 +151,9 @@ public:
     // In folder order.
     [[nodiscard]] QList<MailboxFolder> loadFolders(const QUuid& accountID);
     [[nodiscard]] QSet<quint32> cachedUIDs(const QUuid& accountID, const QString& folderName);
+    // Each cached UID of the folder with its flag list as stored.
+    [[nodiscard]] QHash<quint32, QList<QString>> cachedFlags(
+        const QUuid& accountID, const QString& folderName);
     // Removes every cached message of the folder with its attachments, item and full-text row.
     void clearFolderMessages(const QUuid& accountID, const QString& folderName);
     void deleteMessages(const QUuid& accountID, const QString& folderName, const QList<quint32>& uids);

@@ -139,6 +139,20 @@ QSet<quint32> MailDatabase::cachedUIDs(const QUuid& accountID, const QString& fo
     return uids;
 }
 
+QHash<quint32, QList<QString>> MailDatabase::cachedFlags(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query = connection_->prepare(
+        "SELECT uid, flags_json FROM messages WHERE account_id = ? AND folder_name = ?;");
+    query.bindAll(accountID, folderName);
+    QHash<quint32, QList<QString>> flags;
+    while (query.step()) {
+        if (const std::optional<quint32> uid = uint32From(query.int64(0)))
+            flags.insert(*uid, decodeList<QString>(query.text(1)));
+    }
+    return flags;
+}
+
 void MailDatabase::clearFolderMessages(const QUuid& accountID, const QString& folderName)
 {
     const std::scoped_lock lock(mutex_);

@@ -1,0 +1,71 @@
+// Changes to one message: read and flagged marks, trash and archive. Each writes the cache first and
+// the server second.
+
+#include "IMAP/IMAPSyncService.h"
+
+#include "IMAP/IMAPSyncService_p.h"
+#include "Storage/MailDatabase.h"
+
+namespace kaplo {
+
+void IMAPSyncService::setRead(bool read, const IMAPAccount& account, const EmailMessage& message)
+{
+    setFlag(QStringLiteral("\\Seen"), read, account, message);
+}
+
+void IMAPSyncService::setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message)
+{
+    setFlag(QStringLiteral("\\Flagged"), flagged, account, message);
+}
+
+void IMAPSyncService::setFlag(
+    const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message)
+{
+    database_->updateFlags(
+        account.id, message.folderName, { { message.uid, SyncMessages::withFlag(message.flags, flag, on) } });
+    IMAPSession session = openSession(account);
+    (void)session->selectFolder(message.folderName, false);
+    // Sent whatever the old state was: the server may know better than the message handed in.
+    session->setFlags(message.uid, on ? QList<QString> { flag } : QList<QString>(),
+        on ? QList<QString>() : QList<QString> { flag });
+    session.close();
+}
+
+IMAPRemovalOutcome IMAPSyncService::moveToTrash(
+    const IMAPAccount& account, const EmailMessage& message, const std::optional<QString>& trashFolderName)
+{
+    database_->deleteMessages(account.id, message.folderName, { message.uid });
+    IMAPSession session = openSession(account);
+    (void)session->selectFolder(message.folderName, false);
+    const bool movable
+        = trashFolderName && trashFolderName->compare(message.folderName, Qt::CaseInsensitive) != 0;
+    const IMAPRemovalOutcome outcome = movable ? session->moveMessage(message.uid, *trashFolderName)
+                                               : session->deleteMessagePermanently(message.uid);
+    session.close();
+    return outcome;
+}
+
+IMAPRemovalOutcome IMAPSyncService::archiveMessageOnServer(
+    const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName)
+{
+    return moveOnServer(account, message, archiveFolderName);
+}
+
+IMAPRemovalOutcome IMAPSyncService::archiveMessage(
+    const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName)
+{
+    database_->deleteMessages(account.id, message.folderName, { message.uid });
+    return moveOnServer(account, message, archiveFolderName);
+}
+
+IMAPRemovalOutcome IMAPSyncService::moveOnServer(
+    const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder)
+{
+    IMAPSession session = openSession(account);
+    (void)session->selectFolder(message.folderName, false);
+    const IMAPRemovalOutcome outcome = session->moveMessage(message.uid, targetFolder);
+    session.close();
+    return outcome;
+}
+
+}  // namespace kaplo

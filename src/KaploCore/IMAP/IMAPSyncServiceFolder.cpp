@@ -1,0 +1,227 @@
+// Reading mail into the cache: the incremental folder sync, older mail on demand and full bodies.
+
+#include "IMAP/IMAPSyncService.h"
+
+#include "IMAP/IMAPError.h"
+#include "IMAP/IMAPSyncService_p.h"
+#include "Storage/MailDatabase.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+// One FETCH command and one cache transaction each: small enough for the list to show new mail after
+// every slice, large enough that a first sync of 150 messages costs five round trips.
+constexpr qsizetype kSummarySliceSize = 35;
+// The newest messages of a folder are the ones opened next; their bodies are fetched during the sync.
+constexpr qint64 kPrefetchedBodies = 12;
+
+// Mail of the Sent and Archive folders is filed already; everything else arrives in Reception.
+CorrespondenceEnvironment defaultEnvironment(const std::optional<MailboxFolder>& folder)
+{
+    if (folder && (folder->role == FolderRole::sent || folder->role == FolderRole::archive))
+        return CorrespondenceEnvironment::cabinet;
+    return CorrespondenceEnvironment::reception;
+}
+
+std::optional<MailboxFolder> cachedFolder(const QList<MailboxFolder>& folders, const QString& imapName)
+{
+    const auto found = std::find_if(folders.cbegin(), folders.cend(),
+        [&](const MailboxFolder& folder) { return folder.imapName == imapName; });
+    return found == folders.cend() ? std::nullopt : std::optional(*found);
+}
+
+// Whether the session can still be trusted with the next command: a refusal or an odd reply leaves it
+// in step, a time-out or a broken stream does not.
+bool sessionStillUsable(const IMAPError& error)
+{
+    return error.code() == IMAPError::Code::commandFailed || error.code() == IMAPError::Code::protocolError;
+}
+
+// The server's wording of flags is kept as it is, so any difference is a change.
+QHash<quint32, QList<QString>> changedFlags(
+    const QHash<quint32, QList<QString>>& serverFlags, const QHash<quint32, QList<QString>>& cachedFlags)
+{
+    QHash<quint32, QList<QString>> changed;
+    for (auto entry = serverFlags.cbegin(); entry != serverFlags.cend(); ++entry) {
+        const auto cached = cachedFlags.constFind(entry.key());
+        if (cached != cachedFlags.cend() && *cached != entry.value())
+            changed.insert(entry.key(), entry.value());
+    }
+    return changed;
+}
+
+}  // namespace
+
+qint64 IMAPSyncService::storeSummaries(IMAPConnection& connection, const IMAPAccount& account,
+    const QString& folderName, CorrespondenceEnvironment environment, const QList<quint32>& uids,
+    const std::function<void(const QList<EmailMessage>&)>& afterSlice)
+{
+    qint64 stored = 0;
+    for (qsizetype start = 0; start < uids.size(); start += kSummarySliceSize) {
+        const QList<IMAPFetchedMessage> fetched
+            = connection.fetchSummaries(uids.mid(start, kSummarySliceSize));
+        QList<EmailMessage> slice;
+        slice.reserve(fetched.size());
+        for (const IMAPFetchedMessage& summary : fetched)
+            slice.append(SyncMessages::buildSummaryMessage(summary, account, folderName, environment));
+        // UIDs the server no longer has come back empty; they are asked for again next time.
+        if (slice.isEmpty())
+            continue;
+        database_->upsertMessages(slice, environment);
+        stored += slice.size();
+        if (afterSlice)
+            afterSlice(slice);
+    }
+    return stored;
+}
+
+FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const QString& folderName,
+    qsizetype windowSize, const BatchSavedCallback& onBatchSaved)
+{
+    Q_ASSERT(windowSize >= 0);
+    IMAPSession session = openSession(account);
+    const std::optional<MailboxFolder> folder = cachedFolder(database_->loadFolders(account.id), folderName);
+    const CorrespondenceEnvironment environment = defaultEnvironment(folder);
+    const quint32 storedValidity = folder ? folder->uidValidity : 0;
+
+    const IMAPFolderSelection selection = session->selectFolder(folderName, true);
+    // The server numbers the folder anew: cached UIDs may now name other messages.
+    const bool validityChanged
+        = storedValidity != 0 && selection.uidValidity != 0 && storedValidity != selection.uidValidity;
+    if (validityChanged)
+        database_->clearFolderMessages(account.id, folderName);
+
+    const QList<quint32> serverUIDs = session->searchAllUIDs();
+    const QHash<quint32, QList<QString>> cachedFlags = database_->cachedFlags(account.id, folderName);
+    const QSet<quint32> onServer(serverUIDs.cbegin(), serverUIDs.cend());
+
+    QList<quint32> vanished;
+    for (auto entry = cachedFlags.cbegin(); entry != cachedFlags.cend(); ++entry) {
+        if (!onServer.contains(entry.key()))
+            vanished.append(entry.key());
+    }
+    database_->deleteMessages(account.id, folderName, vanished);
+
+    const qsizetype windowStart
+        = std::max<qsizetype>(0, serverUIDs.size() - std::max<qsizetype>(windowSize, 0));
+    QList<quint32> newUIDs;
+    QList<quint32> knownUIDs;
+    for (qsizetype index = serverUIDs.size() - 1; index >= windowStart; --index) {
+        const quint32 uid = serverUIDs[index];
+        (cachedFlags.contains(uid) ? knownUIDs : newUIDs).append(uid);
+    }
+
+    FolderSyncResult result;
+    result.folderName = folderName;
+    result.removedCount = vanished.size();
+    result.totalServerCount = serverUIDs.size();
+    result.addedCount = storeSummaries(session.connection(), account, folderName, environment, newUIDs,
+        [&](const QList<EmailMessage>& slice) {
+            try {
+                database_->wakeWaitingOnMatchingReplies(slice);
+            } catch (const MailError&) {
+                // Waking answered items is a courtesy; the slice is stored either way.
+            }
+            for (const EmailMessage& message : slice) {
+                if (!message.isRead
+                    && (!result.newestAddedMessage || message.date > result.newestAddedMessage->date))
+                    result.newestAddedMessage = message;
+            }
+            if (onBatchSaved)
+                onBatchSaved();
+        });
+
+    try {
+        database_->wakeDueDeferredItems(QDateTime::currentDateTimeUtc());
+    } catch (const MailError&) {
+    }
+
+    // Only what changed is written, so that a sync with nothing new leaves the cache untouched.
+    if (!knownUIDs.isEmpty())
+        database_->updateFlags(
+            account.id, folderName, changedFlags(session->fetchFlags(knownUIDs), cachedFlags));
+
+    std::optional<IMAPFolderStatus> status;
+    try {
+        status = session->fetchFolderStatus(folderName);
+    } catch (const IMAPError&) {
+    } catch (const SocketTransportError&) {
+    }
+    const qint64 cachedUnread = database_->unreadCount(account.id, folderName);
+    const qint64 totalCount = status ? status->messages : selection.exists;
+    result.unreadCount = status ? status->unseen : cachedUnread;
+    const bool countersChanged = folder
+        && (folder->uidValidity != selection.uidValidity || folder->uidNext != selection.uidNext
+            || folder->totalCount != totalCount || folder->unreadCount != result.unreadCount);
+    if (countersChanged)
+        database_->updateFolderSyncMetadata(
+            account.id, folderName, selection.uidValidity, selection.uidNext, totalCount, result.unreadCount);
+
+    prefetchNewestBodies(session.connection(), account, folderName);
+    session.close();
+    result.hasOlderMessages = database_->cachedUIDs(account.id, folderName).size() < result.totalServerCount;
+    return result;
+}
+
+void IMAPSyncService::prefetchNewestBodies(
+    IMAPConnection& connection, const IMAPAccount& account, const QString& folderName)
+{
+    for (const EmailMessage& message :
+        database_->loadMessages(account.id, folderName, MessageFilter::all, QString(), kPrefetchedBodies)) {
+        if (message.bodyLoaded)
+            continue;
+        try {
+            const QByteArray raw = connection.fetchFullMessage(message.uid);
+            database_->upsertMessages(
+                { SyncMessages::mergeFullBody(message, MIMEEngine::parseMessage(raw, message.date)) },
+                CorrespondenceEnvironment::reception);
+        } catch (const IMAPError& error) {
+            if (!sessionStillUsable(error))
+                return;
+        } catch (const SocketTransportError&) {
+            return;
+        } catch (const MailError&) {
+            // A body the cache cannot take is fetched again next time.
+        }
+    }
+}
+
+qint64 IMAPSyncService::loadOlderMessages(
+    const IMAPAccount& account, const QString& folderName, qsizetype batchLimit)
+{
+    Q_ASSERT(batchLimit >= 0);
+    IMAPSession session = openSession(account);
+    (void)session->selectFolder(folderName, true);
+    const QList<quint32> serverUIDs = session->searchAllUIDs();
+    const QSet<quint32> cached = database_->cachedUIDs(account.id, folderName);
+    QList<quint32> missing;
+    for (qsizetype index = serverUIDs.size() - 1; index >= 0 && missing.size() < batchLimit; --index) {
+        if (!cached.contains(serverUIDs[index]))
+            missing.append(serverUIDs[index]);
+    }
+    const qint64 stored = storeSummaries(
+        session.connection(), account, folderName, CorrespondenceEnvironment::reception, missing, {});
+    session.close();
+    return stored;
+}
+
+EmailMessage IMAPSyncService::loadFullMessage(const IMAPAccount& account, const EmailMessage& message)
+{
+    if (std::optional<EmailMessage> cached = database_->loadMessageDetail(message.id());
+        cached && cached->bodyLoaded)
+        return *cached;
+    IMAPSession session = openSession(account);
+    (void)session->selectFolder(message.folderName, true);
+    const QByteArray raw = session->fetchFullMessage(message.uid);
+    session.close();
+    EmailMessage merged = SyncMessages::mergeFullBody(message, MIMEEngine::parseMessage(raw, message.date));
+    database_->upsertMessages({ merged }, CorrespondenceEnvironment::reception);
+    return merged;
+}
+
+}  // namespace kaplo

@@ -1,0 +1,540 @@
+// The sync service's mail operations against the throw-away Dovecot, on a realistic mailbox: the
+// incremental folder sync, older mail, full bodies, marks, trash and archive, on the server that offers
+// MOVE and UIDPLUS and on the one that does not, and a sync interrupted at every step. Each test works
+// in folders of its own, so that tests can run side by side.
+
+#include "IMAP/IMAPSyncService.h"
+
+#include "IMAP/IMAPError.h"
+#include "Storage/KeychainStore.h"
+#include "Storage/MailDatabase.h"
+#include "support/CacheFixtures.h"
+#include "support/Maildir.h"
+#include "support/QtPrinting.h"
+#include "support/RealisticMailbox.h"
+#include "support/TemporaryCache.h"
+#include "support/TestServers.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <mutex>
+
+namespace kaplo {
+namespace {
+
+using test::DovecotServer;
+using test::realisticMessage;
+
+QString uniqueFolder(const char* purpose)
+{
+    return QString::fromLatin1(purpose) + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8);
+}
+
+// What the service sent, and a way to break the connection: the reply to the chosen command (counted
+// over every connection of the run, from 1) arrives half, then the connection drops.
+struct Wire {
+    std::mutex mutex;
+    QList<QByteArray> commands;
+    int dropReplyTo = 0;
+
+    // The commands sent since the last call, without their tags.
+    QList<QByteArray> takeCommands()
+    {
+        const std::scoped_lock lock(mutex);
+        return std::exchange(commands, {});
+    }
+    // Whether this command's reply is the one to drop.
+    bool record(const QByteArray& line)
+    {
+        const std::scoped_lock lock(mutex);
+        commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
+        return commands.size() == dropReplyTo;
+    }
+};
+
+class ObservedTransport final : public SocketTransport {
+public:
+    ObservedTransport(std::unique_ptr<SocketTransport> inner, Wire& wire)
+        : inner_(std::move(inner))
+        , wire_(wire)
+    {
+    }
+
+    void connect(double timeoutSeconds) override { inner_->connect(timeoutSeconds); }
+    void send(const QByteArray& bytes) override
+    {
+        if (dropped_)
+            throw SocketTransportError::connectionFailed(QStringLiteral("dropped by the test"));
+        if (wire_.record(bytes))
+            dropping_ = true;
+        inner_->send(bytes);
+    }
+    QByteArray receive(qsizetype maxLength, double timeoutSeconds) override
+    {
+        if (dropped_)
+            throw SocketTransportError::connectionFailed(QStringLiteral("dropped by the test"));
+        QByteArray bytes = inner_->receive(maxLength, timeoutSeconds);
+        if (dropping_) {
+            dropped_ = true;
+            inner_->close();
+            bytes.truncate(std::max<qsizetype>(1, bytes.size() / 2));
+        }
+        return bytes;
+    }
+    void upgradeToTLS(const QString& host) override { inner_->upgradeToTLS(host); }
+    void close() noexcept override { inner_->close(); }
+
+private:
+    std::unique_ptr<SocketTransport> inner_;
+    Wire& wire_;
+    bool dropping_ = false;
+    bool dropped_ = false;
+};
+
+// A second session of the same user, as another mail client on another machine.
+struct OtherClient {
+    OtherClient(const DovecotServer& dovecot, quint16 port, const QString& folder)
+        : connection(dovecot.host, port, IMAPSecurityMode::plaintext)
+    {
+        connection.connectAndAuthenticate(dovecot.user, dovecot.password, MailAuthMethod::password);
+        (void)connection.selectFolder(folder, false);
+    }
+    ~OtherClient() { connection.disconnect(); }
+
+    IMAPConnection connection;
+};
+
+// A fresh cache and a service over it for the test user on one of the two Dovecots.
+struct Client {
+    Client(const DovecotServer& dovecot, quint16 port)
+        : database(std::make_shared<MailDatabase>(cache.path()))
+        , secrets(std::make_shared<InMemorySecretStore>())
+        , service(database, secrets, settings())
+        , account(fixtures::account(QUuid(QStringLiteral("{6f1c1f7e-0000-4000-8000-000000000017}"))))
+    {
+        account.host = dovecot.host;
+        account.port = port;
+        account.security = IMAPSecurityMode::plaintext;
+        account.username = dovecot.user;
+        database->saveAccount(account);
+        secrets->savePassword(dovecot.password, account.id);
+    }
+
+    IMAPSyncService::Settings settings()
+    {
+        IMAPSyncService::Settings settings;
+        const SocketTransportFactory plain = socketTransportFactory();
+        settings.transportFactory = [this, plain](const QString& host, quint16 port, IMAPSecurityMode mode) {
+            return std::make_unique<ObservedTransport>(plain(host, port, mode), wire);
+        };
+        return settings;
+    }
+
+    // The folder's row, for its counters to be kept.
+    void knowFolder(const QString& folder, FolderRole role = FolderRole::custom)
+    {
+        database->saveFolders(
+            { MailboxFolder { account.id, folder, folder, "/", role, {}, 0, 0, 0, 0, true } }, account.id);
+    }
+    [[nodiscard]] std::optional<EmailMessage> cached(const QString& folder, quint32 uid)
+    {
+        return database->loadMessageDetail(messageKey(account.id, folder, uid));
+    }
+    [[nodiscard]] qint64 dataVersion() { return cache.sql().value("PRAGMA data_version;").toLongLong(); }
+
+    // Every row of what a sync writes, as sorted text: folders, messages, attachments, workflow rows,
+    // dashboard counts and the full-text index, read through its table rather than its segments (whose
+    // layout depends on the order of writes). Attachment ids are made afresh by every parse.
+    [[nodiscard]] QStringList dump()
+    {
+        QStringList rows;
+        SqlProbe& sql = cache.sql();
+        for (const QString table : { "folders", "messages", "attachments", "correspondence_meta",
+                 "correspondence_counts", "messages_fts" }) {
+            QStringList columns;
+            for (const QVariant& column : sql.column("SELECT name FROM pragma_table_info(?);", { table })) {
+                if (!(table == "attachments" && column.toString() == "id"))
+                    columns.append(u'"' + column.toString() + u'"');
+            }
+            for (const QVariantList& row : sql.rows("SELECT " + columns.join(u',') + " FROM " + table)) {
+                QStringList values;
+                for (const QVariant& value : row)
+                    values.append(value.isValid() ? value.toString() : QStringLiteral("NULL"));
+                rows.append(table + u':' + values.join(u'|'));
+            }
+        }
+        rows.sort();
+        return rows;
+    }
+
+    TemporaryCache cache;
+    Wire wire;
+    std::shared_ptr<MailDatabase> database;
+    std::shared_ptr<InMemorySecretStore> secrets;
+    IMAPSyncService service;
+    IMAPAccount account;
+};
+
+// Appends realistic messages `first`..`last` to a new folder, so that UIDs follow their dates; every
+// third is read and every seventh flagged. Returns the UID of each index.
+QHash<int, quint32> seed(const DovecotServer& dovecot, quint16 port, const QString& mailRoot,
+    const QString& folder, int first, int last)
+{
+    test::Maildir(mailRoot, dovecot.user, folder);
+    OtherClient client(dovecot, port, folder);
+    for (int index = first; index <= last; ++index) {
+        QList<QString> flags;
+        if (index % 3 == 0)
+            flags.append(QStringLiteral("\\Seen"));
+        if (index % 7 == 0)
+            flags.append(QStringLiteral("\\Flagged"));
+        client.connection.appendMessage(realisticMessage(index), folder, flags);
+    }
+    (void)client.connection.selectFolder(folder, true);
+    const QList<quint32> uids = client.connection.searchAllUIDs();
+    QHash<int, quint32> byIndex;
+    for (int index = first; index <= last; ++index)
+        byIndex.insert(index, uids.value(uids.size() - 1 - (last - index)));
+    return byIndex;
+}
+
+bool isSummaryFetch(const QByteArray& command)
+{
+    return command.startsWith("UID FETCH") && command.contains("HEADER.FIELDS");
+}
+
+qsizetype countSummaryFetches(const QList<QByteArray>& commands)
+{
+    return std::count_if(commands.cbegin(), commands.cend(), isSummaryFetch);
+}
+
+TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsChangesAreFetched)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QString folder = uniqueFolder("Sync");
+    const QHash<int, quint32> uid = seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 80);
+    Client client(dovecot, dovecot.imapPort);
+    client.knowFolder(folder);
+
+    // First sync, window 75 of 80: slices of 35, 35 and 5, newest first, a callback after each.
+    QList<QSet<quint32>> cachedAtCallback;
+    const FolderSyncResult first = client.service.syncFolder(client.account, folder, 75,
+        [&] { cachedAtCallback.append(client.database->cachedUIDs(client.account.id, folder)); });
+    QSet<quint32> expected;
+    QList<qsizetype> sizes;
+    for (int index = 80; index > 5; --index) {
+        expected.insert(uid[index]);
+        if (index == 46 || index == 11 || index == 6)
+            sizes.append(expected.size());
+    }
+    ASSERT_EQ(cachedAtCallback.size(), 3);
+    EXPECT_EQ(cachedAtCallback[0].size(), 35);
+    EXPECT_TRUE(cachedAtCallback[0].contains(uid[46]) && !cachedAtCallback[0].contains(uid[45]));
+    EXPECT_EQ(cachedAtCallback[1].size(), 70);
+    EXPECT_EQ(cachedAtCallback[2], expected);
+    EXPECT_EQ(countSummaryFetches(client.wire.takeCommands()), 3);
+
+    const qint64 unread = 80 - 80 / 3;
+    EXPECT_EQ(first.addedCount, 75);
+    EXPECT_EQ(first.removedCount, 0);
+    EXPECT_EQ(first.totalServerCount, 80);
+    EXPECT_EQ(first.unreadCount, unread);
+    EXPECT_TRUE(first.hasOlderMessages);
+    ASSERT_TRUE(first.newestAddedMessage);
+    EXPECT_EQ(first.newestAddedMessage->uid, uid[80]) << "the latest unread message";
+    const MailboxFolder stored = client.database->loadFolders(client.account.id).value(0);
+    EXPECT_EQ(stored.totalCount, 80);
+    EXPECT_EQ(stored.unreadCount, unread);
+    EXPECT_NE(stored.uidValidity, 0u);
+    EXPECT_EQ(stored.uidNext, uid[80] + 1);
+
+    // The summaries as the list shows them, and the 12 newest with their bodies.
+    const auto summary = [&](int index) { return client.cached(folder, uid[index]).value(); };
+    EXPECT_EQ(summary(60).subject, QStringLiteral("Gr\u00fc\u00dfe 60"));
+    EXPECT_EQ(summary(60).from.value(0).name, QStringLiteral("J\u00fcrgen M\u00fcller"));
+    EXPECT_EQ(summary(60).isRead, true);
+    EXPECT_EQ(summary(63).isFlagged, true);
+    EXPECT_TRUE(summary(62).snippet.startsWith(QStringLiteral("Total = EUR 1.200,00 for caf\u00e9 order 62")))
+        << summary(62).snippet.toStdString();
+    EXPECT_TRUE(summary(61).snippet.startsWith("Digest 61 & news")) << summary(61).snippet.toStdString();
+    EXPECT_TRUE(summary(64).hasAttachments);
+    EXPECT_FALSE(summary(64).bodyLoaded);
+    const QList<EmailMessage> newest
+        = client.database->loadMessages(client.account.id, folder, MessageFilter::all, {}, 13);
+    for (qsizetype index = 0; index < newest.size(); ++index)
+        EXPECT_EQ(newest[index].bodyLoaded, index < 12) << newest[index].subject.toStdString();
+    const EmailMessage withAttachment = summary(76);
+    EXPECT_TRUE(withAttachment.textBody->startsWith("Report attached."));
+    EXPECT_EQ(withAttachment.attachments.value(0).filename, "report.pdf");
+    EXPECT_TRUE(withAttachment.hasAttachments);
+    const EmailMessage withInlineImage = summary(77);
+    EXPECT_TRUE(withInlineImage.attachments.value(0).isInline);
+    EXPECT_FALSE(withInlineImage.hasAttachments);
+
+    // Nothing changed on the server: no summary is fetched, no callback runs and nothing is written.
+    const qint64 version = client.dataVersion();
+    bool calledBack = false;
+    const FolderSyncResult again
+        = client.service.syncFolder(client.account, folder, 75, [&] { calledBack = true; });
+    EXPECT_EQ(again, (FolderSyncResult { folder, 0, 0, 80, unread, true, std::nullopt }));
+    EXPECT_FALSE(calledBack);
+    EXPECT_EQ(countSummaryFetches(client.wire.takeCommands()), 0);
+    EXPECT_EQ(client.dataVersion(), version);
+
+    // Older mail: the five outside the window, then nothing.
+    EXPECT_EQ(client.service.loadOlderMessages(client.account, folder, 100), 5);
+    EXPECT_NE(client.dataVersion(), version) << "the probe sees the service's writes";
+    EXPECT_EQ(client.service.loadOlderMessages(client.account, folder, 100), 0);
+    EXPECT_TRUE(client.cached(folder, uid[1]).has_value());
+
+    // Another client marks, deletes (the oldest outside the window) and two messages arrive.
+    {
+        OtherClient other(dovecot, dovecot.imapPort, folder);
+        other.connection.setFlags(uid[50], { "\\Flagged" }, {});
+        other.connection.setFlags(uid[51], {}, { "\\Seen" });
+        for (int index : { 1, 40, 79 })
+            EXPECT_EQ(other.connection.deleteMessagePermanently(uid[index]), IMAPRemovalOutcome::removed);
+        other.connection.appendMessage(realisticMessage(81), folder, {});
+        other.connection.appendMessage(realisticMessage(82), folder, { "\\Seen" });
+    }
+    const FolderSyncResult changed = client.service.syncFolder(client.account, folder, 75);
+    EXPECT_EQ(changed.addedCount, 2);
+    EXPECT_EQ(changed.removedCount, 3);
+    EXPECT_EQ(changed.totalServerCount, 79);
+    EXPECT_FALSE(changed.hasOlderMessages);
+    ASSERT_TRUE(changed.newestAddedMessage);
+    EXPECT_EQ(changed.newestAddedMessage->subject, "Lunch 81") << "82 is read";
+    EXPECT_TRUE(summary(50).isFlagged);
+    EXPECT_FALSE(summary(51).isRead);
+    EXPECT_FALSE(
+        client.cached(folder, uid[1]) || client.cached(folder, uid[40]) || client.cached(folder, uid[79]));
+    EXPECT_EQ(client.database->loadFolders(client.account.id).value(0).totalCount, 79);
+}
+
+TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfterTheFolderListSync)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QString folder = uniqueFolder("Validity");
+    seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 6);
+    Client client(dovecot, dovecot.imapPort);
+    client.knowFolder(folder);
+    EXPECT_EQ(client.service.syncFolder(client.account, folder, 150).addedCount, 6);
+    const quint32 before = client.database->loadFolders(client.account.id).value(0).uidValidity;
+    ASSERT_NE(before, 0u);
+
+    const quint32 renumbered = before + 1000;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("doveadm"),
+                  { "-c", dovecot.configPath, "mailbox", "update", "-u", dovecot.user, "--uid-validity",
+                      QString::number(renumbered), folder }),
+        0);
+    (void)client.service.syncFolders(client.account);
+    const auto folderRow = [&] {
+        for (const MailboxFolder& row : client.database->loadFolders(client.account.id)) {
+            if (row.imapName == folder)
+                return row;
+        }
+        return MailboxFolder {};
+    };
+    EXPECT_EQ(folderRow().uidValidity, before)
+        << "the folder list sync leaves the judgement to the folder sync";
+
+    const FolderSyncResult reset = client.service.syncFolder(client.account, folder, 150);
+    EXPECT_EQ(reset.addedCount, 6) << "the whole window is new again";
+    EXPECT_EQ(reset.removedCount, 0);
+    EXPECT_EQ(folderRow().uidValidity, renumbered);
+    EXPECT_EQ(client.database->cachedUIDs(client.account.id, folder).size(), 6);
+}
+
+TEST(IMAPSyncServiceMailIntegrationTest, FullBodyIsFetchedOnceAndServedFromTheCacheAfterwards)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QString folder = uniqueFolder("Bodies");
+    const QHash<int, quint32> uid = seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 20);
+    Client client(dovecot, dovecot.imapPort);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    const EmailMessage summary = client.cached(folder, uid[4]).value();
+    ASSERT_FALSE(summary.bodyLoaded) << "older than the 12 newest";
+
+    const EmailMessage full = client.service.loadFullMessage(client.account, summary);
+    EXPECT_TRUE(full.bodyLoaded);
+    EXPECT_EQ(full.threadID, "<report-4@example.com>");
+    EXPECT_EQ(full.attachments.value(0).data, QByteArray("%PDF-1.4 report 4"));
+    EXPECT_EQ(full.flags, summary.flags);
+    EXPECT_EQ(client.cached(folder, uid[4]).value().textBody, full.textBody);
+
+    // Served from the cache: no connection, so a wrong password does not matter.
+    client.secrets->savePassword(QStringLiteral("wrong"), client.account.id);
+    client.wire.takeCommands();
+    EmailMessage stale = summary;
+    stale.subject = QStringLiteral("as the list had it");
+    EXPECT_EQ(client.service.loadFullMessage(client.account, stale).subject, "Re: Report 4");
+    EXPECT_TRUE(client.wire.takeCommands().isEmpty());
+
+    // A row gone from the cache is fetched and stored again under its key.
+    client.secrets->savePassword(dovecot.password, client.account.id);
+    client.database->deleteMessages(client.account.id, folder, { uid[4] });
+    EXPECT_EQ(client.service.loadFullMessage(client.account, summary).textBody, full.textBody);
+    EXPECT_TRUE(client.cached(folder, uid[4]).value().bodyLoaded);
+}
+
+// UIDs of the folder on the server, by another client.
+QList<quint32> serverUIDs(const DovecotServer& dovecot, quint16 port, const QString& folder)
+{
+    OtherClient other(dovecot, port, folder);
+    return other.connection.searchAllUIDs();
+}
+
+TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    struct Server {
+        const char* name;
+        quint16 port;
+        QString mailRoot;
+    };
+    for (const Server& server : { Server { "MOVE and UIDPLUS", dovecot.imapPort, dovecot.mailRoot },
+             Server { "neither MOVE nor UIDPLUS", dovecot.basicImapPort, dovecot.basicMailRoot } }) {
+        SCOPED_TRACE(server.name);
+        const QString folder = uniqueFolder("Marks");
+        const QString trash = uniqueFolder("Trash");
+        const QString archive = uniqueFolder("Archive");
+        test::Maildir(server.mailRoot, dovecot.user, trash);
+        test::Maildir(server.mailRoot, dovecot.user, archive);
+        const QHash<int, quint32> uid = seed(dovecot, server.port, server.mailRoot, folder, 1, 6);
+        Client client(dovecot, server.port);
+        (void)client.service.syncFolder(client.account, folder, 150);
+        const auto message = [&](int index) { return client.cached(folder, uid[index]).value(); };
+        const auto serverFlags = [&](int index) {
+            OtherClient other(dovecot, server.port, folder);
+            return other.connection.fetchFlags({ uid[index] }).value(uid[index]);
+        };
+
+        client.service.setRead(true, client.account, message(1));
+        EXPECT_TRUE(message(1).isRead);
+        EXPECT_TRUE(serverFlags(1).contains("\\Seen"));
+        client.service.setFlagged(true, client.account, message(2));
+        EXPECT_TRUE(message(2).isFlagged);
+        EXPECT_TRUE(serverFlags(2).contains("\\Flagged"));
+        client.service.setRead(false, client.account, message(3));
+        EXPECT_FALSE(message(3).isRead);
+        EXPECT_FALSE(serverFlags(3).contains("\\Seen"));
+
+        EXPECT_EQ(client.service.moveToTrash(client.account, message(4), trash), IMAPRemovalOutcome::removed);
+        EXPECT_FALSE(client.cached(folder, uid[4]));
+        EXPECT_EQ(serverUIDs(dovecot, server.port, trash).size(), 1);
+
+        EXPECT_EQ(client.service.archiveMessageOnServer(client.account, message(5), archive),
+            IMAPRemovalOutcome::removed);
+        EXPECT_TRUE(client.cached(folder, uid[5])) << "filed in the cabinet, still cached";
+        EXPECT_EQ(
+            client.service.archiveMessage(client.account, message(6), archive), IMAPRemovalOutcome::removed);
+        EXPECT_FALSE(client.cached(folder, uid[6]));
+        EXPECT_EQ(serverUIDs(dovecot, server.port, archive).size(), 2);
+
+        // In the trash already, letter case aside: deleted for good, copied nowhere.
+        EXPECT_EQ(client.service.moveToTrash(client.account, message(3), folder.toUpper()),
+            IMAPRemovalOutcome::removed);
+        EXPECT_EQ(serverUIDs(dovecot, server.port, folder), QList<quint32>({ uid[1], uid[2] }));
+        EXPECT_EQ(serverUIDs(dovecot, server.port, trash).size(), 1);
+
+        // Another client's message marked deleted: without UIDPLUS no EXPUNGE may take it along.
+        {
+            OtherClient other(dovecot, server.port, folder);
+            other.connection.setFlags(uid[1], { "\\Deleted" }, {});
+        }
+        const IMAPRemovalOutcome kept = client.service.moveToTrash(client.account, message(2), std::nullopt);
+        EXPECT_FALSE(client.cached(folder, uid[2]));
+        if (server.port == dovecot.basicImapPort) {
+            EXPECT_EQ(kept, IMAPRemovalOutcome::leftMarkedDeleted);
+            EXPECT_EQ(serverUIDs(dovecot, server.port, folder), QList<quint32>({ uid[1], uid[2] }));
+        } else {
+            EXPECT_EQ(kept, IMAPRemovalOutcome::removed);
+            EXPECT_EQ(serverUIDs(dovecot, server.port, folder), QList<quint32>({ uid[1] }));
+        }
+    }
+}
+
+TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnlyWhereTheCacheGoesFirst)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QString folder = uniqueFolder("Refused");
+    const QString archive = uniqueFolder("Archive");
+    test::Maildir(dovecot.mailRoot, dovecot.user, archive);
+    const QHash<int, quint32> uid = seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 2);
+    Client client(dovecot, dovecot.imapPort);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    const EmailMessage unread = client.cached(folder, uid[1]).value();
+    const EmailMessage other = client.cached(folder, uid[2]).value();
+    client.secrets->savePassword(QStringLiteral("wrong"), client.account.id);
+
+    const auto signInRefused = [](const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const IMAPError& error) {
+            return error.code() == IMAPError::Code::authenticationFailed;
+        }
+        return false;
+    };
+    EXPECT_TRUE(signInRefused([&] { client.service.setRead(true, client.account, unread); }));
+    EXPECT_TRUE(client.cached(folder, uid[1])->isRead) << "the cache went first";
+    EXPECT_TRUE(
+        signInRefused([&] { (void)client.service.archiveMessageOnServer(client.account, other, archive); }));
+    EXPECT_EQ(client.cached(folder, uid[2]), other);
+    EXPECT_EQ(serverUIDs(dovecot, dovecot.imapPort, folder).size(), 2);
+    EXPECT_TRUE(serverUIDs(dovecot, dovecot.imapPort, archive).isEmpty());
+}
+
+// Stopped after any slice, or with the connection dropped half-way through the reply to any command,
+// and then run again, a sync leaves the cache exactly as an uninterrupted one does.
+TEST(IMAPSyncServiceMailIntegrationTest, AnInterruptedSyncCompletedByTheNextEndsInTheSameCache)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QString folder = uniqueFolder("Interrupted");
+    seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 90);
+    constexpr qsizetype kWindow = 80;
+
+    Client reference(dovecot, dovecot.imapPort);
+    reference.knowFolder(folder);
+    (void)reference.service.syncFolder(reference.account, folder, kWindow);
+    const QStringList expected = reference.dump();
+    const qsizetype commandsOfARun = reference.wire.takeCommands().size();
+    ASSERT_GT(commandsOfARun, 15);
+
+    struct StopAfterSlice { };
+    for (int slice = 1; slice <= 3; ++slice) {
+        SCOPED_TRACE("stopped after slice " + std::to_string(slice));
+        Client client(dovecot, dovecot.imapPort);
+        client.knowFolder(folder);
+        int saved = 0;
+        EXPECT_THROW((void)client.service.syncFolder(client.account, folder, kWindow,
+                         [&] {
+                             if (++saved == slice)
+                                 throw StopAfterSlice();
+                         }),
+            StopAfterSlice);
+        (void)client.service.syncFolder(client.account, folder, kWindow);
+        EXPECT_EQ(client.dump(), expected);
+    }
+    int leftIncomplete = 0;
+    for (int command = 1; command <= commandsOfARun; ++command) {
+        SCOPED_TRACE("reply to command " + std::to_string(command) + " dropped");
+        Client client(dovecot, dovecot.imapPort);
+        client.knowFolder(folder);
+        client.wire.dropReplyTo = command;
+        try {
+            (void)client.service.syncFolder(client.account, folder, kWindow);
+        } catch (const MailError&) {
+        }
+        leftIncomplete += client.dump() != expected;
+        client.wire.dropReplyTo = 0;
+        (void)client.service.syncFolder(client.account, folder, kWindow);
+        EXPECT_EQ(client.dump(), expected);
+    }
+    // Every command up to the last body fetch leaves work for the next run.
+    EXPECT_GE(leftIncomplete, commandsOfARun - 3);
+}
+
+}  // namespace
+}  // namespace kaplo
