@@ -1,6 +1,10 @@
 #include "Models/CorrespondenceAnalyzer.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <optional>
 #include <string>
@@ -81,6 +85,83 @@ TEST(CorrespondenceAnalyzerTest, BookingReferenceAcrossWhiteSpace)
     // A long run of white space after the label costs linear time and finds nothing.
     const QString padded = u"Booking ref"_qs + QString(200000, u' ') + u"!"_qs;
     EXPECT_EQ(CorrespondenceAnalyzer::analyze(padded, {}, {}).extractedReference, std::nullopt);
+}
+
+// The analyzer's patterns written as the regular expressions they are, with Unicode properties.
+struct PatternAnalyzer {
+    static constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    static constexpr auto withoutCase = unicode | QRegularExpression::CaseInsensitiveOption;
+    QRegularExpression amount { QStringLiteral(R"((?:£|\$|€)\s?\d{1,3}(?:,\d{3})*(?:\.\d{2})?)"), unicode };
+    QRegularExpression reference { QStringLiteral(
+                                       R"((?:\bINV[-#]?\d{3,}\b|\bORD[-#]?\d{3,}\b|#[A-Z0-9-]{4,14}\b|)"
+                                       R"(\bBooking\s*(?:ref|code)\s*[:#]?\s*[A-Z0-9]{5,10}\b))"),
+        withoutCase };
+    std::vector<std::pair<QString, QRegularExpression>> trays {
+        { u"invoice"_qs,
+            QRegularExpression(u"\\binvoice\\b|\\bvat\\b|\\bamount due\\b|\\bpayment due\\b|\\bremittance\\b|"
+                               "\\bbilling statement\\b|\\breceipt for your payment\\b"_qs,
+                withoutCase) },
+        { u"ticket"_qs,
+            QRegularExpression(u"\\bboarding pass\\b|\\be-ticket\\b|\\btickets?\\b|\\btrain\\b|\\brail\\b|"
+                               "\\bflight\\b|\\bdeparture\\b|\\bseat \\d+"_qs,
+                withoutCase) },
+        { u"holiday"_qs,
+            QRegularExpression(u"\\bholiday\\b|\\bhotel\\b|\\bitinerary\\b|\\bcheck-in\\b|\\bresort\\b|"
+                               "\\bairbnb\\b|\\bvilla\\b|\\bvacation\\b"_qs,
+                withoutCase) },
+        { u"order"_qs,
+            QRegularExpression(u"\\border confirmation\\b|\\border\\s*#\\b|\\bdispatched\\b|\\bshipped\\b|"
+                               "\\btracking number\\b|\\bout for delivery\\b|\\bparcel\\b|\\bcourier\\b"_qs,
+                withoutCase) },
+    };
+
+    static std::optional<QString> first(const QRegularExpression& expression, const QString& text)
+    {
+        const QRegularExpressionMatch match = expression.match(text);
+        return match.hasMatch() ? std::optional(match.captured(0).trimmed()) : std::nullopt;
+    }
+
+    CorrespondenceAnalysis analyze(const QString& text) const
+    {
+        CorrespondenceAnalysis analysis { u"in_tray"_qs, first(amount, text), first(reference, text) };
+        for (const auto& [slug, expression] : trays) {
+            if (expression.match(text).hasMatch()) {
+                analysis.suggestedTrayID = slug;
+                break;
+            }
+        }
+        return analysis;
+    }
+};
+
+// Texts built from pieces of the keywords and references, digits and separators of other scripts,
+// letters that fold to ASCII letters (the Kelvin sign, the long s), marks, connector punctuation and a
+// lone surrogate half.
+TEST(CorrespondenceAnalyzerTest, FindsWhatTheRegularExpressionsFindOnRandomTexts)
+{
+    const QStringList pieces = { u"invoice"_qs, u"INVOICE"_qs, u"vat"_qs, u"amount due"_qs, u"ticket"_qs,
+        u"tickets"_qs, u"e-ticket"_qs, u"seat "_qs, u"hotel"_qs, u"check-in"_qs, u"order"_qs, u"order #"_qs,
+        u"order confirmation"_qs, u"parcel"_qs, u"INV"_qs, u"inv-"_qs, u"ORD#"_qs, u"#"_qs, u"#AB-"_qs,
+        u"Booking"_qs, u"booking ref"_qs, u"code"_qs, u"ref:"_qs, u"£"_qs, u"$"_qs, u"€"_qs, u"1"_qs,
+        u"23"_qs, u"456"_qs, u",789"_qs, u".50"_qs, u" "_qs, u"  "_qs, u"\t"_qs, u"\n"_qs, u"_"_qs, u"-"_qs,
+        u"x"_qs, u"Z9"_qs, u"é"_qs, u"\u0301"_qs, u"\u203F"_qs, u"\u00A0"_qs, u"\u180E"_qs, u"\u0085"_qs,
+        u"\u2028"_qs, u"\u0660\u0661\u0662"_qs, u"\u00B2"_qs, u"\u212A"_qs, u"\u017F"_qs, u"\U0001D7CE"_qs,
+        u"\U0001D400"_qs, u"tic\u212Aet"_qs, u"Boo\u212Aing"_qs, u"ſhipped"_qs, u"ABCDEFGHIJKLMNO"_qs,
+        QString(QChar(0xD800)) };
+    const PatternAnalyzer patterns;
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int count = 1 + static_cast<int>(random() % 12);
+        for (int index = 0; index < count; ++index)
+            text += pieces.at(static_cast<qsizetype>(random() % pieces.size()));
+        SCOPED_TRACE(text.toStdString());
+        const CorrespondenceAnalysis expected = patterns.analyze(text + u"  "_qs);
+        const CorrespondenceAnalysis found = CorrespondenceAnalyzer::analyze(text, QString(), QString());
+        ASSERT_EQ(found.suggestedTrayID.toStdString(), expected.suggestedTrayID.toStdString());
+        ASSERT_EQ(utf8(found.extractedAmount), utf8(expected.extractedAmount));
+        ASSERT_EQ(utf8(found.extractedReference), utf8(expected.extractedReference));
+    }
 }
 
 TEST(CorrespondenceAnalyzerTest, NormalizesThreadSubjects)
