@@ -1,4 +1,5 @@
 #include "Storage/MailDatabase.h"
+#include "support/CacheFixtures.h"
 #include "support/QtPrinting.h"
 #include "support/TemporaryCache.h"
 
@@ -48,9 +49,9 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
     EXPECT_EQ(indexes,
-        QStringList({ "idx_messages_date", "idx_messages_flagged", "idx_messages_folder_date",
-            "idx_messages_in_reply_to", "idx_messages_message_id", "idx_messages_thread",
-            "idx_messages_thread_subject", "idx_messages_unread", "idx_meta_desk_env",
+        QStringList({ "idx_attachments_message", "idx_messages_date", "idx_messages_flagged",
+            "idx_messages_folder_date", "idx_messages_in_reply_to", "idx_messages_message_id",
+            "idx_messages_thread", "idx_messages_thread_subject", "idx_messages_unread", "idx_meta_desk_env",
             "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_workspace" }));
     EXPECT_EQ(
         sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
@@ -77,6 +78,90 @@ TEST(MailDatabaseSchemaTest, SecondOpenChangesNothing)
             "SELECT (SELECT COUNT(*) FROM desks) || '/' || (SELECT COUNT(*) FROM desk_members) || '/' ||"
             " (SELECT COUNT(*) FROM workspaces) || '/' || (SELECT COUNT(*) FROM trays)")),
         seededRows);
+}
+
+// Everything a user can see of a cache's mail, as text: every row count, the full-text hits of a few
+// words, the lists, a conversation and the dashboard.
+QStringList visibleState(TemporaryCache& cache, const QUuid& account)
+{
+    MailDatabase& database = cache.open();
+    QStringList state = strings(cache.sql().column(QStringLiteral(
+        "SELECT name || ':' || (SELECT COUNT(*) FROM pragma_table_info(name)) FROM sqlite_master"
+        " WHERE type = 'table' AND name NOT LIKE 'messages_fts%' ORDER BY name")));
+    for (const char* table : { "messages", "attachments", "correspondence_meta", "correspondence_counts",
+             "messages_fts", "messages_fts_keys", "folders" })
+        state.append(QString::fromLatin1(table) + QLatin1Char('=')
+            + cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toString());
+    const auto keys = [](const QList<EmailMessage>& messages) {
+        QStringList result;
+        for (const EmailMessage& message : messages)
+            result.append(message.id() + QLatin1Char('/') + QString::number(message.attachments.size()));
+        return result.join(QLatin1Char(' '));
+    };
+    for (const QString& word : { QStringLiteral("invoice"), QStringLiteral("budg"),
+             QStringLiteral("alpha beta"), QStringLiteral("nothing") }) {
+        state.append(
+            word + QStringLiteral(" -> ") + keys(database.loadCorrespondence({ .searchQuery = word })));
+        state.append(word + QStringLiteral(" in INBOX -> ")
+            + keys(database.loadMessages(account, QStringLiteral("INBOX"), MessageFilter::all, word, 100)));
+    }
+    state.append(keys(database.loadCorrespondence({ .environment = CorrespondenceEnvironment::desk })));
+    state.append(keys(database.loadThreadMessages(
+        fixtures::message(account, QStringLiteral("INBOX"), 3, QStringLiteral("Re: Budget"), {}, 0))));
+    const DeskDashboardSnapshot dashboard
+        = database.loadDashboardSnapshot(QStringLiteral("default"), std::nullopt);
+    state.append(QStringLiteral("dashboard %1 %2 %3")
+                     .arg(dashboard.receptionCount)
+                     .arg(dashboard.cabinetCount)
+                     .arg(dashboard.totalNeedsAction));
+    cache.close();
+    return state;
+}
+
+TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRowAndHit)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache fresh;
+    fresh.open();
+    fresh.close();
+    const QStringList freshSchema = fresh.sql().schema();
+
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    database.saveAccount(fixtures::account(account));
+    QList<EmailMessage> messages;
+    for (quint32 uid = 1; uid <= 40; ++uid) {
+        EmailMessage message
+            = fixtures::message(account, uid % 3 ? QStringLiteral("INBOX") : QStringLiteral("Archive"), uid,
+                uid % 4 ? QStringLiteral("Re: Budget") : QStringLiteral("Invoice %1").arg(uid),
+                QStringLiteral("sender%1@example.com").arg(uid % 5), 1'700'000'000 + uid * 60);
+        message.textBody
+            = uid % 2 ? QStringLiteral("alpha beta gamma %1").arg(uid) : QStringLiteral("beta only");
+        message.bodyLoaded = uid % 5 == 0;
+        if (message.bodyLoaded)
+            message.attachments = { { QStringLiteral("att-%1").arg(uid), QStringLiteral("a.pdf"),
+                QStringLiteral("application/pdf"), 3, std::nullopt, false, QByteArray("pdf") } };
+        if (uid % 7 == 0)
+            message.workflow.environment = CorrespondenceEnvironment::desk;
+        messages.append(message);
+    }
+    database.upsertMessages(messages, CorrespondenceEnvironment::reception);
+    cache.close();
+    const QStringList before = visibleState(cache, account);
+
+    // The layout every file had before the cache kept a version.
+    cache.sql().exec(QStringLiteral(
+        "DROP INDEX idx_attachments_message; DROP INDEX idx_messages_thread_subject;"
+        " CREATE INDEX idx_messages_thread_subject"
+        "   ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')));"
+        " PRAGMA user_version = 0;"));
+    EXPECT_NE(cache.sql().schema(), freshSchema);
+
+    EXPECT_EQ(visibleState(cache, account), before);
+    EXPECT_EQ(cache.sql().schema(), freshSchema);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(visibleState(cache, account), before);
+    EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
 
 TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
@@ -184,7 +269,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.kind(), MailDatabaseError::Kind::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 1)"));
+                           "version 99; this version reads up to 2)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
@@ -213,7 +298,7 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
     QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
     MailDatabase reopened(path);
     EXPECT_EQ(mode(path), ownerFile);
-    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

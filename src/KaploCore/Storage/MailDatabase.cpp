@@ -2,12 +2,14 @@
 
 #include "Storage/SQLiteConnection_p.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
@@ -251,9 +253,27 @@ constexpr const char* lookupIndexesSQL = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_messages_date ON messages(date DESC, uid DESC);
 CREATE INDEX IF NOT EXISTS idx_messages_message_id ON messages(account_id, message_id);
 CREATE INDEX IF NOT EXISTS idx_messages_in_reply_to ON messages(account_id, in_reply_to);
-CREATE INDEX IF NOT EXISTS idx_messages_thread_subject
-    ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')));
 )SQL";
+
+// Changes of the layout made once, when a file of an older version is opened. Each runs in one
+// transaction with the version it brings the file to, so an interrupted upgrade loses nothing and
+// starts again at the change it was making. A file of version 0 or 1 has the layout above.
+struct SchemaUpgrade {
+    qint64 version;
+    const char* description;
+    const char* sql;
+};
+
+constexpr SchemaUpgrade schemaUpgrades[] = {
+    // Attachments are found by their message, not by reading the whole table; the subject link of a
+    // conversation reads its oldest messages in date order from the index alone.
+    { 2, "indexing attachments and conversations", R"SQL(
+CREATE INDEX IF NOT EXISTS idx_attachments_message ON attachments(message_id);
+DROP INDEX IF EXISTS idx_messages_thread_subject;
+CREATE INDEX idx_messages_thread_subject
+    ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')), date, uid);
+)SQL" },
+};
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
 // desk does not read all its items. Absent workspaces and trays are keyed as '' and present ones as
@@ -383,7 +403,7 @@ void makeFilesPrivate(const QString& databasePath)
 
 // The version of the cache's layout, kept in the file's user_version. A file of a newer version is
 // refused before anything in it changes: this build would not know how to keep what it added.
-constexpr qint64 schemaVersion = 1;
+constexpr qint64 schemaVersion = std::end(schemaUpgrades)[-1].version;
 
 void refuseNewerSchema(SQLiteConnection& connection)
 {
@@ -417,15 +437,15 @@ QString MailDatabaseError::userMessage() const
     Q_UNREACHABLE();
 }
 
-MailDatabase::MailDatabase(const QString& databasePath)
+MailDatabase::MailDatabase(const QString& databasePath, const CacheUpgradeObserver& observer)
 {
-    openAndMigrate(databasePath);
+    openAndMigrate(databasePath, observer);
 }
 
 MailDatabase::~MailDatabase() = default;
 
 // Every failure of the open reads as one: the cache could not be opened.
-void MailDatabase::openAndMigrate(const QString& databasePath)
+void MailDatabase::openAndMigrate(const QString& databasePath, const CacheUpgradeObserver& observer)
 {
     createPrivateFolder(QFileInfo(databasePath).absolutePath());
     createPrivateFileIfMissing(databasePath);
@@ -433,7 +453,7 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
         connection_ = SQLiteConnection::open(databasePath);
         refuseNewerSchema(*connection_);
         makeFilesPrivate(databasePath);
-        migrate();
+        migrate(observer);
     } catch (const MailDatabaseError& error) {
         if (error.kind() == MailDatabaseError::Kind::openFailed)
             throw;
@@ -441,7 +461,7 @@ void MailDatabase::openAndMigrate(const QString& databasePath)
     }
 }
 
-void MailDatabase::migrate()
+void MailDatabase::migrate(const CacheUpgradeObserver& observer)
 {
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
@@ -464,8 +484,50 @@ void MailDatabase::migrate()
     connection.exec(backfillWorkflowsSQL);
     // The full-text hits of the current search, private to this connection.
     connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
-    connection.exec(
-        QByteArray("PRAGMA user_version = " + QByteArray::number(schemaVersion) + ";").constData());
+    upgradeSchema(observer);
+}
+
+// An upgrade of a large cache can take a while: after a second the observer hears which change runs
+// and for how long, about twice a second, until the last one is done.
+void MailDatabase::upgradeSchema(const CacheUpgradeObserver& observer)
+{
+    SQLiteConnection& connection = *connection_;
+    const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
+    QList<const SchemaUpgrade*> pending;
+    for (const SchemaUpgrade& upgrade : schemaUpgrades) {
+        if (upgrade.version > fileVersion)
+            pending.append(&upgrade);
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 lastReport = 0;
+    CacheUpgradeProgress progress { 0, static_cast<int>(pending.size()), QString(), 0.0 };
+    const auto report = [&](bool always) {
+        const qint64 now = elapsed.elapsed();
+        if (now < 1000 || (!always && now - lastReport < 500))
+            return;
+        lastReport = now;
+        progress.elapsedSeconds = static_cast<double>(now) / 1000.0;
+        if (observer)
+            observer(progress);
+        else
+            qInfo("Updating the mail cache: step %d of %d, %s (%.0f s)", progress.step, progress.steps,
+                qUtf8Printable(progress.description), progress.elapsedSeconds);
+    };
+    connection.setProgressHandler([&] { report(false); });
+    for (const SchemaUpgrade* upgrade : std::as_const(pending)) {
+        ++progress.step;
+        progress.description = QString::fromUtf8(upgrade->description);
+        report(true);
+        WriteTransaction transaction(connection);
+        connection.exec(upgrade->sql);
+        connection.exec(
+            QByteArray("PRAGMA user_version = " + QByteArray::number(upgrade->version) + ";").constData());
+        transaction.commit();
+    }
+    connection.setProgressHandler({});
+    progress.description = QStringLiteral("done");
+    report(true);
 }
 
 // Seeding never fails the open: a count that cannot be read counts as zero, and an insert that

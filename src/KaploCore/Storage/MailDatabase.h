@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,6 +61,15 @@ struct CorrespondenceQuery {
     qint64 limit = 500;
 };
 
+// Where a one-time upgrade of an older cache file stands, reported once it has taken a second.
+struct CacheUpgradeProgress {
+    int step = 0;  // the change under way, from 1; after the last one, the number of changes
+    int steps = 0;
+    QString description;  // what the change does, or "done"
+    double elapsedSeconds = 0;
+};
+using CacheUpgradeObserver = std::function<void(const CacheUpgradeProgress&)>;
+
 // The local cache of the whole application: one SQLite file opened once and kept open for the life
 // of the object. Every operation is thread-safe: calls are serialised on the one connection (which
 // SQLite also opens in serialized mode), and each runs to its end before the next one starts.
@@ -68,8 +78,10 @@ public:
     // Opens or creates the cache at the path, brings its schema up to date and seeds it. A folder or
     // file it creates is its owner's alone, and an existing file is made so. Throws MailDatabaseError
     // (always openFailed), or std::filesystem::filesystem_error when the file's folder cannot be made.
-    // A file written by a newer version is refused before anything in it changes.
-    explicit MailDatabase(const QString& databasePath);
+    // A file written by a newer version is refused before anything in it changes. An older file is
+    // upgraded in place, once; when that takes over a second, the observer (without one, the log)
+    // hears how it goes.
+    explicit MailDatabase(const QString& databasePath, const CacheUpgradeObserver& observer = {});
     ~MailDatabase();
     MailDatabase(const MailDatabase&) = delete;
     MailDatabase& operator=(const MailDatabase&) = delete;
@@ -199,8 +211,9 @@ public:
     [[nodiscard]] QList<EmailMessage> loadThreadMessages(const EmailMessage& message);
 
 private:
-    void openAndMigrate(const QString& databasePath);
-    void migrate();
+    void openAndMigrate(const QString& databasePath, const CacheUpgradeObserver& observer);
+    void migrate(const CacheUpgradeObserver& observer);
+    void upgradeSchema(const CacheUpgradeObserver& observer);
     void replaceFullTextRows(const QList<EmailMessage>& messages);
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);

@@ -18,12 +18,18 @@ using namespace MailRows;
 
 namespace {
 
-const QByteArray messageColumns = QByteArray(R"SQL(
+const QByteArray leadingColumns = R"SQL(
 m.id, m.account_id, m.folder_name, m.uid, m.message_id, m.in_reply_to, m.references_json, m.thread_id,
 m.subject, m.from_json, m.to_json, m.cc_json,
 m.date, m.snippet, m.is_read, m.is_flagged, m.is_answered, m.has_attachments, m.size_bytes,
-m.flags_json, m.body_loaded, m.text_body, m.html_body, m.raw_headers,)SQL")
-    + workflowColumns;
+m.flags_json, m.body_loaded,)SQL";
+
+const QByteArray messageColumns
+    = leadingColumns + "\nm.text_body, m.html_body, m.raw_headers," + workflowColumns;
+
+// A list row shows no body: its bodies read as absent, and a row whose bodies fill pages of their own
+// is read without those pages. The reader loads the body with the message's detail.
+const QByteArray listColumns = leadingColumns + "\nNULL, NULL, NULL," + workflowColumns;
 
 constexpr int firstWorkflowColumn = 24;
 
@@ -226,7 +232,7 @@ CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hi
     }
 
     // The page is chosen on narrow rows first; only its messages are then read whole.
-    Statement query = connection.prepare("SELECT " + messageColumns + R"SQL(
+    Statement query = connection.prepare("SELECT " + listColumns + R"SQL(
 FROM messages m
 JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
@@ -266,7 +272,7 @@ messages m CROSS JOIN messages_fts_keys k ON k.message_key = m.id
 CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
     }
 
-    Statement query = connection.prepare("SELECT " + messageColumns + R"SQL(
+    Statement query = connection.prepare("SELECT " + listColumns + R"SQL(
 FROM messages m
 LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
@@ -307,20 +313,28 @@ QList<EmailMessage> MailDatabase::loadThreadMessages(const EmailMessage& message
     const QString subject = CorrespondenceAnalyzer::normalizedThreadSubject(message.subject);
 
     const std::scoped_lock lock(mutex_);
+    // Each link is one indexed lookup that reads at most the 50 oldest messages it finds: the same
+    // thread, the parent (whose Message-ID is this one's In-Reply-To), the replies, and the same
+    // reduced subject, which a newsletter or an invoice can share with thousands of messages. The 50
+    // oldest of the conversation are among the 50 oldest of each link.
     Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
 FROM messages m
 LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (
-    SELECT rowid FROM messages WHERE account_id = ?1 AND thread_id = ?2
-    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND message_id = ?3
-    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND in_reply_to = ?4
-    UNION SELECT rowid FROM messages WHERE account_id = ?1 AND ?5 != ''
-        AND LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')) = ?5
+    SELECT link FROM (
+        SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND thread_id = ?2
+                       ORDER BY date, uid LIMIT 50)
+        UNION SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND message_id = ?3
+                             ORDER BY date, uid LIMIT 50)
+        UNION SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND in_reply_to = ?4
+                             ORDER BY date, uid LIMIT 50)
+        UNION SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND ?5 != ''
+                                 AND LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')) = ?5
+                             ORDER BY date, uid LIMIT 50)
+    )
+    ORDER BY date, uid LIMIT 50
   )
-ORDER BY m.date ASC, m.uid ASC
-LIMIT 50;)SQL");
-    // Each link is one indexed lookup: the same thread, the parent (whose Message-ID is this one's
-    // In-Reply-To), the replies, and the same reduced subject.
+ORDER BY m.date ASC, m.uid ASC;)SQL");
     query.bindAll(message.accountID, threadIdentifier(message), message.inReplyTo.value_or(none),
         message.messageID.value_or(none), subject);
     return collectMessages(query, [this](const QString& key) { return loadAttachments(key); });

@@ -282,6 +282,27 @@ bool SQLiteConnection::tableExists(const QString& name)
     return statement.step();
 }
 
+void SQLiteConnection::setProgressHandler(std::function<void()> handler)
+{
+    progressHandler_ = std::move(handler);
+    if (!progressHandler_) {
+        sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+        return;
+    }
+    // About every million virtual-machine instructions: a few times a second.
+    sqlite3_progress_handler(
+        handle_, 1'000'000,
+        [](void* connection) {
+            // Nothing may unwind through SQLite; a failed report only goes unheard.
+            try {
+                static_cast<SQLiteConnection*>(connection)->progressHandler_();
+            } catch (...) {
+            }
+            return 0;
+        },
+        this);
+}
+
 qint64 SQLiteConnection::changes() const
 {
     return sqlite3_changes64(handle_);

@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -116,6 +117,9 @@ public:
     qint64 scalarInt(const QByteArray& sql, const QList<QString>& textArgs = {});
     bool tableExists(const QString& name);
 
+    // Calls the handler now and then while statements run, until an empty one replaces it.
+    void setProgressHandler(std::function<void()> handler);
+
     [[nodiscard]] qint64 changes() const;
     [[nodiscard]] qint64 lastInsertRowid() const;
     [[nodiscard]] QString errorMessage() const;
@@ -129,6 +133,7 @@ private:
     };
 
     sqlite3* handle_;
+    std::function<void()> progressHandler_;
     // Node-based, so the busy flags that borrowed statements point to never move.
     struct SqlHash {
         size_t operator()(const QByteArray& sql) const noexcept { return qHash(sql); }
