@@ -25,11 +25,17 @@ namespace {
 // The reply prefix of thread subjects stays a regular expression: it reads only a subject's head.
 using Text = std::u32string;
 
+constexpr std::array<bool, 128> asciiWord = [] {
+    std::array<bool, 128> word {};
+    for (char32_t c = 0; c < 128; ++c)
+        word[c]
+            = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    return word;
+}();
+
 bool isWord(char32_t c)
 {
-    if (c < 0x80)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-    return QChar::isLetterOrNumber(c);
+    return c < 0x80 ? asciiWord[c] : QChar::isLetterOrNumber(c);
 }
 
 bool isDigit(char32_t c)
@@ -147,18 +153,46 @@ const std::array<TrayKeywords, 4>& trayKeywords()
     return trays;
 }
 
-bool anyKeyword(const Text& text, const std::vector<Keyword>& keywords)
+// The keywords of every tray by their first letter, in tray order: a word start is compared with the
+// few keywords that begin with its letter.
+struct KeywordEntry {
+    size_t tray;
+    const Keyword* keyword;
+};
+
+const std::array<std::vector<KeywordEntry>, 26>& keywordsByLetter()
 {
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (!isWord(text[at]) || (at > 0 && isWord(text[at - 1])))
-            continue;
-        for (const Keyword& keyword : keywords) {
-            const std::optional<size_t> end = literalEnd(text, at, keyword.literal);
-            if (end && tailMatches(text, *end, keyword.tail))
-                return true;
+    static const std::array<std::vector<KeywordEntry>, 26> table = [] {
+        std::array<std::vector<KeywordEntry>, 26> entries;
+        for (size_t tray = 0; tray < trayKeywords().size(); ++tray) {
+            for (const Keyword& keyword : trayKeywords()[tray].keywords)
+                entries[static_cast<size_t>(keyword.literal.front() - 'a')].push_back({ tray, &keyword });
         }
+        return entries;
+    }();
+    return table;
+}
+
+// The first tray, before the given one, with a keyword that starts at the word start; else `before`.
+size_t trayOfKeywordAt(const Text& text, size_t at, size_t before)
+{
+    char32_t letter = text[at];
+    if (letter == 0x212A)
+        letter = u'k';
+    else if (letter == 0x017F)
+        letter = u's';
+    else if (letter >= u'A' && letter <= u'Z')
+        letter += u'a' - u'A';
+    if (letter < u'a' || letter > u'z')
+        return before;
+    for (const KeywordEntry& entry : keywordsByLetter()[letter - u'a']) {
+        if (entry.tray >= before)
+            break;
+        const std::optional<size_t> end = literalEnd(text, at, entry.keyword->literal);
+        if (end && tailMatches(text, *end, entry.keyword->tail))
+            return entry.tray;
     }
-    return false;
+    return before;
 }
 
 QString slice(const Text& text, size_t begin, size_t end)
@@ -166,26 +200,21 @@ QString slice(const Text& text, size_t begin, size_t end)
     return QString::fromUcs4(text.data() + begin, static_cast<qsizetype>(end - begin));
 }
 
-// "(?:£|\$|€)\s?\d{1,3}(?:,\d{3})*(?:\.\d{2})?", the first match.
-std::optional<QString> firstAmount(const Text& text)
+// "(?:£|\$|€)\s?\d{1,3}(?:,\d{3})*(?:\.\d{2})?" at a currency sign.
+std::optional<QString> amountAt(const Text& text, size_t at)
 {
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != u'£' && text[at] != u'$' && text[at] != u'€')
-            continue;
-        size_t end = at + 1;
-        if (end < text.size() && isSpace(text[end]) && end + 1 < text.size() && isDigit(text[end + 1]))
-            ++end;
-        const size_t digits = skip(text, end, isDigit, 3);
-        if (digits == end)
-            continue;
-        end = digits;
-        while (end + 3 < text.size() && text[end] == u',' && skip(text, end + 1, isDigit, 3) == end + 4)
-            end += 4;
-        if (end + 2 < text.size() && text[end] == u'.' && skip(text, end + 1, isDigit, 2) == end + 3)
-            end += 3;
-        return slice(text, at, end);
-    }
-    return std::nullopt;
+    size_t end = at + 1;
+    if (end < text.size() && isSpace(text[end]) && end + 1 < text.size() && isDigit(text[end + 1]))
+        ++end;
+    const size_t digits = skip(text, end, isDigit, 3);
+    if (digits == end)
+        return std::nullopt;
+    end = digits;
+    while (end + 3 < text.size() && text[end] == u',' && skip(text, end + 1, isDigit, 3) == end + 4)
+        end += 4;
+    if (end + 2 < text.size() && text[end] == u'.' && skip(text, end + 1, isDigit, 2) == end + 3)
+        end += 3;
+    return slice(text, at, end);
 }
 
 // "\bINV[-#]?\d{3,}\b" and "\bORD[-#]?\d{3,}\b" at the position: the end of the match, or none.
@@ -245,33 +274,62 @@ std::optional<size_t> bookingReferenceEnd(const Text& text, size_t at)
     return run;
 }
 
-std::optional<QString> firstReference(const Text& text)
+// The alternatives of the reference that can start at the position.
+std::optional<QString> referenceAt(const Text& text, size_t at)
 {
-    for (size_t at = 0; at < text.size(); ++at) {
-        std::optional<size_t> end;
-        switch (text[at]) {
-        case u'i':
-        case u'I':
-            end = numberedReferenceEnd(text, at, "inv");
-            break;
-        case u'o':
-        case u'O':
-            end = numberedReferenceEnd(text, at, "ord");
-            break;
-        case u'#':
-            end = hashReferenceEnd(text, at);
-            break;
-        case u'b':
-        case u'B':
-            end = bookingReferenceEnd(text, at);
-            break;
-        default:
-            break;
-        }
-        if (end)
-            return slice(text, at, *end);
+    std::optional<size_t> end;
+    switch (text[at]) {
+    case u'i':
+    case u'I':
+        end = numberedReferenceEnd(text, at, "inv");
+        break;
+    case u'o':
+    case u'O':
+        end = numberedReferenceEnd(text, at, "ord");
+        break;
+    case u'#':
+        end = hashReferenceEnd(text, at);
+        break;
+    case u'b':
+    case u'B':
+        end = bookingReferenceEnd(text, at);
+        break;
+    default:
+        break;
     }
+    if (end)
+        return slice(text, at, *end);
     return std::nullopt;
+}
+
+// The subject, snippet and body joined by single spaces, as code points, in a buffer each thread
+// keeps; false for text with a lone surrogate half, which is no Unicode text: the regular
+// expressions these patterns stand for find nothing in it.
+bool joinCodePoints(Text& joined, std::initializer_list<const QString*> parts)
+{
+    size_t units = parts.size() - 1;
+    for (const QString* part : parts)
+        units += static_cast<size_t>(part->size());
+    joined.resize(units);
+    char32_t* out = joined.data();
+    for (const QString* part : parts) {
+        if (out != joined.data())
+            *out++ = u' ';
+        const char16_t* unit = reinterpret_cast<const char16_t*>(part->constData());
+        const char16_t* const end = unit + part->size();
+        while (unit != end) {
+            const char16_t c = *unit++;
+            if (!QChar::isSurrogate(c)) {
+                *out++ = c;
+            } else if (QChar::isHighSurrogate(c) && unit != end && QChar::isLowSurrogate(*unit)) {
+                *out++ = QChar::surrogateToUcs4(c, *unit++);
+            } else {
+                return false;
+            }
+        }
+    }
+    joined.resize(static_cast<size_t>(out - joined.data()));
+    return true;
 }
 
 // The reply or forward prefix, compiled once per thread: a compiled expression is not meant to be
@@ -318,23 +376,45 @@ qsizetype replyPrefixLength(const QRegularExpression& prefix, QStringView text)
 
 }  // namespace
 
+// One pass over the text finds the first amount, the first reference and the first tray whose
+// keywords occur; it ends early once nothing it could still find would change the result.
 CorrespondenceAnalysis analyze(
     const QString& subject, const QString& snippet, const std::optional<QString>& textBody)
 {
-    const QString joined = subject + u' ' + snippet + u' ' + textBody.value_or(QString());
     CorrespondenceAnalysis analysis { QStringLiteral("in_tray"), std::nullopt, std::nullopt };
-    // Text with a lone surrogate half is no Unicode text: no pattern finds anything in it.
-    if (!joined.isValidUtf16())
+    thread_local Text text;
+    const QString body = textBody.value_or(QString());
+    if (!joinCodePoints(text, { &subject, &snippet, &body }))
         return analysis;
-    const Text text = joined.toStdU32String();
-    analysis.extractedAmount = firstAmount(text);
-    analysis.extractedReference = firstReference(text);
-    for (const TrayKeywords& tray : trayKeywords()) {
-        if (anyKeyword(text, tray.keywords)) {
-            analysis.suggestedTrayID = QString::fromLatin1(tray.slug);
-            break;
+
+    const size_t noTray = trayKeywords().size();
+    size_t tray = noTray;
+    bool afterWord = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char32_t c = text[at];
+        if (isWord(c)) {
+            // Keywords and the references that begin with a letter begin at a word start.
+            if (!afterWord) {
+                if (tray > 0)
+                    tray = trayOfKeywordAt(text, at, tray);
+                if (!analysis.extractedReference)
+                    analysis.extractedReference = referenceAt(text, at);
+            }
+            while (at + 1 < text.size() && isWord(text[at + 1]))
+                ++at;
+            afterWord = true;
+            continue;
         }
+        afterWord = false;
+        if (c == u'#' && !analysis.extractedReference)
+            analysis.extractedReference = referenceAt(text, at);
+        else if ((c == u'$' || c == u'£' || c == u'€') && !analysis.extractedAmount)
+            analysis.extractedAmount = amountAt(text, at);
+        if (tray == 0 && analysis.extractedAmount && analysis.extractedReference)
+            break;
     }
+    if (tray != noTray)
+        analysis.suggestedTrayID = QString::fromLatin1(trayKeywords()[tray].slug);
     return analysis;
 }
 

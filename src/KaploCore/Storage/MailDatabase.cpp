@@ -484,6 +484,10 @@ void MailDatabase::migrate(const CacheUpgradeObserver& observer)
     connection.exec(backfillWorkflowsSQL);
     // The full-text hits of the current search, private to this connection.
     connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
+    // The words of the full-text index with the number of messages that hold each, which tells a
+    // search of common words from one of rare words.
+    connection.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.messages_fts_vocab USING fts5vocab(main, "
+                    "messages_fts, 'row');");
     upgradeSchema(observer);
 }
 

@@ -76,11 +76,67 @@ INSERT INTO temp.search_hits (fts_rowid) SELECT rowid FROM messages_fts WHERE me
     return connection.changes();
 }
 
+// About how many messages the cache holds, read at once from the table's last row.
+qint64 messageCount(SQLiteConnection& connection)
+{
+    return connection.scalarInt("SELECT IFNULL(MAX(rowid), 0) FROM messages;");
+}
+
+// Words most messages hold are cheaper to look for message by message, newest first, until the page
+// is full, than by collecting every message that holds them. The index's vocabulary tells which
+// indexed words a piece stands for (it matches them as a prefix) and how many messages hold each:
+// the search's words are returned as a match of exact words for the messages one at a time, an
+// empty text when a piece stands for no word, or none when collecting is the cheaper way. Pieces of
+// other than ASCII letters and digits, which the index folds in ways not repeated here, and pieces
+// that stand for many words are always collected.
+std::optional<QString> commonWordsMatch(
+    SQLiteConnection& connection, const QStringList& pieces, qint64 messages, qint64 limit)
+{
+    constexpr qsizetype mostWords = 32;
+    // One test of a message costs about as much as collecting this many hits.
+    constexpr qint64 testCost = 50;
+    const auto plain = [](const QString& piece) {
+        return std::all_of(
+            piece.cbegin(), piece.cend(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+    };
+    QStringList groups;
+    qint64 fewestHolders = std::numeric_limits<qint64>::max();
+    for (const QString& piece : pieces) {
+        if (!plain(piece))
+            return std::nullopt;
+        const QString folded = piece.toLower();
+        QString after = folded;
+        after.back() = QChar(after.back().unicode() + 1);
+        Statement vocabulary = connection.prepare(
+            "SELECT term, doc FROM temp.messages_fts_vocab WHERE term >= ? AND term < ? LIMIT ?;");
+        vocabulary.bindAll(folded, after, mostWords + 1);
+        QStringList words;
+        qint64 holders = 0;
+        while (vocabulary.step()) {
+            words.append(QLatin1Char('"') + vocabulary.text(0, QString()) + QLatin1Char('"'));
+            holders += vocabulary.int64(1);
+        }
+        if (words.isEmpty())
+            return QString();
+        if (words.size() > mostWords)
+            return std::nullopt;
+        fewestHolders = std::min(fewestHolders, holders);
+        groups.append(QLatin1Char('(') + words.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+    // Testing in date order takes about limit * messages / hits tests; collecting takes hits steps.
+    if (fewestHolders * fewestHolders < testCost * limit * messages)
+        return std::nullopt;
+    return groups.join(QStringLiteral(" AND "));
+}
+
+constexpr const char* testMessageByMessage
+    = "EXISTS (SELECT 1 FROM messages_fts WHERE messages_fts MATCH ? AND rowid = k.fts_rowid)";
+
 // From how many candidate rows on it is cheaper to walk the messages in date order until the page is
 // full than to sort the candidates: about the square root of page size times message count.
 qint64 broadListThreshold(SQLiteConnection& connection, qint64 limit)
 {
-    const qint64 messages = connection.scalarInt("SELECT IFNULL(MAX(rowid), 0) FROM messages;");
+    const qint64 messages = messageCount(connection);
     if (limit <= 0 || limit >= messages)
         return std::numeric_limits<qint64>::max();
     return std::max<qint64>(limit, static_cast<qint64>(std::sqrt(static_cast<double>(limit) * messages)));
@@ -189,8 +245,11 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
         conditions.append(QStringLiteral("cm.responsibility = ?"));
         arguments.append(toString(*filter.responsibility));
     }
-    const QByteArray where
-        = conditions.isEmpty() ? QByteArray() : "WHERE " + conditions.join(QStringLiteral(" AND ")).toUtf8();
+    const auto whereClause = [&conditions] {
+        return conditions.isEmpty() ? QByteArray()
+                                    : "WHERE " + conditions.join(QStringLiteral(" AND ")).toUtf8();
+    };
+    const QByteArray filters = whereClause();
 
     const std::scoped_lock lock(mutex_);
     SQLiteConnection& connection = *connection_;
@@ -203,7 +262,7 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
     // A capped count tells a broad filter (its first page is near the top of the date order) from a
     // narrow one (its few rows are cheaper to sort than to look for).
     Statement counter = connection.prepare(
-        "SELECT COUNT(*) FROM (SELECT 1 FROM correspondence_meta cm " + where + " LIMIT ?);");
+        "SELECT COUNT(*) FROM (SELECT 1 FROM correspondence_meta cm " + filters + " LIMIT ?);");
     counter.bind(bindFilters(counter), broad);
     const bool broadFilter = counter.step() && counter.int64(0) >= broad;
 
@@ -213,6 +272,16 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
     if (pieces.isEmpty()) {
         from = broadFilter ? "messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id"
                            : "correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id";
+    } else if (const std::optional<QString> common = broadFilter
+            ? commonWordsMatch(connection, pieces, messageCount(connection), filter.limit)
+            : std::nullopt) {
+        if (common->isEmpty())
+            return {};
+        from = R"SQL(
+messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
+CROSS JOIN messages_fts_keys k ON k.message_key = m.id)SQL";
+        conditions.append(QString::fromLatin1(testMessageByMessage));
+        arguments.append(*common);
     } else {
         const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
         if (hits == 0)
@@ -236,7 +305,7 @@ CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hi
 FROM messages m
 JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
-        + from + "\n" + where + R"SQL(
+        + from + "\n" + whereClause() + R"SQL(
 ORDER BY m.date DESC, m.uid DESC LIMIT ?)
 ORDER BY m.date DESC, m.uid DESC;)SQL");
     query.bind(bindFilters(query), filter.limit);
@@ -260,7 +329,15 @@ QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QSt
     const std::scoped_lock lock(mutex_);
     SQLiteConnection& connection = *connection_;
     QByteArray from = "messages m";
-    if (!pieces.isEmpty()) {
+    std::optional<QString> common;
+    if (!pieces.isEmpty())
+        common = commonWordsMatch(connection, pieces, messageCount(connection), limit);
+    if (common) {
+        if (common->isEmpty())
+            return {};
+        from = "messages m CROSS JOIN messages_fts_keys k ON k.message_key = m.id";
+        conditions += QByteArray(" AND ") + testMessageByMessage;
+    } else if (!pieces.isEmpty()) {
         const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
         if (hits == 0)
             return {};
@@ -280,7 +357,9 @@ WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
 ORDER BY m.date DESC, m.uid DESC LIMIT ?)
 ORDER BY m.date DESC, m.uid DESC;)SQL");
     query.bindAll(accountID, folderName);
-    query.bind(3, limit);
+    if (common)
+        query.bind(3, *common);
+    query.bind(common ? 4 : 3, limit);
     return collectMessages(query, withoutAttachments);
 }
 
