@@ -99,8 +99,11 @@ std::optional<QString> commonWordsMatch(
         return std::all_of(
             piece.cbegin(), piece.cend(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
     };
+    // The hits are estimated as if the pieces occurred independently of one another; collecting wins
+    // as soon as the estimate falls below the break-even, before the rarer pieces' words are counted.
+    const double breakEven = std::sqrt(static_cast<double>(testCost * limit * messages));
+    double hits = static_cast<double>(messages);
     QStringList groups;
-    qint64 fewestHolders = std::numeric_limits<qint64>::max();
     for (const QString& piece : pieces) {
         if (!plain(piece))
             return std::nullopt;
@@ -120,12 +123,12 @@ std::optional<QString> commonWordsMatch(
             return QString();
         if (words.size() > mostWords)
             return std::nullopt;
-        fewestHolders = std::min(fewestHolders, holders);
+        hits *= std::min(
+            1.0, static_cast<double>(holders) / static_cast<double>(std::max<qint64>(messages, 1)));
+        if (hits < breakEven)
+            return std::nullopt;
         groups.append(QLatin1Char('(') + words.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
-    // Testing in date order takes about limit * messages / hits tests; collecting takes hits steps.
-    if (fewestHolders * fewestHolders < testCost * limit * messages)
-        return std::nullopt;
     return groups.join(QStringLiteral(" AND "));
 }
 
