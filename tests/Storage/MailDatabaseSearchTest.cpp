@@ -62,14 +62,14 @@ TEST(MailDatabaseSearchTest, SearchesFindWhatAPlainScanFinds)
     std::mt19937 random(42);
     const auto word = [&] {
         const double draw = std::uniform_real_distribution<double>(0.0, 1.0)(random);
-        return vocabulary.at(static_cast<qsizetype>(draw * draw * draw * vocabulary.size()));
+        return vocabulary.at(static_cast<qsizetype>(draw * draw * vocabulary.size()));
     };
 
     TemporaryCache cache;
     MailDatabase& database = cache.open();
     database.saveAccount(fixtures::account(account));
     QList<EmailMessage> messages;
-    for (quint32 uid = 1; uid <= 400; ++uid) {
+    for (quint32 uid = 1; uid <= 2000; ++uid) {
         EmailMessage message = fixtures::message(account, QStringLiteral("INBOX"), uid,
             word() + QLatin1Char(' ') + word(), QStringLiteral("sender%1@example.com").arg(uid % 9),
             1'700'000'000 + static_cast<qint64>(random() % 100'000));
@@ -88,7 +88,7 @@ TEST(MailDatabaseSearchTest, SearchesFindWhatAPlainScanFinds)
         = { "meeting", "meet", "MEET proj", "project budget", "quartz", "meeting zebra", "kiwi alpha omega",
               "me", "nothingatall", "meeting nothingatall", "sender3", "Meeting!" };
     for (const QString& search : searches) {
-        for (const qint64 limit : { 1, 5, 60, 1000 }) {
+        for (const qint64 limit : { 1, 5, 12, 60, 3000 }) {
             SCOPED_TRACE(search.toStdString() + " limit " + std::to_string(limit));
             const QStringList pieces = wordsOf(search);
             QList<quint32> everywhere;

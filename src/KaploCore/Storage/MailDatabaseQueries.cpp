@@ -93,15 +93,17 @@ std::optional<QString> commonWordsMatch(
     SQLiteConnection& connection, const QStringList& pieces, qint64 messages, qint64 limit)
 {
     constexpr qsizetype mostWords = 32;
-    // One test of a message costs about as much as collecting this many hits.
-    constexpr qint64 testCost = 50;
+    // Testing one message for one piece costs about as much as collecting this many hits (measured:
+    // about 100 microseconds against one).
+    constexpr qint64 testCostPerPiece = 100;
     const auto plain = [](const QString& piece) {
         return std::all_of(
             piece.cbegin(), piece.cend(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
     };
     // The hits are estimated as if the pieces occurred independently of one another; collecting wins
     // as soon as the estimate falls below the break-even, before the rarer pieces' words are counted.
-    const double breakEven = std::sqrt(static_cast<double>(testCost * limit * messages));
+    const double breakEven = std::sqrt(
+        static_cast<double>(testCostPerPiece * pieces.size()) * static_cast<double>(limit * messages));
     double hits = static_cast<double>(messages);
     QStringList groups;
     for (const QString& piece : pieces) {
