@@ -2,11 +2,11 @@
 
 namespace kaplo::test {
 
-MailStoreHarness::MailStoreHarness(MailStoreTimings timings)
+MailStoreHarness::MailStoreHarness(MailStoreTimings timings, IMAPSyncService::Settings serviceSettings)
     : timings_(timings)
     , database_(std::make_shared<MailDatabase>(cache_.path()))
     , secrets_(std::make_shared<InMemorySecretStore>())
-    , service_(std::make_unique<IMAPSyncService>(database_, secrets_))
+    , service_(std::make_unique<IMAPSyncService>(database_, secrets_, std::move(serviceSettings)))
 {
     build();
 }

@@ -19,13 +19,15 @@ namespace kaplo::test {
 // recording fakes.
 class MailStoreHarness {
 public:
-    explicit MailStoreHarness(MailStoreTimings timings = {});
+    explicit MailStoreHarness(MailStoreTimings timings = {}, IMAPSyncService::Settings serviceSettings = {});
     ~MailStoreHarness();
 
     [[nodiscard]] MailStore& store() { return *store_; }
     [[nodiscard]] IMAPSyncService& service() { return *service_; }
     [[nodiscard]] MailDatabase& database() { return *database_; }
     [[nodiscard]] InMemorySecretStore& secrets() { return *secrets_; }
+    // The cache file, for a second connection (SqlProbe).
+    [[nodiscard]] QString cachePath() const { return cache_.path(); }
     // What the store asked of the notification service, the launcher and the sound player.
     [[nodiscard]] DesktopRecord& desktop() { return *desktop_.record; }
     [[nodiscard]] RecordingDesktop& desktopServices() { return desktop_; }

@@ -110,6 +110,10 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     celebrationTimer_.setTimerType(Qt::PreciseTimer);
     celebrationTimer_.setInterval(timings_.celebrationBanner);
     connect(&celebrationTimer_, &QTimer::timeout, this, [this] { setActiveCelebration(std::nullopt); });
+    searchTimer_.setSingleShot(true);
+    searchTimer_.setTimerType(Qt::PreciseTimer);
+    searchTimer_.setInterval(timings_.searchDebounce);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] { reloadActiveView(); });
 
     // Straight into the fields: reading the settings writes nothing back and announces nothing.
     const Preferences preferences = Preferences::read(*settings_);
@@ -130,8 +134,9 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     microsoftOAuthClientID_ = preferences.microsoftOAuthClientID;
 }
 
-// The members stop what they own as they go: the timers cannot fire, and the database queue waits for
-// the calls it was given, whose awaiting coroutines find the store gone when they resume.
+// The members stop what they own as they go: the timers cannot fire, a posted reload is dropped with
+// the store, and the database queue waits for the calls it was given, whose awaiting coroutines find
+// the store gone when they resume.
 MailStore::~MailStore() = default;
 
 MailDatabase& MailStore::database() const
@@ -276,31 +281,38 @@ void MailStore::setDestination(const SidebarDestination& value)
 void MailStore::setActiveWorkspaceFilterID(const std::optional<QString>& value)
 {
     assign(activeWorkspaceFilterID_, value, &MailStore::activeWorkspaceFilterIDChanged);
+    requestReload();
 }
 
 void MailStore::setActiveTrayStatusFilter(const std::optional<WorkflowStatus>& value)
 {
     assign(activeTrayStatusFilter_, value, &MailStore::activeTrayStatusFilterChanged);
+    requestReload();
 }
 
 void MailStore::setActiveVisibilityFilter(const std::optional<CorrespondenceVisibility>& value)
 {
     assign(activeVisibilityFilter_, value, &MailStore::activeVisibilityFilterChanged);
+    requestReload();
 }
 
 void MailStore::setActiveResponsibilityFilter(ResponsibilityScope value)
 {
     assign(activeResponsibilityFilter_, value, &MailStore::activeResponsibilityFilterChanged);
+    requestReload();
 }
 
 void MailStore::setActiveCabinetTrayFilterID(const std::optional<QString>& value)
 {
     assign(activeCabinetTrayFilterID_, value, &MailStore::activeCabinetTrayFilterIDChanged);
+    requestReload();
 }
 
 void MailStore::setSearchText(const QString& value)
 {
     assign(searchText_, value, &MailStore::searchTextChanged);
+    // A keystroke within the pause cancels the reload of the one before; a reload under way runs on.
+    searchTimer_.start();
 }
 
 void MailStore::setMessages(const QList<EmailMessage>& value)

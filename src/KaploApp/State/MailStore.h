@@ -8,6 +8,7 @@
 #include "Models/RoutingRule.h"
 #include "Models/SignatureModels.h"
 #include "Models/WorkflowModels.h"
+#include "State/CallOutcome.h"
 #include "State/DatabaseQueue.h"
 #include "State/NotificationAndSoundManager.h"
 #include "State/SidebarDestination.h"
@@ -17,11 +18,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+
+#include <QCoroTask>
 
 #include <chrono>
 #include <functional>
@@ -35,10 +39,13 @@ namespace kaplo {
 
 class IMAPSyncService;
 class MailDatabase;
+struct CorrespondenceQuery;
 
 // How long things last; tests shorten them.
 struct MailStoreTimings {
     std::chrono::milliseconds celebrationBanner { 3200 };
+    // The pause in typing after which the list searches.
+    std::chrono::milliseconds searchDebounce { 90 };
 };
 
 // What the store needs of the application and the desktop. Left empty, each part takes the
@@ -75,6 +82,7 @@ struct MailStoreEnvironment {
 // given); a coroutine that resumes afterwards finds its QPointer to the store null and ends.
 class MailStore final : public QObject {
     Q_OBJECT
+    friend class MailStoreTestPeer;
     Q_PROPERTY(QList<Desk> desks READ desks WRITE setDesks NOTIFY desksChanged)
     Q_PROPERTY(QString activeDeskID READ activeDeskID WRITE setActiveDeskID NOTIFY activeDeskIDChanged)
     Q_PROPERTY(QList<DeskMember> deskMembers READ deskMembers WRITE setDeskMembers NOTIFY deskMembersChanged)
@@ -280,6 +288,23 @@ public:
     [[nodiscard]] std::optional<BusinessWorkspace> workspace(const std::optional<QString>& id) const;
     // Among the active desk's members. Follows `deskMembers`.
     [[nodiscard]] std::optional<DeskMember> member(const std::optional<QString>& id) const;
+
+    // --- Navigation and the list ---------------------------------------------------------------------
+
+    // Loads the active desk's counts, then the rows of `destination` under the filters and the search
+    // (at most 500, newest first; none for the overview without a search), then brings the open reader
+    // in step, refreshes the launcher badge and, once the first view is loaded, celebrates a cleared
+    // desk or Reception. A failing query shows its message in the banner and keeps the old rows.
+    // Overlapping reloads each apply their own result as they end.
+    QCoro::Task<> reloadActiveView();
+    // Shows `destination` with the selection cleared; leaving the trays clears the tray filters.
+    void navigate(const SidebarDestination& destination);
+    // Makes `deskID` (one of `desks`, not the active one) active: the tray filters, the cabinet's tray
+    // filter and the selection are cleared, a tray or status view falls back to the desk overview, and
+    // the desk's trays and members are loaded before the view.
+    void switchDesk(const QString& deskID);
+    // The list's and the window's title. Follows `destination`, `trays`, `desks` and `activeDeskID`.
+    [[nodiscard]] QString currentDestinationTitle() const;
 
     // --- Celebrations -------------------------------------------------------------------------------
 
@@ -547,14 +572,25 @@ private:
     // Shows the count that `dockBadgeMode` picks from `dashboard` on the launcher.
     void refreshDockBadge();
 
-    // Runs `work` with the cache on the database thread, after every call queued before it; the
-    // awaiting coroutine resumes on the main thread and checks its QPointer to the store first.
+    // Runs `work` with the cache on the database thread, after every call queued before it, and gives
+    // a future of its CallOutcome; the awaiting coroutine resumes on the main thread and checks its
+    // QPointer to the store first.
     template <typename Work> auto onDatabase(Work work)
     {
-        return databaseQueue_.run(
-            [&database = database(), work = std::move(work)] { return work(database); });
+        return databaseQueue_.run([&database = database(), work = std::move(work)] {
+            return catchingOutcome([&] { return work(database); });
+        });
     }
     [[nodiscard]] MailDatabase& database() const;
+
+    // Navigation: one reload posted to the main thread, for every request made before it starts.
+    void requestReload();
+    // The list query of the navigation state; none when the overview has nothing to search.
+    [[nodiscard]] std::optional<CorrespondenceQuery> activeViewQuery() const;
+    // After a reload: the open message's row refreshes the reader, keeping a loaded body.
+    void refreshReaderFromList();
+    void celebrateClearedCounts(qint64 receptionBefore, qint64 needsActionBefore);
+    QCoro::Task<> loadTraysAndMembersThenReload(QString deskID);
 
     IMAPSyncService& syncService_;
     std::unique_ptr<QSettings> settings_;
@@ -639,8 +675,16 @@ private:
     QString googleOAuthClientID_ {};
     QString microsoftOAuthClientID_ {};
 
+    // Start-up has loaded its first view; reloads celebrate only from then on.
+    bool hasBootstrappedSnapshot_ { false };
+    // A reload is posted and has not started yet.
+    bool reloadRequested_ { false };
+
     // Hides the celebration banner when it runs out.
     QTimer celebrationTimer_;
+    // The search's pause in typing: restarted by every change of `searchText`.
+    QTimer searchTimer_;
+
     // Last, so that it is the first to go: its running call ends before anything it may touch.
     DatabaseQueue databaseQueue_;
 };
