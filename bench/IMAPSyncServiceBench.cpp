@@ -17,6 +17,7 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 
+#include "support/ForwardingTransport.h"
 #include "support/Maildir.h"
 
 #include <benchmark/benchmark.h>
@@ -50,33 +51,6 @@ void seedFolders(const kaplo::bench::LocalDovecot& server)
                 message == 1 ? QString() : QStringLiteral("S"));
     }
 }
-
-// Hands every command line the sync sends to a log, and everything on to the real transport.
-class RecordingTransport final : public kaplo::SocketTransport {
-public:
-    RecordingTransport(std::unique_ptr<kaplo::SocketTransport> inner, std::function<void(QByteArray)> log)
-        : inner_(std::move(inner))
-        , log_(std::move(log))
-    {
-    }
-
-    void connect(double timeoutSeconds) override { inner_->connect(timeoutSeconds); }
-    void send(const QByteArray& bytes) override
-    {
-        log_(bytes);
-        inner_->send(bytes);
-    }
-    QByteArray receive(qsizetype maxLength, double timeoutSeconds) override
-    {
-        return inner_->receive(maxLength, timeoutSeconds);
-    }
-    void upgradeToTLS(const QString& host) override { inner_->upgradeToTLS(host); }
-    void close() noexcept override { inner_->close(); }
-
-private:
-    std::unique_ptr<kaplo::SocketTransport> inner_;
-    std::function<void(QByteArray)> log_;
-};
 
 // The command lines of the last sync, without their tags.
 struct CommandLog {
@@ -115,7 +89,7 @@ struct Fixture {
         const kaplo::SocketTransportFactory plain = kaplo::socketTransportFactory();
         settings.transportFactory
             = [this, plain](const QString& host, quint16 port, kaplo::IMAPSecurityMode mode) {
-                  return std::make_unique<RecordingTransport>(
+                  return std::make_unique<kaplo::test::ForwardingTransport>(
                       plain(host, port, mode), [this](const QByteArray& bytes) { log.record(bytes); });
               };
         service = std::make_unique<kaplo::IMAPSyncService>(

@@ -114,6 +114,8 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     searchTimer_.setTimerType(Qt::PreciseTimer);
     searchTimer_.setInterval(timings_.searchDebounce);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { reloadActiveView(); });
+    // Syncs of several accounts, the reader's downloads and the marks may all be under way at once.
+    servicePool_.setMaxThreadCount(8);
 
     // Straight into the fields: reading the settings writes nothing back and announces nothing.
     const Preferences preferences = Preferences::read(*settings_);
@@ -135,9 +137,13 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 }
 
 // The members stop what they own as they go: the timers cannot fire, a posted reload is dropped with
-// the store, and the database queue waits for the calls it was given, whose awaiting coroutines find
-// the store gone when they resume.
-MailStore::~MailStore() = default;
+// the store, and the service threads and the database queue wait for the calls they were given, whose
+// awaiting coroutines find the store gone when they resume. A sync worker waiting for a reload on the
+// main thread is let go first, or the wait for it would never end.
+MailStore::~MailStore()
+{
+    mainThreadGate_->close();
+}
 
 MailDatabase& MailStore::database() const
 {

@@ -10,6 +10,7 @@
 #include "Models/WorkflowModels.h"
 #include "State/CallOutcome.h"
 #include "State/DatabaseQueue.h"
+#include "State/MainThreadGate.h"
 #include "State/NotificationAndSoundManager.h"
 #include "State/SidebarDestination.h"
 #include "Sync/TeamAPIRecords.h"
@@ -21,9 +22,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroTask>
 
@@ -40,6 +43,7 @@ namespace kaplo {
 class IMAPSyncService;
 class MailDatabase;
 struct CorrespondenceQuery;
+struct FolderSyncResult;
 
 // How long things last; tests shorten them.
 struct MailStoreTimings {
@@ -305,6 +309,33 @@ public:
     void switchDesk(const QString& deskID);
     // The list's and the window's title. Follows `destination`, `trays`, `desks` and `activeDeskID`.
     [[nodiscard]] QString currentDestinationTitle() const;
+
+    // --- Selection, the reader and message marks ----------------------------------------------------
+
+    // Opens the listed message `id` in the reader at once from its row, then loads its body (from the
+    // cache, else the server), its conversation, and marks it read. None clears the selection.
+    void selectMessage(const std::optional<QString>& id);
+    // The marks change the list and the reader at once, then the cache and the server; a refusal shows
+    // its message in the banner and reloads the view from the cache.
+    QCoro::Task<> setRead(bool read, EmailMessage message);
+    // The opposite of the mark `message` carries, whatever the list shows now.
+    QCoro::Task<> toggleRead(EmailMessage message);
+    QCoro::Task<> toggleFlagged(EmailMessage message);
+    // Takes the row out of the list, opens the next one when it was open, and moves the message into
+    // the account's trash folder (deletes it for good when the account has none). A refusal shows its
+    // message and syncs the account again.
+    QCoro::Task<> moveToTrash(EmailMessage message);
+    // The row to open when the listed message `id` leaves the list: the one after it, else the one
+    // before it; none when it is the only row or not listed.
+    [[nodiscard]] std::optional<QString> nextMessageIDAfterRemoving(const QString& id) const;
+
+    // --- Account sync -------------------------------------------------------------------------------
+
+    // Syncs each account of `accounts` as it stands now, one after the other.
+    QCoro::Task<> syncAllAccounts();
+    // Pages up to 100 older inbox messages of the active desk's account (else the first account) into
+    // the cache; one page at a time.
+    QCoro::Task<> loadOlderInInbox();
 
     // --- Celebrations -------------------------------------------------------------------------------
 
@@ -574,11 +605,21 @@ private:
 
     // Runs `work` with the cache on the database thread, after every call queued before it, and gives
     // a future of its CallOutcome; the awaiting coroutine resumes on the main thread and checks its
-    // QPointer to the store first.
+    // QPointer to the store first. Await the future (and a coroutine given arguments) from a named
+    // variable: GCC 12 destroys the temporaries of a co_await expression, a lambda's captures among
+    // them, twice.
     template <typename Work> auto onDatabase(Work work)
     {
         return databaseQueue_.run([&database = database(), work = std::move(work)] {
             return catchingOutcome([&] { return work(database); });
+        });
+    }
+    // The same with the sync service, on a thread of its own: network calls block for long and may
+    // overlap, and the cache calls must not wait behind them.
+    template <typename Work> auto onService(Work work)
+    {
+        return QtConcurrent::run(&servicePool_, [&service = syncService_, work = std::move(work)] {
+            return catchingOutcome([&] { return work(service); });
         });
     }
     [[nodiscard]] MailDatabase& database() const;
@@ -591,6 +632,27 @@ private:
     void refreshReaderFromList();
     void celebrateClearedCounts(qint64 receptionBefore, qint64 needsActionBefore);
     QCoro::Task<> loadTraysAndMembersThenReload(QString deskID);
+
+    // The reader and the marks.
+    [[nodiscard]] std::optional<IMAPAccount> account(const QUuid& id) const;
+    QCoro::Task<> loadFullDetailAndMarkRead(EmailMessage message);
+    QCoro::Task<> showThread(EmailMessage message);
+    enum class MessageMark { read, flagged };
+    // The steps of setRead() and toggleFlagged(): the row and the reader at once, then the service.
+    QCoro::Task<> setMark(MessageMark mark, bool on, EmailMessage message);
+    // The account's trash folder: from memory, else from the cache, else from the server (kept in
+    // `foldersByAccount`). Its IMAP name, none when the account's folders hold no trash folder, or the
+    // message of the failure when the folders could not be learnt.
+    QCoro::Task<CallOutcome<std::optional<QString>>> trashFolderName(IMAPAccount account);
+
+    // Account sync.
+    QCoro::Task<> syncAccount(IMAPAccount account);
+    void setSyncState(const QUuid& accountID, const SyncState& state);
+    void setFolders(const QUuid& accountID, const QList<MailboxFolder>& folders);
+    // For the sync worker: reloads the view on the main thread and returns when that has ended, or at
+    // once when the store is gone.
+    [[nodiscard]] std::function<void()> reloadAfterEachBatch();
+    void announceNewMail(const FolderSyncResult& inboxResult);
 
     IMAPSyncService& syncService_;
     std::unique_ptr<QSettings> settings_;
@@ -675,6 +737,8 @@ private:
     QString googleOAuthClientID_ {};
     QString microsoftOAuthClientID_ {};
 
+    // Accounts whose first sync of this run has succeeded; a later sync announces new mail.
+    QSet<QUuid> completedInitialSyncAccountIDs_ {};
     // Start-up has loaded its first view; reloads celebrate only from then on.
     bool hasBootstrappedSnapshot_ { false };
     // A reload is posted and has not started yet.
@@ -684,7 +748,11 @@ private:
     QTimer celebrationTimer_;
     // The search's pause in typing: restarted by every change of `searchText`.
     QTimer searchTimer_;
-
+    // Closed first in the destructor, so that a sync worker waiting for a reload returns.
+    std::shared_ptr<MainThreadGate> mainThreadGate_ { std::make_shared<MainThreadGate>() };
+    // Threads for the sync service's calls. Its destructor waits for the calls given (a sync worker
+    // stops waiting for the main thread once the gate is closed).
+    QThreadPool servicePool_;
     // Last, so that it is the first to go: its running call ends before anything it may touch.
     DatabaseQueue databaseQueue_;
 };

@@ -45,7 +45,7 @@ QCoro::Task<> MailStore::reloadActiveView()
     }
     setDashboard(*snapshot);
 
-    // No variable declared in a condition lives across a suspension here: GCC 12 destroys those twice.
+    // Not declared in the condition: GCC 12 destroys such a variable twice when it spans a suspension.
     QList<EmailMessage> rows;
     const std::optional<CorrespondenceQuery> query = activeViewQuery();
     if (query) {

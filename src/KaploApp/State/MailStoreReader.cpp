@@ -1,0 +1,247 @@
+#include "State/MailStore.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "Storage/MailDatabase.h"
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+qsizetype indexOfMessage(const QList<EmailMessage>& messages, const QString& id)
+{
+    const auto found = std::find_if(
+        messages.cbegin(), messages.cend(), [&](const EmailMessage& message) { return message.id() == id; });
+    return found == messages.cend() ? -1 : std::distance(messages.cbegin(), found);
+}
+
+}  // namespace
+
+std::optional<IMAPAccount> MailStore::account(const QUuid& id) const
+{
+    const auto found = std::find_if(
+        accounts_.cbegin(), accounts_.cend(), [&](const IMAPAccount& account) { return account.id == id; });
+    return found == accounts_.cend() ? std::nullopt : std::optional<IMAPAccount>(*found);
+}
+
+void MailStore::selectMessage(const std::optional<QString>& id)
+{
+    setSelectedMessageID(id);
+    if (!id) {
+        setSelectedMessageIDs({});
+        setSelectedMessageDetail(std::nullopt);
+        return;
+    }
+    // Opening a member of a multiple selection keeps the selection.
+    if (!selectedMessageIDs_.contains(*id))
+        setSelectedMessageIDs({ *id });
+    const qsizetype row = indexOfMessage(messages_, *id);
+    if (row < 0) {
+        setSelectedMessageDetail(std::nullopt);
+        return;
+    }
+    setSelectedMessageDetail(messages_.at(row));
+    loadFullDetailAndMarkRead(messages_.at(row));
+}
+
+QCoro::Task<> MailStore::loadFullDetailAndMarkRead(EmailMessage message)
+{
+    const QPointer self(this);
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return;
+    if (message.bodyLoaded) {
+        const auto detailCall = onDatabase(
+            [id = message.id()](MailDatabase& database) { return database.loadMessageDetail(id); });
+        auto detail = co_await detailCall;
+        if (!self)
+            co_return;
+        if (detail && *detail && selectedMessageID_ == message.id()) {
+            setSelectedMessageDetail(**detail);
+            auto showThreadTask = showThread(**detail);
+            co_await showThreadTask;
+            if (!self)
+                co_return;
+        }
+    } else {
+        setIsLoadingBody(true);
+        const auto fullCall = onService([account = *owner, message](IMAPSyncService& service) {
+            return service.loadFullMessage(account, message);
+        });
+        auto full = co_await fullCall;
+        if (!self)
+            co_return;
+        if (!full) {
+            setBannerError(full.errorMessage());
+            setIsLoadingBody(false);
+        } else {
+            if (selectedMessageID_ == message.id()) {
+                setSelectedMessageDetail(*full);
+                auto showThreadTask = showThread(*full);
+                co_await showThreadTask;
+                if (!self)
+                    co_return;
+            }
+            co_await reloadActiveView();
+            if (!self)
+                co_return;
+            setIsLoadingBody(false);
+        }
+    }
+    if (!message.isRead) {
+        auto setReadTask = setRead(true, message);
+        co_await setReadTask;
+    }
+}
+
+QCoro::Task<> MailStore::showThread(EmailMessage message)
+{
+    const QPointer self(this);
+    const auto threadCall
+        = onDatabase([message](MailDatabase& database) { return database.loadThreadMessages(message); });
+    auto thread = co_await threadCall;
+    if (!self)
+        co_return;
+    setSelectedThreadMessages(thread ? *thread : QList<EmailMessage> { message });
+}
+
+QCoro::Task<> MailStore::setRead(bool read, EmailMessage message)
+{
+    return setMark(MessageMark::read, read, std::move(message));
+}
+
+QCoro::Task<> MailStore::toggleRead(EmailMessage message)
+{
+    return setMark(MessageMark::read, !message.isRead, message);
+}
+
+QCoro::Task<> MailStore::toggleFlagged(EmailMessage message)
+{
+    return setMark(MessageMark::flagged, !message.isFlagged, message);
+}
+
+QCoro::Task<> MailStore::setMark(MessageMark mark, bool on, EmailMessage message)
+{
+    const QPointer self(this);
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return;
+    const auto apply
+        = [&](EmailMessage& shown) { (mark == MessageMark::read ? shown.isRead : shown.isFlagged) = on; };
+    if (const qsizetype row = indexOfMessage(messages_, message.id()); row >= 0) {
+        QList<EmailMessage> rows = messages_;
+        apply(rows[row]);
+        setMessages(rows);
+    }
+    if (selectedMessageDetail_ && selectedMessageDetail_->id() == message.id()) {
+        EmailMessage detail = *selectedMessageDetail_;
+        apply(detail);
+        setSelectedMessageDetail(detail);
+    }
+    const auto storedCall = onService([mark, on, account = *owner, message](IMAPSyncService& service) {
+        if (mark == MessageMark::read)
+            service.setRead(on, account, message);
+        else
+            service.setFlagged(on, account, message);
+    });
+    auto stored = co_await storedCall;
+    if (!self || stored)
+        co_return;
+    setBannerError(stored.errorMessage());
+    co_await reloadActiveView();
+}
+
+std::optional<QString> MailStore::nextMessageIDAfterRemoving(const QString& id) const
+{
+    const qsizetype row = indexOfMessage(messages_, id);
+    if (row < 0)
+        return std::nullopt;
+    if (row + 1 < messages_.size())
+        return messages_.at(row + 1).id();
+    if (row > 0)
+        return messages_.at(row - 1).id();
+    return std::nullopt;
+}
+
+QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
+{
+    const QPointer self(this);
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return;
+    const QString id = message.id();
+    const std::optional<QString> next = nextMessageIDAfterRemoving(id);
+    const qsizetype formerRow = indexOfMessage(messages_, id);
+    QList<EmailMessage> rows = messages_;
+    rows.removeIf([&](const EmailMessage& row) { return row.id() == id; });
+    setMessages(rows);
+    if (selectedMessageID_ == id)
+        selectMessage(next);
+
+    auto trashTask = trashFolderName(*owner);
+    auto trash = co_await trashTask;
+    if (!self)
+        co_return;
+    if (!trash) {
+        // Without the folder list the trash is unknown, and moving on would delete the message for
+        // good: it goes back into the list and the server is left alone.
+        if (formerRow >= 0 && indexOfMessage(messages_, id) < 0) {
+            QList<EmailMessage> restored = messages_;
+            restored.insert(std::min(formerRow, restored.size()), message);
+            setMessages(restored);
+        }
+        setBannerError(trash.errorMessage());
+        co_return;
+    }
+
+    const auto movedCall = onService([account = *owner, message, folder = *trash](IMAPSyncService& service) {
+        service.moveToTrash(account, message, folder);
+    });
+    auto moved = co_await movedCall;
+    if (!self)
+        co_return;
+    if (moved) {
+        co_await reloadActiveView();
+    } else {
+        setBannerError(moved.errorMessage());
+        auto syncAccountTask = syncAccount(*owner);
+        co_await syncAccountTask;
+    }
+}
+
+QCoro::Task<CallOutcome<std::optional<QString>>> MailStore::trashFolderName(IMAPAccount account)
+{
+    const QPointer self(this);
+    const auto trashIn = [](const QList<MailboxFolder>& folders) {
+        const auto trash = std::find_if(folders.cbegin(), folders.cend(),
+            [](const MailboxFolder& folder) { return folder.role == FolderRole::trash; });
+        return trash == folders.cend() ? std::nullopt : std::optional<QString>(trash->imapName);
+    };
+    const QList<MailboxFolder> known = foldersByAccount_.value(account.id);
+    if (!known.isEmpty())
+        co_return CallOutcome<std::optional<QString>>::success(trashIn(known));
+
+    const auto cachedCall
+        = onDatabase([id = account.id](MailDatabase& database) { return database.loadFolders(id); });
+    auto cached = co_await cachedCall;
+    if (!self)
+        co_return CallOutcome<std::optional<QString>>::failure({});
+    if (cached && !cached->isEmpty()) {
+        setFolders(account.id, *cached);
+        co_return CallOutcome<std::optional<QString>>::success(trashIn(*cached));
+    }
+    const auto listedCall
+        = onService([account](IMAPSyncService& service) { return service.syncFolders(account); });
+    auto listed = co_await listedCall;
+    if (!self)
+        co_return CallOutcome<std::optional<QString>>::failure({});
+    if (!listed)
+        co_return CallOutcome<std::optional<QString>>::failure(listed.errorMessage());
+    setFolders(account.id, *listed);
+    co_return CallOutcome<std::optional<QString>>::success(trashIn(*listed));
+}
+
+}  // namespace kaplo

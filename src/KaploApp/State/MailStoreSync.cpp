@@ -1,0 +1,174 @@
+#include "State/MailStore.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "Storage/MailDatabase.h"
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+constexpr qsizetype inboxWindow = 150;
+constexpr qsizetype sentWindow = 60;
+constexpr qsizetype olderPage = 100;
+
+std::optional<QString> folderWithRole(const QList<MailboxFolder>& folders, FolderRole role)
+{
+    const auto found = std::find_if(folders.cbegin(), folders.cend(),
+        [role](const MailboxFolder& folder) { return folder.role == role; });
+    return found == folders.cend() ? std::nullopt : std::optional<QString>(found->imapName);
+}
+
+}  // namespace
+
+QCoro::Task<> MailStore::syncAllAccounts()
+{
+    const QPointer self(this);
+    const QList<IMAPAccount> accountsToSync = accounts_;
+    for (const IMAPAccount& account : accountsToSync) {
+        auto syncAccountTask = syncAccount(account);
+        co_await syncAccountTask;
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
+{
+    const QPointer self(this);
+    const auto fail = [&](const QString& message) {
+        setSyncState(account.id, SyncState::error(message));
+        setBannerError(message);
+    };
+    setSyncState(account.id, SyncState::connecting());
+    setSyncState(account.id, SyncState::syncing(QStringLiteral("Checking mail\u2026")));
+
+    const auto foldersCall
+        = onService([account](IMAPSyncService& service) { return service.syncFolders(account); });
+    auto folders = co_await foldersCall;
+    if (!self)
+        co_return;
+    if (!folders) {
+        fail(folders.errorMessage());
+        co_return;
+    }
+    setFolders(account.id, *folders);
+    const QString inboxName = folderWithRole(*folders, FolderRole::inbox).value_or(QStringLiteral("INBOX"));
+    const std::optional<QString> sentName = folderWithRole(*folders, FolderRole::sent);
+
+    const auto inboxCall
+        = onService([account, inboxName, afterBatch = reloadAfterEachBatch()](IMAPSyncService& service) {
+              return service.syncFolder(account, inboxName, inboxWindow, afterBatch);
+          });
+    auto inbox = co_await inboxCall;
+    if (!self)
+        co_return;
+    if (!inbox) {
+        fail(inbox.errorMessage());
+        co_return;
+    }
+    if (sentName) {
+        // Sent mail is never announced, and a Sent folder that fails to sync is no reason to alarm.
+        const auto call = onService([account, folder = *sentName](IMAPSyncService& service) {
+            return service.syncFolder(account, folder, sentWindow);
+        });
+        co_await call;
+        if (!self)
+            co_return;
+    }
+    setHasOlderInInbox(inbox->hasOlderMessages);
+
+    const auto cachedFoldersCall
+        = onDatabase([id = account.id](MailDatabase& database) { return database.loadFolders(id); });
+    auto cachedFolders = co_await cachedFoldersCall;
+    if (!self)
+        co_return;
+    if (!cachedFolders) {
+        fail(cachedFolders.errorMessage());
+        co_return;
+    }
+    setFolders(account.id, *cachedFolders);
+    co_await reloadActiveView();
+    if (!self)
+        co_return;
+    setSyncState(account.id, SyncState::listening());
+
+    const bool syncedBeforeInThisRun = completedInitialSyncAccountIDs_.contains(account.id);
+    completedInitialSyncAccountIDs_.insert(account.id);
+    if (syncedBeforeInThisRun)
+        announceNewMail(*inbox);
+}
+
+std::function<void()> MailStore::reloadAfterEachBatch()
+{
+    // The raw pointer is used only on the main thread, in a call the gate posts while the store lives
+    // and Qt drops with it.
+    return [gate = mainThreadGate_, store = this] {
+        gate->runAndWait(store, [store](std::function<void()> finished) {
+            [](MailStore* store, std::function<void()> finished) -> QCoro::Task<> {
+                co_await store->reloadActiveView();
+                finished();
+            }(store, std::move(finished));
+        });
+    };
+}
+
+void MailStore::announceNewMail(const FolderSyncResult& inboxResult)
+{
+    if (inboxResult.addedCount < 1 || !inboxResult.newestAddedMessage || !enableNotifications_)
+        return;
+    const EmailMessage& newest = *inboxResult.newestAddedMessage;
+    desktop_.postNewMailNotification(newest.id(), newest.primarySender().displayName(), newest.subject,
+        newest.snippet, inboxResult.addedCount - 1, newMailSoundName_);
+}
+
+QCoro::Task<> MailStore::loadOlderInInbox()
+{
+    const QPointer self(this);
+    if (accounts_.isEmpty())
+        co_return;
+    const auto onActiveDesk = std::find_if(accounts_.cbegin(), accounts_.cend(),
+        [this](const IMAPAccount& account) { return account.deskID == activeDeskID_; });
+    const IMAPAccount account = onActiveDesk == accounts_.cend() ? accounts_.first() : *onActiveDesk;
+    if (isLoadingOlder_)
+        co_return;
+    const QString inboxName = folderWithRole(foldersByAccount_.value(account.id), FolderRole::inbox)
+                                  .value_or(QStringLiteral("INBOX"));
+    setIsLoadingOlder(true);
+    const auto addedCall = onService([account, inboxName](IMAPSyncService& service) {
+        return service.loadOlderMessages(account, inboxName, olderPage);
+    });
+    auto added = co_await addedCall;
+    if (!self)
+        co_return;
+    if (!added) {
+        setBannerError(added.errorMessage());
+        setIsLoadingOlder(false);
+        co_return;
+    }
+    if (*added == 0)
+        setHasOlderInInbox(false);
+    co_await reloadActiveView();
+    if (!self)
+        co_return;
+    setIsLoadingOlder(false);
+}
+
+void MailStore::setSyncState(const QUuid& accountID, const SyncState& state)
+{
+    SyncStates states = syncStates_;
+    states.insert(accountID, state);
+    setSyncStates(states);
+}
+
+void MailStore::setFolders(const QUuid& accountID, const QList<MailboxFolder>& folders)
+{
+    FoldersByAccount byAccount = foldersByAccount_;
+    byAccount.insert(accountID, folders);
+    setFoldersByAccount(byAccount);
+}
+
+}  // namespace kaplo

@@ -1,0 +1,398 @@
+// The store's reader, marks, trash and account sync against the throw-away Dovecot: each test signs
+// in as a Dovecot user of its own, and what reached the server is read back over a second connection.
+
+#include "State/MailStore.h"
+
+#include "IMAP/IMAPConnection.h"
+#include "IMAP/IMAPSyncService.h"
+#include "Storage/MailDatabase.h"
+#include "support/ForwardingTransport.h"
+#include "support/MailStoreHarness.h"
+#include "support/Maildir.h"
+#include "support/StoreTasks.h"
+#include "support/TestServers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace kaplo {
+namespace {
+
+using test::DovecotServer;
+using test::Maildir;
+using test::runToEnd;
+using test::testMessage;
+
+SocketTransportFactory trustingTestCA()
+{
+    return socketTransportFactory({ test::testCertificates().authority() });
+}
+
+// A store over a service whose commands that hold `refused()` fail on the way out; empty refuses
+// nothing. Its account is a Dovecot user of its own on the STARTTLS port.
+class StoreOnDovecot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        found = DovecotServer::fromEnvironment();
+        if (!found) {
+            if (test::serversRequired())
+                FAIL() << "Dovecot is required but FENNOWICK_IMAP_* is not set";
+            GTEST_SKIP() << "Dovecot not started (tests/support/servers/dovecot.sh)";
+        }
+        user = test::addUser(found->configPath, found->mailRoot, found->imapPort);
+        IMAPSyncService::Settings settings;
+        settings.transportFactory = [refused = refused](const QString& host, quint16 port,
+                                        IMAPSecurityMode security) -> std::unique_ptr<SocketTransport> {
+            const std::lock_guard lock(refused->lock);
+            return std::make_unique<test::ForwardingTransport>(trustingTestCA()(host, port, security),
+                [command = refused->command](const QByteArray& bytes) {
+                    // As a server failing that command would.
+                    if (!command.isEmpty() && bytes.contains(command))
+                        throw SocketTransportError::connectionFailed(QStringLiteral("refused by the test"));
+                });
+        };
+        harness = std::make_unique<test::MailStoreHarness>(MailStoreTimings {}, std::move(settings));
+        account.id = QUuid::createUuid();
+        account.displayName = QStringLiteral("Work");
+        account.emailAddress = user.name + QStringLiteral("@example.com");
+        account.host = found->host;
+        account.port = found->imapPort;
+        account.security = IMAPSecurityMode::starttls;
+        account.username = user.name;
+        account.deskID = QStringLiteral("default");
+        harness->service().addOrUpdateAccount(account, user.password);
+        store().setAccounts({ account });
+        store().setDesks(harness->database().loadDesks());
+        store().setTrays(harness->database().loadTrays(QStringLiteral("default")));
+    }
+
+    MailStore& store() { return harness->store(); }
+    [[nodiscard]] Maildir maildir(const QString& folder = QStringLiteral("INBOX")) const
+    {
+        return Maildir(found->mailRoot, user.name, folder);
+    }
+    void refuse(const QByteArray& command)
+    {
+        const std::lock_guard lock(refused->lock);
+        refused->command = command;
+    }
+    void syncAll() { ASSERT_TRUE(runToEnd(store().syncAllAccounts())); }
+
+    // Read over a connection of the test's own.
+    QHash<quint32, QList<QString>> serverFlags(const QString& folder)
+    {
+        IMAPConnection connection(found->host, found->imapPort, IMAPSecurityMode::starttls, trustingTestCA());
+        connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
+        connection.selectFolder(folder, true);
+        const QList<quint32> uids = connection.searchAllUIDs();
+        QHash<quint32, QList<QString>> flags = connection.fetchFlags(uids);
+        connection.disconnect();
+        return flags;
+    }
+
+    struct Refused {
+        std::mutex lock;
+        QByteArray command;
+    };
+
+    std::optional<DovecotServer> found;
+    test::TestUser user;
+    std::shared_ptr<Refused> refused = std::make_shared<Refused>();
+    std::unique_ptr<test::MailStoreHarness> harness;
+    IMAPAccount account;
+};
+
+// The sync fetches the bodies of the 12 newest messages; the oldest of 14 has none until it is opened.
+TEST_F(StoreOnDovecot, OpeningAMessageWithoutItsBodyDownloadsItReloadsAndMarksItSeenOnTheServer)
+{
+    for (int index = 1; index <= 14; ++index)
+        maildir().addSeen(testMessage(index));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 14; }, 10'000));
+    const EmailMessage oldest = store().messages().last();
+    ASSERT_FALSE(oldest.bodyLoaded);
+    ASSERT_FALSE(oldest.isRead);
+    QSignalSpy loading(&store(), &MailStore::isLoadingBodyChanged);
+    QSignalSpy reloads(&store(), &MailStore::dashboardChanged);
+
+    store().selectMessage(oldest.id());
+
+    EXPECT_EQ(store().selectedMessageDetail(), oldest) << "the reader opens at once with the row";
+    EXPECT_TRUE(store().isLoadingBody());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isLoadingBody(); }, 30'000));
+    ASSERT_TRUE(store().selectedMessageDetail());
+    EXPECT_TRUE(store().selectedMessageDetail()->bodyLoaded);
+    EXPECT_TRUE(
+        store().selectedMessageDetail()->textBody.value_or(QString()).contains("Line 0 of message 1"));
+    EXPECT_EQ(store().selectedThreadMessages().size(), 1);
+    EXPECT_GE(reloads.size(), 1) << "the download reloads the list";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return serverFlags("INBOX").value(oldest.uid).contains("\\Seen"); }, 10'000));
+    EXPECT_TRUE(store().messages().last().isRead);
+    EXPECT_EQ(store().bannerError(), std::nullopt);
+}
+
+TEST_F(StoreOnDovecot, FlagsReachTheServerAndARefusalShowsItsMessage)
+{
+    maildir().addSeen(testMessage(1), QStringLiteral("S"));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 10'000));
+    const EmailMessage row = store().messages().first();
+    ASSERT_TRUE(row.isRead);
+
+    // The mark taken is the opposite of the one passed, whatever the list shows now.
+    EmailMessage passedFlagged = row;
+    passedFlagged.isFlagged = true;
+    ASSERT_TRUE(runToEnd(store().toggleFlagged(row)));
+    EXPECT_TRUE(store().messages().first().isFlagged);
+    EXPECT_TRUE(serverFlags("INBOX").value(row.uid).contains("\\Flagged"));
+    ASSERT_TRUE(runToEnd(store().toggleFlagged(passedFlagged)));
+    EXPECT_FALSE(store().messages().first().isFlagged);
+    EXPECT_FALSE(serverFlags("INBOX").value(row.uid).contains("\\Flagged"));
+    ASSERT_TRUE(runToEnd(store().toggleRead(row)));
+    EXPECT_FALSE(store().messages().first().isRead);
+    EXPECT_FALSE(serverFlags("INBOX").value(row.uid).contains("\\Seen"));
+
+    refuse("STORE");
+    ASSERT_TRUE(runToEnd(store().setRead(true, row)));
+    ASSERT_TRUE(store().bannerError());
+    EXPECT_TRUE(store().bannerError()->contains("refused by the test"))
+        << store().bannerError()->toStdString();
+    EXPECT_FALSE(serverFlags("INBOX").value(row.uid).contains("\\Seen"));
+}
+
+TEST_F(StoreOnDovecot, TrashMovesIntoTrashAndAdvancesTheReader)
+{
+    for (int index = 1; index <= 3; ++index)
+        maildir().addSeen(testMessage(index), QStringLiteral("S"));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 3; }, 10'000));
+    const QList<EmailMessage> rows = store().messages();
+    store().selectMessage(rows.last().id());
+
+    ASSERT_TRUE(runToEnd(store().moveToTrash(rows.last())));
+
+    EXPECT_EQ(store().selectedMessageID(), rows.at(1).id()) << "the last row gives way to the one before";
+    EXPECT_EQ(store().messages().size(), 2);
+    EXPECT_EQ(serverFlags("INBOX").size(), 2);
+    EXPECT_EQ(serverFlags("Trash").size(), 1);
+    EXPECT_EQ(store().bannerError(), std::nullopt);
+
+    // An unselected row leaves the open message alone.
+    ASSERT_TRUE(runToEnd(store().moveToTrash(rows.first())));
+    EXPECT_EQ(store().selectedMessageID(), rows.at(1).id());
+    EXPECT_EQ(serverFlags("Trash").size(), 2);
+}
+
+// Without a folder list in memory the trash folder is learnt first, from the cache or the server;
+// a list that could not be learnt leaves the message where it is, in the list and on the server.
+TEST_F(StoreOnDovecot, TrashWithoutAFolderListInMemoryLearnsItFirst)
+{
+    for (int index = 1; index <= 2; ++index)
+        maildir().addSeen(testMessage(index), QStringLiteral("S"));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 2; }, 10'000));
+    const QList<EmailMessage> rows = store().messages();
+
+    struct Case {
+        const char* name;
+        bool cachedFolders;
+    };
+    for (const Case c : { Case { "from the cache", true }, Case { "from the server", false } }) {
+        SCOPED_TRACE(c.name);
+        store().setFoldersByAccount({});
+        if (!c.cachedFolders)
+            harness->database().saveFolders({}, account.id);
+        const EmailMessage message = store().messages().first();
+        ASSERT_TRUE(runToEnd(store().moveToTrash(message)));
+        EXPECT_FALSE(store().foldersByAccount().value(account.id).isEmpty());
+        EXPECT_EQ(store().bannerError(), std::nullopt);
+    }
+    EXPECT_EQ(serverFlags("Trash").size(), 2) << "both went to the trash, neither was deleted for good";
+
+    maildir().addSeen(testMessage(3), QStringLiteral("S"));
+    syncAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 10'000));
+    const EmailMessage kept = store().messages().first();
+    store().setFoldersByAccount({});
+    harness->database().saveFolders({}, account.id);
+    refuse("LIST");
+    ASSERT_TRUE(runToEnd(store().moveToTrash(kept)));
+    EXPECT_EQ(store().messages(), QList<EmailMessage> { kept }) << "the row is back";
+    ASSERT_TRUE(store().bannerError());
+    EXPECT_TRUE(store().bannerError()->contains("refused by the test"));
+    refuse({});
+    EXPECT_EQ(serverFlags("INBOX").size(), 1) << "the server was left alone";
+    EXPECT_EQ(serverFlags("Trash").size(), 2);
+}
+
+TEST_F(StoreOnDovecot, AccountWhoseFoldersHoldNoTrashDeletesForGood)
+{
+    maildir().addSeen(testMessage(1), QStringLiteral("S"));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 10'000));
+    QList<MailboxFolder> withoutTrash = store().foldersByAccount().value(account.id);
+    withoutTrash.removeIf([](const MailboxFolder& folder) { return folder.role == FolderRole::trash; });
+    store().setFoldersByAccount({ { account.id, withoutTrash } });
+
+    ASSERT_TRUE(runToEnd(store().moveToTrash(store().messages().first())));
+
+    EXPECT_TRUE(serverFlags("INBOX").isEmpty());
+    EXPECT_TRUE(serverFlags("Trash").isEmpty());
+}
+
+TEST_F(StoreOnDovecot, ARefusedMoveShowsItsMessageAndSyncsTheMessageBack)
+{
+    maildir().addSeen(testMessage(1), QStringLiteral("S"));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 10'000));
+    const EmailMessage message = store().messages().first();
+    refuse("MOVE");
+
+    ASSERT_TRUE(runToEnd(store().moveToTrash(message)));
+
+    ASSERT_TRUE(store().bannerError());
+    EXPECT_TRUE(store().bannerError()->contains("refused by the test"));
+    EXPECT_EQ(store().syncStates().value(account.id), SyncState::listening());
+    ASSERT_EQ(store().messages().size(), 1) << "the resync brought it back";
+    EXPECT_EQ(store().messages().first().subject, message.subject);
+}
+
+// Each account's sync states as the store announced them.
+QStringList stateTranscript(const QList<SyncState>& states)
+{
+    QStringList transcript;
+    for (const SyncState& state : states) {
+        switch (state.kind()) {
+        case SyncState::Kind::idle:
+            transcript.append("idle");
+            break;
+        case SyncState::Kind::connecting:
+            transcript.append("connecting");
+            break;
+        case SyncState::Kind::syncing:
+            transcript.append("syncing(" + state.text() + ")");
+            break;
+        case SyncState::Kind::listening:
+            transcript.append("listening");
+            break;
+        case SyncState::Kind::error:
+            transcript.append("error(" + state.text() + ")");
+            break;
+        }
+    }
+    return transcript;
+}
+
+TEST_F(StoreOnDovecot, SyncRunsAsATranscriptOfStatesAndAnnouncesOnlyLaterMail)
+{
+    for (int index = 1; index <= 2; ++index)
+        maildir().addSeen(testMessage(index));
+    store().setEnableNotifications(true);
+    store().navigate(SidebarDestination::reception());
+    QList<SyncState> states;
+    QObject::connect(&store(), &MailStore::syncStatesChanged,
+        [&] { states.append(store().syncStates().value(account.id)); });
+
+    syncAll();
+    EXPECT_EQ(
+        stateTranscript(states), (QStringList { "connecting", "syncing(Checking mail\u2026)", "listening" }));
+    EXPECT_TRUE(harness->desktop().notifications.isEmpty()) << "a run's first sync announces nothing";
+    EXPECT_EQ(store().messages().size(), 2);
+
+    for (int index = 3; index <= 5; ++index)
+        maildir().deliver(testMessage(index));
+    // A Sent folder that fails to sync shows nothing.
+    refuse("EXAMINE \"Sent\"");
+    states.clear();
+    syncAll();
+    EXPECT_EQ(
+        stateTranscript(states), (QStringList { "connecting", "syncing(Checking mail\u2026)", "listening" }));
+    ASSERT_EQ(harness->desktop().notifications.size(), 1);
+    EXPECT_EQ(harness->desktop().notifications.first().title, "Ada Lovelace (+2 more)");
+    EXPECT_EQ(harness->desktop().sounds.size(), 1);
+    EXPECT_EQ(store().bannerError(), std::nullopt);
+    EXPECT_EQ(store().messages().size(), 5);
+
+    store().setEnableNotifications(false);
+    maildir().deliver(testMessage(6));
+    syncAll();
+    EXPECT_EQ(harness->desktop().notifications.size(), 1);
+    EXPECT_EQ(harness->desktop().sounds.size(), 1) << "with notifications off, no sound either";
+
+    harness->secrets().savePassword(QStringLiteral("wrong"), account.id);
+    states.clear();
+    syncAll();
+    ASSERT_EQ(states.size(), 3);
+    EXPECT_EQ(
+        stateTranscript(states.mid(0, 2)), (QStringList { "connecting", "syncing(Checking mail\u2026)" }));
+    ASSERT_EQ(states.last().kind(), SyncState::Kind::error);
+    EXPECT_EQ(store().bannerError(), states.last().text());
+    EXPECT_TRUE(states.last().text().contains("Authentication failed")) << states.last().text().toStdString();
+}
+
+// Each saved batch reloads the list while the sync runs; the sync ends with the whole window listed.
+TEST_F(StoreOnDovecot, EverySavedBatchReloadsTheList)
+{
+    for (int index = 1; index <= 80; ++index)
+        maildir().addSeen(testMessage(index));
+    store().navigate(SidebarDestination::reception());
+    QList<qsizetype> listed;
+    QObject::connect(&store(), &MailStore::messagesChanged, [&] {
+        if (store().anySyncing())
+            listed.append(store().messages().size());
+    });
+
+    syncAll();
+
+    EXPECT_EQ(listed.mid(0, 3), (QList<qsizetype> { 35, 70, 80 }));
+    EXPECT_EQ(store().messages().size(), 80);
+}
+
+TEST_F(StoreOnDovecot, OlderInboxMailComesInPagesOf100)
+{
+    for (int index = 1; index <= 160; ++index)
+        maildir().addSeen(testMessage(index), QStringLiteral("S"));
+    store().navigate(SidebarDestination::reception());
+    syncAll();
+    EXPECT_TRUE(store().hasOlderInInbox());
+    EXPECT_EQ(store().dashboard().receptionCount, 150);
+
+    ASSERT_TRUE(runToEnd(store().loadOlderInInbox()));
+    EXPECT_EQ(store().dashboard().receptionCount, 160);
+    EXPECT_TRUE(store().hasOlderInInbox()) << "cleared only by a page that brings nothing";
+    EXPECT_FALSE(store().isLoadingOlder());
+
+    ASSERT_TRUE(runToEnd(store().loadOlderInInbox()));
+    EXPECT_FALSE(store().hasOlderInInbox());
+}
+
+// The store goes while a sync worker waits for its batch reload: the worker is let go, nothing is
+// called back, and the service outlives it.
+TEST_F(StoreOnDovecot, DestroyingTheStoreMidSyncLetsTheSyncWorkerGo)
+{
+    for (int index = 1; index <= 80; ++index)
+        maildir().addSeen(testMessage(index));
+    store().navigate(SidebarDestination::reception());
+    store().syncAllAccounts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().messages().isEmpty(); }, 30'000));
+
+    harness->destroyStore();
+
+    QTest::qWait(200);
+    EXPECT_FALSE(harness->database().cachedUIDs(account.id, QStringLiteral("INBOX")).isEmpty());
+}
+
+}  // namespace
+}  // namespace kaplo
