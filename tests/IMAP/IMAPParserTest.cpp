@@ -119,6 +119,26 @@ TEST(IMAPStreamBufferTest, RefusesResponsesBeyondTheLimitAndStaysFailed)
     }
 }
 
+// Large data comes as literals; a line that keeps growing is refused at the line limit, long before the
+// response limit, whether its end never comes or comes late.
+TEST(IMAPStreamBufferTest, RefusesALineBeyondTheLineLimit)
+{
+    for (const QByteArray& wire :
+        { "* SEARCH " + QByteArray(1100, '1'), "* SEARCH " + QByteArray(1100, '1') + "\r\n" }) {
+        IMAPStreamBuffer buffer(1 << 20, 1024);
+        buffer.append(wire);
+        try {
+            (void)buffer.nextFrame();
+            ADD_FAILURE() << "no error";
+        } catch (const IMAPError& error) {
+            EXPECT_EQ(error.detail(), QStringLiteral("a line grew beyond 1024 bytes"));
+        }
+    }
+    IMAPStreamBuffer withLiteral(1 << 20, 1024);
+    withLiteral.append("* 1 FETCH (BODY[] {5000}\r\n" + QByteArray(5000, 'm') + ")\r\n");
+    EXPECT_TRUE(withLiteral.nextFrame().has_value());
+}
+
 // The frames of a real server's answers, whatever the chunking, put back together give the same bytes.
 TEST(IMAPStreamBufferTest, DovecotAnswersFrameIdenticallyWhateverTheChunking)
 {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace kaplo {
 
@@ -251,8 +252,9 @@ void IMAPConnection::appendMessage(
         throw IMAPError::commandFailed(QStringLiteral("Server rejected APPEND: ") + goAhead);
     transport.send(rawData + QByteArrayLiteral("\r\n"));
 
+    TransferDeadline deadline = replyDeadline(kAppendCompletionTimeoutSeconds);
     for (;;) {
-        const QString line = readNextFrame(kAppendCompletionTimeoutSeconds).firstLineString();
+        const QString line = readNextFrame(kAppendCompletionTimeoutSeconds, deadline).firstLineString();
         if (!line.startsWith(tagPrefix))
             continue;
         const QString rest = line.mid(tagPrefix.size());
@@ -320,9 +322,13 @@ std::optional<IMAPIdleEvent> IMAPConnection::waitForIdleEvent(double timeoutSeco
 {
     if (!isIdling_)
         return std::nullopt;
+    // The wait as a whole ends with its time-out, however the server spreads the bytes of a response:
+    // no byte earns more time.
+    TransferDeadline deadline(
+        std::chrono::milliseconds(qint64(timeoutSeconds * 1000)), std::numeric_limits<qint64>::max());
     std::optional<IMAPResponseFrame> frame = stop.stop_possible()
         ? readNextFrameUnlessStopped(timeoutSeconds, stop)
-        : std::optional(readNextFrame(timeoutSeconds));
+        : std::optional(readNextFrame(timeoutSeconds, deadline));
     if (!frame)
         return std::nullopt;
     return idleEventFor(frame->firstLineString().toUpper());
@@ -348,10 +354,16 @@ std::optional<IMAPResponseFrame> IMAPConnection::readNextFrameUnlessStopped(
             if (error.code() != SocketTransportError::Code::timedOut || deadline.hasExpired())
                 throw;
             continue;
+        } catch (const std::bad_alloc&) {
+            endSessionOutOfMemory();
         }
         if (bytes.isEmpty())
             throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
-        streamBuffer_.append(bytes);
+        try {
+            streamBuffer_.append(bytes);
+        } catch (const std::bad_alloc&) {
+            endSessionOutOfMemory();
+        }
     }
 }
 
@@ -362,7 +374,8 @@ void IMAPConnection::stopIdle()
     isIdling_ = false;
     transport_->send(QByteArrayLiteral("DONE\r\n"));
     // Responses that arrive before the completion (a late EXISTS, say) are of no use any more.
-    while (!isTaggedCompletion(readNextFrame(kIdleDoneTimeoutSeconds).firstLineString())) { }
+    TransferDeadline deadline = replyDeadline(kIdleDoneTimeoutSeconds);
+    while (!isTaggedCompletion(readNextFrame(kIdleDoneTimeoutSeconds, deadline).firstLineString())) { }
 }
 
 }  // namespace kaplo

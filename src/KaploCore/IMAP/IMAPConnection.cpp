@@ -34,12 +34,13 @@ QString imapQuoted(const QString& text)
     return u'"' + escaped + u'"';
 }
 
-IMAPConnection::IMAPConnection(
-    QString host, quint16 port, IMAPSecurityMode security, SocketTransportFactory transportFactory)
+IMAPConnection::IMAPConnection(QString host, quint16 port, IMAPSecurityMode security,
+    SocketTransportFactory transportFactory, IMAPSessionLimits limits)
     : host_(std::move(host))
     , port_(port)
     , security_(security)
     , transportFactory_(std::move(transportFactory))
+    , limits_(limits)
 {
 }
 
@@ -157,6 +158,8 @@ SocketTransport& IMAPConnection::connectedTransport() const
     return *transport_;
 }
 
+// The responses before the completion are all kept, so a server that streams untagged lines without
+// end would make the client hold them without end: beyond the limits the command fails.
 QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
     const QString& command, double timeoutSeconds, bool answerContinuations)
 {
@@ -164,9 +167,11 @@ QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
     const QString tagPrefix = nextTag() + u' ';
     transport.send((tagPrefix + command + QStringLiteral("\r\n")).toUtf8());
 
+    TransferDeadline deadline = replyDeadline(timeoutSeconds);
     QList<IMAPResponseFrame> frames;
+    qsizetype heldBytes = 0;
     for (;;) {
-        IMAPResponseFrame frame = readNextFrame(timeoutSeconds);
+        IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
         const QString line = frame.firstLineString();
         if (line.startsWith(tagPrefix)) {
             const QString rest = line.mid(tagPrefix.size());
@@ -181,21 +186,62 @@ QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
             transport.send(QByteArrayLiteral("\r\n"));
             continue;
         }
-        frames.append(std::move(frame));
+        for (const IMAPResponseFrame::Segment& segment : frame.segments)
+            heldBytes += segment.bytes.size();
+        if (frames.size() >= limits_.maxResponsesPerCommand || heldBytes > limits_.maxBytesPerCommand)
+            throw IMAPError::protocolError(
+                QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
+                    .arg(limits_.maxResponsesPerCommand)
+                    .arg(limits_.maxBytesPerCommand));
+        try {
+            frames.append(std::move(frame));
+        } catch (const std::bad_alloc&) {
+            frames.clear();
+            endSessionOutOfMemory();
+        }
     }
+}
+
+TransferDeadline IMAPConnection::replyDeadline(double readTimeoutSeconds) const
+{
+    const std::chrono::milliseconds fourReads(qint64(readTimeoutSeconds * 4000));
+    return { std::min(limits_.replyDeadline, fourReads), limits_.slowestBytesPerSecond };
 }
 
 IMAPResponseFrame IMAPConnection::readNextFrame(double timeoutSeconds)
 {
+    TransferDeadline deadline = replyDeadline(timeoutSeconds);
+    return readNextFrame(timeoutSeconds, deadline);
+}
+
+IMAPResponseFrame IMAPConnection::readNextFrame(double timeoutSeconds, TransferDeadline& deadline)
+{
     SocketTransport& transport = connectedTransport();
-    for (;;) {
-        if (std::optional<IMAPResponseFrame> frame = streamBuffer_.nextFrame())
-            return std::move(*frame);
-        const QByteArray bytes = transport.receive(kReceiveChunkBytes, timeoutSeconds);
-        if (bytes.isEmpty())
-            throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
-        streamBuffer_.append(bytes);
+    try {
+        for (;;) {
+            if (std::optional<IMAPResponseFrame> frame = streamBuffer_.nextFrame())
+                return std::move(*frame);
+            const QByteArray bytes
+                = receiveBefore(transport, kReceiveChunkBytes, timeoutSeconds, deadline.timer());
+            if (bytes.isEmpty())
+                throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
+            deadline.addReceived(bytes.size());
+            streamBuffer_.append(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        endSessionOutOfMemory();
     }
+}
+
+void IMAPConnection::endSessionOutOfMemory()
+{
+    streamBuffer_ = IMAPStreamBuffer();
+    isIdling_ = false;
+    if (transport_) {
+        transport_->close();
+        transport_.reset();
+    }
+    throw IMAPError::protocolError(QStringLiteral("the server's reply does not fit in memory"));
 }
 
 void IMAPConnection::extractCapabilities(const IMAPResponseFrame& frame)

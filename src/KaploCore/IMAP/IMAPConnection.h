@@ -3,6 +3,7 @@
 #include "IMAP/IMAPParser.h"
 #include "Models/AccountModels.h"
 #include "Networking/SocketTransport.h"
+#include "Networking/TransferDeadline.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -62,16 +64,31 @@ enum class IMAPRemovalOutcome {
     leftMarkedDeleted,
 };
 
+// What one command may hold and how long a reply may take, so that a hostile server (or, before
+// STARTTLS, anyone on the path) can neither drive the client out of memory nor keep it waiting for ever.
+// Tests shrink them.
+struct IMAPSessionLimits {
+    // The responses kept until a command's tagged completion, in number and in bytes: generous for a
+    // FETCH of the flags of a million messages, or of a whole message with large attachments.
+    qsizetype maxResponsesPerCommand = 1'000'000;
+    qsizetype maxBytesPerCommand = IMAPStreamBuffer::kDefaultMaxResponseBytes;
+    // Beside the time-out of each read, a whole reply must arrive within `replyDeadline` plus a second
+    // for every `slowestBytesPerSecond` bytes it brought, so that large literals on a slow line arrive.
+    std::chrono::milliseconds replyDeadline = std::chrono::minutes(2);
+    qint64 slowestBytesPerSecond = 16 * 1024;
+};
+
 // One IMAP4rev1 session with one server: connect (TLS from the start, STARTTLS or plain), learn the
 // capabilities, sign in with LOGIN or AUTHENTICATE XOAUTH2, run tagged commands one at a time, log out.
 // Sessions are short-lived: callers make one per operation and call disconnect() on every exit path.
 //
 // Blocking. One thread uses a session at a time, and a connected session stays on the thread that
-// connected it. Failures are IMAPError, or the transport's SocketTransportError unchanged.
+// connected it. Failures are IMAPError, or the transport's SocketTransportError unchanged. A reply
+// that does not fit in memory ends the session with IMAPError::protocolError.
 class IMAPConnection {
 public:
     IMAPConnection(QString host, quint16 port, IMAPSecurityMode security,
-        SocketTransportFactory transportFactory = socketTransportFactory());
+        SocketTransportFactory transportFactory = socketTransportFactory(), IMAPSessionLimits limits = {});
     ~IMAPConnection();
     IMAPConnection(const IMAPConnection&) = delete;
     IMAPConnection& operator=(const IMAPConnection&) = delete;
@@ -127,7 +144,15 @@ private:
     // returned: a refused SASL exchange then ends with the server's tagged NO.
     QList<IMAPResponseFrame> sendRawCommand(
         const QString& command, double timeoutSeconds, bool answerContinuations = false);
+    // The next response, within the read time-out and the reply's deadline.
+    IMAPResponseFrame readNextFrame(double timeoutSeconds, TransferDeadline& deadline);
+    // The next response as a reply of its own.
     IMAPResponseFrame readNextFrame(double timeoutSeconds);
+    // The deadline of a reply whose reads wait `readTimeoutSeconds` each: the limit's, but no more than
+    // four such waits, so that a short goodbye stays short.
+    [[nodiscard]] TransferDeadline replyDeadline(double readTimeoutSeconds) const;
+    // Drops the connection and its buffered bytes after an allocation failure, and says why.
+    [[noreturn]] void endSessionOutOfMemory();
     void extractCapabilities(const IMAPResponseFrame& frame);
     void extractInlineCapabilities(const QString& line);
 
@@ -142,6 +167,7 @@ private:
     const quint16 port_;
     const IMAPSecurityMode security_;
     const SocketTransportFactory transportFactory_;
+    const IMAPSessionLimits limits_;
     std::unique_ptr<SocketTransport> transport_;
     IMAPStreamBuffer streamBuffer_;
     int tagCounter_ = 0;

@@ -70,8 +70,9 @@ QString IMAPResponseFrame::firstLineString() const
     return QString::fromUtf8(segments.first().bytes);
 }
 
-IMAPStreamBuffer::IMAPStreamBuffer(qsizetype maxResponseBytes)
+IMAPStreamBuffer::IMAPStreamBuffer(qsizetype maxResponseBytes, qsizetype maxLineBytes)
     : maxResponseBytes_(maxResponseBytes)
+    , maxLineBytes_(maxLineBytes)
 {
 }
 
@@ -102,10 +103,12 @@ std::optional<IMAPResponseFrame> IMAPStreamBuffer::nextFrame()
         if (lineEnd < 0) {
             scanFrom_ = bytes_.size();
             checkFrameSize(bytes_.size());
+            checkLineSize(bytes_.size());
             return std::nullopt;
         }
         // Complete lines are checked too, so that a long line is refused however it was split.
         checkFrameSize(lineEnd + 2);
+        checkLineSize(lineEnd);
         const QByteArrayView line = QByteArrayView(bytes_).sliced(cursor_, lineEnd - cursor_);
         spans_.append({ IMAPResponseFrame::Segment::Kind::line, cursor_, line.size() });
         const auto literalLength = trailingLiteralLength(line);
@@ -143,6 +146,12 @@ void IMAPStreamBuffer::checkFrameSize(qsizetype frameEnd)
 {
     if (frameEnd - head_ > maxResponseBytes_)
         fail(QStringLiteral("a response grew beyond %1 bytes").arg(maxResponseBytes_));
+}
+
+void IMAPStreamBuffer::checkLineSize(qsizetype lineEnd)
+{
+    if (lineEnd - cursor_ > maxLineBytes_)
+        fail(QStringLiteral("a line grew beyond %1 bytes").arg(maxLineBytes_));
 }
 
 void IMAPStreamBuffer::checkAnnouncedLiteral(std::uint64_t length)

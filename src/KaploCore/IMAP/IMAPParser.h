@@ -45,15 +45,20 @@ struct IMAPResponseFrame {
 // by their announced length.
 //
 // A hostile server controls the sizes here, so one response may hold at most maxResponseBytes (lines
-// and literals together). A literal announced beyond that, or a line that takes the response beyond it,
-// is a protocol error (IMAPError::protocolError), raised before more of its bytes are taken.
+// and literals together), and one line at most maxLineBytes: large data comes as literals, whose room
+// is made once, while a line grows by doubling its buffer. A literal announced beyond the limit, or a
+// line that takes the response or itself beyond one, is a protocol error (IMAPError::protocolError),
+// raised before more of its bytes are taken.
 // After such an error the stream cannot be followed any more and every later call raises it again.
 class IMAPStreamBuffer {
 public:
     // Generous for whole messages with large attachments, small enough to keep a desktop alive.
     static constexpr qsizetype kDefaultMaxResponseBytes = qsizetype(256) * 1024 * 1024;
+    // Room for a SEARCH that lists the UIDs of some four million messages.
+    static constexpr qsizetype kDefaultMaxLineBytes = qsizetype(32) * 1024 * 1024;
 
-    explicit IMAPStreamBuffer(qsizetype maxResponseBytes = kDefaultMaxResponseBytes);
+    explicit IMAPStreamBuffer(
+        qsizetype maxResponseBytes = kDefaultMaxResponseBytes, qsizetype maxLineBytes = kDefaultMaxLineBytes);
 
     void append(QByteArrayView bytes);
 
@@ -72,12 +77,14 @@ private:
 
     [[nodiscard]] qsizetype findLineEnd() const;
     void checkFrameSize(qsizetype frameEnd);
+    void checkLineSize(qsizetype lineEnd);
     void checkAnnouncedLiteral(std::uint64_t length);
     [[nodiscard]] IMAPResponseFrame takeFrame();
     void dropConsumedBytes();
     [[noreturn]] void fail(const QString& detail);
 
     qsizetype maxResponseBytes_;
+    qsizetype maxLineBytes_;
     QByteArray bytes_;
     // Offsets into bytes_: where the unconsumed bytes start, where the frame being assembled goes on
     // (the next line, or the literal awaited), and from where the search for the next line end resumes.

@@ -1,8 +1,8 @@
 #include "Networking/HttpExchange.h"
 
 #include "Networking/HttpTransportError.h"
+#include "Networking/TransferDeadline.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,8 +32,7 @@ HttpReply exchangeHttp(
     manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     const std::unique_ptr<QNetworkReply> reply(start(manager));
     QEventLoop loop;
-    QElapsedTimer elapsed;
-    elapsed.start();
+    TransferDeadline deadline(limits.deadline, limits.slowestBytesPerSecond);
     QTimer deadlineCheck;
     deadlineCheck.setSingleShot(true);
     // The body is taken from the reply as it arrives, so that it is held once and not also in the
@@ -48,9 +47,7 @@ HttpReply exchangeHttp(
     };
     const auto refuseTooLong = [&] { refuse(replyTooLong(limits.maxReplyBytes)); };
     const auto checkDeadline = [&] {
-        const milliseconds allowed
-            = limits.deadline + milliseconds(body.size() * 1000 / limits.slowestBytesPerSecond);
-        const milliseconds remaining = allowed - milliseconds(elapsed.elapsed());
+        const milliseconds remaining = deadline.remaining();
         if (remaining <= milliseconds(0)) {
             refuse(HttpTransportError(HttpTransportError::Kind::timedOut,
                 QStringLiteral("The reply did not arrive within the time allowed for it.")));
@@ -61,7 +58,9 @@ HttpReply exchangeHttp(
     QObject::connect(&deadlineCheck, &QTimer::timeout, &loop, checkDeadline);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        const qsizetype before = body.size();
         body.append(reply->read(limits.maxReplyBytes + 1 - body.size()));
+        deadline.addReceived(body.size() - before);
         if (body.size() > limits.maxReplyBytes)
             refuseTooLong();
     });
