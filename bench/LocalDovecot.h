@@ -20,18 +20,27 @@
 
 namespace kaplo::bench {
 
+// A plain TCP socket connected to the port on 127.0.0.1.
+inline int connectToLoopback(quint16 port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        throw std::runtime_error("bare client: cannot connect");
+    }
+    return socket;
+}
+
 // Sends command lines and reads each response up to its tagged completion, without looking further.
 class BareClient {
 public:
     explicit BareClient(quint16 port)
+        : socket_(connectToLoopback(port))
     {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("bare client: cannot connect");
         readUntil("* ", {});
     }
     ~BareClient() { ::close(socket_); }

@@ -578,5 +578,34 @@ TEST(IMAPSyncServiceTest, ASlowSyncDelaysNeitherACredentialLookUpNorOtherOperati
     EXPECT_EQ(slowSync.get().value(0).uidValidity, 3u);
 }
 
+TEST(IMAPSyncServiceTest, SendWithoutRecipientsIsRefusedAfterTheCredentialAndBeforeAnyConnection)
+{
+    int connections = 0;
+    const SocketTransportFactory counting
+        = [&](const QString&, quint16, IMAPSecurityMode) -> std::unique_ptr<SocketTransport> {
+        ++connections;
+        throw SocketTransportError::connectionFailed(QStringLiteral("no connection expected"));
+    };
+    TemporaryCache cache;
+    auto database = std::make_shared<MailDatabase>(cache.path());
+    auto secrets = std::make_shared<InMemorySecretStore>();
+    IMAPSyncService service(database, secrets, IMAPSyncService::Settings { counting, {} });
+    const IMAPAccount account = fixtures::account(QUuid::createUuid());
+    database->saveAccount(account);
+    OutgoingMessageDraft draft;
+    draft.from = { std::nullopt, QStringLiteral("ann@example.com") };
+    draft.subject = QStringLiteral("Nobody");
+    const auto send = [&] { (void)service.sendEmail(account, draft, QStringLiteral("Sent"), true); };
+
+    EXPECT_EQ(outcomeOf(send),
+        "SyncError: No saved password found in Keychain for " + account.emailAddress.toStdString() + ".")
+        << "the credential comes first";
+    secrets->savePassword(kPassword, account.id);
+    EXPECT_EQ(outcomeOf(send),
+        "MailError: SMTP server rejected command (501): At least one recipient is required.");
+    EXPECT_EQ(connections, 0);
+    EXPECT_TRUE(database->cachedUIDs(account.id, QStringLiteral("Sent")).isEmpty());
+}
+
 }  // namespace
 }  // namespace kaplo

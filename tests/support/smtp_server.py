@@ -5,7 +5,9 @@ Listens on up to four ports, all on 127.0.0.1:
   --smtps-port  TLS from the first byte; the same mechanisms
   --login-port  STARTTLS; AUTH LOGIN and XOAUTH2 only, so that clients must fall back from PLAIN
   --plain-port  no TLS at all; AUTH allowed in the clear (for the plain-text security mode)
-Every port requires authentication before MAIL. Each accepted message is written to
+Every port requires authentication before MAIL. With --passwd-file, the users of that Dovecot
+passwd-file ({PLAIN} passwords) sign in as well, read at each sign-in: a test's own Dovecot user can
+then send and file its Sent copy with one account. Each accepted message is written to
 DIR/NNNNN.json (envelope) and then DIR/NNNNN.eml (the bytes as received, dot-stuffing undone);
 the .eml appears atomically, after its .json.
 
@@ -33,9 +35,10 @@ warnings.filterwarnings("ignore", message=".*Requiring AUTH while not requiring 
 
 
 class SubmissionHandler:
-    def __init__(self, out_dir, users, oauth_tokens):
+    def __init__(self, out_dir, users, oauth_tokens, passwd_file):
         self.out_dir = out_dir
         self.users = users
+        self.passwd_file = passwd_file
         self.oauth_tokens = oauth_tokens
         self.counter = itertools.count(1)
         self.lock = threading.Lock()
@@ -45,7 +48,19 @@ class SubmissionHandler:
             return AuthResult(success=False, handled=False)
         login = auth_data.login.decode("utf-8", "replace")
         password = auth_data.password.decode("utf-8", "replace")
-        return AuthResult(success=self.users.get(login) == password, handled=False, auth_data=auth_data)
+        return AuthResult(success=self.password_of(login) == password, handled=False, auth_data=auth_data)
+
+    def password_of(self, login):
+        if login in self.users:
+            return self.users[login]
+        if not self.passwd_file or not os.path.exists(self.passwd_file):
+            return None
+        with open(self.passwd_file, encoding="utf-8") as entries:
+            for entry in entries:
+                fields = entry.rstrip("\n").split(":")
+                if len(fields) > 1 and fields[0] == login and fields[1].startswith("{PLAIN}"):
+                    return fields[1].removeprefix("{PLAIN}")
+        return None
 
     async def auth_XOAUTH2(self, server, args):
         if len(args) != 2:
@@ -109,6 +124,7 @@ def parse_args():
     parser.add_argument("--plain-port", type=int)
     parser.add_argument("--user", action="append", default=[], help="name:password")
     parser.add_argument("--oauth-token", action="append", default=[], help="name:token")
+    parser.add_argument("--passwd-file", help="a Dovecot passwd-file whose users may sign in too")
     return parser.parse_args()
 
 
@@ -117,7 +133,7 @@ def main():
     os.makedirs(args.dir, exist_ok=True)
     users = dict(entry.split(":", 1) for entry in args.user)
     tokens = dict(entry.split(":", 1) for entry in args.oauth_token)
-    handler = SubmissionHandler(args.dir, users, tokens)
+    handler = SubmissionHandler(args.dir, users, tokens, args.passwd_file)
 
     tls_context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     tls_context.load_cert_chain(args.cert, args.key)

@@ -2,6 +2,7 @@
 
 #include "Auth/OAuth2Coordinator.h"
 #include "IMAP/IMAPSession.h"
+#include "Models/DraftModels.h"
 #include "Models/MailModels.h"
 #include "Models/SyncError.h"
 #include "Networking/SocketTransport.h"
@@ -36,6 +37,28 @@ struct FolderSyncResult {
     std::optional<EmailMessage> newestAddedMessage {};
 
     bool operator==(const FolderSyncResult&) const = default;
+};
+
+// What a send did with the copies of a message the server has accepted. A message that was accepted
+// is sent, whatever this says: a missing copy is for the user to see, never a reason to send it again.
+struct SendEmailResult {
+    // What became of the copy for the server's Sent folder.
+    enum class ServerCopy {
+        appended,  // filed there by APPEND, flagged \Seen
+        notRequested,  // saving sent mail on the server is off
+        noSentFolder,  // saving is on, but the account has no Sent folder
+        failed,  // the credential, the sign-in or the APPEND failed: see serverCopyFailure
+    };
+
+    // The local copy as it was handed to the cache, for the Sent list to show at once.
+    EmailMessage sentCopy {};
+    ServerCopy serverCopy = ServerCopy::notRequested;
+    // The message of the failure that kept the copy off the server.
+    std::optional<QString> serverCopyFailure {};
+    // The cache's message when it could not keep the local copy.
+    std::optional<QString> localCopyFailure {};
+
+    bool operator==(const SendEmailResult&) const = default;
 };
 
 // The one gateway from the application to its mail servers: it tests, stores and removes accounts with
@@ -123,6 +146,17 @@ public:
     IMAPRemovalOutcome archiveMessage(
         const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName);
 
+    // Sends the draft to its distinct To, Cc and Bcc addresses (the first spelling of each kept, letter
+    // case counting), then, when asked and `sentFolderName` is given, files the same bytes in that
+    // folder flagged \Seen, and keeps a local copy (under `sentFolderName`, else "Sent", with a
+    // local UID) in the Filing Cabinet. Throws only while the message has not been accepted: the
+    // credential's error, SMTPError (501 "At least one recipient is required." before any connection
+    // when there is no recipient; SMTPError::deliveryUnknown when the acceptance never came) or
+    // SocketTransportError. Once the server has accepted it, the call returns, and the result says
+    // which copy is missing and why.
+    SendEmailResult sendEmail(const IMAPAccount& account, const OutgoingMessageDraft& draft,
+        const std::optional<QString>& sentFolderName, bool saveToSentFolder);
+
 private:
     // The credential, then a signed-in session on the account's IMAP server. A failure to resolve the
     // credential opens no connection.
@@ -141,6 +175,13 @@ private:
     // SELECT of the message's folder and the move, on a fresh session.
     IMAPRemovalOutcome moveOnServer(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
+
+    // Files the sent bytes in the server's Sent folder flagged \Seen; a failure is reported, not thrown.
+    void appendToSentFolder(const IMAPAccount& account, const QByteArray& rawData, const QString& folderName,
+        SendEmailResult& result) const;
+    // Stores the local copy under a local UID that no other cached message of its folder has; a
+    // failure is reported, not thrown.
+    void storeLocalCopy(SendEmailResult& result) const;
 
     const std::shared_ptr<MailDatabase> database_;
     const std::shared_ptr<SecretStoring> secrets_;

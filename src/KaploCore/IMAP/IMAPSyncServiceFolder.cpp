@@ -100,9 +100,11 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     const QHash<quint32, QList<QString>> cachedFlags = database_->cachedFlags(account.id, folderName);
     const QSet<quint32> onServer(serverUIDs.cbegin(), serverUIDs.cend());
 
+    // A local copy (a sent message whose APPEND failed or was not asked for) was never on the server:
+    // it stays until the server's own copy is cached, below.
     QList<quint32> vanished;
     for (auto entry = cachedFlags.cbegin(); entry != cachedFlags.cend(); ++entry) {
-        if (!onServer.contains(entry.key()))
+        if (!onServer.contains(entry.key()) && !isLocalUID(entry.key()))
             vanished.append(entry.key());
     }
     database_->deleteMessages(account.id, folderName, vanished);
@@ -136,6 +138,10 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
                 onBatchSaved();
         });
 
+    // The server's copy of a sent message is cached now; its local copy would show it twice.
+    database_->deleteMessages(
+        account.id, folderName, database_->localCopiesWithServerCopy(account.id, folderName));
+
     try {
         database_->wakeDueDeferredItems(QDateTime::currentDateTimeUtc());
     } catch (const MailError&) {
@@ -164,7 +170,10 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
 
     prefetchNewestBodies(session.connection(), account, folderName);
     session.close();
-    result.hasOlderMessages = database_->cachedUIDs(account.id, folderName).size() < result.totalServerCount;
+    const QSet<quint32> cached = database_->cachedUIDs(account.id, folderName);
+    result.hasOlderMessages = std::count_if(cached.cbegin(), cached.cend(), [](quint32 uid) {
+        return !isLocalUID(uid);
+    }) < result.totalServerCount;
     return result;
 }
 

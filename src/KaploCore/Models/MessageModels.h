@@ -53,6 +53,16 @@ struct EmailAttachment {
 // the upper-case account UUID, "::", the folder's IMAP name, "::", the UID in decimal.
 [[nodiscard]] QString messageKey(const QUuid& accountID, const QString& folderName, quint32 uid);
 
+// UIDs from here up number the copies this client makes itself (a sent message's copy until the
+// server's own copy is synced). Servers hand out UIDs counting up from 1 within one UID validity, so
+// these are out of reach of any server short of two billion messages in one folder, and the folder
+// sync tells them from server UIDs by the range alone.
+inline constexpr quint32 firstLocalUID = 0x80000000U;
+[[nodiscard]] constexpr bool isLocalUID(quint32 uid)
+{
+    return uid >= firstLocalUID;
+}
+
 // One cached message with its workflow record.
 struct EmailMessage {
     QUuid accountID {};

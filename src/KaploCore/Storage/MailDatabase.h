@@ -169,6 +169,9 @@ public:
     // Removes every cached message of the folder with its attachments, item and full-text row.
     void clearFolderMessages(const QUuid& accountID, const QString& folderName);
     void deleteMessages(const QUuid& accountID, const QString& folderName, const QList<quint32>& uids);
+    // The folder's local copies (isLocalUID) whose Message-ID a server copy in the same folder
+    // carries: once the server's copy is cached they are duplicates, and the folder sync drops them.
+    [[nodiscard]] QList<quint32> localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName);
     // Stores a fetched batch, all or nothing. New mail gets its workflow row (routed by the newest
     // matching rule of its desk when the batch is for Reception) with the analyzer's amount and
     // reference; mail already cached keeps its row. A message with its body loaded replaces its

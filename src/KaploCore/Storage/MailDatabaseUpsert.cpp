@@ -185,6 +185,25 @@ void MailDatabase::deleteMessages(
     transaction.commit();
 }
 
+QList<quint32> MailDatabase::localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query = connection_->prepare(R"SQL(
+SELECT local.uid FROM messages AS local
+WHERE local.account_id = ?1 AND local.folder_name = ?2 AND local.uid >= ?3 AND local.message_id <> ''
+  AND EXISTS (SELECT 1 FROM messages AS server
+              WHERE server.account_id = ?1 AND server.message_id = local.message_id
+                AND server.folder_name = ?2 AND server.uid < ?3);
+)SQL");
+    query.bindAll(accountID, folderName, static_cast<qint64>(firstLocalUID));
+    QList<quint32> uids;
+    while (query.step()) {
+        if (const std::optional<quint32> uid = uint32From(query.int64(0)))
+            uids.append(*uid);
+    }
+    return uids;
+}
+
 // ---- Message upsert --------------------------------------------------------------------------
 
 void MailDatabase::upsertMessages(

@@ -32,6 +32,7 @@ start() {
     --cert "$server_cert" --key "$server_key" \
     --port "$port" --smtps-port "$smtps_port" --login-port "$login_port" --plain-port "$plain_port" \
     --user alice:alice-secret --user bob:hunter2 --oauth-token alice:tok-alice \
+    --passwd-file "$state_dir/dovecot/users" \
     >"$server_dir/smtp.log" 2>&1 &
   echo $! >"$server_dir/pid"
 

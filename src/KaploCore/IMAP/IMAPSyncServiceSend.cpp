@@ -1,0 +1,159 @@
+// Sending: SMTP submission, the server's Sent copy and the local copy shown at once.
+
+#include "IMAP/IMAPSyncService.h"
+
+#include "MIME/MIMEEngine.h"
+#include "SMTP/MIMEBuilder.h"
+#include "SMTP/SMTPConnection.h"
+#include "Storage/MailDatabase.h"
+
+#include <QSet>
+
+#include <atomic>
+#include <limits>
+
+namespace kaplo {
+
+namespace {
+
+// The envelope recipients: To, then Cc, then Bcc, each address once (its first occurrence), compared
+// as text so that letter case counts. Display names are not part of the envelope.
+QList<QString> distinctRecipients(const OutgoingMessageDraft& draft)
+{
+    QList<QString> recipients;
+    QSet<QString> seen;
+    for (const QList<EmailAddress>* list : { &draft.to, &draft.cc, &draft.bcc }) {
+        for (const EmailAddress& address : *list) {
+            if (!seen.contains(address.address)) {
+                seen.insert(address.address);
+                recipients.append(address.address);
+            }
+        }
+    }
+    return recipients;
+}
+
+// The local UID after `uid`, staying within the local range.
+quint32 nextLocalUID(quint32 uid)
+{
+    return uid == std::numeric_limits<quint32>::max() ? firstLocalUID : uid + 1;
+}
+
+// A local UID from the clock (tenths of a second in the low 31 bits), never one this process gave
+// before, so that two sends within one tenth of a second keep two copies.
+quint32 clockLocalUID()
+{
+    static std::atomic<quint32> lastIssued { 0 };
+    const auto tenths = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch() / 100);
+    const quint32 fromClock = firstLocalUID | static_cast<quint32>(tenths & 0x7FFFFFFFU);
+    quint32 last = lastIssued.load();
+    quint32 issued = 0;
+    do {
+        issued = fromClock > last ? fromClock : nextLocalUID(last);
+    } while (!lastIssued.compare_exchange_weak(last, issued));
+    return issued;
+}
+
+EmailMessage makeLocalCopy(const IMAPAccount& account, const OutgoingMessageDraft& draft,
+    const BuiltMIMEMessage& built, const std::optional<QString>& sentFolderName)
+{
+    EmailMessage copy;
+    copy.accountID = account.id;
+    copy.folderName = sentFolderName.value_or(QStringLiteral("Sent"));
+    copy.uid = clockLocalUID();
+    copy.messageID = built.messageID;
+    copy.inReplyTo = draft.inReplyTo;
+    copy.references = draft.references;
+    copy.threadID
+        = MIMEEngine::computeThreadID(draft.subject, built.messageID, draft.inReplyTo, draft.references);
+    copy.subject = draft.subject.isEmpty() ? QStringLiteral("(No Subject)") : draft.subject;
+    copy.from = { draft.from };
+    copy.to = draft.to;
+    copy.cc = draft.cc;
+    copy.date = built.date;
+    copy.snippet = MIMEEngine::makeSnippet(draft.textBody, MIMEEngine::snippetLength);
+    copy.isRead = true;
+    copy.hasAttachments = !draft.attachments.isEmpty();
+    copy.sizeBytes = built.rawData.size();
+    copy.bodyLoaded = true;
+    copy.textBody = draft.textBody;
+    copy.htmlBody = built.htmlBody;
+    for (const OutgoingAttachment& attachment : draft.attachments) {
+        copy.attachments.append(
+            { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), attachment.filename,
+                attachment.mimeType, attachment.data.size(), std::nullopt, false, attachment.data });
+    }
+    copy.workflow.deskID = account.deskID;
+    copy.workflow.environment = CorrespondenceEnvironment::cabinet;
+    copy.workflow.status = WorkflowStatus::actionRequired;
+    copy.workflow.visibility = account.defaultIncomingVisibility;
+    copy.workflow.responsibility = ResponsibilityScope::unassigned;
+    copy.workflow.updatedAt = built.date;
+    return copy;
+}
+
+}  // namespace
+
+SendEmailResult IMAPSyncService::sendEmail(const IMAPAccount& account, const OutgoingMessageDraft& draft,
+    const std::optional<QString>& sentFolderName, bool saveToSentFolder)
+{
+    const QString credential = resolveCredential(account);
+    const BuiltMIMEMessage built = MIMEBuilder::build(draft);
+    const QList<QString> recipients = distinctRecipients(draft);
+    if (recipients.isEmpty())
+        throw SMTPError::commandRejected(501, QStringLiteral("At least one recipient is required."));
+
+    {
+        // A failure leaves the connection to its destructor, which closes it without QUIT.
+        SMTPConnection smtp(
+            account.smtpHost, account.smtpPort, account.smtpSecurity, settings_.transportFactory);
+        smtp.connectAndAuthenticate(account.username, credential, account.authMethod);
+        smtp.sendMessage(draft.from.address, recipients, built.rawData);
+        smtp.disconnect();
+    }
+
+    // The server has accepted the message: from here on nothing is thrown, or the caller would queue
+    // it and send it a second time.
+    SendEmailResult result;
+    result.sentCopy = makeLocalCopy(account, draft, built, sentFolderName);
+    if (!saveToSentFolder)
+        result.serverCopy = SendEmailResult::ServerCopy::notRequested;
+    else if (!sentFolderName)
+        result.serverCopy = SendEmailResult::ServerCopy::noSentFolder;
+    else
+        appendToSentFolder(account, built.rawData, *sentFolderName, result);
+    storeLocalCopy(result);
+    return result;
+}
+
+void IMAPSyncService::appendToSentFolder(const IMAPAccount& account, const QByteArray& rawData,
+    const QString& folderName, SendEmailResult& result) const
+{
+    try {
+        // The credential is resolved afresh: an access token may have run out during a long upload.
+        IMAPSession session = openSession(account);
+        session->appendMessage(rawData, folderName, { QStringLiteral("\\Seen") });
+        session.close();
+        result.serverCopy = SendEmailResult::ServerCopy::appended;
+    } catch (const std::exception& error) {
+        result.serverCopy = SendEmailResult::ServerCopy::failed;
+        result.serverCopyFailure = QString::fromUtf8(error.what());
+    }
+}
+
+void IMAPSyncService::storeLocalCopy(SendEmailResult& result) const
+{
+    EmailMessage& copy = result.sentCopy;
+    try {
+        // A copy made by another run of the application within the same tenth of a second, or a
+        // clock set back, must not replace the row of another message.
+        const QSet<quint32> taken = database_->cachedUIDs(copy.accountID, copy.folderName);
+        while (taken.contains(copy.uid))
+            copy.uid = nextLocalUID(copy.uid);
+        database_->upsertMessages({ copy }, CorrespondenceEnvironment::cabinet);
+    } catch (const std::exception& error) {
+        result.localCopyFailure = QString::fromUtf8(error.what());
+    }
+}
+
+}  // namespace kaplo
