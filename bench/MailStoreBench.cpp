@@ -1,0 +1,282 @@
+// The list's reload end to end over a generated cache of 100,000 messages: from a navigation step, a
+// filter change or a search to the store's `messages` signal, for every destination, while an inbox
+// sync stores batch after batch, and the cost of typing. Beside each case the same two cache queries
+// run bare, interleaved with the store's runs, so that the store's own share shows.
+//
+// Goal: median under 50 ms in every case; ten keystrokes 30 ms apart cost one reload.
+#include "GeneratedMailbox.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "State/MailStore.h"
+#include "Storage/KeychainStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace kaplo;
+using Clock = std::chrono::steady_clock;
+
+constexpr int messageCount = 100'000;
+
+// A store over the generated cache, as the application builds it, with its settings in a file of its
+// own; the desktop's services are the real ones, which find no session bus here and stay silent.
+struct StoreOverCache {
+    StoreOverCache()
+    {
+        bench::GeneratedCache& cache = bench::generatedCache(messageCount);
+        database = std::shared_ptr<MailDatabase>(cache.database.get(), [](MailDatabase*) {});
+        service = std::make_unique<IMAPSyncService>(database, std::make_shared<InMemorySecretStore>());
+        MailStoreEnvironment environment;
+        environment.settings
+            = std::make_unique<QSettings>(settingsFolder.filePath("Fennowick.conf"), QSettings::IniFormat);
+        store = std::make_unique<MailStore>(*service, std::move(environment));
+        store->setDesks(database->loadDesks());
+        store->setTrays(database->loadTrays(QStringLiteral("default")));
+    }
+
+    QTemporaryDir settingsFolder;
+    std::shared_ptr<MailDatabase> database;
+    std::unique_ptr<IMAPSyncService> service;
+    std::unique_ptr<MailStore> store;
+};
+
+StoreOverCache& storeOverCache()
+{
+    static StoreOverCache shared;
+    return shared;
+}
+
+// Runs `step` and the event loop until the store announces its new rows; the time it took.
+template <typename Step> double millisecondsUntilRowsShow(MailStore& store, Step step)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection connection
+        = QObject::connect(&store, &MailStore::messagesChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    const auto start = Clock::now();
+    step();
+    loop.exec();
+    const auto end = Clock::now();
+    QObject::disconnect(connection);
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Runs the event loop for `duration`.
+void settle(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+// The store's two queries run straight on the cache, as the floor of a reload.
+double bareReload(MailDatabase& database, const MailStore& store, const CorrespondenceQuery& query)
+{
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(
+        database.loadDashboardSnapshot(store.activeDeskID(), store.activeWorkspaceFilterID()));
+    benchmark::DoNotOptimize(database.loadCorrespondence(query).size());
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Each iteration: the rows are cleared (untimed), `prepare` sets the state, `step` asks for the reload
+// and the time runs until the rows show; then the bare queries of `query` run once.
+template <typename Prepare, typename Step>
+void runReloads(benchmark::State& state, const CorrespondenceQuery& query, Prepare prepare, Step step)
+{
+    StoreOverCache& fixture = storeOverCache();
+    MailStore& store = *fixture.store;
+    std::vector<double> storeTimes;
+    std::vector<double> bareTimes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(store);
+        // Whatever the preparation started (a search's pause, a posted reload) ends before the clock runs.
+        settle(std::chrono::milliseconds(150));
+        store.setMessages({});
+        state.ResumeTiming();
+        const double elapsed = millisecondsUntilRowsShow(store, [&] { step(store); });
+        state.SetIterationTime(elapsed / 1000);
+        storeTimes.push_back(elapsed);
+        state.PauseTiming();
+        bareTimes.push_back(bareReload(*fixture.database, store, query));
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(store.messages().size());
+    state.counters["median_ms"] = median(storeTimes);
+    state.counters["bare_median_ms"] = median(bareTimes);
+    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+}
+
+CorrespondenceQuery deskQuery()
+{
+    CorrespondenceQuery query;
+    query.deskID = QStringLiteral("default");
+    return query;
+}
+
+void navigationCase(benchmark::State& state, const SidebarDestination& destination, CorrespondenceQuery query)
+{
+    runReloads(
+        state, query,
+        [](MailStore& store) {
+            store.setSearchText(QString());
+            store.setDestination(SidebarDestination::myDeskOverview());
+        },
+        [&](MailStore& store) { store.navigate(destination); });
+}
+
+void BM_NavigateReception(benchmark::State& state)
+{
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::reception;
+    navigationCase(state, SidebarDestination::reception(), query);
+}
+BENCHMARK(BM_NavigateReception)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_NavigateTray(benchmark::State& state)
+{
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::desk;
+    query.trayID = QStringLiteral("invoice");
+    navigationCase(state, SidebarDestination::tray(QStringLiteral("invoice")), query);
+}
+BENCHMARK(BM_NavigateTray)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_NavigateNeedsAction(benchmark::State& state)
+{
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::desk;
+    query.status = WorkflowStatus::actionRequired;
+    navigationCase(state, SidebarDestination::deskGlobalStatus(WorkflowStatus::actionRequired), query);
+}
+BENCHMARK(BM_NavigateNeedsAction)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_NavigateFilingCabinet(benchmark::State& state)
+{
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::cabinet;
+    navigationCase(state, SidebarDestination::filingCabinet(), query);
+}
+BENCHMARK(BM_NavigateFilingCabinet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A filter chosen in a tray: the workspace menu's change alone starts the reload.
+void BM_FilterChangeInTray(benchmark::State& state)
+{
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::desk;
+    query.trayID = QStringLiteral("invoice");
+    query.workspaceID = QStringLiteral("work");
+    runReloads(
+        state, query,
+        [](MailStore& store) {
+            store.setSearchText(QString());
+            store.navigate(SidebarDestination::tray(QStringLiteral("invoice")));
+            store.setActiveWorkspaceFilterID(std::nullopt);
+        },
+        [](MailStore& store) { store.setActiveWorkspaceFilterID(QStringLiteral("work")); });
+    storeOverCache().store->setActiveWorkspaceFilterID(std::nullopt);
+}
+BENCHMARK(BM_FilterChangeInTray)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A two-word search across the desk, timed from the reload the pause in typing starts.
+void BM_TwoWordSearch(benchmark::State& state)
+{
+    CorrespondenceQuery query = deskQuery();
+    query.searchQuery = QStringLiteral("meeting project");
+    runReloads(
+        state, query,
+        [](MailStore& store) {
+            store.navigate(SidebarDestination::myDeskOverview());
+            store.setSearchText(QStringLiteral("meeting project"));
+        },
+        [](MailStore& store) { store.reloadActiveView(); });
+    storeOverCache().store->setSearchText(QString());
+}
+BENCHMARK(BM_TwoWordSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Reception while a sync stores a batch of 35 new messages every 100 ms, as an inbox sync does.
+void BM_NavigateReceptionDuringSync(benchmark::State& state)
+{
+    bench::GeneratedCache& cache = bench::generatedCache(messageCount);
+    const quint32 firstUID = cache.nextUID + 1'000'000;
+    std::atomic<quint32> stored = 0;
+    {
+        std::jthread sync([&](std::stop_token stop) {
+            for (quint32 uid = firstUID; !stop.stop_requested(); uid += 35) {
+                QList<EmailMessage> batch;
+                for (quint32 index = 0; index < 35; ++index)
+                    batch.append(cache.generator.message(uid + index, QStringLiteral("SyncBench")));
+                cache.database->upsertMessages(batch, CorrespondenceEnvironment::reception);
+                stored += 35;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        CorrespondenceQuery query = deskQuery();
+        query.environment = CorrespondenceEnvironment::reception;
+        navigationCase(state, SidebarDestination::reception(), query);
+    }
+    state.counters["synced_messages"] = static_cast<double>(stored.load());
+    cache.database->clearFolderMessages(bench::account, QStringLiteral("SyncBench"));
+}
+BENCHMARK(BM_NavigateReceptionDuringSync)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Ten keystrokes 30 ms apart: the reloads they cost, counted by the counts they announce.
+void BM_TenKeystrokes(benchmark::State& state)
+{
+    MailStore& store = *storeOverCache().store;
+    store.navigate(SidebarDestination::reception());
+    const QString typed = QStringLiteral("meeting pr");
+    qint64 reloads = 0;
+    qint64 rounds = 0;
+    for (auto _ : state) {
+        store.setSearchText(QString());
+        settle(std::chrono::milliseconds(300));
+        const QMetaObject::Connection connection
+            = QObject::connect(&store, &MailStore::dashboardChanged, [&] { ++reloads; });
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            store.setSearchText(typed.left(length));
+            settle(std::chrono::milliseconds(length < typed.size() ? 30 : 400));
+        }
+        QObject::disconnect(connection);
+        ++rounds;
+    }
+    state.counters["reloads_per_ten_keys"] = static_cast<double>(reloads) / static_cast<double>(rounds);
+    store.setSearchText(QString());
+}
+BENCHMARK(BM_TenKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    storeOverCache().store.reset();
+    return 0;
+}
