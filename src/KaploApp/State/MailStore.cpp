@@ -116,6 +116,10 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     connect(&searchTimer_, &QTimer::timeout, this, [this] { reloadActiveView(); });
     // Syncs of several accounts, the reader's downloads and the marks may all be under way at once.
     servicePool_.setMaxThreadCount(8);
+    undoToastTimer_.setSingleShot(true);
+    undoToastTimer_.setTimerType(Qt::PreciseTimer);
+    undoToastTimer_.setInterval(timings_.undoToast);
+    connect(&undoToastTimer_, &QTimer::timeout, this, [this] { setUndoToastMessage(std::nullopt); });
 
     // Straight into the fields: reading the settings writes nothing back and announces nothing.
     const Preferences preferences = Preferences::read(*settings_);

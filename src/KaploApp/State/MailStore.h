@@ -50,6 +50,8 @@ struct MailStoreTimings {
     std::chrono::milliseconds celebrationBanner { 3200 };
     // The pause in typing after which the list searches.
     std::chrono::milliseconds searchDebounce { 90 };
+    // How long a confirmation toast stays.
+    std::chrono::milliseconds undoToast { 6000 };
 };
 
 // What the store needs of the application and the desktop. Left empty, each part takes the
@@ -336,6 +338,69 @@ public:
     // Pages up to 100 older inbox messages of the active desk's account (else the first account) into
     // the cache; one page at a time.
     QCoro::Task<> loadOlderInInbox();
+
+    // --- Desks, members, trays, workspaces, routing rules and signatures -----------------------------
+    //
+    // Each operation writes the cache first, then reloads the list it changed whole, then mirrors a
+    // shared item to the team server when signed in as an administrator, then refreshes the view. A
+    // blank name or a protected item (the built-in desk, a system tray, the current-user member) is
+    // ignored without a message; a failing cache step ends the operation with its message in the
+    // banner, keeping the steps before it; a failing team call is dropped.
+
+    // True without a team session; otherwise whether the signed-in user is an administrator.
+    [[nodiscard]] bool isCurrentUserTeamAdmin() const;
+    // Stores a new desk (with its built-in trays and current-user member) and makes it active.
+    QCoro::Task<> createDesk(QString name, QString iconName, QString colorHex, bool isShared);
+    // Stores `desk` with the new values; its identifier and sort order stay.
+    QCoro::Task<> updateDesk(Desk desk, QString name, QString iconName, QString colorHex, bool isShared);
+    // Deletes the desk (never the built-in one); when it was active, the first remaining desk becomes
+    // active.
+    QCoro::Task<> deleteDesk(Desk desk);
+    // Adds a member to `toDeskID` (none: the active desk); a private desk becomes shared, locally only.
+    QCoro::Task<> addDeskMember(QString name, QString email, std::optional<QString> toDeskID = std::nullopt);
+    QCoro::Task<> deleteDeskMember(DeskMember member);
+    // Adds a custom tray to the active desk.
+    QCoro::Task<> addCustomTray(QString name, QString iconName, QString colorHex);
+    // Renames and recolours any tray, a system tray included.
+    QCoro::Task<> updateTray(DeskTray tray, QString name, QString iconName, QString colorHex);
+    // Deletes a custom tray, its mail going to its desk's in-tray; the desk overview replaces it on
+    // screen, the filters kept.
+    QCoro::Task<> deleteCustomTray(DeskTray tray);
+    QCoro::Task<> addWorkspace(QString name, QString iconName, QString colorHex);
+    QCoro::Task<> updateWorkspace(
+        BusinessWorkspace workspace, QString name, QString iconName, QString colorHex);
+    // Deletes the workspace locally only (the team server has no such call); clears it as a filter.
+    QCoro::Task<> deleteWorkspace(BusinessWorkspace workspace);
+    // Stores the rule and, when asked, routes what waits in its desk's Reception now; then reloads the
+    // view and confirms with a toast that counts the routed mail.
+    QCoro::Task<> saveRoutingRule(RoutingRule rule, bool applyToReceptionNow);
+    // Deletes the rule; no reload, toast or sound.
+    QCoro::Task<> deleteRoutingRule(RoutingRule rule);
+    // A rule for the message's sender (or, with `wholeDomain`, its domain) on the active desk under
+    // the current workspace filter, applied to Reception at once.
+    QCoro::Task<> createRuleFromSender(EmailMessage message, bool wholeDomain,
+        std::optional<QString> targetTrayID, CorrespondenceEnvironment targetEnvironment);
+    // The composer's starting signature: the newest of the account's own (on any desk), else the
+    // newest desk-wide one of `deskID`. Follows `signatures`.
+    [[nodiscard]] std::optional<EmailSignature> resolvedSignature(
+        const std::optional<IMAPAccount>& account, const QString& deskID) const;
+    // Managed by the team: the signature's account is listed and shared on its desk, or, when the
+    // account is not listed, its desk is listed and shared. Follows `accounts` and `desks`.
+    [[nodiscard]] bool isSignatureAdminControlled(const EmailSignature& signature) const;
+    // False only for a shared item while a team member who is not an administrator is signed in.
+    [[nodiscard]] bool canEditSignature(const EmailSignature& signature) const;
+    [[nodiscard]] bool canEditDesk(const Desk& desk) const;
+    [[nodiscard]] bool canEditAccount(const IMAPAccount& account) const;
+    // Stamps the signature with the current time and stores it; "Signature saved".
+    QCoro::Task<> saveSignature(EmailSignature signature);
+    // "Signature deleted".
+    QCoro::Task<> deleteSignature(EmailSignature signature);
+
+    // --- Toasts ------------------------------------------------------------------------------------
+
+    // Shows `text` in the toast for the toast time; a newer text replaces it and restarts the time.
+    void showUndoToast(const QString& text);
+    void dismissUndoToast();
 
     // --- Celebrations -------------------------------------------------------------------------------
 
@@ -624,6 +689,23 @@ private:
     }
     [[nodiscard]] MailDatabase& database() const;
 
+    // Administration of desks, trays, workspaces, rules and signatures.
+    [[nodiscard]] bool isSharedDesk(const QString& deskID) const;
+    // The next sort order after the highest of `orders` (`whenEmpty` for none); none, with a banner,
+    // when it would not fit the cache's 32-bit column.
+    std::optional<qint64> nextSortOrder(const QList<qint64>& orders, qint64 whenEmpty, const QString& what);
+    // Whether a cache call succeeded; a failure shows its message in the banner.
+    template <typename T> bool succeeded(const CallOutcome<T>& outcome)
+    {
+        if (!outcome)
+            setBannerError(outcome.errorMessage());
+        return static_cast<bool>(outcome);
+    }
+    // The steps of adding and updating a workspace from its cache write on.
+    QCoro::Task<> storeWorkspace(BusinessWorkspace workspace);
+    // Under the mirror rule for an item shared or not, runs one team-server call on a worker thread;
+    // its failure is dropped. Reads the store only before it suspends.
+    QCoro::Task<> mirror(bool itemIsShared, std::function<void(const TeamSession&)> call);
     // Navigation: one reload posted to the main thread, for every request made before it starts.
     void requestReload();
     // The list query of the navigation state; none when the overview has nothing to search.
@@ -748,11 +830,14 @@ private:
     QTimer celebrationTimer_;
     // The search's pause in typing: restarted by every change of `searchText`.
     QTimer searchTimer_;
+    // Hides the toast when its time runs out.
+    QTimer undoToastTimer_;
     // Closed first in the destructor, so that a sync worker waiting for a reload returns.
     std::shared_ptr<MainThreadGate> mainThreadGate_ { std::make_shared<MainThreadGate>() };
     // Threads for the sync service's calls. Its destructor waits for the calls given (a sync worker
     // stops waiting for the main thread once the gate is closed).
     QThreadPool servicePool_;
+
     // Last, so that it is the first to go: its running call ends before anything it may touch.
     DatabaseQueue databaseQueue_;
 };

@@ -1,0 +1,243 @@
+#include "State/MailStore.h"
+
+#include "State/MailStoreAdmin_p.h"
+
+#include "Storage/MailDatabase.h"
+#include "Sync/TeamSyncClient.h"
+
+#include <QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <limits>
+
+namespace kaplo {
+
+namespace {
+
+const QString builtInDeskID = QStringLiteral("default");
+
+}  // namespace
+
+// --- Shared by the administration operations ----------------------------------------------------------
+
+bool MailStore::isCurrentUserTeamAdmin() const
+{
+    return !teamSession_ || teamSession_->user.role == TeamRole::admin;
+}
+
+bool MailStore::isSharedDesk(const QString& deskID) const
+{
+    const auto desk
+        = std::find_if(desks_.cbegin(), desks_.cend(), [&](const Desk& desk) { return desk.id == deskID; });
+    return desk != desks_.cend() && desk->isShared;
+}
+
+std::optional<qint64> MailStore::nextSortOrder(
+    const QList<qint64>& orders, qint64 whenEmpty, const QString& what)
+{
+    if (orders.isEmpty())
+        return whenEmpty;
+    const qint64 highest = *std::max_element(orders.cbegin(), orders.cend());
+    // The cache keeps sort orders in 32 bits; a wrapped or cut value would reorder the list.
+    if (highest >= std::numeric_limits<qint32>::max()) {
+        setBannerError(QStringLiteral("Cannot add another %1: its sort order would pass 2,147,483,647. "
+                                      "Give an existing %1 a lower sort order first.")
+                           .arg(what));
+        return std::nullopt;
+    }
+    return highest + 1;
+}
+
+QCoro::Task<> MailStore::mirror(bool itemIsShared, std::function<void(const TeamSession&)> call)
+{
+    if (!teamSession_ || !isCurrentUserTeamAdmin() || !itemIsShared)
+        co_return;
+    // The client blocks while it waits for the reply, so it runs off the main thread; a shared item's
+    // local change stands whatever the server answers.
+    const auto sent
+        = QtConcurrent::run(QThreadPool::globalInstance(), [session = *teamSession_, call = std::move(call)] {
+              try {
+                  call(session);
+              } catch (const std::exception&) {
+              }
+          });
+    co_await sent;
+}
+
+// --- Desks -------------------------------------------------------------------------------------------
+
+QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colorHex, bool isShared)
+{
+    const QPointer self(this);
+    name = name.trimmed();
+    if (name.isEmpty())
+        co_return;
+    QList<qint64> orders;
+    for (const Desk& desk : std::as_const(desks_))
+        orders.append(desk.sortOrder);
+    const std::optional<qint64> sortOrder = nextSortOrder(orders, 1, QStringLiteral("desk"));
+    if (!sortOrder)
+        co_return;
+    const Desk desk { QStringLiteral("desk_") + shortRandomID(), name, iconName, colorHex, isShared,
+        *sortOrder };
+
+    const auto saveCall = onDatabase([desk](MailDatabase& database) { database.saveDesk(desk, true); });
+    const auto saved = co_await saveCall;
+    if (!self || !succeeded(saved))
+        co_return;
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return;
+    setDesks(*loaded);
+
+    QCoro::Task<> sent = mirror(
+        desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
+    co_await sent;
+    if (!self)
+        co_return;
+    switchDesk(desk.id);
+}
+
+QCoro::Task<> MailStore::updateDesk(
+    Desk desk, QString name, QString iconName, QString colorHex, bool isShared)
+{
+    const QPointer self(this);
+    name = name.trimmed();
+    if (name.isEmpty())
+        co_return;
+    desk.name = name;
+    desk.iconName = iconName;
+    desk.colorHex = colorHex;
+    desk.isShared = isShared;
+
+    const auto saveCall = onDatabase([desk](MailDatabase& database) { database.saveDesk(desk, false); });
+    const auto saved = co_await saveCall;
+    if (!self || !succeeded(saved))
+        co_return;
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return;
+    setDesks(*loaded);
+
+    QCoro::Task<> sent = mirror(
+        desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
+    co_await sent;
+    if (!self)
+        co_return;
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+}
+
+QCoro::Task<> MailStore::deleteDesk(Desk desk)
+{
+    const QPointer self(this);
+    if (desk.id == builtInDeskID)
+        co_return;
+
+    const auto deleteCall = onDatabase([id = desk.id](MailDatabase& database) { database.deleteDesk(id); });
+    const auto deleted = co_await deleteCall;
+    if (!self || !succeeded(deleted))
+        co_return;
+    QCoro::Task<> sent = mirror(desk.isShared,
+        [id = desk.id](const TeamSession& session) { TeamSyncClient::deleteDesk(session, id); });
+    co_await sent;
+    if (!self)
+        co_return;
+    const auto desksCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
+    const auto desks = co_await desksCall;
+    if (!self || !succeeded(desks))
+        co_return;
+    setDesks(*desks);
+    // The cache has moved the desk's accounts to the built-in desk.
+    const auto accountsCall = onDatabase([](MailDatabase& database) { return database.loadAccounts(); });
+    const auto accounts = co_await accountsCall;
+    if (!self || !succeeded(accounts))
+        co_return;
+    setAccounts(*accounts);
+
+    if (activeDeskID_ != desk.id) {
+        QCoro::Task<> reloaded = reloadActiveView();
+        co_await reloaded;
+        co_return;
+    }
+    if (!desks_.isEmpty()) {
+        switchDesk(desks_.first().id);
+        co_return;
+    }
+    // No desk row is left to switch to; the built-in desk is shown as the cache recreates it.
+    setActiveDeskID(builtInDeskID);
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+}
+
+// --- Members -----------------------------------------------------------------------------------------
+
+QCoro::Task<> MailStore::addDeskMember(QString name, QString email, std::optional<QString> toDeskID)
+{
+    const QPointer self(this);
+    name = name.trimmed();
+    if (name.isEmpty())
+        co_return;
+    const QString deskID = toDeskID.value_or(activeDeskID_);
+    const DeskMember member { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), deskID, name,
+        email.trimmed(), false };
+
+    const auto saveCall = onDatabase([member](MailDatabase& database) { database.saveDeskMember(member); });
+    const auto saved = co_await saveCall;
+    if (!self || !succeeded(saved))
+        co_return;
+
+    // A desk with members is shared; the team hears of it only through the desk sheet.
+    const auto desk
+        = std::find_if(desks_.cbegin(), desks_.cend(), [&](const Desk& desk) { return desk.id == deskID; });
+    if (desk != desks_.cend() && !desk->isShared) {
+        Desk shared = *desk;
+        shared.isShared = true;
+        const auto shareCall
+            = onDatabase([shared](MailDatabase& database) { database.saveDesk(shared, false); });
+        const auto sharedSaved = co_await shareCall;
+        if (!self || !succeeded(sharedSaved))
+            co_return;
+        const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
+        const auto loaded = co_await loadCall;
+        if (!self || !succeeded(loaded))
+            co_return;
+        setDesks(*loaded);
+    }
+
+    if (deskID != activeDeskID_)
+        co_return;
+    const auto membersCall
+        = onDatabase([deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); });
+    const auto members = co_await membersCall;
+    if (!self || !succeeded(members))
+        co_return;
+    setDeskMembers(*members);
+}
+
+QCoro::Task<> MailStore::deleteDeskMember(DeskMember member)
+{
+    const QPointer self(this);
+    if (member.isCurrentUser)
+        co_return;
+    const auto deleteCall
+        = onDatabase([id = member.id](MailDatabase& database) { database.deleteDeskMember(id); });
+    const auto deleted = co_await deleteCall;
+    if (!self || !succeeded(deleted))
+        co_return;
+    const auto membersCall = onDatabase(
+        [deskID = activeDeskID_](MailDatabase& database) { return database.loadDeskMembers(deskID); });
+    const auto members = co_await membersCall;
+    if (!self || !succeeded(members))
+        co_return;
+    setDeskMembers(*members);
+    // Rows that showed the member as assignee are drawn again.
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+}
+
+}  // namespace kaplo

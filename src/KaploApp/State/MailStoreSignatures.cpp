@@ -1,0 +1,119 @@
+#include "State/MailStore.h"
+
+#include "Storage/MailDatabase.h"
+#include "Sync/TeamSyncClient.h"
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+bool isSharedAccount(const IMAPAccount& account)
+{
+    return account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk;
+}
+
+}  // namespace
+
+std::optional<EmailSignature> MailStore::resolvedSignature(
+    const std::optional<IMAPAccount>& account, const QString& deskID) const
+{
+    // `signatures` lists the most recently saved first, so the first match is the newest.
+    const auto first = [this](auto matches) -> std::optional<EmailSignature> {
+        const auto found = std::find_if(signatures_.cbegin(), signatures_.cend(), matches);
+        return found == signatures_.cend() ? std::nullopt : std::optional<EmailSignature>(*found);
+    };
+    if (account) {
+        if (auto own
+            = first([&](const EmailSignature& signature) { return signature.accountID == account->id; }))
+            return own;
+    }
+    return first(
+        [&](const EmailSignature& signature) { return !signature.accountID && signature.deskID == deskID; });
+}
+
+bool MailStore::isSignatureAdminControlled(const EmailSignature& signature) const
+{
+    if (signature.accountID) {
+        const auto account = std::find_if(accounts_.cbegin(), accounts_.cend(),
+            [&](const IMAPAccount& account) { return account.id == *signature.accountID; });
+        // A listed account decides alone: a private account's signature stays private on a shared desk.
+        if (account != accounts_.cend())
+            return isSharedAccount(*account);
+    }
+    return isSharedDesk(signature.deskID);
+}
+
+bool MailStore::canEditSignature(const EmailSignature& signature) const
+{
+    return !isSignatureAdminControlled(signature) || isCurrentUserTeamAdmin();
+}
+
+bool MailStore::canEditDesk(const Desk& desk) const
+{
+    return !desk.isShared || isCurrentUserTeamAdmin();
+}
+
+bool MailStore::canEditAccount(const IMAPAccount& account) const
+{
+    return !isSharedAccount(account) || isCurrentUserTeamAdmin();
+}
+
+QCoro::Task<> MailStore::saveSignature(EmailSignature signature)
+{
+    const QPointer self(this);
+    if (!canEditSignature(signature)) {
+        setBannerError(QStringLiteral("Only a Team Admin can modify shared signatures."));
+        co_return;
+    }
+    signature.updatedAt = now_();
+    const auto saveCall
+        = onDatabase([signature](MailDatabase& database) { database.saveSignature(signature); });
+    const auto saved = co_await saveCall;
+    if (!self || !succeeded(saved))
+        co_return;
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadSignatures(); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return;
+    setSignatures(*loaded);
+
+    // Decided again now: the accounts and desks may have changed while the cache worked.
+    QCoro::Task<> sent = mirror(isSignatureAdminControlled(signature),
+        [signature](const TeamSession& session) { TeamSyncClient::upsertSignature(session, signature); });
+    co_await sent;
+    if (!self)
+        co_return;
+    showUndoToast(QStringLiteral("Signature saved"));
+}
+
+QCoro::Task<> MailStore::deleteSignature(EmailSignature signature)
+{
+    const QPointer self(this);
+    if (!canEditSignature(signature)) {
+        setBannerError(QStringLiteral("Only a Team Admin can delete shared signatures."));
+        co_return;
+    }
+    const auto deleteCall
+        = onDatabase([id = signature.id](MailDatabase& database) { database.deleteSignature(id); });
+    const auto deleted = co_await deleteCall;
+    if (!self || !succeeded(deleted))
+        co_return;
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadSignatures(); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return;
+    setSignatures(*loaded);
+
+    QCoro::Task<> sent = mirror(isSignatureAdminControlled(signature),
+        [id = signature.id](const TeamSession& session) { TeamSyncClient::deleteSignature(session, id); });
+    co_await sent;
+    if (!self)
+        co_return;
+    showUndoToast(QStringLiteral("Signature deleted"));
+}
+
+}  // namespace kaplo
