@@ -168,6 +168,8 @@ void BM_StoreLocalCopy(benchmark::State& state)
     for (auto _ : state) {
         ++copy.uid;
         copy.messageID = QStringLiteral("<%1@bench.example>").arg(copy.uid);
+        for (EmailAttachment& attachment : copy.attachments)
+            attachment.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         fixture->database->upsertMessages({ copy }, CorrespondenceEnvironment::cabinet);
     }
     reportRate(state);
