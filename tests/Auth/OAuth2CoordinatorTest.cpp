@@ -385,7 +385,7 @@ TEST_F(TokenRefreshTest, TransportFailuresReachTheCallerAsSuch)
         (void)OAuth2Coordinator(impatient).validAccessToken(account, secrets);
         ADD_FAILURE() << "a stalled reply did not time out";
     } catch (const HttpTransportError& error) {
-        EXPECT_EQ(error.kind(), HttpTransportError::Kind::timedOut);
+        EXPECT_EQ(error.code(), HttpTransportError::Code::timedOut);
     }
 }
 

@@ -229,8 +229,15 @@ TEST(IMAPTokenizerTest, RefusesListsNestedBeyondTheLimit)
         ADD_FAILURE() << "no error";
     } catch (const IMAPError& error) {
         EXPECT_EQ(error.code(), IMAPError::Code::protocolError);
+        EXPECT_EQ(error.offset(), IMAPTokenizer::kMaxListDepth);
+        EXPECT_TRUE(error.line().startsWith(QByteArray(IMAPTokenizer::kMaxListDepth + 1, '(')));
     }
-    EXPECT_THROW((void)IMAPTokenizer::tokenize(nested(100000)), IMAPError);
+    try {
+        (void)IMAPTokenizer::tokenize(nested(100000));
+        ADD_FAILURE() << "no error";
+    } catch (const IMAPError& error) {
+        EXPECT_EQ(error.line().size(), IMAPError::kMaxDiagnosticLineBytes);
+    }
 }
 
 TEST(IMAPTokenTest, AccessorsByCase)

@@ -7,15 +7,15 @@
 namespace kaplo {
 namespace {
 
-JsonDecodingError::Kind failureKind(const std::function<void()>& decode)
+JsonDecodingError::Code failureKind(const std::function<void()>& decode)
 {
     try {
         decode();
     } catch (const JsonDecodingError& error) {
-        return error.kind();
+        return error.code();
     }
     ADD_FAILURE() << "no JsonDecodingError";
-    return JsonDecodingError::Kind::notJson;
+    return JsonDecodingError::Code::notJson;
 }
 
 TEST(JsonCodingTest, TimePointsCountFrom2001)
@@ -29,13 +29,13 @@ TEST(JsonCodingTest, TimePointsCountFrom2001)
 
     for (const double bad : { 1e300, -1e300, std::numeric_limits<double>::infinity() }) {
         EXPECT_EQ(failureKind([bad] { (void)json::fromReferenceSeconds(bad); }),
-            JsonDecodingError::Kind::invalidValue);
+            JsonDecodingError::Code::invalidValue);
     }
 }
 
 TEST(JsonCodingTest, ValueFormsAreStrict)
 {
-    using Kind = JsonDecodingError::Kind;
+    using Kind = JsonDecodingError::Code;
     struct Row {
         const char* name;
         std::function<void()> decode;

@@ -166,7 +166,8 @@ QList<RecordCase> recordCases()
                 "smtpPort", "smtpSecurity", "authMethod", "deskID", "defaultIncomingVisibility",
                 "createdAt" },
             {}, { "security", "smtpSecurity", "authMethod", "defaultIncomingVisibility" }),
-        recordCase("OAuthTokenBundle", bundle, minimalOf(bundle, [](auto& b) { b.refreshToken.reset(); }),
+        recordCase("OAuthTokenBundle", bundle,
+            OAuthTokenBundle { bundle.accessToken, std::nullopt, bundle.expiresAt, bundle.clientID },
             { "accessToken", "refreshToken", "expiresAt", "clientID" }, { "refreshToken" }),
         recordCase("MailboxFolder", folder, minimalOf(folder, [](auto& f) { f.delimiter.reset(); }),
             { "accountID", "imapName", "displayName", "delimiter", "role", "attributes", "uidValidity",
@@ -267,7 +268,7 @@ JsonDecodingError decodingError(const RecordCase& row, const QJsonObject& object
         return error;
     }
     ADD_FAILURE() << "decoded although it should fail";
-    return JsonDecodingError(JsonDecodingError::Kind::notJson, {});
+    return JsonDecodingError(JsonDecodingError::Code::notJson, {});
 }
 
 QStringList sorted(QStringList keys)
@@ -310,10 +311,10 @@ TEST(RecordJsonTest, MissingOrNullRequiredKeyFailsWithItsName)
             QJsonObject object = row.full;
             object.remove(key);
             JsonDecodingError missing = decodingError(row, object);
-            EXPECT_EQ(missing.kind(), JsonDecodingError::Kind::missingKey);
+            EXPECT_EQ(missing.code(), JsonDecodingError::Code::missingKey);
             EXPECT_EQ(missing.path(), key);
             object.insert(key, QJsonValue::Null);
-            EXPECT_EQ(decodingError(row, object).kind(), JsonDecodingError::Kind::missingKey);
+            EXPECT_EQ(decodingError(row, object).code(), JsonDecodingError::Code::missingKey);
         }
     }
 }
@@ -326,7 +327,7 @@ TEST(RecordJsonTest, WrongTypeOfAnyKeyFails)
             QJsonObject object = row.full;
             object.insert(key, mistyped(object.value(key)));
             const JsonDecodingError error = decodingError(row, object);
-            EXPECT_EQ(error.kind(), JsonDecodingError::Kind::wrongType);
+            EXPECT_EQ(error.code(), JsonDecodingError::Code::wrongType);
             EXPECT_EQ(error.path(), key);
         }
     }
@@ -340,7 +341,7 @@ TEST(RecordJsonTest, UnknownEnumerationTextFails)
             QJsonObject object = row.full;
             // The stored text in another letter case is no stored text.
             object.insert(key, object.value(key).toString().toUpper() + QStringLiteral("X"));
-            EXPECT_EQ(decodingError(row, object).kind(), JsonDecodingError::Kind::invalidValue);
+            EXPECT_EQ(decodingError(row, object).code(), JsonDecodingError::Code::invalidValue);
         }
     }
 }
@@ -355,7 +356,7 @@ TEST(RecordJsonTest, NonObjectFailsAsWrongType)
                 row.decode(value);
                 ADD_FAILURE() << "decoded a non-object";
             } catch (const JsonDecodingError& error) {
-                EXPECT_EQ(error.kind(), JsonDecodingError::Kind::wrongType);
+                EXPECT_EQ(error.code(), JsonDecodingError::Code::wrongType);
             }
         }
     }
@@ -376,7 +377,7 @@ TEST(RecordJsonTest, NestedFailureNamesItsPathAndFailsTheWholeItem)
         (void)fromJson<OutboxItem>(item);
         FAIL() << "decoded a draft with broken attachment data";
     } catch (const JsonDecodingError& error) {
-        EXPECT_EQ(error.kind(), JsonDecodingError::Kind::invalidValue);
+        EXPECT_EQ(error.code(), JsonDecodingError::Code::invalidValue);
         EXPECT_EQ(error.path(), QStringLiteral("draft.attachments[1].data"));
         EXPECT_TRUE(error.userMessage().contains(QStringLiteral("\"draft.attachments[1].data\"")));
     }

@@ -25,7 +25,7 @@ HttpTransportError transportErrorOf(const std::function<void()>& exchange)
         return error;
     }
     ADD_FAILURE() << "no HttpTransportError";
-    return { HttpTransportError::Kind::transferFailed, {} };
+    return { HttpTransportError::Code::transferFailed, {} };
 }
 
 TEST(HttpExchangeTest, AReplyIsReadWholeUpToTheLimitAndRefusedBeyondIt)
@@ -43,7 +43,7 @@ TEST(HttpExchangeTest, AReplyIsReadWholeUpToTheLimitAndRefusedBeyondIt)
     server.enqueue(ScriptedHttpResponse::json(200, body));
     const HttpTransportError announced
         = transportErrorOf([&] { (void)exchangeHttp(get, { .maxReplyBytes = body.size() - 1 }); });
-    EXPECT_EQ(announced.kind(), HttpTransportError::Kind::transferFailed);
+    EXPECT_EQ(announced.code(), HttpTransportError::Code::transferFailed);
     EXPECT_EQ(announced.detail(), QStringLiteral("The reply is longer than 4095 bytes."));
 
     // Without a length announced, the bytes are counted as they arrive.
@@ -133,7 +133,7 @@ TEST(HttpExchangeTest, ATricklingReplyRunsIntoTheDeadline)
             { .deadline = 500ms, .slowestBytesPerSecond = 1024 });
     });
     done = true;
-    EXPECT_EQ(error.kind(), HttpTransportError::Kind::timedOut);
+    EXPECT_EQ(error.code(), HttpTransportError::Code::timedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 

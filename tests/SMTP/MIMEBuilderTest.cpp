@@ -401,7 +401,7 @@ TEST(MIMEBuilderTest, RefusesControlCharactersInHeaderValues)
             EXPECT_TRUE(
                 error.userMessage().startsWith(QStringLiteral("The message cannot be sent: ") + row.reason))
                 << error.userMessage().toStdString();
-            EXPECT_TRUE(error.isPermanent());
+            EXPECT_EQ(error.recovery(), MailRecovery::final);
         }
     }
 

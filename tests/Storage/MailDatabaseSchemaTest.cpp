@@ -242,7 +242,7 @@ TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsToOpen)
         MailDatabase database(cache.path());
         FAIL() << "opened a file that is not a database";
     } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::openFailed);
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(), QStringLiteral("Failed to open mail cache: file is not a database"));
     }
 }
@@ -266,7 +266,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         MailDatabase database(cache.path());
         FAIL() << "opened a cache of a newer version";
     } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::openFailed);
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
                            "version 99; this version reads up to 2)"));
@@ -313,14 +313,14 @@ TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)
 
 TEST(MailDatabaseSchemaTest, ErrorTextsNameTheFailure)
 {
-    EXPECT_EQ(MailDatabaseError(MailDatabaseError::Kind::openFailed, QStringLiteral("disk I/O error"))
+    EXPECT_EQ(MailDatabaseError(MailDatabaseError::Code::openFailed, QStringLiteral("disk I/O error"))
                   .userMessage(),
         QStringLiteral("Failed to open mail cache: disk I/O error"));
-    EXPECT_EQ(MailDatabaseError(MailDatabaseError::Kind::prepareFailed, QStringLiteral("Nil statement"))
+    EXPECT_EQ(MailDatabaseError(MailDatabaseError::Code::prepareFailed, QStringLiteral("Nil statement"))
                   .userMessage(),
         QStringLiteral("Database prepare error: Nil statement"));
     EXPECT_EQ(
-        MailDatabaseError(MailDatabaseError::Kind::stepFailed, QStringLiteral("SQLite error")).userMessage(),
+        MailDatabaseError(MailDatabaseError::Code::stepFailed, QStringLiteral("SQLite error")).userMessage(),
         QStringLiteral("Database write error: SQLite error"));
 }
 

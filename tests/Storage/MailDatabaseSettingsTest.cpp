@@ -473,8 +473,8 @@ TEST_F(MailDatabaseSettingsTest, AFailingDeleteLeavesTheCacheAsItWas)
             row.remove();
             ADD_FAILURE() << "the delete did not fail";
         } catch (const MailDatabaseError& error) {
-            EXPECT_EQ(error.kind(), MailDatabaseError::Kind::stepFailed);
-            EXPECT_EQ(error.message(), QStringLiteral("injected failure"));
+            EXPECT_EQ(error.code(), MailDatabaseError::Code::stepFailed);
+            EXPECT_EQ(error.detail(), QStringLiteral("injected failure"));
         }
         sql().exec(QStringLiteral("DROP TRIGGER injected_failure;"));
         EXPECT_EQ(sql().value(snapshotSQL).toString(), before);
@@ -499,8 +499,8 @@ TEST_F(MailDatabaseSettingsTest, AReadThatMeetsAnErrorThrows)
         const QList<Desk> desks = db().loadDesks();
         ADD_FAILURE() << "read " << desks.size() << " desks without error";
     } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::stepFailed);
-        EXPECT_EQ(error.message(), QStringLiteral("integer overflow"));
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::stepFailed);
+        EXPECT_EQ(error.detail(), QStringLiteral("integer overflow"));
     }
 }
 

@@ -86,7 +86,7 @@ TEST_F(MailDatabaseWorkflowTest, SavingSeveralWorkflowsIsAllOrNothing)
         db().updateWorkflows({ { first.id(), filed }, { messageKey(accountA, inbox, 99), filed } });
         ADD_FAILURE() << "a workflow for a message that is not cached was written";
     } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.kind(), MailDatabaseError::Kind::stepFailed);
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::stepFailed);
     }
     EXPECT_EQ(row(first, QStringLiteral("environment")), QStringLiteral("reception"));
 }

@@ -58,7 +58,7 @@ TEST(TeamRequestSenderTest, EncodedPathIDKeepsOneSegment)
 
 TEST(TeamRequestSenderTest, RefusesAddressesThatDoNotParseOrWouldSendSecretsInClear)
 {
-    using Kind = TeamSyncError::Kind;
+    using Kind = TeamSyncError::Code;
     const struct {
         QString address;
         std::optional<Kind> refusal;
@@ -82,7 +82,7 @@ TEST(TeamRequestSenderTest, RefusesAddressesThatDoNotParseOrWouldSendSecretsInCl
             EXPECT_FALSE(row.refusal.has_value());
         } catch (const TeamSyncError& error) {
             ASSERT_TRUE(row.refusal.has_value());
-            EXPECT_EQ(error.kind(), *row.refusal);
+            EXPECT_EQ(error.code(), *row.refusal);
         }
     }
     EXPECT_EQ(TeamSyncError::invalidServerURL().userMessage(), QStringLiteral("Invalid Team Server URL."));
@@ -186,7 +186,7 @@ TEST_F(TeamRequestSenderWireTest, StatusMapping)
             EXPECT_TRUE(reply.value("ok").toBool());
         } catch (const TeamSyncError& error) {
             ASSERT_TRUE(row.serverMessage.has_value());
-            EXPECT_EQ(error.kind(), TeamSyncError::Kind::serverError);
+            EXPECT_EQ(error.code(), TeamSyncError::Code::serverError);
             EXPECT_EQ(error.status(), row.status);
             EXPECT_EQ(error.userMessage(), *row.serverMessage);
         }
@@ -220,7 +220,7 @@ TEST(TeamRequestSenderTransportTest, NoServerIsATransportError)
         TeamSyncClient::send(address, QStringLiteral("/v1/sync"), "GET", std::nullopt, std::nullopt);
         FAIL() << "expected a transport error";
     } catch (const HttpTransportError& error) {
-        EXPECT_EQ(error.kind(), HttpTransportError::Kind::connectionFailed);
+        EXPECT_EQ(error.code(), HttpTransportError::Code::connectionFailed);
     }
 }
 

@@ -4,8 +4,8 @@
 
 namespace kaplo {
 
-OAuth2Error::OAuth2Error(Kind kind, std::optional<OAuth2Provider> provider, QString detail)
-    : kind_(kind)
+OAuth2Error::OAuth2Error(Code code, std::optional<OAuth2Provider> provider, QString detail)
+    : code_(code)
     , provider_(provider)
     , detail_(std::move(detail))
 {
@@ -13,43 +13,43 @@ OAuth2Error::OAuth2Error(Kind kind, std::optional<OAuth2Provider> provider, QStr
 
 OAuth2Error OAuth2Error::missingClientID(OAuth2Provider provider)
 {
-    return OAuth2Error(Kind::missingClientID, provider, {});
+    return OAuth2Error(Code::missingClientID, provider, {});
 }
 
 OAuth2Error OAuth2Error::missingTokens(const QString& emailAddress)
 {
-    return OAuth2Error(Kind::missingTokens, std::nullopt, emailAddress);
+    return OAuth2Error(Code::missingTokens, std::nullopt, emailAddress);
 }
 
 OAuth2Error OAuth2Error::listenerFailed(const QString& reason)
 {
-    return OAuth2Error(Kind::listenerFailed, std::nullopt, reason);
+    return OAuth2Error(Code::listenerFailed, std::nullopt, reason);
 }
 
 OAuth2Error OAuth2Error::authorizationDenied(const QString& reason)
 {
-    return OAuth2Error(Kind::authorizationDenied, std::nullopt, reason);
+    return OAuth2Error(Code::authorizationDenied, std::nullopt, reason);
 }
 
 OAuth2Error OAuth2Error::tokenExchangeFailed(const QString& reason)
 {
-    return OAuth2Error(Kind::tokenExchangeFailed, std::nullopt, reason);
+    return OAuth2Error(Code::tokenExchangeFailed, std::nullopt, reason);
 }
 
 QString OAuth2Error::userMessage() const
 {
-    switch (kind_) {
-    case Kind::missingClientID:
+    switch (code_) {
+    case Code::missingClientID:
         return QStringLiteral("Enter your ") + displayName(*provider_)
             + QStringLiteral(" OAuth2 Client ID in Settings → Accounts / OAuth2 before signing in.");
-    case Kind::missingTokens:
+    case Code::missingTokens:
         return QStringLiteral("OAuth2 session expired for ") + detail_
             + QStringLiteral(". Please sign in again.");
-    case Kind::listenerFailed:
+    case Code::listenerFailed:
         return QStringLiteral("Failed to open local OAuth2 callback listener: ") + detail_;
-    case Kind::authorizationDenied:
+    case Code::authorizationDenied:
         return QStringLiteral("Sign-in was cancelled or denied: ") + detail_;
-    case Kind::tokenExchangeFailed:
+    case Code::tokenExchangeFailed:
         return QStringLiteral("Token exchange failed: ") + detail_;
     }
     Q_UNREACHABLE();
@@ -65,5 +65,20 @@ QString saslInitialResponse(const QString& email, const QString& accessToken)
 }
 
 }  // namespace XOAUTH2Protocol
+
+MailRecovery OAuth2Error::recovery() const
+{
+    switch (code_) {
+    case Code::missingClientID:
+        return MailRecovery::needsSettings;
+    case Code::missingTokens:
+    case Code::authorizationDenied:
+    case Code::tokenExchangeFailed:
+        return MailRecovery::needsSignIn;
+    case Code::listenerFailed:
+        return MailRecovery::retryNow;
+    }
+    Q_UNREACHABLE();
+}
 
 }  // namespace kaplo

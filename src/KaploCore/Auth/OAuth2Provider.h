@@ -10,9 +10,9 @@
 namespace kaplo {
 
 // The failures of OAuth sign-in and token refresh.
-class OAuth2Error final : public MailError {
+class OAuth2Error final : public MailErrorFamily<OAuth2Error> {
 public:
-    enum class Kind {
+    enum class Code {
         missingClientID,  // payload: the provider
         missingTokens,  // payload: the account's e-mail address
         listenerFailed,  // payload: what went wrong
@@ -26,20 +26,26 @@ public:
     [[nodiscard]] static OAuth2Error authorizationDenied(const QString& reason);
     [[nodiscard]] static OAuth2Error tokenExchangeFailed(const QString& reason);
 
-    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] Code code() const { return code_; }
     // The provider of missingClientID; none for the other cases.
     [[nodiscard]] std::optional<OAuth2Provider> provider() const { return provider_; }
     // The text payload of every other case.
     [[nodiscard]] const QString& detail() const { return detail_; }
 
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
+
+    bool operator==(const OAuth2Error& other) const
+    {
+        return code_ == other.code_ && provider_ == other.provider_ && detail_ == other.detail_;
+    }
     // The same text under the name the sign-in code uses.
     [[nodiscard]] QString errorDescription() const { return userMessage(); }
 
 private:
-    OAuth2Error(Kind kind, std::optional<OAuth2Provider> provider, QString detail);
+    OAuth2Error(Code code, std::optional<OAuth2Provider> provider, QString detail);
 
-    Kind kind_;
+    Code code_;
     std::optional<OAuth2Provider> provider_;
     QString detail_;
 };

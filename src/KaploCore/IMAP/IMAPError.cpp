@@ -1,6 +1,16 @@
 #include "IMAP/IMAPError.h"
 
+#include <algorithm>
+
 namespace kaplo {
+
+IMAPError IMAPError::protocolError(const QString& detail, QByteArrayView line, qsizetype offset)
+{
+    IMAPError error(Code::protocolError, detail);
+    error.line_ = line.first(std::min(line.size(), kMaxDiagnosticLineBytes)).toByteArray();
+    error.offset_ = offset;
+    return error;
+}
 
 QString IMAPError::userMessage() const
 {
@@ -21,6 +31,29 @@ QString IMAPError::userMessage() const
         return QStringLiteral("Not connected to the mail server.");
     case Code::invalidHostOrPort:
         return QStringLiteral("The IMAP server hostname or port is invalid.");
+    }
+    Q_UNREACHABLE();
+}
+
+MailRecovery IMAPError::recovery() const
+{
+    switch (code_) {
+    case Code::connectionFailed:
+    case Code::timedOut:
+        return MailRecovery::retryWhenOnline;
+    case Code::tlsUpgradeFailed:
+        return MailRecovery::needsCertificate;
+    case Code::authenticationFailed:
+        return MailRecovery::needsSignIn;
+    case Code::notConnected:
+        return MailRecovery::retryNow;
+    case Code::invalidHostOrPort:
+        return MailRecovery::needsSettings;
+    // The server said NO, or answered what this client cannot follow: asking the same again gets the
+    // same answer.
+    case Code::commandFailed:
+    case Code::protocolError:
+        return MailRecovery::final;
     }
     Q_UNREACHABLE();
 }

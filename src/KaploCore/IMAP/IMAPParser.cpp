@@ -369,7 +369,8 @@ public:
             case '(':
                 if (depth >= IMAPTokenizer::kMaxListDepth) {
                     throw IMAPError::protocolError(QStringLiteral("lists nested deeper than %1 levels")
-                                                       .arg(IMAPTokenizer::kMaxListDepth));
+                                                       .arg(IMAPTokenizer::kMaxListDepth),
+                        line_, position_);
                 }
                 ++position_;
                 tokens.append(IMAPToken::list(parseListContents(true, depth + 1)));

@@ -16,8 +16,8 @@ constexpr qint64 referenceEpochMSecs = 978'307'200'000;
 
 }  // namespace
 
-JsonDecodingError::JsonDecodingError(Kind kind, QString detail)
-    : kind_(kind)
+JsonDecodingError::JsonDecodingError(Code code, QString detail)
+    : code_(code)
     , detail_(std::move(detail))
 {
 }
@@ -34,14 +34,14 @@ QString JsonDecodingError::userMessage() const
 {
     const QString where
         = path_.isEmpty() ? QStringLiteral("the record") : QStringLiteral("\"%1\"").arg(path_);
-    switch (kind_) {
-    case Kind::notJson:
+    switch (code_) {
+    case Code::notJson:
         return QStringLiteral("The data is not valid JSON (%1).").arg(detail_);
-    case Kind::missingKey:
+    case Code::missingKey:
         return QStringLiteral("The data could not be read: %1 is missing.").arg(where);
-    case Kind::wrongType:
+    case Code::wrongType:
         return QStringLiteral("The data could not be read: %1 should be %2.").arg(where, detail_);
-    case Kind::invalidValue:
+    case Code::invalidValue:
         return QStringLiteral("The data could not be read: %1 has an invalid value (%2).")
             .arg(where, detail_);
     }
@@ -62,7 +62,7 @@ QDateTime fromReferenceSeconds(double seconds)
     constexpr double limit = 1.0e12;
     if (!std::isfinite(seconds) || std::fabs(seconds) > limit) {
         throw JsonDecodingError(
-            JsonDecodingError::Kind::invalidValue, QStringLiteral("time point %1 out of range").arg(seconds));
+            JsonDecodingError::Code::invalidValue, QStringLiteral("time point %1 out of range").arg(seconds));
     }
     const auto msecs = static_cast<qint64>(std::llround(seconds * 1000.0));
     return QDateTime::fromMSecsSinceEpoch(msecs + referenceEpochMSecs, Qt::UTC);
@@ -87,7 +87,7 @@ QJsonValue parse(const QByteArray& bytes)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw JsonDecodingError(JsonDecodingError::Kind::notJson,
+        throw JsonDecodingError(JsonDecodingError::Code::notJson,
             QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
     }
     if (document.isArray())
@@ -102,7 +102,7 @@ QByteArray serialize(const QJsonObject& object)
 
 void throwWrongType(const char* expected)
 {
-    throw JsonDecodingError(JsonDecodingError::Kind::wrongType, QString::fromLatin1(expected));
+    throw JsonDecodingError(JsonDecodingError::Code::wrongType, QString::fromLatin1(expected));
 }
 
 QJsonObject requireObject(const QJsonValue& value)
@@ -147,7 +147,7 @@ qint64 requireInt64(const QJsonValue& value)
     constexpr double twoToThe63 = 9223372036854775808.0;
     if (std::trunc(number) != number || number < -twoToThe63 || number >= twoToThe63) {
         throw JsonDecodingError(
-            JsonDecodingError::Kind::invalidValue, QStringLiteral("%1 is no 64-bit integer").arg(number));
+            JsonDecodingError::Code::invalidValue, QStringLiteral("%1 is no 64-bit integer").arg(number));
     }
     return value.toInteger();
 }
@@ -163,7 +163,7 @@ QUuid requireUuid(const QJsonValue& value)
     if (const std::optional<QUuid> uuid = parseUuid(text))
         return *uuid;
     throw JsonDecodingError(
-        JsonDecodingError::Kind::invalidValue, QStringLiteral("\"%1\" is no UUID").arg(text));
+        JsonDecodingError::Code::invalidValue, QStringLiteral("\"%1\" is no UUID").arg(text));
 }
 
 QByteArray requireBase64(const QJsonValue& value)
@@ -171,7 +171,7 @@ QByteArray requireBase64(const QJsonValue& value)
     QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
         requireString(value).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw JsonDecodingError(JsonDecodingError::Kind::invalidValue, QStringLiteral("no base64 text"));
+        throw JsonDecodingError(JsonDecodingError::Code::invalidValue, QStringLiteral("no base64 text"));
     return std::move(*decoded);
 }
 
@@ -187,4 +187,9 @@ void ObjectReader::throwAt(const char* key, JsonDecodingError error)
 }
 
 }  // namespace json
+MailRecovery JsonDecodingError::recovery() const
+{
+    return MailRecovery::final;
+}
+
 }  // namespace kaplo

@@ -31,18 +31,18 @@
 
 namespace kaplo {
 
-class JsonDecodingError final : public MailError {
+class JsonDecodingError final : public MailErrorFamily<JsonDecodingError> {
 public:
-    enum class Kind {
+    enum class Code {
         notJson,  // the bytes are no JSON document
         missingKey,  // a required key is missing or null
         wrongType,  // a value has another JSON type than the field needs
         invalidValue,  // right type, but no value of the field (unknown enum text, bad UUID, out of range)
     };
 
-    JsonDecodingError(Kind kind, QString detail);
+    JsonDecodingError(Code code, QString detail);
 
-    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] Code code() const { return code_; }
     // Where in the document the failure is, as "draft.attachments[2].data"; empty for the whole value.
     [[nodiscard]] const QString& path() const { return path_; }
     // What was expected or found, for diagnosis.
@@ -52,9 +52,15 @@ public:
     void prependPath(const QString& segment);
 
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
+
+    bool operator==(const JsonDecodingError& other) const
+    {
+        return code_ == other.code_ && detail_ == other.detail_ && path_ == other.path_;
+    }
 
 private:
-    Kind kind_;
+    Code code_;
     QString detail_;
     QString path_;
 };
@@ -133,7 +139,7 @@ template <typename T> T decode(const QJsonValue& value)
             || (number > 0
                 && static_cast<quint64>(number) > static_cast<quint64>(std::numeric_limits<T>::max()))) {
             throw JsonDecodingError(
-                JsonDecodingError::Kind::invalidValue, QStringLiteral("number %1 out of range").arg(number));
+                JsonDecodingError::Code::invalidValue, QStringLiteral("number %1 out of range").arg(number));
         }
         return static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
@@ -147,7 +153,7 @@ template <typename T> T decode(const QJsonValue& value)
         if (const std::optional<T> decoded = fromString<T>(text))
             return *decoded;
         throw JsonDecodingError(
-            JsonDecodingError::Kind::invalidValue, QStringLiteral("unknown text \"%1\"").arg(text));
+            JsonDecodingError::Code::invalidValue, QStringLiteral("unknown text \"%1\"").arg(text));
     } else if constexpr (isList<T>) {
         const QJsonArray array = requireArray(value);
         T items;
@@ -205,7 +211,7 @@ public:
     {
         const QJsonValue value = object_.value(QLatin1StringView(key));
         if (value.isUndefined() || value.isNull())
-            throwAt(key, JsonDecodingError(JsonDecodingError::Kind::missingKey, QStringLiteral("required")));
+            throwAt(key, JsonDecodingError(JsonDecodingError::Code::missingKey, QStringLiteral("required")));
         return decodeAt<T>(key, value);
     }
 

@@ -14,4 +14,15 @@ QString SyncError::userMessage() const
     return {};
 }
 
+MailRecovery SyncError::recovery() const
+{
+    switch (code_) {
+    case Code::missingCredentials:
+        return MailRecovery::needsSignIn;
+    case Code::folderNotFound:
+        return MailRecovery::final;
+    }
+    Q_UNREACHABLE();
+}
+
 }  // namespace kaplo

@@ -8,7 +8,7 @@ namespace kaplo {
 
 // Failures of the mail sync service itself; errors of the connections, the cache and the secret store
 // reach its callers unchanged.
-class SyncError final : public MailError {
+class SyncError final : public MailErrorFamily<SyncError> {
 public:
     enum class Code {
         missingCredentials,
@@ -29,6 +29,7 @@ public:
     // The e-mail address or the folder name the case carries.
     [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
 
     bool operator==(const SyncError& other) const { return code_ == other.code_ && detail_ == other.detail_; }
 

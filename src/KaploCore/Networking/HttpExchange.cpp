@@ -17,7 +17,7 @@ namespace {
 
 HttpTransportError replyTooLong(qint64 maxReplyBytes)
 {
-    return { HttpTransportError::Kind::transferFailed,
+    return { HttpTransportError::Code::transferFailed,
         QStringLiteral("The reply is longer than %1 bytes.").arg(maxReplyBytes) };
 }
 
@@ -49,7 +49,7 @@ HttpReply exchangeHttp(
     const auto checkDeadline = [&] {
         const milliseconds remaining = deadline.remaining();
         if (remaining <= milliseconds(0)) {
-            refuse(HttpTransportError(HttpTransportError::Kind::timedOut,
+            refuse(HttpTransportError(HttpTransportError::Code::timedOut,
                 QStringLiteral("The reply did not arrive within the time allowed for it.")));
             return;
         }

@@ -4,8 +4,8 @@
 
 namespace kaplo {
 
-HttpTransportError::HttpTransportError(Kind kind, QString detail)
-    : kind_(kind)
+HttpTransportError::HttpTransportError(Code code, QString detail)
+    : code_(code)
     , detail_(std::move(detail))
 {
 }
@@ -22,7 +22,7 @@ HttpTransportError HttpTransportError::fromReply(const QNetworkReply& reply)
     switch (reply.error()) {
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        return { Kind::timedOut, reply.errorString() };
+        return { Code::timedOut, reply.errorString() };
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -30,26 +30,39 @@ HttpTransportError HttpTransportError::fromReply(const QNetworkReply& reply)
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-        return { Kind::connectionFailed, reply.errorString() };
+        return { Code::connectionFailed, reply.errorString() };
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::InsecureRedirectError:
-        return { Kind::secureConnectionFailed, reply.errorString() };
+        return { Code::secureConnectionFailed, reply.errorString() };
     default:
-        return { Kind::transferFailed, reply.errorString() };
+        return { Code::transferFailed, reply.errorString() };
     }
 }
 
 QString HttpTransportError::userMessage() const
 {
-    switch (kind_) {
-    case Kind::timedOut:
+    switch (code_) {
+    case Code::timedOut:
         return QStringLiteral("The server did not answer in time.");
-    case Kind::connectionFailed:
+    case Code::connectionFailed:
         return QStringLiteral("Could not connect to the server: ") + detail_;
-    case Kind::secureConnectionFailed:
+    case Code::secureConnectionFailed:
         return QStringLiteral("A secure connection to the server could not be made: ") + detail_;
-    case Kind::transferFailed:
+    case Code::transferFailed:
         return QStringLiteral("The connection to the server failed: ") + detail_;
+    }
+    Q_UNREACHABLE();
+}
+
+MailRecovery HttpTransportError::recovery() const
+{
+    switch (code_) {
+    case Code::timedOut:
+    case Code::connectionFailed:
+    case Code::transferFailed:
+        return MailRecovery::retryWhenOnline;
+    case Code::secureConnectionFailed:
+        return MailRecovery::needsCertificate;
     }
     Q_UNREACHABLE();
 }

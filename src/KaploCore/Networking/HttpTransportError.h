@@ -10,16 +10,16 @@ namespace kaplo {
 // An HTTP transfer that got no usable reply: the connection, the secure channel or the transfer failed
 // before a status arrived, or the body broke off. Statuses the server did send are not this error;
 // each HTTP client turns those into its own family's errors.
-class HttpTransportError final : public MailError {
+class HttpTransportError final : public MailErrorFamily<HttpTransportError> {
 public:
-    enum class Kind {
+    enum class Code {
         timedOut,
         connectionFailed,
         secureConnectionFailed,
         transferFailed,
     };
 
-    HttpTransportError(Kind kind, QString detail);
+    HttpTransportError(Code code, QString detail);
 
     // Classifies the reply's network-layer error; the reply must have failed.
     static HttpTransportError fromReply(const QNetworkReply& reply);
@@ -27,13 +27,19 @@ public:
     // server can be trusted.
     [[nodiscard]] static bool isTransportFailure(QNetworkReply::NetworkError error);
 
-    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] Code code() const { return code_; }
     // The HTTP client's own description, kept for diagnosis.
     [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
+
+    bool operator==(const HttpTransportError& other) const
+    {
+        return code_ == other.code_ && detail_ == other.detail_;
+    }
 
 private:
-    Kind kind_;
+    Code code_;
     QString detail_;
 };
 

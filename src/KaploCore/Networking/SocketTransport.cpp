@@ -314,4 +314,20 @@ SocketTransportFactory socketTransportFactory(SocketTransportOptions options)
     };
 }
 
+MailRecovery SocketTransportError::recovery() const
+{
+    switch (code_) {
+    case Code::connectionFailed:
+    case Code::timedOut:
+        return MailRecovery::retryWhenOnline;
+    case Code::tlsUpgradeFailed:
+        return MailRecovery::needsCertificate;
+    case Code::notConnected:
+        return MailRecovery::retryNow;
+    case Code::invalidHostOrPort:
+        return MailRecovery::needsSettings;
+    }
+    Q_UNREACHABLE();
+}
+
 }  // namespace kaplo

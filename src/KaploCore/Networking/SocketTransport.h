@@ -18,7 +18,7 @@ class BlockingSocket;
 
 // Failures of the byte stream under IMAP and SMTP. The platform's own errors never leave a transport:
 // each becomes one of these cases, with the platform's text as the detail where it has one.
-class SocketTransportError final : public MailError {
+class SocketTransportError final : public MailErrorFamily<SocketTransportError> {
 public:
     enum class Code {
         connectionFailed,
@@ -45,6 +45,7 @@ public:
     // The case's text payload; empty for the cases that carry none.
     [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
 
     bool operator==(const SocketTransportError& other) const
     {

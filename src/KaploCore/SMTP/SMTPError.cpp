@@ -32,21 +32,23 @@ QString SMTPError::userMessage() const
     return {};
 }
 
-bool SMTPError::isPermanent() const
+MailRecovery SMTPError::recovery() const
 {
     switch (code_) {
     case Code::authenticationFailed:
+        return MailRecovery::needsSignIn;
+    // A syntax refusal (501) or a message that cannot be sent as it stands fails again; a message that
+    // may have been delivered must not be sent twice.
     case Code::invalidMessage:
     case Code::deliveryUnknown:
-        return true;
+        return MailRecovery::final;
     case Code::commandRejected:
-        return replyCode_ == 501;
+        return replyCode_ == 501 ? MailRecovery::final : MailRecovery::retryNow;
     case Code::protocolError:
     case Code::notConnected:
-        return false;
+        return MailRecovery::retryNow;
     }
     Q_UNREACHABLE();
-    return false;
 }
 
 }  // namespace kaplo

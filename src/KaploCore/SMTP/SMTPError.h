@@ -8,7 +8,7 @@ namespace kaplo {
 
 // Failures of SMTP submission and of preparing a message for it. Transport failures are not wrapped:
 // they reach callers as SocketTransportError.
-class SMTPError final : public MailError {
+class SMTPError final : public MailErrorFamily<SMTPError> {
 public:
     enum class Code {
         authenticationFailed,
@@ -43,11 +43,7 @@ public:
     // left the delivery unknown; empty for notConnected.
     [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
-
-    // Sending the same message again cannot succeed or could deliver it twice: a refused sign-in, a
-    // syntax refusal (501), a message that cannot be sent as it stands, or one whose delivery is
-    // unknown. Every other failure is worth a retry from the outbox.
-    [[nodiscard]] bool isPermanent() const;
+    [[nodiscard]] MailRecovery recovery() const override;
 
     bool operator==(const SMTPError& other) const
     {

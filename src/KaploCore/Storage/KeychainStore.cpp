@@ -105,9 +105,9 @@ QString KeychainError::userMessage() const
 {
     switch (code_) {
     case Code::unexpectedStatus:
-        if (systemMessage_.isEmpty())
+        if (detail_.isEmpty())
             return QStringLiteral("Keychain error (%1)").arg(status_);
-        return QStringLiteral("Keychain error: %1 (%2)").arg(systemMessage_).arg(status_);
+        return QStringLiteral("Keychain error: %1 (%2)").arg(detail_).arg(status_);
     case Code::encodingError:
         return QStringLiteral("Failed to encode credential data.");
     }
@@ -264,6 +264,18 @@ void InMemorySecretStore::deleteOAuthTokens(const QUuid& accountID)
 {
     const std::lock_guard guard(lock_);
     oauthStorage_.remove(accountID);
+}
+
+MailRecovery KeychainError::recovery() const
+{
+    switch (code_) {
+    // The secret service may be locked, starting or busy.
+    case Code::unexpectedStatus:
+        return MailRecovery::retryNow;
+    case Code::encodingError:
+        return MailRecovery::final;
+    }
+    Q_UNREACHABLE();
 }
 
 }  // namespace kaplo

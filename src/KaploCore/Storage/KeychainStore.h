@@ -15,7 +15,7 @@ namespace kaplo {
 
 // Failures of the secret store. The status is QtKeychain's error code and the system message its
 // error text; neither ever carries the secret itself.
-class KeychainError final : public MailError {
+class KeychainError final : public MailErrorFamily<KeychainError> {
 public:
     enum class Code {
         unexpectedStatus,
@@ -30,20 +30,27 @@ public:
 
     [[nodiscard]] Code code() const { return code_; }
     [[nodiscard]] int status() const { return status_; }
-    [[nodiscard]] const QString& systemMessage() const { return systemMessage_; }
+    // The secret service's own text.
+    [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
+
+    bool operator==(const KeychainError& other) const
+    {
+        return code_ == other.code_ && status_ == other.status_ && detail_ == other.detail_;
+    }
 
 private:
-    KeychainError(Code code, int status, QString systemMessage)
+    KeychainError(Code code, int status, QString detail)
         : code_(code)
         , status_(status)
-        , systemMessage_(std::move(systemMessage))
+        , detail_(std::move(detail))
     {
     }
 
     Code code_;
     int status_;
-    QString systemMessage_;
+    QString detail_;
 };
 
 // Where the credentials of mail accounts live: one password per password account and one token

@@ -409,7 +409,7 @@ void refuseNewerSchema(SQLiteConnection& connection)
 {
     const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
     if (fileVersion > schemaVersion)
-        throw MailDatabaseError(MailDatabaseError::Kind::openFailed,
+        throw MailDatabaseError(MailDatabaseError::Code::openFailed,
             QStringLiteral("it was written by a newer version of Fennowick (cache version %1; this version "
                            "reads up to %2)")
                 .arg(fileVersion)
@@ -418,21 +418,21 @@ void refuseNewerSchema(SQLiteConnection& connection)
 
 }  // namespace
 
-MailDatabaseError::MailDatabaseError(Kind kind, QString message)
-    : kind_(kind)
-    , message_(std::move(message))
+MailDatabaseError::MailDatabaseError(Code code, QString detail)
+    : code_(code)
+    , detail_(std::move(detail))
 {
 }
 
 QString MailDatabaseError::userMessage() const
 {
-    switch (kind_) {
-    case Kind::openFailed:
-        return QStringLiteral("Failed to open mail cache: ") + message_;
-    case Kind::prepareFailed:
-        return QStringLiteral("Database prepare error: ") + message_;
-    case Kind::stepFailed:
-        return QStringLiteral("Database write error: ") + message_;
+    switch (code_) {
+    case Code::openFailed:
+        return QStringLiteral("Failed to open mail cache: ") + detail_;
+    case Code::prepareFailed:
+        return QStringLiteral("Database prepare error: ") + detail_;
+    case Code::stepFailed:
+        return QStringLiteral("Database write error: ") + detail_;
     }
     Q_UNREACHABLE();
 }
@@ -455,9 +455,9 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const CacheUpgrad
         makeFilesPrivate(databasePath);
         migrate(observer);
     } catch (const MailDatabaseError& error) {
-        if (error.kind() == MailDatabaseError::Kind::openFailed)
+        if (error.code() == MailDatabaseError::Code::openFailed)
             throw;
-        throw MailDatabaseError(MailDatabaseError::Kind::openFailed, error.message());
+        throw MailDatabaseError(MailDatabaseError::Code::openFailed, error.detail());
     }
 }
 
@@ -600,6 +600,11 @@ QString MailDatabase::defaultDatabasePath()
         }
     }
     return newPath;
+}
+
+MailRecovery MailDatabaseError::recovery() const
+{
+    return MailRecovery::final;
 }
 
 }  // namespace kaplo

@@ -19,24 +19,30 @@ namespace kaplo {
 class SQLiteConnection;
 
 // Failures of the local mail cache.
-class MailDatabaseError final : public MailError {
+class MailDatabaseError final : public MailErrorFamily<MailDatabaseError> {
 public:
-    enum class Kind {
+    enum class Code {
         openFailed,
         prepareFailed,
         stepFailed,
     };
 
-    MailDatabaseError(Kind kind, QString message);
+    MailDatabaseError(Code code, QString detail);
 
-    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] Code code() const { return code_; }
     // SQLite's error text of the connection, or one of the cache's fixed texts.
-    [[nodiscard]] const QString& message() const { return message_; }
+    [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
+
+    bool operator==(const MailDatabaseError& other) const
+    {
+        return code_ == other.code_ && detail_ == other.detail_;
+    }
 
 private:
-    Kind kind_;
-    QString message_;
+    Code code_;
+    QString detail_;
 };
 
 // One workflow row to write: the message key and the message's whole workflow record.

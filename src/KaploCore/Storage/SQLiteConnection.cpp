@@ -50,7 +50,7 @@ Statement::~Statement()
 void Statement::check(int resultCode) const
 {
     if (resultCode != SQLITE_OK)
-        throw MailDatabaseError(MailDatabaseError::Kind::stepFailed, connection_->errorMessage());
+        throw MailDatabaseError(MailDatabaseError::Code::stepFailed, connection_->errorMessage());
 }
 
 void Statement::bind(int index, const QString& text)
@@ -127,7 +127,7 @@ bool Statement::step()
         return true;
     if (result == SQLITE_DONE)
         return false;
-    throw MailDatabaseError(MailDatabaseError::Kind::stepFailed, connection_->errorMessage());
+    throw MailDatabaseError(MailDatabaseError::Code::stepFailed, connection_->errorMessage());
 }
 
 void Statement::execute()
@@ -216,11 +216,11 @@ std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path)
     if (result != SQLITE_OK) {
         const QString message = handle ? connectionError(handle) : QStringLiteral("Unknown error");
         sqlite3_close(handle);
-        throw MailDatabaseError(MailDatabaseError::Kind::openFailed, message);
+        throw MailDatabaseError(MailDatabaseError::Code::openFailed, message);
     }
     if (!handle)
         throw MailDatabaseError(
-            MailDatabaseError::Kind::openFailed, QStringLiteral("SQLite returned nil handle"));
+            MailDatabaseError::Code::openFailed, QStringLiteral("SQLite returned nil handle"));
     return std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle));
 }
 
@@ -239,7 +239,7 @@ void SQLiteConnection::exec(const char* sql)
         return;
     const QString message = error ? QString::fromUtf8(error) : QStringLiteral("SQLite error");
     sqlite3_free(error);
-    throw MailDatabaseError(MailDatabaseError::Kind::stepFailed, message);
+    throw MailDatabaseError(MailDatabaseError::Code::stepFailed, message);
 }
 
 Statement SQLiteConnection::prepare(const QByteArray& sql)
@@ -254,10 +254,10 @@ Statement SQLiteConnection::prepare(const QByteArray& sql)
     if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
         const QString message = errorMessage();
         sqlite3_finalize(statement);
-        throw MailDatabaseError(MailDatabaseError::Kind::prepareFailed, message);
+        throw MailDatabaseError(MailDatabaseError::Code::prepareFailed, message);
     }
     if (!statement)
-        throw MailDatabaseError(MailDatabaseError::Kind::prepareFailed, QStringLiteral("Nil statement"));
+        throw MailDatabaseError(MailDatabaseError::Code::prepareFailed, QStringLiteral("Nil statement"));
     if (found != statements_.end())
         return Statement(*this, statement, nullptr);
 

@@ -33,36 +33,36 @@ QString title(TeamRole role)
 
 // --- TeamSyncError ---------------------------------------------------------------------------------------
 
-TeamSyncError::TeamSyncError(Kind kind, int status, QString message)
-    : kind_(kind)
+TeamSyncError::TeamSyncError(Code code, int status, QString detail)
+    : code_(code)
     , status_(status)
-    , message_(std::move(message))
+    , detail_(std::move(detail))
 {
 }
 
 TeamSyncError TeamSyncError::serverError(int status, QString message)
 {
-    return { Kind::serverError, status, std::move(message) };
+    return { Code::serverError, status, std::move(message) };
 }
 
 TeamSyncError TeamSyncError::invalidServerURL()
 {
-    return { Kind::invalidServerURL, 0, {} };
+    return { Code::invalidServerURL, 0, {} };
 }
 
 TeamSyncError TeamSyncError::insecureServerURL()
 {
-    return { Kind::insecureServerURL, 0, {} };
+    return { Code::insecureServerURL, 0, {} };
 }
 
 QString TeamSyncError::userMessage() const
 {
-    switch (kind_) {
-    case Kind::serverError:
-        return message_;
-    case Kind::invalidServerURL:
+    switch (code_) {
+    case Code::serverError:
+        return detail_;
+    case Code::invalidServerURL:
         return QStringLiteral("Invalid Team Server URL.");
-    case Kind::insecureServerURL:
+    case Code::insecureServerURL:
         return QStringLiteral("The Team Server address must start with https://.");
     }
     Q_UNREACHABLE();
@@ -389,6 +389,24 @@ template <> TeamSyncPayload fromJson<TeamSyncPayload>(const QJsonValue& value)
         reader.required<QList<RoutingRule>>("routingRules"),
         reader.required<QList<SyncedWorkflow>>("workflows"),
     };
+}
+
+MailRecovery TeamSyncError::recovery() const
+{
+    switch (code_) {
+    case Code::serverError:
+        if (status_ == 0)
+            return MailRecovery::retryWhenOnline;
+        if (status_ == 401 || status_ == 403)
+            return MailRecovery::needsSignIn;
+        if (status_ == 408 || status_ == 429 || status_ >= 500)
+            return MailRecovery::retryNow;
+        return MailRecovery::final;
+    case Code::invalidServerURL:
+    case Code::insecureServerURL:
+        return MailRecovery::needsSettings;
+    }
+    Q_UNREACHABLE();
 }
 
 }  // namespace kaplo

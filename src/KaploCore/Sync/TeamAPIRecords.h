@@ -161,9 +161,9 @@ struct TeamSyncPayload {
     QList<SyncedWorkflow> workflows;
 };
 
-class TeamSyncError final : public MailError {
+class TeamSyncError final : public MailErrorFamily<TeamSyncError> {
 public:
-    enum class Kind {
+    enum class Code {
         serverError,  // a reply outside 200...299 (status 0: no HTTP reply)
         invalidServerURL,  // the server address does not parse
         insecureServerURL,  // the address would send passwords and tokens in clear text
@@ -173,17 +173,24 @@ public:
     static TeamSyncError invalidServerURL();
     static TeamSyncError insecureServerURL();
 
-    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] Code code() const { return code_; }
     [[nodiscard]] int status() const { return status_; }
-    [[nodiscard]] const QString& message() const { return message_; }
+    // The server's "error" text, or the transfer's own for status 0.
+    [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
+    [[nodiscard]] MailRecovery recovery() const override;
+
+    bool operator==(const TeamSyncError& other) const
+    {
+        return code_ == other.code_ && status_ == other.status_ && detail_ == other.detail_;
+    }
 
 private:
-    TeamSyncError(Kind kind, int status, QString message);
+    TeamSyncError(Code code, int status, QString detail);
 
-    Kind kind_;
+    Code code_;
     int status_ = 0;
-    QString message_;
+    QString detail_;
 };
 
 size_t qHash(const TeamOrg& org, size_t seed = 0);
