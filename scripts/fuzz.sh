@@ -16,6 +16,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 0
 fi
 
+# Targets whose parser has sample files among the test data start from those too, not from copies.
+declare -A test_data_seeds=([MIMEFuzzer]=tests/data/MIME)
+
 build_dir="$FENNOWICK_ROOT/build-fuzz"
 CXX=clang++-14 configure_and_build "$build_dir" -DFENNOWICK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -29,6 +32,7 @@ for source in "${targets[@]}"; do
   seeds="$FENNOWICK_ROOT/fuzz/corpus/$name"
   seed_args=()
   [ -d "$seeds" ] && seed_args=("$seeds")
+  [ -n "${test_data_seeds[$name]:-}" ] && seed_args+=("$FENNOWICK_ROOT/${test_data_seeds[$name]}")
   echo "Fuzzing $name for ${seconds}s"
   if ! "$build_dir/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$build_dir/$name-" -print_final_stats=0 "$corpus" "${seed_args[@]}" \

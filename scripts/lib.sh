@@ -35,6 +35,7 @@ install_missing_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
+# A Debug build unless the arguments, passed on to CMake after the defaults, say otherwise.
 configure_and_build() {
   local build_dir=$1
   shift

@@ -10,7 +10,7 @@ install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACK
 "$FENNOWICK_ROOT/scripts/check-layers.sh"
 
 build_dir="$FENNOWICK_ROOT/build"
-configure_and_build "$build_dir"
+configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
 
 state_dir=$(mktemp -d /tmp/fennowick-test.XXXXXX)
 chmod 755 "$state_dir"
