@@ -8,9 +8,8 @@ build_dir="$FENNOWICK_ROOT/build-release"
 configure_and_build "$build_dir" -DCMAKE_BUILD_TYPE=Release -DFENNOWICK_BUILD_TESTS=OFF \
   -DFENNOWICK_BUILD_BENCHMARKS=OFF
 
-app="$build_dir/src/KaploApp/fennowick"
-if [ ! -x "$app" ]; then
-  echo "The desktop application is not built yet: this build has the mail core library only."
-  exit 0
+# The web view of HTML mail refuses to start as root unless its sandbox is off.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
-exec "$app" "$@"
+exec "$build_dir/src/KaploApp/fennowick" "$@"

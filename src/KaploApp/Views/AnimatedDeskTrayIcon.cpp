@@ -26,22 +26,6 @@ double lerp(double from, double to, double t)
     return from + (to - from) * t;
 }
 
-// A soft drop shadow: the shape spread in a few faint, widening strokes.
-void paintShadow(QPainter& painter, const QPainterPath& shape, QColor color, qreal radius, QPointF offset)
-{
-    painter.save();
-    painter.translate(offset);
-    const int passes = 3;
-    QColor pass = color;
-    pass.setAlphaF(color.alphaF() / passes);
-    for (int i = passes; i >= 1; --i) {
-        painter.setPen(QPen(pass, radius * 2 * i / passes, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(pass);
-        painter.drawPath(shape);
-    }
-    painter.restore();
-}
-
 QPainterPath roundedRect(const QRectF& rect, qreal radius)
 {
     QPainterPath path;
@@ -60,7 +44,7 @@ void paintSheet(QPainter& painter, const QRectF& rect, qreal degrees, const QCol
     painter.rotate(degrees);
     const QRectF local(-rect.width() / 2, -rect.height() / 2, rect.width(), rect.height());
     const QPainterPath sheet = roundedRect(local, 3.5);
-    paintShadow(painter, sheet, QColor(0, 0, 0, 15), 1.5, QPointF(0, 1));
+    paintSoftShadow(painter, sheet, QColor(0, 0, 0, 15), 1.5, QPointF(0, 1));
     painter.setPen(QPen(QColor(0, 0, 0, 26), 0.7));
     painter.setBrush(tint);
     painter.drawPath(sheet);
@@ -282,7 +266,7 @@ void AnimatedDeskTrayIcon::trayFrontLip(QPainter& painter) const
     const QRectF lip = bottomAligned(30, 13, QPointF(0, -4));
     const QPainterPath shape = roundedRect(lip, 4);
     painter.save();
-    paintShadow(painter, shape, withOpacity(m_trayColor, holdsWork ? 0.25 : 0.12), 3, QPointF(0, 1.5));
+    paintSoftShadow(painter, shape, withOpacity(m_trayColor, holdsWork ? 0.25 : 0.12), 3, QPointF(0, 1.5));
     painter.setPen(Qt::NoPen);
     painter.setBrush(holdsWork ? m_trayColor : withOpacity(m_trayColor, 0.85));
     painter.drawPath(shape);

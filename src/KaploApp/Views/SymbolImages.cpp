@@ -87,6 +87,7 @@ constexpr std::array symbolTable {
     SymbolEntry { "lock.fill", 0xe897 },  // lock
     SymbolEntry { "lock.shield", 0xe32a },  // security
     SymbolEntry { "lock.shield.fill", 0xe32a },  // security
+    SymbolEntry { "magnifyingglass", 0xe8b6 },  // search
     SymbolEntry { "moon.stars", 0xef44 },  // bedtime
     SymbolEntry { "moon.stars.fill", 0xea46 },  // nights_stay
     SymbolEntry { "note.text", 0xf1fc },  // sticky_note_2

@@ -1,10 +1,14 @@
 #include "Views/Theme.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace kaplo {
 namespace {
@@ -154,6 +158,22 @@ QFont Theme::font(TextStyle style, QFont::Weight weight)
     font.setPointSizeF(body * relativeSize(style) / 13.0);
     font.setWeight(style == TextStyle::headline && weight == QFont::Normal ? QFont::DemiBold : weight);
     return font;
+}
+
+void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QColor color, qreal radius, QPointF offset)
+{
+    painter.save();
+    painter.translate(offset);
+    // Enough passes that a wide shadow fades without visible steps.
+    const int passes = std::max(3, static_cast<int>(std::ceil(radius * 1.5)));
+    QColor pass = color;
+    pass.setAlphaF(color.alphaF() / passes);
+    for (int i = passes; i >= 1; --i) {
+        painter.setPen(QPen(pass, radius * 2 * i / passes, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(pass);
+        painter.drawPath(shape);
+    }
+    painter.restore();
 }
 
 }  // namespace kaplo

@@ -4,6 +4,10 @@
 #include <QFont>
 #include <QString>
 
+class QPainter;
+class QPainterPath;
+class QPointF;
+
 namespace kaplo {
 
 // The colour of a stored hex colour text such as "#2563EB". Never fails: a text whose trimmed
@@ -52,6 +56,11 @@ struct Theme {
 
     [[nodiscard]] static QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 };
+
+// A soft drop shadow under `shape`: the shape spread in a few faint, widening strokes of `color`, moved
+// by `offset`. Painted by the view itself, so that the view can still take a graphics effect.
+void paintSoftShadow(
+    QPainter& painter, const QPainterPath& shape, QColor color, qreal radius, QPointF offset);
 
 // The colour with its opacity multiplied by the given factor.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);

@@ -1,0 +1,123 @@
+// The program from process start to its first frame with the desk overview loaded, over a generated
+// cache of 100,000 messages, beside the same start over an empty cache (a new user). The two run
+// interleaved, seven times each, each in a private home of its own; the medians are reported, with
+// their ratio.
+//
+// Goal: under 1 s over the large cache.
+//
+// The generated cache's account is pointed at a closed loopback port first, so that a sync started
+// after the first frame stays on this machine and fails at once.
+#include "GeneratedMailbox.h"
+
+#include "Storage/MailDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using namespace kaplo;
+
+constexpr int messageCount = 100'000;
+constexpr int runs = 7;
+
+// A private home whose cache is a copy of `cachePath`, or none for a new user.
+struct PrivateHome {
+    explicit PrivateHome(const QString& cachePath)
+    {
+        for (const char* folder : { "data/Fennowick", "config", "cache", "runtime" })
+            QDir(home.path()).mkpath(QLatin1String(folder));
+        QFile::setPermissions(
+            home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (cachePath.isEmpty())
+            return;
+        const QString copy = home.filePath(QStringLiteral("data/Fennowick/fennowick.sqlite"));
+        QFile::copy(cachePath, copy);
+        MailDatabase database(copy);
+        for (IMAPAccount account : database.loadAccounts()) {
+            account.host = QStringLiteral("127.0.0.1");
+            account.port = 1;
+            account.smtpHost = QStringLiteral("127.0.0.1");
+            account.smtpPort = 1;
+            database.saveAccount(account);
+        }
+    }
+
+    // Milliseconds from starting the program to its exit after the first frame; negative on failure.
+    double startToFirstFrame()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        if (!environment.contains(QStringLiteral("DISPLAY")))
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        program.start(QStringLiteral(FENNOWICK_APP_PATH),
+            { QStringLiteral("--first-frame"), home.filePath(QStringLiteral("frame.png")) });
+        if (!program.waitForFinished(60000) || program.exitCode() != 0) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return static_cast<double>(elapsed.nsecsElapsed()) / 1e6;
+    }
+
+    QTemporaryDir home;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    const QString generated = bench::generatedCache(messageCount).path;
+    PrivateHome large(generated);
+    PrivateHome empty { QString() };
+    std::vector<double> largeTimes;
+    std::vector<double> emptyTimes;
+    for (auto _ : state) {
+        for (int run = 0; run < runs; ++run) {
+            emptyTimes.push_back(empty.startToFirstFrame());
+            largeTimes.push_back(large.startToFirstFrame());
+        }
+    }
+    if (std::min(*std::min_element(largeTimes.begin(), largeTimes.end()),
+            *std::min_element(emptyTimes.begin(), emptyTimes.end()))
+        < 0)
+        state.SkipWithError("the program did not show its first frame");
+    state.counters["large_median_ms"] = median(largeTimes);
+    state.counters["empty_median_ms"] = median(emptyTimes);
+    state.counters["ratio_large_to_empty"] = median(largeTimes) / std::max(median(emptyTimes), 0.001);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "Views/KaploApp.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "Models/MailError.h"
+#include "Storage/KeychainStore.h"
+#include "Storage/MailDatabase.h"
+#include "Views/MainMailWindow.h"
+#include "Views/PlaceholderPane.h"
+#include "Views/StartupErrorView.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace kaplo {
+
+namespace {
+
+const QString keychainService = QStringLiteral("com.fennowick.mail.imap");
+constexpr QSize settingsWindowSize { 680, 480 };
+
+}  // namespace
+
+KaploApp::KaploApp(KaploAppSetup setup, QObject* parent)
+    : QObject(parent)
+{
+    // Closing the window leaves the process and its state running; only Quit ends it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    assemble(std::move(setup));
+    if (m_store)
+        buildMainWindow();
+    else
+        buildStartupErrorWindow();
+}
+
+KaploApp::~KaploApp()
+{
+    delete m_settingsWindow;
+}
+
+void KaploApp::assemble(KaploAppSetup setup)
+{
+    const QString path
+        = setup.databasePath.isEmpty() ? MailDatabase::defaultDatabasePath() : setup.databasePath;
+    try {
+        m_database = std::make_shared<MailDatabase>(path);
+    } catch (const MailError& error) {
+        m_startupError = error.userMessage();
+        return;
+    } catch (const std::exception& error) {
+        // The cache's folder could not be made.
+        m_startupError = QString::fromLocal8Bit(error.what());
+        return;
+    }
+    m_secrets = setup.secretStore ? setup.secretStore(keychainService)
+                                  : std::make_shared<KeychainSecretStore>(keychainService);
+    m_syncService = std::make_unique<IMAPSyncService>(m_database, m_secrets);
+    MailStoreEnvironment environment = setup.environment ? setup.environment() : MailStoreEnvironment {};
+    environment.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    environment.raiseWindow = [this] { showWindow(); };
+    m_store = std::make_unique<MailStore>(*m_syncService, std::move(environment));
+}
+
+QMainWindow& KaploApp::window() const
+{
+    return *m_window;
+}
+
+MainMailWindow* KaploApp::mainWindow() const
+{
+    return qobject_cast<MainMailWindow*>(m_window.get());
+}
+
+void KaploApp::buildMainWindow()
+{
+    auto window = std::make_unique<MainMailWindow>(*m_store);
+    connect(window.get(), &MainMailWindow::bootstrapFinished, this,
+        [this] { QTimer::singleShot(0, this, &KaploApp::firstFrameReady); });
+    QMenuBar& menuBar = *window->menuBar();
+    QMenu* file = menuBar.addMenu(QStringLiteral("&File"));
+    QAction* settings = file->addAction(QStringLiteral("Settings…"), this, &KaploApp::openSettings);
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    file->addSeparator();
+    m_window = std::move(window);
+    addApplicationMenus(menuBar, *file);
+}
+
+void KaploApp::buildStartupErrorWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QStringLiteral("Fennowick"));
+    auto* view = new StartupErrorView(m_startupError, window.get());
+    connect(view, &StartupErrorView::quitRequested, qApp, &QCoreApplication::quit);
+    window->setCentralWidget(view);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_window = std::move(window);
+    QMenuBar& menuBar = *m_window->menuBar();
+    addApplicationMenus(menuBar, *menuBar.addMenu(QStringLiteral("&File")));
+}
+
+// Quit closes the File menu, and Help holds About, in both windows.
+void KaploApp::addApplicationMenus(QMenuBar& menuBar, QMenu& file)
+{
+    QAction* quit = file.addAction(QStringLiteral("Quit"), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("About Fennowick"), this, &KaploApp::showAbout);
+}
+
+void KaploApp::showWindow()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!m_store && !m_shownOnce)
+        QTimer::singleShot(0, this, &KaploApp::firstFrameReady);
+    m_shownOnce = true;
+}
+
+void KaploApp::activate(const QList<QUrl>& links)
+{
+    showWindow();
+    if (!m_store)
+        return;
+    Q_UNUSED(links);
+}
+
+void KaploApp::openSettings()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = new QWidget(nullptr, Qt::Window);
+        m_settingsWindow->setWindowTitle(QStringLiteral("Settings"));
+        auto* layout = new QVBoxLayout(m_settingsWindow);
+        layout->addWidget(new PlaceholderPane(QStringLiteral("Settings"), m_settingsWindow));
+        m_settingsWindow->resize(settingsWindowSize);
+    }
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+}
+
+void KaploApp::showAbout()
+{
+    QMessageBox::about(&window(), QStringLiteral("About Fennowick"),
+        QStringLiteral("Fennowick %1\nMail on a paper desk: Reception, trays and the Filing Cabinet.")
+            .arg(QCoreApplication::applicationVersion()));
+}
+
+}  // namespace kaplo

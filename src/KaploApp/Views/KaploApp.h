@@ -1,0 +1,92 @@
+#pragma once
+
+#include "State/MailStore.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace kaplo {
+
+class IMAPSyncService;
+class MailDatabase;
+class MainMailWindow;
+class SecretStoring;
+
+// What the application is built from. Left empty, each part is the user's own: the cache at its
+// default place, the system keychain, the user's settings and desktop.
+struct KaploAppSetup {
+    // The cache file; empty means MailDatabase::defaultDatabasePath().
+    QString databasePath {};
+    // The secret store for a keychain service; none means the system keychain.
+    std::function<std::shared_ptr<SecretStoring>(const QString& service)> secretStore {};
+    // The store's settings and desktop services; the application fills in opening a link and raising
+    // the window itself.
+    std::function<MailStoreEnvironment()> environment {};
+};
+
+// The application: it opens the mail cache, then builds the secret store, the sync service and the
+// one MailStore, in that order, and the main window over them; when the cache cannot be opened it
+// builds nothing else and its window shows only the start-up error. The outcome holds for the life of
+// the process: there is no retry.
+//
+// The process outlives its window: closing the window hides it, and a later launch (see
+// SingleInstance) shows it again. Only Quit ends the process.
+class KaploApp final : public QObject {
+    Q_OBJECT
+public:
+    explicit KaploApp(KaploAppSetup setup = {}, QObject* parent = nullptr);
+    ~KaploApp() override;
+
+    // None after a failed start.
+    [[nodiscard]] MailStore* store() const { return m_store.get(); }
+    [[nodiscard]] const std::optional<QString>& startupError() const { return m_startupError; }
+    // The main window, or the start-up error window after a failed start.
+    [[nodiscard]] QMainWindow& window() const;
+    // None after a failed start.
+    [[nodiscard]] MainMailWindow* mainWindow() const;
+    // The settings window, once opened.
+    [[nodiscard]] QWidget* settingsWindow() const { return m_settingsWindow; }
+
+    // Shows the window and brings it to the front; its first show starts the store's start-up.
+    void showWindow();
+    // A launch's links and the raising of the window: each link goes to the store (after a failed
+    // start there is none, and links change nothing).
+    void activate(const QList<QUrl>& links);
+    void openSettings();
+    void showAbout();
+
+Q_SIGNALS:
+    // The window's first complete frame is on screen: the main window's first view is loaded, or the
+    // start-up error shows.
+    void firstFrameReady();
+
+private:
+    void assemble(KaploAppSetup setup);
+    void buildMainWindow();
+    void buildStartupErrorWindow();
+    void addApplicationMenus(QMenuBar& menuBar, QMenu& file);
+
+    std::shared_ptr<MailDatabase> m_database;
+    std::shared_ptr<SecretStoring> m_secrets;
+    std::unique_ptr<IMAPSyncService> m_syncService;
+    std::unique_ptr<MailStore> m_store;
+    std::optional<QString> m_startupError;
+    // Destroyed before the store it shows.
+    std::unique_ptr<QMainWindow> m_window;
+    QPointer<QWidget> m_settingsWindow;
+    bool m_shownOnce = false;
+};
+
+}  // namespace kaplo

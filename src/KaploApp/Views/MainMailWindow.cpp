@@ -1,0 +1,283 @@
+#include "Views/MainMailWindow.h"
+
+#include "Views/CelebrationAndUndoBanners.h"
+#include "Views/LineLimitedLabel.h"
+#include "Views/MainWindowSheets.h"
+#include "Views/PlaceholderPane.h"
+#include "Views/SymbolImages.h"
+#include "Views/Theme.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kaplo {
+
+namespace {
+
+constexpr QSize defaultWindowSize { 1260, 800 };
+constexpr int sidebarWidth = 250;
+constexpr int toastBottomPadding = 18;
+constexpr int celebrationTopPadding = 14;
+constexpr int celebrationTrailingPadding = 18;
+
+}  // namespace
+
+MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
+    : QMainWindow(parent)
+    , m_store(store)
+{
+    resize(defaultWindowSize);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildErrorStrip());
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setObjectName(QStringLiteral("sidebarSplit"));
+    split->setChildrenCollapsible(false);
+    m_sidebar = new PlaceholderPane(QStringLiteral("Sidebar"), split);
+    m_sidebar->setMinimumWidth(200);
+    split->addWidget(m_sidebar);
+    split->addWidget(buildMainArea());
+    split->setStretchFactor(1, 1);
+    split->setSizes({ sidebarWidth, defaultWindowSize.width() - sidebarWidth });
+    column->addWidget(split, 1);
+    setCentralWidget(central);
+
+    buildToolbar();
+    m_sheets = new MainWindowSheetsHost(m_store, *this, mainWindowSheets());
+
+    // Keyboard order: search, sidebar, then the list (or the overview) and the reader.
+    setTabOrder(m_searchField, m_sidebar);
+    setTabOrder(m_sidebar, m_dashboard);
+    setTabOrder(m_dashboard, m_list);
+    setTabOrder(m_list, m_reader);
+
+    followStore();
+    showBannerError();
+    showContent();
+    showTitle();
+    showSearchText();
+    showUndoToast();
+    showCelebration();
+}
+
+MainMailWindow::~MainMailWindow() = default;
+
+QWidget* MainMailWindow::buildErrorStrip()
+{
+    m_errorStrip = new QWidget(this);
+    m_errorStrip->setObjectName(QStringLiteral("errorStrip"));
+    m_errorStrip->setAutoFillBackground(true);
+    // Orange at 12 % over the window colour, blended here so that the strip's children draw on a
+    // solid colour.
+    QPalette tinted = m_errorStrip->palette();
+    const QColor window = tinted.color(QPalette::Window);
+    const QColor orange = Theme::orange();
+    const auto blend = [](qreal under, qreal over) { return under + (over - under) * 0.12; };
+    tinted.setColor(QPalette::Window,
+        QColor::fromRgbF(blend(window.redF(), orange.redF()), blend(window.greenF(), orange.greenF()),
+            blend(window.blueF(), orange.blueF())));
+    m_errorStrip->setPalette(tinted);
+
+    auto* symbol = new QLabel(m_errorStrip);
+    const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
+    symbol->setPixmap(
+        symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), Theme::orange()).pixmap(side, side));
+    m_errorText = new LineLimitedLabel(2, m_errorStrip);
+    m_errorText->setObjectName(QStringLiteral("bannerErrorText"));
+    m_errorText->setFont(Theme::font(TextStyle::callout));
+    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), m_errorStrip);
+    dismiss->setFlat(true);
+    dismiss->setObjectName(QStringLiteral("dismissBannerError"));
+    connect(dismiss, &QPushButton::clicked, this, [this] { m_store.setBannerError(std::nullopt); });
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(8);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(m_errorText, 1, Qt::AlignVCenter);
+    row->addWidget(dismiss, 0, Qt::AlignVCenter);
+
+    auto* divider = new QFrame(m_errorStrip);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+
+    auto* column = new QVBoxLayout(m_errorStrip);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(row);
+    column->addWidget(divider);
+    return m_errorStrip;
+}
+
+QWidget* MainMailWindow::buildMainArea()
+{
+    m_mainArea = new QWidget(this);
+    m_mainArea->setObjectName(QStringLiteral("mainArea"));
+    auto* layout = new QVBoxLayout(m_mainArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_content = new QStackedWidget(m_mainArea);
+    m_dashboard = new PlaceholderPane(QStringLiteral("Desk Overview"), m_content);
+    m_listAndReader = new QSplitter(Qt::Horizontal, m_content);
+    m_listAndReader->setChildrenCollapsible(false);
+    m_list = new PlaceholderPane(QStringLiteral("Message List"), m_listAndReader);
+    m_reader = new PlaceholderPane(QStringLiteral("Reader"), m_listAndReader);
+    m_listAndReader->addWidget(m_list);
+    m_listAndReader->addWidget(m_reader);
+    m_listAndReader->setStretchFactor(1, 1);
+    m_content->addWidget(m_dashboard);
+    m_content->addWidget(m_listAndReader);
+    layout->addWidget(m_content);
+
+    // The overlays float over the content, outside the layout, the celebration above the toast.
+    m_undoToast = new UndoToastBanner(m_mainArea);
+    m_undoToast->setObjectName(QStringLiteral("undoToast"));
+    m_celebration = new CelebrationOverlayBanner(m_mainArea);
+    m_celebration->setObjectName(QStringLiteral("celebration"));
+    connect(m_undoToast, &UndoToastBanner::dismissRequested, this, [this] { m_store.dismissUndoToast(); });
+    connect(m_celebration, &CelebrationOverlayBanner::dismissRequested, this,
+        [this] { m_store.setActiveCelebration(std::nullopt); });
+    m_mainArea->installEventFilter(this);
+    return m_mainArea;
+}
+
+void MainMailWindow::buildToolbar()
+{
+    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->toggleViewAction()->setEnabled(false);
+    auto* spacer = new QWidget(m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(spacer);
+    m_searchField = new QLineEdit(m_toolbar);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search correspondence"));
+    m_searchField->setAccessibleName(QStringLiteral("Search correspondence"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->addAction(
+        symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()), QLineEdit::LeadingPosition);
+    m_searchField->setFixedWidth(260);
+    connect(m_searchField, &QLineEdit::textEdited, this,
+        [this](const QString& text) { m_store.setSearchText(text); });
+    m_toolbar->addWidget(m_searchField);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+}
+
+void MainMailWindow::followStore()
+{
+    connect(&m_store, &MailStore::bannerErrorChanged, this, &MainMailWindow::showBannerError);
+    connect(&m_store, &MailStore::destinationChanged, this, &MainMailWindow::showContent);
+    connect(&m_store, &MailStore::searchTextChanged, this, &MainMailWindow::showContent);
+    connect(&m_store, &MailStore::searchTextChanged, this, &MainMailWindow::showSearchText);
+    for (const auto changed : { &MailStore::destinationChanged, &MailStore::traysChanged,
+             &MailStore::desksChanged, &MailStore::activeDeskIDChanged })
+        connect(&m_store, changed, this, &MainMailWindow::showTitle);
+    connect(&m_store, &MailStore::undoToastMessageChanged, this, &MainMailWindow::showUndoToast);
+    connect(&m_store, &MailStore::activeCelebrationChanged, this, &MainMailWindow::showCelebration);
+}
+
+bool MainMailWindow::showsDashboard() const
+{
+    return m_content->currentWidget() == m_dashboard;
+}
+
+void MainMailWindow::showBannerError()
+{
+    const std::optional<QString>& error = m_store.bannerError();
+    m_errorText->setText(error.value_or(QString()));
+    m_errorStrip->setVisible(error.has_value());
+}
+
+void MainMailWindow::showContent()
+{
+    // A search typed while the overview is selected shows the matching list instead.
+    const bool overview = m_store.destination() == SidebarDestination::myDeskOverview()
+        && m_store.searchText().trimmed().isEmpty();
+    m_content->setCurrentWidget(overview ? m_dashboard : static_cast<QWidget*>(m_listAndReader));
+}
+
+void MainMailWindow::showTitle()
+{
+    setWindowTitle(m_store.currentDestinationTitle());
+}
+
+void MainMailWindow::showSearchText()
+{
+    if (m_searchField->text() != m_store.searchText())
+        m_searchField->setText(m_store.searchText());
+}
+
+void MainMailWindow::showUndoToast()
+{
+    const std::optional<QString>& message = m_store.undoToastMessage();
+    if (message)
+        m_undoToast->setMessage(*message);
+    m_undoToast->setVisible(message.has_value());
+    placeOverlays();
+}
+
+void MainMailWindow::showCelebration()
+{
+    const std::optional<MailStore::CelebrationBanner>& celebration = m_store.activeCelebration();
+    if (celebration)
+        m_celebration->setCelebration(*celebration);
+    m_celebration->setVisible(celebration.has_value());
+    placeOverlays();
+}
+
+void MainMailWindow::placeOverlays()
+{
+    const QRect area = m_mainArea->rect();
+    m_undoToast->adjustSize();
+    const QRect toastCard = m_undoToast->cardRect();
+    m_undoToast->move((area.width() - m_undoToast->width()) / 2,
+        area.height() - toastBottomPadding - (toastCard.bottom() + 1));
+    m_celebration->adjustSize();
+    const QRect celebrationCard = m_celebration->cardRect();
+    m_celebration->move(area.width() - celebrationTrailingPadding - (celebrationCard.right() + 1),
+        celebrationTopPadding - celebrationCard.top());
+    m_undoToast->raise();
+    m_celebration->raise();
+}
+
+bool MainMailWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeOverlays();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainMailWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_bootstrapStarted)
+        return;
+    m_bootstrapStarted = true;
+    bootstrap();
+}
+
+QCoro::Task<> MainMailWindow::bootstrap()
+{
+    QPointer<MainMailWindow> self(this);
+    QCoro::Task<> startUp = m_store.reloadActiveView();
+    co_await startUp;
+    if (self)
+        Q_EMIT self->bootstrapFinished();
+}
+
+}  // namespace kaplo

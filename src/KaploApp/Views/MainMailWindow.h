@@ -1,0 +1,86 @@
+#pragma once
+
+#include "State/MailStore.h"
+
+#include <QMainWindow>
+
+#include <QCoroTask>
+
+class QLineEdit;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+
+namespace kaplo {
+
+class CelebrationOverlayBanner;
+class LineLimitedLabel;
+class MainWindowSheetsHost;
+class UndoToastBanner;
+
+// The main window: an error strip while the state reports a failure, the sidebar beside the main
+// area (the desk overview, or the list beside the reader), the undo toast and the celebration banner
+// floating over the main area, the title, the toolbar with the search field, and the sheets. It keeps
+// no state of its own: it follows the store's change signals and changes the store only through its
+// properties and operations.
+//
+// The first time the window is shown it starts the store's start-up; it never runs it again.
+class MainMailWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainMailWindow(MailStore& store, QWidget* parent = nullptr);
+    ~MainMailWindow() override;
+
+    [[nodiscard]] MailStore& store() const { return m_store; }
+    [[nodiscard]] QToolBar& toolbar() const { return *m_toolbar; }
+    [[nodiscard]] QLineEdit& searchField() const { return *m_searchField; }
+    [[nodiscard]] MainWindowSheetsHost& sheets() const { return *m_sheets; }
+    // Whether the main area shows the desk overview rather than the list and the reader.
+    [[nodiscard]] bool showsDashboard() const;
+    [[nodiscard]] QWidget& errorStrip() const { return *m_errorStrip; }
+    [[nodiscard]] LineLimitedLabel& errorText() const { return *m_errorText; }
+    [[nodiscard]] UndoToastBanner& undoToast() const { return *m_undoToast; }
+    [[nodiscard]] CelebrationOverlayBanner& celebration() const { return *m_celebration; }
+    [[nodiscard]] bool hasStartedBootstrap() const { return m_bootstrapStarted; }
+
+Q_SIGNALS:
+    // The start-up of the first show has ended: the first view is loaded.
+    void bootstrapFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildErrorStrip();
+    QWidget* buildMainArea();
+    void buildToolbar();
+    void followStore();
+    void showBannerError();
+    void showContent();
+    void showTitle();
+    void showSearchText();
+    void showUndoToast();
+    void showCelebration();
+    void placeOverlays();
+    QCoro::Task<> bootstrap();
+
+    MailStore& m_store;
+    QToolBar* m_toolbar = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QWidget* m_errorStrip = nullptr;
+    LineLimitedLabel* m_errorText = nullptr;
+    QWidget* m_sidebar = nullptr;
+    QWidget* m_mainArea = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_dashboard = nullptr;
+    QSplitter* m_listAndReader = nullptr;
+    QWidget* m_list = nullptr;
+    QWidget* m_reader = nullptr;
+    UndoToastBanner* m_undoToast = nullptr;
+    CelebrationOverlayBanner* m_celebration = nullptr;
+    MainWindowSheetsHost* m_sheets = nullptr;
+    bool m_bootstrapStarted = false;
+};
+
+}  // namespace kaplo

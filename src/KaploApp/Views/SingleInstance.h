@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace kaplo {
+
+// The links among a program's arguments that Fennowick handles: those of the "fennowick" scheme,
+// whatever its case.
+[[nodiscard]] QList<QUrl> incomingLinks(const QStringList& arguments);
+
+// One running Fennowick per user. The desktop starts the program again to open an invite link or
+// when the user launches it while it runs; that second process hands its links to the first one,
+// which brings its window to the front, and ends.
+//
+// The server is a local socket in the user's private runtime folder (mode 0700).
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        primary,  // no other instance runs; this one now listens
+        forwarded,  // another instance runs and has the links
+    };
+
+    explicit SingleInstance(QString serverPath = defaultServerPath(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // "fennowick.socket" in the user's runtime folder.
+    [[nodiscard]] static QString defaultServerPath();
+
+    // Becomes the running instance, or hands `links` to the one that runs. A socket left behind by
+    // an instance that ended is replaced. Blocks for at most a few seconds.
+    [[nodiscard]] Role claim(const QList<QUrl>& links);
+
+Q_SIGNALS:
+    // A later launch asked the running instance to come to the front and open its links.
+    void activated(const QList<QUrl>& links);
+
+private:
+    [[nodiscard]] bool forward(const QList<QUrl>& links) const;
+    bool listen();
+    void receive(QLocalSocket* socket);
+
+    QString m_serverPath;
+    QLocalServer* m_server = nullptr;
+};
+
+}  // namespace kaplo

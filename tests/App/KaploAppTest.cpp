@@ -1,0 +1,163 @@
+#include "Views/KaploApp.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "Storage/KeychainStore.h"
+#include "Storage/MailDatabase.h"
+#include "Views/MainMailWindow.h"
+#include "Views/StartupErrorView.h"
+#include "support/DesktopFakes.h"
+#include "support/gui/Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+QStringList menuTitles(const QMenuBar& menuBar)
+{
+    QStringList titles;
+    for (const QAction* action : menuBar.actions())
+        titles.append(action->text());
+    return titles;
+}
+
+QStringList entryTitles(const QMenu& menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return titles;
+}
+
+// An application over a cache in a folder of its own, with the keychain, settings and desktop
+// replaced, recording which secret stores it asked for.
+struct AppUnderTest {
+    explicit AppUnderTest(QString databasePath = {})
+    {
+        KaploAppSetup setup;
+        setup.databasePath = databasePath.isEmpty()
+            ? folder.filePath(QStringLiteral("Fennowick/fennowick.sqlite"))
+            : databasePath;
+        setup.secretStore = [this](const QString& service) {
+            secretServices.append(service);
+            return std::make_shared<InMemorySecretStore>();
+        };
+        setup.environment = [this] {
+            MailStoreEnvironment environment;
+            environment.settings = std::make_unique<QSettings>(
+                folder.filePath(QStringLiteral("Fennowick.conf")), QSettings::IniFormat);
+            environment.desktop = desktop.manager.get();
+            return environment;
+        };
+        app = std::make_unique<KaploApp>(std::move(setup));
+    }
+
+    QTemporaryDir folder;
+    test::RecordingDesktop desktop;
+    QStringList secretServices;
+    std::unique_ptr<KaploApp> app;
+};
+
+// A cache path that is a folder cannot be opened: the window shows the failure alone, with no
+// menu of the program's own, and "Quit" ends the process with status 0.
+TEST(KaploAppTest, ACacheThatCannotOpenShowsOnlyTheStartupError)
+{
+    QTemporaryDir folder;
+    const QString cachePath = folder.filePath(QStringLiteral("fennowick.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(cachePath));
+    AppUnderTest subject(cachePath);
+    KaploApp& app = *subject.app;
+
+    EXPECT_EQ(app.store(), nullptr);
+    EXPECT_EQ(app.mainWindow(), nullptr);
+    ASSERT_TRUE(app.startupError().has_value());
+    EXPECT_FALSE(app.startupError()->isEmpty());
+    EXPECT_TRUE(subject.secretServices.isEmpty());
+
+    app.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    auto* view = app.window().findChild<StartupErrorView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->size(), QSize(480, 320));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("title"))->text(),
+        QStringLiteral("Unable to Open Mail Cache"));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("description"))->text(), *app.startupError());
+    EXPECT_TRUE(view->quitButton().isDefault());
+    EXPECT_EQ(menuTitles(*app.window().menuBar()),
+        QStringList({ QStringLiteral("&File"), QStringLiteral("&Help") }));
+    EXPECT_EQ(entryTitles(*app.window().menuBar()->actions().at(0)->menu()),
+        QStringList({ QStringLiteral("Quit") }));
+    test::saveScreenshot(app.window(), QStringLiteral("startup-error"));
+
+    QTimer::singleShot(
+        0, &view->quitButton(), [view] { QTest::mouseClick(&view->quitButton(), Qt::LeftButton); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST(KaploAppTest, WithoutAnErrorTextTheViewSaysTheDatabaseFailed)
+{
+    StartupErrorView view(std::nullopt);
+    EXPECT_EQ(view.errorMessage(), QStringLiteral("Failed to initialize local database."));
+}
+
+// A good start opens the cache, then builds one keychain store for the mail service, the sync service
+// over both and the state object; the window opens at 1260 by 800 and starts the state's start-up
+// once, on its first show.
+TEST(KaploAppTest, AGoodStartBuildsTheStackAndStartsUpOnce)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    ASSERT_NE(app.store(), nullptr);
+    EXPECT_EQ(app.startupError(), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(subject.folder.filePath(QStringLiteral("Fennowick/fennowick.sqlite"))));
+    EXPECT_EQ(subject.secretServices, QStringList({ QStringLiteral("com.fennowick.mail.imap") }));
+    ASSERT_NE(app.mainWindow(), nullptr);
+    EXPECT_EQ(app.window().size(), QSize(1260, 800));
+    EXPECT_FALSE(app.mainWindow()->hasStartedBootstrap());
+
+    QSignalSpy started(app.mainWindow(), &MainMailWindow::bootstrapFinished);
+    QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
+    app.showWindow();
+    ASSERT_TRUE(firstFrame.wait(10000));
+    app.window().close();
+    EXPECT_FALSE(app.window().isVisible());
+    app.activate({});
+    EXPECT_TRUE(app.window().isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(firstFrame.count(), 1);
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+TEST(KaploAppTest, SettingsOpensOneWindow)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    QMenu* file = app.window().menuBar()->actions().at(0)->menu();
+    QAction* settings = file->actions().at(0);
+    EXPECT_EQ(settings->text(), QStringLiteral("Settings…"));
+    EXPECT_EQ(settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    settings->trigger();
+    QWidget* opened = app.settingsWindow();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    settings->trigger();
+    EXPECT_EQ(app.settingsWindow(), opened);
+    EXPECT_EQ(entryTitles(*file).last(), QStringLiteral("Quit"));
+    EXPECT_EQ(file->actions().last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+}  // namespace
+}  // namespace kaplo

@@ -1,0 +1,62 @@
+#include "Views/SingleInstance.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+TEST(SingleInstanceTest, OnlyFennowickLinksAreTakenFromTheArguments)
+{
+    const QList<QUrl> links = incomingLinks(
+        { QStringLiteral("FENNOWICK://join?code=ab12"), QStringLiteral("https://example.com/?code=1"),
+            QStringLiteral("--verbose"), QString(), QStringLiteral("fennowick:join?code=x") });
+    EXPECT_EQ(links,
+        QList<QUrl>({ QUrl(QStringLiteral("FENNOWICK://join?code=ab12")),
+            QUrl(QStringLiteral("fennowick:join?code=x")) }));
+}
+
+// A second launch finds the first, hands it its invite link (another scheme goes nowhere) and ends.
+TEST(SingleInstanceTest, ASecondLaunchHandsItsLinksToTheFirst)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fennowick.socket"));
+    SingleInstance first(path);
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QSignalSpy activated(&first, &SingleInstance::activated);
+
+    SingleInstance second(path);
+    const QUrl invite(QStringLiteral("fennowick://join?code=ABC123&server=https://team.example.com"));
+    EXPECT_EQ(second.claim({ invite }), SingleInstance::Role::forwarded);
+    ASSERT_TRUE(activated.wait(5000));
+    EXPECT_EQ(activated.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>({ invite }));
+
+    // A plain launch only asks for the window.
+    SingleInstance third(path);
+    EXPECT_EQ(third.claim({}), SingleInstance::Role::forwarded);
+    ASSERT_TRUE(activated.wait(5000));
+    EXPECT_TRUE(activated.at(1).at(0).value<QList<QUrl>>().isEmpty());
+}
+
+// The socket of an instance that ended without removing it does not stop the next start.
+TEST(SingleInstanceTest, ASocketLeftBehindIsReplaced)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fennowick.socket"));
+    {
+        QFile leftOver(path);
+        ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    }
+    SingleInstance instance(path);
+    EXPECT_EQ(instance.claim({}), SingleInstance::Role::primary);
+    QSignalSpy activated(&instance, &SingleInstance::activated);
+    SingleInstance later(path);
+    EXPECT_EQ(later.claim({}), SingleInstance::Role::forwarded);
+    EXPECT_TRUE(activated.wait(5000));
+}
+
+}  // namespace
+}  // namespace kaplo

@@ -1,0 +1,203 @@
+#include "Views/MainMailWindow.h"
+
+#include "Views/CelebrationAndUndoBanners.h"
+#include "Views/LineLimitedLabel.h"
+#include "Views/MainWindowSheets.h"
+#include "support/MailStoreHarness.h"
+#include "support/gui/Screenshots.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+using test::MailStoreHarness;
+
+class MainMailWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The sheet on screen once the host has caught up with the state.
+    QDialog* sheetShown()
+    {
+        QApplication::processEvents();
+        return window.sheets().currentSheet();
+    }
+
+    MailStoreHarness harness;
+    MailStore& store = harness.store();
+    MainMailWindow window { store };
+};
+
+TEST_F(MainMailWindowTest, OpensAtItsDefaultSizeWithTheDeskOverview)
+{
+    EXPECT_EQ(window.size(), QSize(1260, 800));
+    EXPECT_TRUE(window.showsDashboard());
+    EXPECT_FALSE(window.errorStrip().isVisible());
+    EXPECT_EQ(window.searchField().placeholderText(), QStringLiteral("Search correspondence"));
+    test::saveScreenshot(window, QStringLiteral("main-window"));
+}
+
+// Only a search that is not blank replaces the overview with the list.
+TEST_F(MainMailWindowTest, ASearchOfSpacesKeepsTheOverviewAndALetterShowsTheList)
+{
+    QLineEdit& search = window.searchField();
+    QTest::keyClicks(&search, QStringLiteral("   "));
+    EXPECT_EQ(store.searchText(), QStringLiteral("   "));
+    EXPECT_TRUE(window.showsDashboard());
+
+    QTest::keyClicks(&search, QStringLiteral("a"));
+    EXPECT_EQ(store.searchText(), QStringLiteral("   a"));
+    EXPECT_FALSE(window.showsDashboard());
+
+    search.selectAll();
+    QTest::keyClick(&search, Qt::Key_Backspace);
+    EXPECT_EQ(store.searchText(), QString());
+    EXPECT_TRUE(window.showsDashboard());
+
+    store.navigate(SidebarDestination::reception());
+    EXPECT_FALSE(window.showsDashboard());
+}
+
+TEST_F(MainMailWindowTest, TheErrorStripShowsTwoLinesOfALongErrorUntilDismissed)
+{
+    store.setBannerError(
+        QStringLiteral("The server closed the connection.\nIt said: try later.\n<b>Third</b> line"));
+    QApplication::processEvents();
+    ASSERT_TRUE(window.errorStrip().isVisible());
+    const QStringList lines = window.errorText().visibleLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("The server closed the connection."));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("It said: try later.")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
+    test::saveScreenshot(window, QStringLiteral("main-window-error-strip"));
+
+    auto* dismiss = window.errorStrip().findChild<QPushButton*>(QStringLiteral("dismissBannerError"));
+    ASSERT_NE(dismiss, nullptr);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_EQ(store.bannerError(), std::nullopt);
+    EXPECT_FALSE(window.errorStrip().isVisible());
+}
+
+// Two sheets asked for at once open one after the other in the window's order, and closing each
+// resets what asked for it.
+TEST_F(MainMailWindowTest, SheetsOpenOneAtATimeAndClosingResetsTheirFlag)
+{
+    store.setShowEndDaySheet(true);
+    store.setShowAddDeskSheet(true);
+    QDialog* first = sheetShown();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("New Desk"));
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(first->parentWidget(), &window);
+
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_FALSE(store.showAddDeskSheet());
+    EXPECT_TRUE(store.showEndDaySheet());
+    QDialog* second = sheetShown();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("End Day Review"));
+
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_FALSE(store.showEndDaySheet());
+    EXPECT_EQ(sheetShown(), nullptr);
+}
+
+TEST_F(MainMailWindowTest, AnItemSheetFollowsItsItem)
+{
+    Desk desk;
+    desk.id = QStringLiteral("desk_1");
+    desk.name = QStringLiteral("Finance");
+    store.setEditingDesk(desk);
+    QPointer<QDialog> sheet = sheetShown();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Edit Desk"));
+
+    // Another desk replaces the sheet; clearing the item from elsewhere closes it.
+    Desk other = desk;
+    other.id = QStringLiteral("desk_2");
+    store.setEditingDesk(other);
+    QApplication::processEvents();
+    QDialog* replaced = sheetShown();
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, sheet.data());
+    EXPECT_EQ(store.editingDesk(), other);
+
+    store.setEditingDesk(std::nullopt);
+    EXPECT_EQ(sheetShown(), nullptr);
+    EXPECT_EQ(store.editingDesk(), std::nullopt);
+}
+
+// The toast sits at the bottom centre and the celebration in the top-trailing corner; both show
+// together without covering each other.
+TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
+{
+    store.setUndoToastMessage(QStringLiteral("Moved to Invoice Tray"));
+    store.setActiveCelebration(
+        MailStore::CelebrationBanner { QUuid::createUuid(), MailStore::CelebrationKind::deskClear,
+            QStringLiteral("Desk clear!"), QStringLiteral("Nothing needs action on Finance right now.") });
+    QApplication::processEvents();
+
+    UndoToastBanner& toast = window.undoToast();
+    CelebrationOverlayBanner& celebration = window.celebration();
+    ASSERT_TRUE(toast.isVisible());
+    ASSERT_TRUE(celebration.isVisible());
+    QWidget* area = toast.parentWidget();
+    const QRect toastCard = toast.cardRect().translated(toast.pos());
+    const QRect celebrationCard = celebration.cardRect().translated(celebration.pos());
+    EXPECT_FALSE(toastCard.intersects(celebrationCard));
+    EXPECT_EQ(toastCard.bottom() + 1, area->height() - 18);
+    EXPECT_LE(std::abs(toastCard.center().x() - area->width() / 2), 1);
+    EXPECT_EQ(celebrationCard.top(), 14);
+    EXPECT_EQ(celebrationCard.right() + 1, area->width() - 18);
+    test::saveScreenshot(window, QStringLiteral("main-window-toast-and-celebration"));
+
+    toast.findChild<QToolButton*>()->click();
+    EXPECT_EQ(store.undoToastMessage(), std::nullopt);
+    celebration.findChild<QToolButton*>()->click();
+    EXPECT_EQ(store.activeCelebration(), std::nullopt);
+    EXPECT_FALSE(toast.isVisible());
+    EXPECT_FALSE(celebration.isVisible());
+}
+
+TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)
+{
+    store.navigate(SidebarDestination::reception());
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.searchField().setFocus();
+    QStringList order;
+    for (int step = 0; step < 4; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        order.append(focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order,
+        QStringList({ QStringLiteral("searchField"), QStringLiteral("Sidebar"),
+            QStringLiteral("Message List"), QStringLiteral("Reader") }));
+}
+
+TEST_F(MainMailWindowTest, TheTitleFollowsTheDestination)
+{
+    Desk desk;
+    desk.id = QStringLiteral("default");
+    desk.name = QStringLiteral("Tom & Jerry");
+    store.setDesks({ desk });
+    store.navigate(SidebarDestination::filingCabinet());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tom & Jerry · Filing Cabinet"));
+}
+
+}  // namespace
+}  // namespace kaplo
