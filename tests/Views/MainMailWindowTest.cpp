@@ -3,6 +3,7 @@
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
+#include "Views/Spring.h"
 #include "support/MailStoreHarness.h"
 #include "support/gui/Screenshots.h"
 
@@ -154,21 +155,24 @@ TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
     ASSERT_TRUE(toast.isVisible());
     ASSERT_TRUE(celebration.isVisible());
     QWidget* area = toast.parentWidget();
-    const QRect toastCard = toast.cardRect().translated(toast.pos());
-    const QRect celebrationCard = celebration.cardRect().translated(celebration.pos());
-    EXPECT_FALSE(toastCard.intersects(celebrationCard));
-    EXPECT_EQ(toastCard.bottom() + 1, area->height() - 18);
-    EXPECT_LE(std::abs(toastCard.center().x() - area->width() / 2), 1);
-    EXPECT_EQ(celebrationCard.top(), 14);
-    EXPECT_EQ(celebrationCard.right() + 1, area->width() - 18);
+    // Both come in from their edges and come to rest.
+    const auto toastCard = [&] { return toast.cardRect().translated(toast.pos()); };
+    const auto celebrationCard = [&] { return celebration.cardRect().translated(celebration.pos()); };
+    QTest::qWait(SpringCurve { 0.34, 0.78 }.settleMilliseconds() + 100);
+    EXPECT_FALSE(toastCard().intersects(celebrationCard()));
+    EXPECT_EQ(toastCard().bottom() + 1, area->height() - 18);
+    EXPECT_LE(std::abs(toastCard().center().x() - area->width() / 2), 1);
+    EXPECT_EQ(celebrationCard().top(), 14);
+    EXPECT_EQ(celebrationCard().right() + 1, area->width() - 18);
     test::saveScreenshot(window, QStringLiteral("main-window-toast-and-celebration"));
 
     toast.findChild<QToolButton*>()->click();
     EXPECT_EQ(store.undoToastMessage(), std::nullopt);
     celebration.findChild<QToolButton*>()->click();
     EXPECT_EQ(store.activeCelebration(), std::nullopt);
-    EXPECT_FALSE(toast.isVisible());
-    EXPECT_FALSE(celebration.isVisible());
+    // They leave the way they came before they hide.
+    EXPECT_TRUE(toast.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible() && !celebration.isVisible(); }, 2000));
 }
 
 TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)

@@ -84,7 +84,7 @@ MainMailWindow* KaploApp::mainWindow() const
 void KaploApp::buildMainWindow()
 {
     auto window = std::make_unique<MainMailWindow>(*m_store);
-    connect(window.get(), &MainMailWindow::bootstrapFinished, this,
+    connect(window.get(), &MainMailWindow::firstViewLoaded, this,
         [this] { QTimer::singleShot(0, this, &KaploApp::firstFrameReady); });
     QMenuBar& menuBar = *window->menuBar();
     QMenu* file = menuBar.addMenu(QStringLiteral("&File"));

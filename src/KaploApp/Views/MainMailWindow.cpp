@@ -3,10 +3,13 @@
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
+#include "Views/OverlayMotion.h"
 #include "Views/PlaceholderPane.h"
+#include "Views/Spring.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,6 +21,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kaplo {
 
@@ -28,6 +32,8 @@ constexpr int sidebarWidth = 250;
 constexpr int toastBottomPadding = 18;
 constexpr int celebrationTopPadding = 14;
 constexpr int celebrationTrailingPadding = 18;
+constexpr int toastMotionMs = 180;
+constexpr SpringCurve celebrationSpring { 0.34, 0.78 };
 
 }  // namespace
 
@@ -146,6 +152,12 @@ QWidget* MainMailWindow::buildMainArea()
     m_undoToast->setObjectName(QStringLiteral("undoToast"));
     m_celebration = new CelebrationOverlayBanner(m_mainArea);
     m_celebration->setObjectName(QStringLiteral("celebration"));
+    auto* toastEaseOut = new QVariantAnimation;
+    toastEaseOut->setDuration(toastMotionMs);
+    toastEaseOut->setEasingCurve(QEasingCurve::OutCubic);
+    m_toastMotion = new OverlayMotion(*m_undoToast, OverlayMotion::Edge::bottom, toastEaseOut);
+    m_celebrationMotion
+        = new OverlayMotion(*m_celebration, OverlayMotion::Edge::top, new SpringAnimation(celebrationSpring));
     connect(m_undoToast, &UndoToastBanner::dismissRequested, this, [this] { m_store.dismissUndoToast(); });
     connect(m_celebration, &CelebrationOverlayBanner::dismissRequested, this,
         [this] { m_store.setActiveCelebration(std::nullopt); });
@@ -227,8 +239,11 @@ void MainMailWindow::showUndoToast()
     const std::optional<QString>& message = m_store.undoToastMessage();
     if (message)
         m_undoToast->setMessage(*message);
-    m_undoToast->setVisible(message.has_value());
     placeOverlays();
+    if (message)
+        m_toastMotion->enter();
+    else
+        m_toastMotion->leave();
 }
 
 void MainMailWindow::showCelebration()
@@ -236,8 +251,11 @@ void MainMailWindow::showCelebration()
     const std::optional<MailStore::CelebrationBanner>& celebration = m_store.activeCelebration();
     if (celebration)
         m_celebration->setCelebration(*celebration);
-    m_celebration->setVisible(celebration.has_value());
     placeOverlays();
+    if (celebration)
+        m_celebrationMotion->replay();
+    else
+        m_celebrationMotion->leave();
 }
 
 void MainMailWindow::placeOverlays()
@@ -245,12 +263,13 @@ void MainMailWindow::placeOverlays()
     const QRect area = m_mainArea->rect();
     m_undoToast->adjustSize();
     const QRect toastCard = m_undoToast->cardRect();
-    m_undoToast->move((area.width() - m_undoToast->width()) / 2,
-        area.height() - toastBottomPadding - (toastCard.bottom() + 1));
+    m_toastMotion->setTarget(QPoint((area.width() - m_undoToast->width()) / 2,
+        area.height() - toastBottomPadding - (toastCard.bottom() + 1)));
     m_celebration->adjustSize();
     const QRect celebrationCard = m_celebration->cardRect();
-    m_celebration->move(area.width() - celebrationTrailingPadding - (celebrationCard.right() + 1),
-        celebrationTopPadding - celebrationCard.top());
+    m_celebrationMotion->setTarget(
+        QPoint(area.width() - celebrationTrailingPadding - (celebrationCard.right() + 1),
+            celebrationTopPadding - celebrationCard.top()));
     m_undoToast->raise();
     m_celebration->raise();
 }
@@ -274,10 +293,28 @@ void MainMailWindow::showEvent(QShowEvent* event)
 QCoro::Task<> MainMailWindow::bootstrap()
 {
     QPointer<MainMailWindow> self(this);
+    // Start-up goes on syncing the accounts after the first view is loaded, which the first counts
+    // of the desk mark.
+    auto firstCounts = std::make_shared<QMetaObject::Connection>();
+    *firstCounts = connect(&m_store, &MailStore::dashboardChanged, this, [this, firstCounts] {
+        disconnect(*firstCounts);
+        announceFirstView();
+    });
     QCoro::Task<> startUp = m_store.reloadActiveView();
     co_await startUp;
-    if (self)
-        Q_EMIT self->bootstrapFinished();
+    if (!self)
+        co_return;
+    disconnect(*firstCounts);
+    announceFirstView();
+    Q_EMIT bootstrapFinished();
+}
+
+void MainMailWindow::announceFirstView()
+{
+    if (m_firstViewLoaded)
+        return;
+    m_firstViewLoaded = true;
+    Q_EMIT firstViewLoaded();
 }
 
 }  // namespace kaplo

@@ -16,6 +16,7 @@ namespace kaplo {
 class CelebrationOverlayBanner;
 class LineLimitedLabel;
 class MainWindowSheetsHost;
+class OverlayMotion;
 class UndoToastBanner;
 
 // The main window: an error strip while the state reports a failure, the sidebar beside the main
@@ -44,7 +45,9 @@ public:
     [[nodiscard]] bool hasStartedBootstrap() const { return m_bootstrapStarted; }
 
 Q_SIGNALS:
-    // The start-up of the first show has ended: the first view is loaded.
+    // The start-up of the first show has loaded the first view; it may still be syncing the accounts.
+    void firstViewLoaded();
+    // The start-up of the first show has ended.
     void bootstrapFinished();
 
 protected:
@@ -64,6 +67,7 @@ private:
     void showCelebration();
     void placeOverlays();
     QCoro::Task<> bootstrap();
+    void announceFirstView();
 
     MailStore& m_store;
     QToolBar* m_toolbar = nullptr;
@@ -79,8 +83,11 @@ private:
     QWidget* m_reader = nullptr;
     UndoToastBanner* m_undoToast = nullptr;
     CelebrationOverlayBanner* m_celebration = nullptr;
+    OverlayMotion* m_toastMotion = nullptr;
+    OverlayMotion* m_celebrationMotion = nullptr;
     MainWindowSheetsHost* m_sheets = nullptr;
     bool m_bootstrapStarted = false;
+    bool m_firstViewLoaded = false;
 };
 
 }  // namespace kaplo
