@@ -314,6 +314,15 @@ AFTER UPDATE OF desk_id, environment, workspace_id, tray_id, status ON correspon
 END;
 )SQL";
 
+// Whether some message has no workflow row: a walk over the messages' keys that stops at the first,
+// where the backfill below reads every message.
+constexpr const char* anyMessageWithoutWorkflowSQL = R"SQL(
+SELECT EXISTS (
+    SELECT 1 FROM messages LEFT JOIN correspondence_meta ON correspondence_meta.message_id = messages.id
+    WHERE correspondence_meta.message_id IS NULL
+);
+)SQL";
+
 constexpr const char* backfillWorkflowsSQL = R"SQL(
 INSERT OR IGNORE INTO correspondence_meta (
     message_id, desk_id, environment, tray_id, status, visibility, responsibility, updated_at
@@ -481,7 +490,10 @@ void MailDatabase::migrate(const CacheUpgradeObserver& observer)
     connection.exec("INSERT INTO messages_fts (messages_fts, rank) VALUES ('automerge', 8);");
     createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
-    connection.exec(backfillWorkflowsSQL);
+    // Only a cache written before workflow rows existed lacks some. On a mailbox of 100,000 messages
+    // the backfill costs over a second at every start, the check some tens of milliseconds.
+    if (connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
+        connection.exec(backfillWorkflowsSQL);
     // The full-text hits of the current search, private to this connection.
     connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
     // The words of the full-text index with the number of messages that hold each, which tells a
