@@ -12,11 +12,6 @@ namespace kaplo {
 
 namespace {
 
-std::unique_ptr<QSettings> userSettings()
-{
-    return std::make_unique<QSettings>(QStringLiteral("Fennowick"), QStringLiteral("Fennowick"));
-}
-
 // The first element that satisfies `matches`, or none.
 template <typename T, typename Predicate> std::optional<T> firstWhere(const QList<T>& list, Predicate matches)
 {

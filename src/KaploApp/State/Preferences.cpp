@@ -4,6 +4,11 @@
 
 namespace kaplo {
 
+std::unique_ptr<QSettings> userSettings()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Fennowick"), QStringLiteral("Fennowick"));
+}
+
 namespace {
 
 QString readText(const QSettings& settings, QLatin1StringView key, const QString& fallback)

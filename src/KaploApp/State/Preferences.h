@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QSettings;
 
 namespace kaplo {
@@ -26,6 +28,9 @@ inline constexpr QLatin1StringView hasCompletedOnboarding { "kaplo.onboarding.co
 inline constexpr QLatin1StringView googleOAuthClientID { "kaplo.oauth.googleClientID" };
 inline constexpr QLatin1StringView microsoftOAuthClientID { "kaplo.oauth.microsoftClientID" };
 }  // namespace preferenceKeys
+
+// The user's preference store: QSettings of the organisation "Fennowick".
+[[nodiscard]] std::unique_ptr<QSettings> userSettings();
 
 // The mirrored settings as the store held them at start, each with the value a missing key gives.
 struct Preferences {
