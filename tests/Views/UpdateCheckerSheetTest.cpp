@@ -1,9 +1,13 @@
 #include "Views/UpdateCheckerSheet.h"
 
+#include "Views/MainWindowSheets.h"
+#include "support/MailStoreHarness.h"
 #include "support/UpdateFeedFixture.h"
 #include "support/gui/Screenshots.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -211,6 +215,34 @@ TEST_F(UpdateCheckerSheetTest, ReturnPressesNoButtonAndEscapeCloses)
     QTest::mouseClick(button(QStringLiteral("Close")), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(checker->showUpdateSheet());
+}
+
+// The main window presents the sheet while the checker asks for it, and closing it resets the flag.
+TEST_F(UpdateCheckerSheetTest, TheMainWindowPresentsTheSheetTheCheckerRaises)
+{
+    test::MailStoreHarness harness;
+    QMainWindow window;
+    window.resize(900, 600);
+    window.show();
+    const MainWindowSheetsHost host(harness.store(), window, { updateCheckerSheet(*checker) });
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return qobject_cast<UpdateCheckerSheet*>(host.currentSheet());
+    };
+    EXPECT_EQ(shown(), nullptr);
+
+    offer();
+    UpdateCheckerSheet* presented = shown();
+    ASSERT_NE(presented, nullptr);
+    EXPECT_TRUE(presented->isVisible());
+    QTest::keyClick(presented, Qt::Key_Escape);
+    EXPECT_FALSE(checker->showUpdateSheet());
+    EXPECT_EQ(shown(), nullptr);
+
+    checker->setShowUpdateSheet(true);
+    ASSERT_NE(shown(), nullptr);
+    checker->setShowUpdateSheet(false);
+    EXPECT_EQ(shown(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "Views/MainWindowSheets.h"
 
+#include "State/UpdateChecker.h"
+#include "Views/UpdateCheckerSheet.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -113,6 +116,25 @@ QList<MainWindowSheet> mainWindowSheets()
         flagSheet(QStringLiteral("End Day Review"), &MailStore::showEndDaySheet,
             &MailStore::setShowEndDaySheet, &MailStore::showEndDaySheetChanged,
             placeholder(QStringLiteral("End Day Review"))),
+        updateCheckerSheet(UpdateChecker::shared()),
+    };
+}
+
+MainWindowSheet updateCheckerSheet(UpdateChecker& updater)
+{
+    return {
+        QStringLiteral("Fennowick Updates"),
+        [&updater](MailStore&, QObject* context, std::function<void()> onChange) {
+            QObject::connect(&updater, &UpdateChecker::showUpdateSheetChanged, context, std::move(onChange));
+        },
+        [&updater](const MailStore&) -> std::optional<QString> {
+            if (updater.showUpdateSheet())
+                return QStringLiteral("shown");
+            return std::nullopt;
+        },
+        [&updater](
+            MailStore&, QWidget* parent) -> QDialog* { return new UpdateCheckerSheet(updater, parent); },
+        [&updater](MailStore&) { updater.setShowUpdateSheet(false); },
     };
 }
 

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace kaplo {
 
+class UpdateChecker;
+
 // One sheet of the main window: what presents it, what it shows and how closing it resets the state.
 struct MainWindowSheet {
     QString title;
@@ -33,6 +35,10 @@ struct MainWindowSheet {
 // item is set shows; the others wait until it closes. A sheet not built yet shows a placeholder.
 // To plug a sheet in, replace its builder here.
 [[nodiscard]] QList<MainWindowSheet> mainWindowSheets();
+
+// The update sheet over `updater` (the application passes the shared checker): shown while its
+// `showUpdateSheet` is true; closing it writes false back.
+[[nodiscard]] MainWindowSheet updateCheckerSheet(UpdateChecker& updater);
 
 // Presents the sheets over the main window, one at a time, as window-modal dialogs, and resets the
 // flag or item of the sheet that closes. A flag or item reset from elsewhere closes its sheet; an item
