@@ -5,6 +5,7 @@
 #include "Storage/MailDatabase.h"
 #include "Views/MainMailWindow.h"
 #include "Views/StartupErrorView.h"
+#include "support/CacheFixtures.h"
 #include "support/DesktopFakes.h"
 #include "support/gui/Screenshots.h"
 
@@ -139,6 +140,32 @@ TEST(KaploAppTest, AGoodStartBuildsTheStackAndStartsUpOnce)
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(firstFrame.count(), 1);
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+// A desk with mail in every place, as a returning user starts the program over it.
+TEST(KaploAppTest, ASeededDeskStartsOnItsOverview)
+{
+    QTemporaryDir folder;
+    const QString cachePath = folder.filePath(QStringLiteral("fennowick.sqlite"));
+    {
+        MailDatabase database(cachePath);
+        const QUuid account = QUuid::fromString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+        database.saveAccount(fixtures::account(account));
+        QList<EmailMessage> messages;
+        for (quint32 uid = 1; uid <= 12; ++uid)
+            messages.append(fixtures::message(account, QStringLiteral("INBOX"), uid,
+                QStringLiteral("Invoice %1 for March").arg(uid), QStringLiteral("billing@example.com"),
+                1'700'000'000 + uid * 3600));
+        database.upsertMessages(messages, CorrespondenceEnvironment::reception);
+    }
+    AppUnderTest subject(cachePath);
+    KaploApp& app = *subject.app;
+    QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
+    app.showWindow();
+    ASSERT_TRUE(firstFrame.wait(10000));
+    EXPECT_EQ(app.store()->dashboard().receptionCount, 12);
+    EXPECT_EQ(app.window().windowTitle(), app.store()->currentDestinationTitle());
+    test::saveScreenshot(app.window(), QStringLiteral("seeded-desk"));
 }
 
 TEST(KaploAppTest, SettingsOpensOneWindow)
