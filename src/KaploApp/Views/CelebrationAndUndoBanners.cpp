@@ -6,6 +6,7 @@
 #include "Views/Theme.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,13 +55,56 @@ QToolButton* dismissButton(TextStyle style, QWidget* parent)
     return button;
 }
 
+// One pass of a box blur of `radius` over the alpha of each row (or, transposed, each column).
+void boxBlurAlpha(QImage& image, int radius, bool columns)
+{
+    const int length = columns ? image.height() : image.width();
+    const int lines = columns ? image.width() : image.height();
+    QList<int> alphas(length);
+    for (int line = 0; line < lines; ++line) {
+        const auto pixel = [&](int at) -> QRgb& {
+            return reinterpret_cast<QRgb*>(image.scanLine(columns ? at : line))[columns ? line : at];
+        };
+        for (int at = 0; at < length; ++at)
+            alphas[at] = qAlpha(pixel(at));
+        int sum = 0;
+        for (int at = 0; at < std::min(radius, length); ++at)
+            sum += alphas[at];
+        for (int at = 0; at < length; ++at) {
+            if (at + radius < length)
+                sum += alphas[at + radius];
+            if (at - radius - 1 >= 0)
+                sum -= alphas[at - radius - 1];
+            pixel(at) = qRgba(0, 0, 0, sum / (2 * radius + 1));
+        }
+    }
+}
+
+// The card's shadow: its shape filled, moved down by `offset` and blurred by `radius` (three box
+// passes come close to a Gaussian), over the whole widget.
+QImage blurredShadow(const QSize& size, const QPainterPath& card, int radius, qreal opacity, int offset)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(card.translated(0, offset), QColor(0, 0, 0, qRound(255 * opacity)));
+    }
+    const int passRadius = std::max(1, radius / 3);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurAlpha(image, passRadius, false);
+        boxBlurAlpha(image, passRadius, true);
+    }
+    return image;
+}
+
 void paintCard(
     QWidget& widget, const QPainterPath& card, qreal shadowOpacity, int shadowRadius, int shadowOffset)
 {
     QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSoftShadow(painter, card, QColor(0, 0, 0, qRound(255 * shadowOpacity)), shadowRadius / 2.0,
-        QPointF(0, shadowOffset));
+    painter.drawImage(0, 0, blurredShadow(widget.size(), card, shadowRadius, shadowOpacity, shadowOffset));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::material());
     painter.drawPath(card);
