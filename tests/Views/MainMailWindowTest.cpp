@@ -175,6 +175,27 @@ TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible() && !celebration.isVisible(); }, 2000));
 }
 
+// Dismiss stops the toast's timer before it clears the toast: a text shown after it is not cut short
+// by the earlier toast's time.
+TEST(MainMailWindowToastTest, DismissStopsTheToastTimerBeforeClearing)
+{
+    MailStoreTimings timings;
+    timings.undoToast = std::chrono::milliseconds(300);
+    MailStoreHarness harness(timings);
+    MailStore& store = harness.store();
+    MainMailWindow window(store);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    store.showUndoToast(QStringLiteral("Moved to Invoice Tray"));
+    QTest::qWait(100);
+    window.undoToast().findChild<QToolButton*>()->click();
+    EXPECT_EQ(store.undoToastMessage(), std::nullopt);
+    store.setUndoToastMessage(QStringLiteral("Sending…"));
+    QTest::qWait(400);
+    EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Sending…"));
+}
+
 TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)
 {
     store.navigate(SidebarDestination::reception());
