@@ -34,12 +34,20 @@ void MailStoreHarness::destroyStore()
     store_.reset();
 }
 
+void MailStoreHarness::restartWith(std::function<void(MailStoreEnvironment&)> adjust)
+{
+    adjustEnvironment_ = std::move(adjust);
+    restart();
+}
+
 void MailStoreHarness::build()
 {
     MailStoreEnvironment environment;
     environment.settings = settings();
     environment.desktop = desktop_.manager.get();
     environment.timings = timings_;
+    if (adjustEnvironment_)
+        adjustEnvironment_(environment);
     store_ = std::make_unique<MailStore>(*service_, std::move(environment));
 }
 

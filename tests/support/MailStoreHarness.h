@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace kaplo::test {
@@ -39,11 +40,14 @@ public:
     void restart();
     // Destroys the store; store() is invalid until restart().
     void destroyStore();
+    // Rebuilds the store with `adjust` applied to its environment, this time and at every restart.
+    void restartWith(std::function<void(MailStoreEnvironment&)> adjust);
 
 private:
     void build();
 
     MailStoreTimings timings_;
+    std::function<void(MailStoreEnvironment&)> adjustEnvironment_;
     QTemporaryDir settingsFolder_;
     TemporaryCache cache_;
     std::shared_ptr<MailDatabase> database_;

@@ -150,6 +150,8 @@ class MailStore final : public QObject {
             NOTIFY pendingInviteCodeChanged)
     Q_PROPERTY(std::optional<QString> pendingInviteServerURL READ pendingInviteServerURL WRITE
             setPendingInviteServerURL NOTIFY pendingInviteServerURLChanged)
+    Q_PROPERTY(std::optional<QString> inviteServerAwaitingConfirmation READ inviteServerAwaitingConfirmation
+            WRITE setInviteServerAwaitingConfirmation NOTIFY inviteServerAwaitingConfirmationChanged)
     Q_PROPERTY(bool showAddAccountSheet READ showAddAccountSheet WRITE setShowAddAccountSheet NOTIFY
             showAddAccountSheetChanged)
     Q_PROPERTY(std::optional<IMAPAccount> editingAccount READ editingAccount WRITE setEditingAccount NOTIFY
@@ -402,6 +404,45 @@ public:
     void showUndoToast(const QString& text);
     void dismissUndoToast();
 
+    // --- Start-up ----------------------------------------------------------------------------------
+
+    // Brings a new store to life: wakes due deferred items, loads the desks (the first one replacing a
+    // stored active desk that is gone), workspaces, the active desk's trays and members, accounts,
+    // signatures, rules, drafts and the outbox; restores the team session and merges it; hooks up
+    // notification clicks; loads each account's folders and the first view; starts the background
+    // loops; then shows the welcome sheet for a pending invite (the accounts still go live), starts
+    // every account (IDLE, the outbox, a sync of each) or asks for a first account. The first failing
+    // cache call ends it with its message in the banner. Returns once every account has synced once.
+    // No guard: a second call runs every step again.
+    QCoro::Task<> bootstrap();
+
+    // --- Composer, invite links and print requests ---------------------------------------------------
+
+    // Opens the composer for a new message from the active desk's first account, else the first
+    // account, else none.
+    void openNewMessage();
+    void openReply(const EmailMessage& message, bool replyAll);
+    void openForward(const EmailMessage& message);
+    // Reads a "fennowick:" invite link handed over by the desktop: a "code" item (trimmed, upper-cased)
+    // becomes the pending invite and shows the welcome sheet, with the window raised. A "server" item
+    // is taken only when the team client would speak to it (https, or http to this machine); any other
+    // makes the link change nothing but the banner. A server other than the default or the last one
+    // used waits in `inviteServerAwaitingConfirmation` until the user confirms it.
+    void handleIncomingURL(const QUrl& url);
+    // The user trusts the server of the invite link: it becomes `pendingInviteServerURL`.
+    void confirmInviteServer();
+    // The user does not: the server is dropped, and the earlier `pendingInviteServerURL` stays.
+    void declineInviteServer();
+    // The reader prints, or exports a PDF of, the open message whenever its counter changes.
+    void triggerPrint();
+    void triggerPDFExport();
+
+    // --- Diagnostics --------------------------------------------------------------------------------
+
+    // A plain-text summary for support: version, connectivity, team session, desks, stored counts and
+    // one line per account with its servers and sync state. Reads the store only.
+    [[nodiscard]] QString exportDiagnosticsReport() const;
+
     // --- Celebrations -------------------------------------------------------------------------------
 
     // Plays the kind's sound when action sounds are on, then, when animations are on, shows a new
@@ -477,6 +518,10 @@ public:
     [[nodiscard]] const std::optional<QString>& pendingInviteServerURL() const
     {
         return pendingInviteServerURL_;
+    }
+    [[nodiscard]] const std::optional<QString>& inviteServerAwaitingConfirmation() const
+    {
+        return inviteServerAwaitingConfirmation_;
     }
     [[nodiscard]] bool showAddAccountSheet() const { return showAddAccountSheet_; }
     [[nodiscard]] const std::optional<IMAPAccount>& editingAccount() const { return editingAccount_; }
@@ -555,6 +600,7 @@ public:
     void setShowWelcomeSheet(bool value);
     void setPendingInviteCode(const std::optional<QString>& value);
     void setPendingInviteServerURL(const std::optional<QString>& value);
+    void setInviteServerAwaitingConfirmation(const std::optional<QString>& value);
     void setShowAddAccountSheet(bool value);
     void setEditingAccount(const std::optional<IMAPAccount>& value);
     void setShowAddDeskSheet(bool value);
@@ -625,6 +671,7 @@ Q_SIGNALS:
     void showWelcomeSheetChanged();
     void pendingInviteCodeChanged();
     void pendingInviteServerURLChanged();
+    void inviteServerAwaitingConfirmationChanged();
     void showAddAccountSheetChanged();
     void editingAccountChanged();
     void showAddDeskSheetChanged();
@@ -736,6 +783,23 @@ private:
     [[nodiscard]] std::function<void()> reloadAfterEachBatch();
     void announceNewMail(const FolderSyncResult& inboxResult);
 
+    // Start-up. Each loading step stores what the cache gives and is false, with the banner set, at
+    // the first failing cache call.
+    QCoro::Task<bool> loadDeskStructureAndMailData();
+    QCoro::Task<bool> loadFoldersOfEveryAccount();
+    // One cache call whose result `apply` stores; false, with the banner, when it fails.
+    template <typename Value>
+    QCoro::Task<bool> loadFromCache(
+        std::function<Value(MailDatabase&)> load, std::function<void(const Value&)> apply);
+    // After the desks are loaded: the first desk replaces an active desk that is gone.
+    void adoptFirstDeskIfActiveIsGone();
+    // The first view once start-up has loaded: reached through a notification click.
+    void installNotificationOpenHandler();
+    QCoro::Task<> openNotificationMessage(QString id);
+
+    // Invite links: whether the server is the default one or the one the team forms used last.
+    [[nodiscard]] bool isFamiliarTeamServer(const QString& serverURL) const;
+
     IMAPSyncService& syncService_;
     std::unique_ptr<QSettings> settings_;
     NotificationAndSoundManager& desktop_;
@@ -787,6 +851,8 @@ private:
     bool showWelcomeSheet_ { false };  // the first-run welcome sheet is shown
     std::optional<QString> pendingInviteCode_ {};  // invite code from an invite link
     std::optional<QString> pendingInviteServerURL_ {};  // team-server address from an invite link
+    std::optional<QString>
+        inviteServerAwaitingConfirmation_ {};  // an invite link's unfamiliar team server, not yet trusted
     bool showAddAccountSheet_ { false };  // the account sheet is shown
     std::optional<IMAPAccount>
         editingAccount_ {};  // the account the account sheet edits; none means a new one

@@ -27,6 +27,8 @@ inline constexpr QLatin1StringView dockBadgeMode { "kaplo.dockBadgeMode" };
 inline constexpr QLatin1StringView hasCompletedOnboarding { "kaplo.onboarding.completed" };
 inline constexpr QLatin1StringView googleOAuthClientID { "kaplo.oauth.googleClientID" };
 inline constexpr QLatin1StringView microsoftOAuthClientID { "kaplo.oauth.microsoftClientID" };
+// Not mirrored: the team forms write the server address they last sent to, invite links read it.
+inline constexpr QLatin1StringView teamLastServerURL { "kaplo.team.lastServerURL" };
 }  // namespace preferenceKeys
 
 // The user's preference store: QSettings of the organisation "Fennowick".

@@ -1,0 +1,140 @@
+#include "State/MailStore.h"
+
+#include "State/Preferences.h"
+#include "Sync/TeamSyncClient.h"
+
+#include <QSettings>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+// The composer's context, invite links and print requests: small bridges from the views and the
+// desktop to the state the windows follow.
+
+namespace kaplo {
+
+namespace {
+
+const QString inviteScheme = QStringLiteral("fennowick");
+
+// The value of the first query item named exactly `name`, trimmed; none when there is no such item or
+// it carries no value.
+std::optional<QString> firstQueryValue(const QList<std::pair<QString, QString>>& items, const QString& name)
+{
+    const auto item = std::find_if(items.cbegin(), items.cend(),
+        [&](const std::pair<QString, QString>& item) { return item.first == name; });
+    if (item == items.cend())
+        return std::nullopt;
+    return item->second.trimmed();
+}
+
+// The address as the team client reads it, so that "https://Team.Example.com/" and
+// "https://team.example.com" are one server.
+QUrl teamServerIdentity(const QString& serverURL)
+{
+    return QUrl(TeamSyncClient::normalized(serverURL), QUrl::StrictMode)
+        .adjusted(QUrl::NormalizePathSegments);
+}
+
+}  // namespace
+
+void MailStore::openNewMessage()
+{
+    const auto onActiveDesk = std::find_if(accounts_.cbegin(), accounts_.cend(),
+        [this](const IMAPAccount& account) { return account.deskID == activeDeskID_; });
+    std::optional<QUuid> accountID;
+    if (onActiveDesk != accounts_.cend())
+        accountID = onActiveDesk->id;
+    else if (!accounts_.isEmpty())
+        accountID = accounts_.first().id;
+    setComposerContext(ComposerContext::newMessage(accountID));
+}
+
+void MailStore::openReply(const EmailMessage& message, bool replyAll)
+{
+    setComposerContext(replyAll ? ComposerContext::replyAll(message) : ComposerContext::reply(message));
+}
+
+void MailStore::openForward(const EmailMessage& message)
+{
+    setComposerContext(ComposerContext::forward(message));
+}
+
+void MailStore::handleIncomingURL(const QUrl& url)
+{
+    if (url.scheme().isEmpty() || url.scheme().toLower() != inviteScheme)
+        return;
+    const QList<std::pair<QString, QString>> items
+        = QUrlQuery(url).queryItems(QUrl::ComponentFormattingOption::FullyDecoded);
+    const std::optional<QString> code = firstQueryValue(items, QStringLiteral("code"));
+    const std::optional<QString> server = firstQueryValue(items, QStringLiteral("server"));
+    if (!code || code->isEmpty())
+        return;
+
+    // A link is outside input: the server it names receives the team password and, through the team,
+    // shared mailbox passwords. Only an address the team client would speak to is taken, and only a
+    // familiar one without the user's word.
+    bool serverIsFamiliar = true;
+    if (server && !server->isEmpty()) {
+        try {
+            static_cast<void>(TeamSyncClient::endpointURL(*server, QString()));
+        } catch (const TeamSyncError& refused) {
+            setBannerError(QStringLiteral("Invite link ignored: ") + refused.userMessage());
+            return;
+        }
+        serverIsFamiliar = isFamiliarTeamServer(*server);
+    }
+
+    setPendingInviteCode(code->toUpper());
+    if (server && !server->isEmpty()) {
+        if (serverIsFamiliar) {
+            setPendingInviteServerURL(*server);
+            setInviteServerAwaitingConfirmation(std::nullopt);
+        } else {
+            setInviteServerAwaitingConfirmation(*server);
+        }
+    }
+    setShowWelcomeSheet(true);
+    if (raiseWindow_)
+        raiseWindow_();
+}
+
+bool MailStore::isFamiliarTeamServer(const QString& serverURL) const
+{
+    const QUrl server = teamServerIdentity(serverURL);
+    if (server == teamServerIdentity(TeamSyncClient::defaultProductionServerURL))
+        return true;
+    const QVariant lastUsed = settings_->value(preferenceKeys::teamLastServerURL);
+    return lastUsed.typeId() == QMetaType::QString && !lastUsed.toString().trimmed().isEmpty()
+        && server == teamServerIdentity(lastUsed.toString());
+}
+
+void MailStore::confirmInviteServer()
+{
+    if (!inviteServerAwaitingConfirmation_)
+        return;
+    setPendingInviteServerURL(inviteServerAwaitingConfirmation_);
+    setInviteServerAwaitingConfirmation(std::nullopt);
+}
+
+void MailStore::declineInviteServer()
+{
+    setInviteServerAwaitingConfirmation(std::nullopt);
+}
+
+void MailStore::triggerPrint()
+{
+    setPrintRequestID(printRequestID_ + 1);
+}
+
+void MailStore::triggerPDFExport()
+{
+    setPdfExportRequestID(pdfExportRequestID_ + 1);
+}
+
+void MailStore::setInviteServerAwaitingConfirmation(const std::optional<QString>& value)
+{
+    assign(inviteServerAwaitingConfirmation_, value, &MailStore::inviteServerAwaitingConfirmationChanged);
+}
+
+}  // namespace kaplo

@@ -1,0 +1,128 @@
+// The support report, byte for byte, on a fixed clock.
+
+#include "State/MailStore.h"
+
+#include "support/CacheFixtures.h"
+#include "support/MailStoreHarness.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+using test::MailStoreHarness;
+
+// 2024-02-29 07:05:09 UTC; the report shows it in UTC whatever zone the clock's value is in.
+const QDateTime generatedAt = QDateTime::fromSecsSinceEpoch(1'709'190'309, Qt::OffsetFromUTC, 3600);
+
+class DiagnosticsTest : public ::testing::Test {
+protected:
+    DiagnosticsTest()
+    {
+        harness_.restartWith(
+            [](MailStoreEnvironment& environment) { environment.now = [] { return generatedAt; }; });
+    }
+    ~DiagnosticsTest() override { QCoreApplication::setApplicationVersion(QString()); }
+
+    MailStore& store() { return harness_.store(); }
+
+private:
+    MailStoreHarness harness_;
+};
+
+IMAPAccount accountOf(const char* uuid, const char* address, MailAuthMethod method)
+{
+    IMAPAccount account = fixtures::account(QUuid::fromString(QString::fromLatin1(uuid)));
+    account.emailAddress = QString::fromLatin1(address);
+    account.authMethod = method;
+    return account;
+}
+
+TEST_F(DiagnosticsTest, ALocalStoreWithoutAccountsEndsWithTheAccountsHeading)
+{
+    EXPECT_EQ(store().exportDiagnosticsReport(),
+        "Fennowick Diagnostics Report\n"
+        "Generated: 2024-02-29 07:05:09 +0000\n"
+        "App Version: 0.1.0\n"
+        "Online: true\n"
+        "Team Session: Local Only\n"
+        "Desks: 0, Active Desk: Main Desk (shared=false)\n"
+        "Signatures: 0, Rules: 0, Drafts: 0, Outbox Queued: 0\n"
+        "\n"
+        "Accounts (0):");
+}
+
+TEST_F(DiagnosticsTest, ATeamSessionAndAccountsInEveryStateAreListedInAccountOrder)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
+    MailStore& store = this->store();
+    store.setIsOnline(false);
+    TeamSession session;
+    session.serverURL = QStringLiteral("https://team.example.com");
+    session.token = QStringLiteral("secret-token");
+    session.user.email = QStringLiteral("lea@example.com");
+    session.user.role = TeamRole::admin;
+    store.setTeamSession(session);
+    Desk shared;
+    shared.id = QStringLiteral("desk_sales");
+    shared.name = QStringLiteral("Sales");
+    shared.isShared = true;
+    store.setDesks({ Desk::defaultDesk(), shared });
+    store.setActiveDeskID(shared.id);
+    RoutingRule onDefault;
+    onDefault.deskID = QStringLiteral("default");
+    RoutingRule onSales;
+    onSales.deskID = shared.id;
+    store.setRoutingRules({ onDefault, onSales, onSales });
+    store.setSignatures({ EmailSignature {} });
+    store.setComposeDrafts({ ComposeDraft {}, ComposeDraft {} });
+    store.setOutboxItems({ OutboxItem {}, OutboxItem {}, OutboxItem {}, OutboxItem {} });
+
+    const IMAPAccount never
+        = accountOf("{10000000-0000-4000-8000-000000000001}", "never@example.com", MailAuthMethod::password);
+    const IMAPAccount listening
+        = accountOf("{20000000-0000-4000-8000-000000000002}", "live@gmail.com", MailAuthMethod::googleOAuth2);
+    IMAPAccount failing = accountOf(
+        "{30000000-0000-4000-8000-000000000003}", "broken@outlook.com", MailAuthMethod::microsoftOAuth2);
+    failing.host = QStringLiteral("outlook.office365.com");
+    failing.smtpHost = QStringLiteral("smtp.office365.com");
+    failing.smtpPort = 587;
+    const IMAPAccount syncing
+        = accountOf("{40000000-0000-4000-8000-000000000004}", "busy@example.com", MailAuthMethod::password);
+    const IMAPAccount idle
+        = accountOf("{50000000-0000-4000-8000-000000000005}", "idle@example.com", MailAuthMethod::password);
+    store.setAccounts({ never, listening, failing, syncing, idle });
+    store.setSyncStates({
+        { listening.id, SyncState::listening() },
+        { failing.id, SyncState::error(QStringLiteral("Server said \"NO\" at C:\\inbox\nthen\tclosed")) },
+        { syncing.id, SyncState::syncing(QStringLiteral("Checking mail\u2026")) },
+        { idle.id, SyncState::idle() },
+    });
+
+    EXPECT_EQ(store.exportDiagnosticsReport(),
+        QStringLiteral("Fennowick Diagnostics Report\n"
+                       "Generated: 2024-02-29 07:05:09 +0000\n"
+                       "App Version: 1.4.2\n"
+                       "Online: false\n"
+                       "Team Session: lea@example.com (admin) @ https://team.example.com\n"
+                       "Desks: 2, Active Desk: Sales (shared=true)\n"
+                       "Signatures: 1, Rules: 3, Drafts: 2, Outbox Queued: 4\n"
+                       "\n"
+                       "Accounts (5):\n"
+                       "- never@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=nil\n"
+                       "- live@gmail.com [google_oauth2] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=Optional(KaploCore.SyncState.listening)\n"
+                       "- broken@outlook.com [microsoft_oauth2] IMAP=outlook.office365.com:993 "
+                       "SMTP=smtp.office365.com:587 state=Optional(KaploCore.SyncState.error(\"Server said "
+                       "\\\"NO\\\" at C:\\\\inbox\\nthen\\tclosed\"))\n"
+                       "- busy@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=Optional(KaploCore.SyncState.syncing(\"Checking mail\u2026\"))\n"
+                       "- idle@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=Optional(KaploCore.SyncState.idle)"));
+}
+
+}  // namespace
+}  // namespace kaplo
