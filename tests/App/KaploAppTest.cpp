@@ -4,6 +4,7 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 #include "Views/MainMailWindow.h"
+#include "Views/SingleInstance.h"
 #include "Views/StartupErrorView.h"
 #include "support/CacheFixtures.h"
 #include "support/DesktopFakes.h"
@@ -132,6 +133,10 @@ TEST(KaploAppTest, AGoodStartBuildsTheStackAndStartsUpOnce)
     QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
     app.showWindow();
     ASSERT_TRUE(firstFrame.wait(10000));
+    // A first run: the built-in desk is loaded and the welcome sheet asked for.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.count() == 1; }, 5000));
+    EXPECT_FALSE(app.store()->desks().isEmpty());
+    EXPECT_TRUE(app.store()->showWelcomeSheet());
     app.window().close();
     EXPECT_FALSE(app.window().isVisible());
     app.activate({});
@@ -166,6 +171,36 @@ TEST(KaploAppTest, ASeededDeskStartsOnItsOverview)
     EXPECT_EQ(app.store()->dashboard().receptionCount, 12);
     EXPECT_EQ(app.window().windowTitle(), app.store()->currentDestinationTitle());
     test::saveScreenshot(app.window(), QStringLiteral("seeded-desk"));
+}
+
+// A second launch with an invite link brings the window back and hands the link to the state; a
+// link of another scheme changes nothing.
+TEST(KaploAppTest, ASecondLaunchRaisesTheWindowAndOpensItsInviteLink)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    const QString socket = subject.folder.filePath(QStringLiteral("fennowick.socket"));
+    SingleInstance running(socket);
+    ASSERT_EQ(running.claim({}), SingleInstance::Role::primary);
+    QObject::connect(&running, &SingleInstance::activated, &app, &KaploApp::activate);
+    QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
+    app.showWindow();
+    ASSERT_TRUE(firstFrame.wait(10000));
+    app.store()->setShowWelcomeSheet(false);
+    app.window().close();
+
+    SingleInstance launch(socket);
+    EXPECT_EQ(launch.claim(incomingLinks({ QStringLiteral("https://example.com/join?code=NOPE"),
+                  QStringLiteral("FENNOWICK://join?code=%20ab12cd%20") })),
+        SingleInstance::Role::forwarded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.window().isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.store()->pendingInviteCode() == QStringLiteral("AB12CD"); }, 2000));
+    EXPECT_TRUE(app.store()->showWelcomeSheet());
+
+    app.store()->setShowWelcomeSheet(false);
+    app.activate({ QUrl(QStringLiteral("mailto:someone@example.com?code=XYZ")) });
+    EXPECT_EQ(app.store()->pendingInviteCode(), QStringLiteral("AB12CD"));
+    EXPECT_FALSE(app.store()->showWelcomeSheet());
 }
 
 TEST(KaploAppTest, SettingsOpensOneWindow)

@@ -132,7 +132,8 @@ void KaploApp::activate(const QList<QUrl>& links)
     showWindow();
     if (!m_store)
         return;
-    Q_UNUSED(links);
+    for (const QUrl& link : links)
+        m_store->handleIncomingURL(link);
 }
 
 void KaploApp::openSettings()

@@ -300,7 +300,7 @@ QCoro::Task<> MainMailWindow::bootstrap()
         disconnect(*firstCounts);
         announceFirstView();
     });
-    QCoro::Task<> startUp = m_store.reloadActiveView();
+    QCoro::Task<> startUp = m_store.bootstrap();
     co_await startUp;
     if (!self)
         co_return;
