@@ -194,7 +194,8 @@ TEST(KaploAppTest, ASecondLaunchRaisesTheWindowAndOpensItsInviteLink)
                   QStringLiteral("FENNOWICK://join?code=%20ab12cd%20") })),
         SingleInstance::Role::forwarded);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.window().isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.store()->pendingInviteCode() == QStringLiteral("AB12CD"); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return app.store()->pendingInviteCode() == QStringLiteral("AB12CD"); }, 2000));
     EXPECT_TRUE(app.store()->showWelcomeSheet());
 
     app.store()->setShowWelcomeSheet(false);
