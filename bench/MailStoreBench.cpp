@@ -4,6 +4,11 @@
 // run bare, interleaved with the store's runs, so that the store's own share shows.
 //
 // Goal: median under 50 ms in every case; ten keystrokes 30 ms apart cost one reload.
+//
+// Triage over the same cache: one action end to end (the save, the list's reload, the next row opened)
+// and a bulk action on the 500 rows of a full list, each beside its bare cache writes and queries.
+// Goals: under 100 ms and under 250 ms. Each run puts the records back afterwards, untimed, so that the
+// kept cache stays as generated.
 #include "GeneratedMailbox.h"
 
 #include "IMAP/IMAPSyncService.h"
@@ -11,6 +16,7 @@
 #include "Storage/KeychainStore.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSettings>
@@ -22,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -266,6 +273,115 @@ void BM_TenKeystrokes(benchmark::State& state)
     store.setSearchText(QString());
 }
 BENCHMARK(BM_TenKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Runs the event loop until the operation `start` begins has ended; the time it took.
+template <typename T> double millisecondsUntilDone(const std::function<QCoro::Task<T>()>& start)
+{
+    QEventLoop loop;
+    bool done = false;
+    const auto begin = Clock::now();
+    [](QCoro::Task<T> task, bool& done, QEventLoop& loop) -> QCoro::Task<> {
+        co_await task;
+        done = true;
+        loop.quit();
+    }(start(), done, loop);
+    if (!done)
+        loop.exec();
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// The floor of a triage step: its cache write (which also puts the records back) and a reload's two
+// queries, straight on the cache.
+template <typename Write>
+double bareWriteAndReload(const MailStore& store, const CorrespondenceQuery& query, Write write)
+{
+    MailDatabase& database = *storeOverCache().database;
+    const auto start = Clock::now();
+    write(database);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count()
+        + bareReload(database, store, query);
+}
+
+// Reception listed whole (500 rows) with nothing selected, before the clock runs.
+void showReception(MailStore& store)
+{
+    store.navigate(SidebarDestination::reception());
+    settle(std::chrono::milliseconds(150));
+    store.selectMessage(std::nullopt);
+}
+
+// Each iteration files the open first row of Reception, which opens the next one; then the record goes
+// back, untimed. The bare floor: the one write and the reload's two queries.
+void BM_TriageActionEndToEnd(benchmark::State& state)
+{
+    StoreOverCache& fixture = storeOverCache();
+    MailStore& store = *fixture.store;
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::reception;
+    std::vector<double> storeTimes;
+    std::vector<double> bareTimes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        showReception(store);
+        const EmailMessage row = store.messages().first();
+        store.selectMessage(row.id());
+        state.ResumeTiming();
+        const double elapsed = millisecondsUntilDone<bool>([&] { return store.fileToCabinet(row); });
+        state.SetIterationTime(elapsed / 1000);
+        storeTimes.push_back(elapsed);
+        state.PauseTiming();
+        if (store.selectedMessageID() == row.id())
+            state.SkipWithError("the next row was not opened");
+        bareTimes.push_back(bareWriteAndReload(
+            store, query, [&](MailDatabase& database) { database.updateWorkflow(row.id(), row.workflow); }));
+        state.ResumeTiming();
+    }
+    store.setUndoStack({});
+    state.counters["median_ms"] = median(storeTimes);
+    state.counters["bare_median_ms"] = median(bareTimes);
+    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+}
+BENCHMARK(BM_TriageActionEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Each iteration moves the 500 rows of Reception to the invoice tray in one bulk action, up to its
+// notice; then the records go back in one transaction, untimed. The bare floor: that transaction and
+// the reload's two queries.
+void BM_BulkActionOn500Rows(benchmark::State& state)
+{
+    StoreOverCache& fixture = storeOverCache();
+    MailStore& store = *fixture.store;
+    CorrespondenceQuery query = deskQuery();
+    query.environment = CorrespondenceEnvironment::reception;
+    std::vector<double> storeTimes;
+    std::vector<double> bareTimes;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        showReception(store);
+        QList<WorkflowUpdate> originals;
+        QSet<QString> selection;
+        for (const EmailMessage& row : store.messages()) {
+            originals.append({ row.id(), row.workflow });
+            selection.insert(row.id());
+        }
+        rows = originals.size();
+        store.setSelectedMessageIDs(selection);
+        state.ResumeTiming();
+        const double elapsed
+            = millisecondsUntilDone<void>([&] { return store.bulkMoveToTray(QStringLiteral("invoice")); });
+        state.SetIterationTime(elapsed / 1000);
+        storeTimes.push_back(elapsed);
+        state.PauseTiming();
+        bareTimes.push_back(bareWriteAndReload(
+            store, query, [&](MailDatabase& database) { database.updateWorkflows(originals); }));
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["median_ms"] = median(storeTimes);
+    state.counters["bare_median_ms"] = median(bareTimes);
+    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+}
+BENCHMARK(BM_BulkActionOn500Rows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

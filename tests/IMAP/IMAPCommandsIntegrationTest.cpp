@@ -15,6 +15,7 @@ using kaplo::FolderRole;
 using kaplo::IMAPConnection;
 using kaplo::IMAPFetchedMessage;
 using kaplo::IMAPIdleEvent;
+using kaplo::IMAPMoveOutcome;
 using kaplo::IMAPRemovalOutcome;
 using kaplo::IMAPSecurityMode;
 using kaplo::MailAuthMethod;
@@ -230,7 +231,9 @@ TEST(IMAPCommandsIntegrationTest, MoveAndDeleteWithMoveAndUidplus)
     // Another message marked deleted stays: MOVE and UID EXPUNGE touch only the one message.
     session.connection.setFlags(uids.value("Invoice 3"), { QStringLiteral("\\Deleted") }, {});
 
-    EXPECT_EQ(session.connection.moveMessage(uids.value("Invoice 1"), target), IMAPRemovalOutcome::removed);
+    const IMAPMoveOutcome moved = session.connection.moveMessage(uids.value("Invoice 1"), target);
+    EXPECT_EQ(moved.original, IMAPRemovalOutcome::removed);
+    EXPECT_TRUE(moved.targetUID) << "COPYUID names the copy";
     EXPECT_EQ(
         session.connection.deleteMessagePermanently(uids.value("Invoice 2")), IMAPRemovalOutcome::removed);
     EXPECT_EQ(session.connection.searchAllUIDs(), QList<quint32> { uids.value("Invoice 3") });
@@ -254,8 +257,18 @@ TEST(IMAPCommandsIntegrationTest, WithoutMoveAndUidplusOtherDeletedMessagesSurvi
     const QHash<QString, quint32> uids = uidsBySubject(session.connection);
 
     // Nothing else is marked deleted: COPY, STORE and a plain EXPUNGE.
-    EXPECT_EQ(session.connection.moveMessage(uids.value("Invoice 1"), target), IMAPRemovalOutcome::removed);
+    const IMAPMoveOutcome moved = session.connection.moveMessage(uids.value("Invoice 1"), target);
+    EXPECT_EQ(moved.original, IMAPRemovalOutcome::removed);
     EXPECT_EQ(session.connection.fetchFolderStatus(target).messages, 1);
+    {
+        // Where no COPYUID names the copy, its Message-ID finds it.
+        Session other(dovecot, dovecot.basicImapPort);
+        (void)other.connection.selectFolder(target, true);
+        const QList<quint32> found = other.connection.searchUIDsByMessageID("<msg-1@example.com>");
+        EXPECT_EQ(found, other.connection.searchAllUIDs());
+        EXPECT_TRUE(!moved.targetUID || found == QList<quint32> { *moved.targetUID });
+        EXPECT_TRUE(other.connection.searchUIDsByMessageID("<msg-2@example.com>").isEmpty());
+    }
 
     // Another client marks a message deleted, perhaps to undo it: a plain EXPUNGE would erase it too.
     {
@@ -263,7 +276,7 @@ TEST(IMAPCommandsIntegrationTest, WithoutMoveAndUidplusOtherDeletedMessagesSurvi
         (void)other.connection.selectFolder(source, false);
         other.connection.setFlags(uids.value("Invoice 4"), { QStringLiteral("\\Deleted") }, {});
     }
-    EXPECT_EQ(session.connection.moveMessage(uids.value("Invoice 2"), target),
+    EXPECT_EQ(session.connection.moveMessage(uids.value("Invoice 2"), target).original,
         IMAPRemovalOutcome::leftMarkedDeleted);
     EXPECT_EQ(session.connection.deleteMessagePermanently(uids.value("Invoice 3")),
         IMAPRemovalOutcome::leftMarkedDeleted);

@@ -15,6 +15,7 @@ using kaplo::IMAPConnection;
 using kaplo::IMAPError;
 using kaplo::IMAPFolderStatus;
 using kaplo::IMAPIdleEvent;
+using kaplo::IMAPMoveOutcome;
 using kaplo::IMAPRemovalOutcome;
 using kaplo::IMAPSecurityMode;
 using kaplo::MailAuthMethod;
@@ -320,42 +321,58 @@ TEST(IMAPMessageCommandsTest, SetFlagsSendsOneSilentStorePerDirection)
 
 TEST(IMAPMessageCommandsTest, MoveAndDeleteUseWhatTheServerOffers)
 {
+    using Outcome = IMAPMoveOutcome;
+    constexpr auto removed = IMAPRemovalOutcome::removed;
     struct Row {
         const char* name;
         QString capabilities;
-        std::function<IMAPRemovalOutcome(IMAPConnection&)> operation;
+        std::function<Outcome(IMAPConnection&)> operation;
         QStringList commands;
-        IMAPRemovalOutcome expected;
+        Outcome expected;
     };
     const auto move = [](IMAPConnection& connection) {
         return connection.moveMessage(8, QStringLiteral("Archive/2024"));
     };
-    const auto erase = [](IMAPConnection& connection) { return connection.deleteMessagePermanently(8); };
+    const auto erase = [](IMAPConnection& connection) {
+        return Outcome { connection.deleteMessagePermanently(8), std::nullopt };
+    };
     const QStringList copyAndMark { "C: A0002 UID COPY 8 \"Archive/2024\"",
         "S: A0002 OK [COPYUID 1 8 3] Done", "C: A0003 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0003 OK" };
     const Row rows[] = {
-        { "MOVE", "MOVE UIDPLUS", move,
+        { "MOVE naming the copy before its expunge", "MOVE UIDPLUS", move,
+            { "C: A0002 UID MOVE 8 \"Archive/2024\"", "S: * OK [COPYUID 1714 8 31] Moved UIDs.",
+                "S: * 3 EXPUNGE", "S: A0002 OK Done" },
+            { removed, 31 } },
+        { "MOVE naming the copy in its completion", "MOVE UIDPLUS", move,
+            { "C: A0002 UID MOVE 8 \"Archive/2024\"", "S: * 3 EXPUNGE",
+                "S: A0002 OK [COPYUID 1714 8 32] Done" },
+            { removed, 32 } },
+        { "MOVE without UIDPLUS names nothing", "MOVE", move,
             { "C: A0002 UID MOVE 8 \"Archive/2024\"", "S: * 3 EXPUNGE", "S: A0002 OK Done" },
-            IMAPRemovalOutcome::removed },
+            { removed, std::nullopt } },
+        { "a COPYUID of another message names nothing", "MOVE UIDPLUS", move,
+            { "C: A0002 UID MOVE 8 \"Archive/2024\"", "S: * OK [COPYUID 1714 9 33] Moved", "S: * 3 EXPUNGE",
+                "S: A0002 OK Done" },
+            { removed, std::nullopt } },
         { "UIDPLUS without MOVE", "UIDPLUS", move,
             copyAndMark + QStringList { "C: A0004 UID EXPUNGE 8", "S: * 3 EXPUNGE", "S: A0004 OK" },
-            IMAPRemovalOutcome::removed },
+            { removed, 3 } },
         { "neither, and only this message is marked deleted", "", move,
             copyAndMark
                 + QStringList { "C: A0004 UID SEARCH DELETED", "S: * SEARCH 8", "S: A0004 OK",
                     "C: A0005 EXPUNGE", "S: * 3 EXPUNGE", "S: A0005 OK" },
-            IMAPRemovalOutcome::removed },
+            { removed, 3 } },
         { "neither, and another client marked a message deleted", "", move,
             copyAndMark + QStringList { "C: A0004 UID SEARCH DELETED", "S: * SEARCH 2 8", "S: A0004 OK" },
-            IMAPRemovalOutcome::leftMarkedDeleted },
+            { IMAPRemovalOutcome::leftMarkedDeleted, 3 } },
         { "delete with UIDPLUS", "MOVE UIDPLUS", erase,
             { "C: A0002 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0002 OK", "C: A0003 UID EXPUNGE 8",
                 "S: A0003 OK" },
-            IMAPRemovalOutcome::removed },
+            { removed, std::nullopt } },
         { "delete without UIDPLUS beside other deleted messages", "MOVE", erase,
             { "C: A0002 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0002 OK", "C: A0003 UID SEARCH DELETED",
                 "S: * SEARCH 8 11", "S: A0003 OK" },
-            IMAPRemovalOutcome::leftMarkedDeleted },
+            { IMAPRemovalOutcome::leftMarkedDeleted, std::nullopt } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -367,6 +384,15 @@ TEST(IMAPMessageCommandsTest, MoveAndDeleteUseWhatTheServerOffers)
         SCOPED_TRACE("a refused COPY stops before anything is marked");
         Session run(signedIn("", { "C: A0002 UID COPY 8 \"Archive/2024\"", "S: A0002 NO [TRYCREATE] no" }));
         EXPECT_EQ(failureOf([&] { (void)move(run.connection); }), "IMAP command failed: NO [TRYCREATE] no");
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("the search by Message-ID quotes it");
+        Session run(signedIn("",
+            { "C: A0002 UID SEARCH HEADER Message-ID \"<a\\\"b@example.com>\"", "S: * SEARCH 4 12",
+                "S: A0002 OK" }));
+        EXPECT_EQ(run.connection.searchUIDsByMessageID(QStringLiteral("<a\"b@example.com>")),
+            QList<quint32>({ 4, 12 }));
         EXPECT_TRANSCRIPT_PLAYED(run);
     }
 }

@@ -425,8 +425,11 @@ TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithA
         EXPECT_FALSE(client.cached(folder, uid[4]));
         EXPECT_EQ(serverUIDs(dovecot, server.port, trash).size(), 1);
 
-        EXPECT_EQ(client.service.archiveMessageOnServer(client.account, message(5), archive),
-            IMAPRemovalOutcome::removed);
+        // The archived copy's UID: from COPYUID, or found by its Message-ID without UIDPLUS.
+        const std::optional<quint32> archivedUID
+            = client.service.archiveMessageOnServer(client.account, message(5), archive);
+        EXPECT_EQ(archivedUID, serverUIDs(dovecot, server.port, archive).value(0));
+        EXPECT_TRUE(archivedUID);
         EXPECT_TRUE(client.cached(folder, uid[5])) << "filed in the cabinet, still cached";
         EXPECT_EQ(
             client.service.archiveMessage(client.account, message(6), archive), IMAPRemovalOutcome::removed);

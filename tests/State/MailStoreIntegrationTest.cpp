@@ -10,6 +10,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/Maildir.h"
 #include "support/StoreTasks.h"
+#include "support/TemporaryCache.h"
 #include "support/TestServers.h"
 
 #include <QSignalSpy>
@@ -74,7 +75,7 @@ protected:
     MailStore& store() { return harness->store(); }
     [[nodiscard]] Maildir maildir(const QString& folder = QStringLiteral("INBOX")) const
     {
-        return Maildir(found->mailRoot, user.name, folder);
+        return Maildir(mailRoot.isEmpty() ? found->mailRoot : mailRoot, user.name, folder);
     }
     void refuse(const QByteArray& command)
     {
@@ -82,11 +83,24 @@ protected:
         refused->command = command;
     }
     void syncAll() { ASSERT_TRUE(runToEnd(store().syncAllAccounts())); }
+    // Replaces the account with one of a user of its own on the second Dovecot, which offers neither
+    // MOVE nor UIDPLUS; maildir() then means that server's.
+    void useServerWithoutUidplus()
+    {
+        harness->service().removeAccount(account);
+        account.id = QUuid::createUuid();
+        mailRoot = found->basicMailRoot;
+        user = test::addUser(found->basicConfigPath, found->basicMailRoot, found->basicImapPort);
+        account.port = found->basicImapPort;
+        account.username = user.name;
+        harness->service().addOrUpdateAccount(account, user.password);
+        store().setAccounts({ account });
+    }
 
     // Read over a connection of the test's own.
     QHash<quint32, QList<QString>> serverFlags(const QString& folder)
     {
-        IMAPConnection connection(found->host, found->imapPort, IMAPSecurityMode::starttls, trustingTestCA());
+        IMAPConnection connection(found->host, account.port, IMAPSecurityMode::starttls, trustingTestCA());
         connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
         connection.selectFolder(folder, true);
         const QList<quint32> uids = connection.searchAllUIDs();
@@ -101,6 +115,7 @@ protected:
     };
 
     std::optional<DovecotServer> found;
+    QString mailRoot;
     test::TestUser user;
     std::shared_ptr<Refused> refused = std::make_shared<Refused>();
     std::unique_ptr<test::MailStoreHarness> harness;
@@ -392,6 +407,72 @@ TEST_F(StoreOnDovecot, DestroyingTheStoreMidSyncLetsTheSyncWorkerGo)
 
     QTest::qWait(200);
     EXPECT_FALSE(harness->database().cachedUIDs(account.id, QStringLiteral("INBOX")).isEmpty());
+}
+
+// Filing with archiving on moves the message into Archive on the server, and the cache follows it there
+// (by COPYUID, or by its Message-ID where the server has no UIDPLUS): the next inbox sync, which no
+// longer finds it in the inbox, leaves it in the Filing Cabinet with its note, and undo still finds it.
+TEST_F(StoreOnDovecot, FilingArchivesOnTheServerAndTheCabinetKeepsTheItem)
+{
+    for (const bool withUidplus : { true, false }) {
+        SCOPED_TRACE(withUidplus ? "COPYUID" : "a search by Message-ID");
+        if (!withUidplus)
+            useServerWithoutUidplus();
+        for (int index = 1; index <= 3; ++index)
+            maildir().addSeen(testMessage(index), QStringLiteral("S"));
+        (void)maildir(QStringLiteral("Archive"));
+        syncAll();
+        store().setArchiveOnServerWhenFiling(true);
+        store().navigate(SidebarDestination::reception());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 3; }, 10'000));
+        const EmailMessage first = store().messages().first();
+        ASSERT_TRUE(runToEnd(store().setStatusNote(QStringLiteral("pay by Friday"), first)));
+        store().selectMessage(first.id());
+
+        ASSERT_TRUE(runToEnd(store().fileToCabinet(store().messages().first())));
+
+        const QList<quint32> archived = serverFlags(QStringLiteral("Archive")).keys();
+        ASSERT_EQ(archived.size(), 1);
+        EXPECT_EQ(serverFlags(QStringLiteral("INBOX")).size(), 2);
+        EmailMessage moved = first;
+        moved.folderName = QStringLiteral("Archive");
+        moved.uid = archived.first();
+        EXPECT_FALSE(harness->database().loadMessageDetail(first.id()));
+        ASSERT_EQ(store().undoStack().size(), 1);
+        EXPECT_EQ(store().undoStack().last().messageID, moved.id()) << "the undo entry follows the message";
+
+        syncAll();
+        store().navigate(SidebarDestination::filingCabinet());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return store().messages().size() == 1 && store().messages().first().id() == moved.id(); },
+            10'000));
+        EXPECT_EQ(store().messages().first().workflow.statusNote, "pay by Friday");
+        EXPECT_EQ(store().messages().first().subject, first.subject);
+
+        ASSERT_TRUE(runToEnd(store().undoLastWorkflowChange()));
+        EXPECT_EQ(harness->database().loadMessageDetail(moved.id())->workflow.environment,
+            CorrespondenceEnvironment::reception);
+        EXPECT_EQ(store().bannerError(), std::nullopt);
+    }
+}
+
+// A filing the cache refused moves nothing: the message still waits in the inbox.
+TEST_F(StoreOnDovecot, AFilingThatWasNotSavedMovesNothing)
+{
+    maildir().addSeen(testMessage(1), QStringLiteral("S"));
+    (void)maildir(QStringLiteral("Archive"));
+    syncAll();
+    store().setArchiveOnServerWhenFiling(true);
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 10'000));
+    {
+        SqlProbe probe(harness->cachePath());
+        probe.exec(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON correspondence_meta "
+                                  "BEGIN SELECT RAISE(ABORT, 'frozen for the test'); END;"));
+    }
+    EXPECT_EQ(test::resultOf(store().fileToCabinet(store().messages().first())), false);
+    EXPECT_EQ(serverFlags(QStringLiteral("INBOX")).size(), 1);
+    EXPECT_TRUE(serverFlags(QStringLiteral("Archive")).isEmpty());
 }
 
 }  // namespace

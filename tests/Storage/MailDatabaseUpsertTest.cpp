@@ -263,6 +263,41 @@ TEST_F(MailDatabaseUpsertTest, DeletingMessagesTakesTheirRowsEverywhere)
     EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM attachments")).toInt(), 0);
 }
 
+// A message archived on the server moves its whole cached self to its new key: body, attachments,
+// workflow row and full-text row, in one transaction; a stale copy at the new key gives way.
+TEST_F(MailDatabaseUpsertTest, RekeyingAMessageCarriesEverythingToItsNewPlace)
+{
+    EmailMessage filed = message(1, QStringLiteral("Contract signed"));
+    filed.bodyLoaded = true;
+    filed.textBody = QStringLiteral("the signed contract");
+    filed.attachments = { { QStringLiteral("a"), QStringLiteral("a.pdf"), QStringLiteral("application/pdf"),
+        3, std::nullopt, false, QByteArray("pdf") } };
+    filed.workflow.environment = CorrespondenceEnvironment::cabinet;
+    filed.workflow.statusNote = QStringLiteral("keep");
+    EmailMessage stale = fixtures::message(account, QStringLiteral("Archive"), 40,
+        QStringLiteral("Stale copy"), QStringLiteral("x@y.example"), 1);
+    db().upsertMessages({ filed, message(2) }, CorrespondenceEnvironment::reception);
+    db().upsertMessages({ stale }, CorrespondenceEnvironment::cabinet);
+
+    EXPECT_EQ(db().rekeyMessage(key(1), QStringLiteral("Archive"), 40), key(40, QStringLiteral("Archive")));
+
+    EXPECT_FALSE(db().loadMessageDetail(key(1)));
+    const std::optional<EmailMessage> moved = db().loadMessageDetail(key(40, QStringLiteral("Archive")));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->subject, "Contract signed");
+    EXPECT_EQ(moved->textBody, "the signed contract");
+    EXPECT_EQ(moved->workflow, filed.workflow);
+    ASSERT_EQ(moved->attachments.size(), 1);
+    EXPECT_EQ(moved->attachments.first().data, QByteArray("pdf"));
+    EXPECT_EQ(strings(sql().column(QStringLiteral(
+                  "SELECT message_key FROM messages_fts WHERE messages_fts MATCH 'contract'"))),
+        QStringList({ key(40, QStringLiteral("Archive")) }));
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM messages_fts_keys")).toInt(), 2);
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM messages")).toInt(), 2);
+
+    EXPECT_EQ(db().rekeyMessage(key(1), QStringLiteral("Archive"), 41), std::nullopt) << "no longer cached";
+}
+
 TEST_F(MailDatabaseUpsertTest, ClearingAFolderLeavesFoldersThatOnlyLookAlike)
 {
     const QStringList folders = { "A_B", "AxB", "a_b", "A_B::Sub", "Other" };

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace kaplo::test {
 
@@ -18,6 +19,26 @@ inline bool runToEnd(QCoro::Task<> task, std::chrono::milliseconds limit = std::
         *ended = true;
     }(std::move(task), ended);
     return QTest::qWaitFor([&] { return *ended; }, static_cast<int>(limit.count()));
+}
+
+// Awaits a store operation that reports a value, started already, while the event loop runs; none when
+// it did not end within `limit`.
+template <typename T>
+std::optional<T> resultOf(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    const auto result = std::make_shared<std::optional<T>>();
+    [](QCoro::Task<T> task, std::shared_ptr<std::optional<T>> result) -> QCoro::Task<> {
+        *result = co_await task;
+    }(std::move(task), result);
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, static_cast<int>(limit.count()));
+    return *result;
+}
+
+// The same when the value does not matter: whether it ended within `limit`.
+template <typename T>
+bool runToEnd(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    return resultOf(std::move(task), limit).has_value();
 }
 
 }  // namespace kaplo::test

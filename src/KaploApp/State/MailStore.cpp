@@ -114,7 +114,7 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     undoToastTimer_.setSingleShot(true);
     undoToastTimer_.setTimerType(Qt::PreciseTimer);
     undoToastTimer_.setInterval(timings_.undoToast);
-    connect(&undoToastTimer_, &QTimer::timeout, this, [this] { setUndoToastMessage(std::nullopt); });
+    connect(&undoToastTimer_, &QTimer::timeout, this, &MailStore::dismissUndoToast);
 
     // Straight into the fields: reading the settings writes nothing back and announces nothing.
     const Preferences preferences = Preferences::read(*settings_);
@@ -448,6 +448,11 @@ void MailStore::setUndoStack(const QList<WorkflowUndoEntry>& value)
 void MailStore::setUndoToastMessage(const std::optional<QString>& value)
 {
     assign(undoToastMessage_, value, &MailStore::undoToastMessageChanged);
+}
+
+void MailStore::setUndoToastOffersUndo(bool value)
+{
+    assign(undoToastOffersUndo_, value, &MailStore::undoToastOffersUndoChanged);
 }
 
 void MailStore::setActiveCelebration(const std::optional<CelebrationBanner>& value)

@@ -43,6 +43,7 @@ namespace kaplo {
 class IMAPSyncService;
 class MailDatabase;
 struct CorrespondenceQuery;
+struct WorkflowUpdate;
 struct FolderSyncResult;
 
 // How long things last; tests shorten them.
@@ -175,6 +176,8 @@ class MailStore final : public QObject {
     Q_PROPERTY(QList<WorkflowUndoEntry> undoStack READ undoStack WRITE setUndoStack NOTIFY undoStackChanged)
     Q_PROPERTY(std::optional<QString> undoToastMessage READ undoToastMessage WRITE setUndoToastMessage NOTIFY
             undoToastMessageChanged)
+    Q_PROPERTY(bool undoToastOffersUndo READ undoToastOffersUndo WRITE setUndoToastOffersUndo NOTIFY
+            undoToastOffersUndoChanged)
     Q_PROPERTY(std::optional<CelebrationBanner> activeCelebration READ activeCelebration WRITE
             setActiveCelebration NOTIFY activeCelebrationChanged)
     Q_PROPERTY(qint64 printRequestID READ printRequestID WRITE setPrintRequestID NOTIFY printRequestIDChanged)
@@ -398,10 +401,68 @@ public:
     // "Signature deleted".
     QCoro::Task<> deleteSignature(EmailSignature signature);
 
+    // --- Triage: workflow actions, undo and bulk actions ---------------------------------------------
+    //
+    // Each action copies the message's workflow record, changes the fields it owns, stamps it with the
+    // current time and saves it through persistWorkflow(); it returns whether the record was saved (a
+    // failure shows in the banner and changes nothing else). The four labelled actions push an undo
+    // entry and show their label in the toast with its Undo control; the three that leave the view
+    // open the next row first. A record shared on the desk reaches the team server in the background.
+
+    // Onto the tray (`trayID`, an identifier or a slug) of the active desk; without a status, mail that
+    // was not on the desk needs action and mail on it keeps its status; without a workspace, one it
+    // has stays, else the workspace filter's. Plays the action sound.
+    QCoro::Task<bool> moveToTray(EmailMessage message, QString trayID,
+        std::optional<WorkflowStatus> status = std::nullopt,
+        std::optional<QString> workspaceID = std::nullopt);
+    // Back on the desk, in its tray (the in-tray when it had none), needing action.
+    QCoro::Task<bool> restoreFromCabinet(EmailMessage message);
+    // Into the Filing Cabinet, tray and status kept. With archiving on, the saved message is then
+    // moved to the account's archive folder on the server and the cache follows it there (its key, the
+    // undo entries and the selection); a message whose archived copy cannot be found stays put.
+    QCoro::Task<bool> fileToCabinet(EmailMessage message);
+    QCoro::Task<bool> returnToReception(EmailMessage message);
+    // On the desk with the status (Reception mail takes the analyzer's tray when it has none); the
+    // reminder only for `deferred`; a note is stored as given, a blank one clears it, none keeps it.
+    QCoro::Task<bool> setStatus(WorkflowStatus status, EmailMessage message,
+        std::optional<QDateTime> reminderDate = std::nullopt, std::optional<QString> note = std::nullopt);
+    // Making an item private also clears its assignee and responsibility.
+    QCoro::Task<bool> setVisibility(CorrespondenceVisibility visibility, EmailMessage message);
+    // A member shares the item with them (assigned to me for the current user); none clears the
+    // assignee.
+    QCoro::Task<bool> assignMember(std::optional<DeskMember> member, EmailMessage message);
+    QCoro::Task<bool> setWorkspace(std::optional<QString> workspaceID, EmailMessage message);
+    // "Shared with me" also shares the item on the desk.
+    QCoro::Task<bool> setResponsibility(ResponsibilityScope responsibility, EmailMessage message);
+    // Each text trimmed; a blank one clears its field.
+    QCoro::Task<bool> updateItemMetadata(EmailMessage message, std::optional<QString> note,
+        std::optional<QString> amount, std::optional<QString> reference);
+    QCoro::Task<bool> setStatusNote(std::optional<QString> note, EmailMessage message);
+    // Reverts the newest undo entry, whatever the toast shows: the previous record comes back stamped
+    // with the current time, so that it also wins over the undone change on the team server, where a
+    // shared record is sent like any change. With an empty stack nothing happens.
+    QCoro::Task<> undoLastWorkflowChange();
+
+    // The listed rows of the multiple selection, in list order.
+    [[nodiscard]] QList<EmailMessage> selectedMessagesForBulkAction() const;
+    // The bulk workflow changes write every row in one transaction, clear the selection, reload, show
+    // their notice (no undo entry) and play the action sound; shared rows then reach the team server
+    // one after another in the background. A failing transaction changes nothing and keeps the
+    // selection.
+    QCoro::Task<> bulkMoveToTray(QString trayID);
+    QCoro::Task<> bulkSetStatus(WorkflowStatus status);
+    QCoro::Task<> bulkAssignMember(std::optional<DeskMember> member);
+    // Never moves anything on the server.
+    QCoro::Task<> bulkFileToCabinet();
+    // Each row through moveToTrash(), one after the other; no notice.
+    QCoro::Task<> bulkMoveToTrash();
+
     // --- Toasts ------------------------------------------------------------------------------------
 
     // Shows `text` in the toast for the toast time; a newer text replaces it and restarts the time.
-    void showUndoToast(const QString& text);
+    // `offersUndo` says that this very notice pushed an undo entry, so that the toast shows its Undo
+    // control only then.
+    void showUndoToast(const QString& text, bool offersUndo = false);
     void dismissUndoToast();
 
     // --- Start-up ----------------------------------------------------------------------------------
@@ -538,6 +599,7 @@ public:
     [[nodiscard]] const std::optional<ComposerContext>& composerContext() const { return composerContext_; }
     [[nodiscard]] const QList<WorkflowUndoEntry>& undoStack() const { return undoStack_; }
     [[nodiscard]] const std::optional<QString>& undoToastMessage() const { return undoToastMessage_; }
+    [[nodiscard]] bool undoToastOffersUndo() const { return undoToastOffersUndo_; }
     [[nodiscard]] const std::optional<CelebrationBanner>& activeCelebration() const
     {
         return activeCelebration_;
@@ -613,6 +675,7 @@ public:
     void setComposerContext(const std::optional<ComposerContext>& value);
     void setUndoStack(const QList<WorkflowUndoEntry>& value);
     void setUndoToastMessage(const std::optional<QString>& value);
+    void setUndoToastOffersUndo(bool value);
     void setActiveCelebration(const std::optional<CelebrationBanner>& value);
     void setPrintRequestID(qint64 value);
     void setPdfExportRequestID(qint64 value);
@@ -684,6 +747,7 @@ Q_SIGNALS:
     void composerContextChanged();
     void undoStackChanged();
     void undoToastMessageChanged();
+    void undoToastOffersUndoChanged();
     void activeCelebrationChanged();
     void printRequestIDChanged();
     void pdfExportRequestIDChanged();
@@ -761,6 +825,28 @@ private:
     void refreshReaderFromList();
     void celebrateClearedCounts(qint64 receptionBefore, qint64 needsActionBefore);
     QCoro::Task<> loadTraysAndMembersThenReload(QString deskID);
+
+    // Triage.
+    // The one save path of a single message's workflow change: the cache, then the undo entry and
+    // toast (with a label), the team server (in the background), the reader, the advance to the next
+    // row (`advanceIfLeavingView`) and the reload. Returns whether the cache took it.
+    QCoro::Task<bool> persistWorkflow(CorrespondenceWorkflow workflow, EmailMessage message,
+        bool advanceIfLeavingView, std::optional<QString> undoLabel);
+    // An edit: stamped now and saved without an undo entry or an advance.
+    QCoro::Task<bool> persistEdit(CorrespondenceWorkflow workflow, const EmailMessage& message);
+    // `workflow` of `message` with the desk's active identifier, on the desk: what a status given to
+    // Reception mail does, with the analyzer's tray when it has none.
+    [[nodiscard]] CorrespondenceWorkflow onDeskWithStatus(
+        const EmailMessage& message, CorrespondenceWorkflow workflow, WorkflowStatus status) const;
+    // Sends the records shared on the desk to the team server, one after another in a task nobody
+    // awaits, with the session of this moment; failures are dropped.
+    void sendSharedWorkflows(const QList<WorkflowUpdate>& updates);
+    // The archive step of fileToCabinet().
+    QCoro::Task<> archiveFiledMessage(EmailMessage message);
+    // The undo entries and the selection follow `message` to its new place in the cache.
+    void followArchivedMessage(const EmailMessage& message, const QString& folderName, quint32 uid);
+    QCoro::Task<> applyBulkWorkflowUpdates(QList<WorkflowUpdate> updates, QString label);
+    void playActionSound();
 
     // The reader and the marks.
     [[nodiscard]] std::optional<IMAPAccount> account(const QUuid& id) const;
@@ -867,6 +953,7 @@ private:
     std::optional<ComposerContext> composerContext_ {};  // why the composer is open; none means closed
     QList<WorkflowUndoEntry> undoStack_ {};  // undoable workflow changes, newest last
     std::optional<QString> undoToastMessage_ {};  // text of the undo or status toast
+    bool undoToastOffersUndo_ { false };  // the toast's notice pushed an undo entry
     std::optional<CelebrationBanner> activeCelebration_ {};  // the celebration banner shown
     qint64 printRequestID_ { 0 };  // the reader prints when it changes
     qint64 pdfExportRequestID_ { 0 };  // the reader exports a PDF when it changes

@@ -2,9 +2,10 @@
 
 namespace kaplo {
 
-void MailStore::showUndoToast(const QString& text)
+void MailStore::showUndoToast(const QString& text, bool offersUndo)
 {
     setUndoToastMessage(text);
+    setUndoToastOffersUndo(offersUndo);
     undoToastTimer_.start();
 }
 
@@ -12,6 +13,7 @@ void MailStore::dismissUndoToast()
 {
     undoToastTimer_.stop();
     setUndoToastMessage(std::nullopt);
+    setUndoToastOffersUndo(false);
 }
 
 }  // namespace kaplo

@@ -6,6 +6,7 @@
 #include "IMAP/IMAPError.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -30,6 +31,21 @@ constexpr qsizetype kReceiveChunkBytes = 65536;
 const QString kSummaryItems = QStringLiteral(
     "(UID FLAGS INTERNALDATE RFC822.SIZE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE "
     "MESSAGE-ID IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)");
+
+// The UID the copy of `sourceUID` got, from a response holding "[COPYUID validity source target]"
+// (RFC 4315). A single message is moved at a time, so both sets are single numbers; anything else names
+// no UID and the caller looks for the copy otherwise.
+std::optional<quint32> copiedUID(const QString& line, quint32 sourceUID)
+{
+    static const QRegularExpression code(
+        QStringLiteral(R"(\[COPYUID\s+\d+\s+(\d+)\s+(\d+)\])"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = code.match(line);
+    if (!match.hasMatch() || match.captured(1).toULongLong() != sourceUID)
+        return std::nullopt;
+    bool valid = false;
+    const quint32 target = match.captured(2).toUInt(&valid);
+    return valid && target != 0 ? std::optional<quint32>(target) : std::nullopt;
+}
 
 // "A0012 OK IDLE terminated": a completion line of any command whose tag begins with A.
 bool isTaggedCompletion(const QString& line)
@@ -273,16 +289,31 @@ void IMAPConnection::setFlags(quint32 uid, const QList<QString>& add, const QLis
         sendRawCommand(store + QStringLiteral(" -FLAGS.SILENT ") + flagList(remove), kStoreTimeoutSeconds);
 }
 
-IMAPRemovalOutcome IMAPConnection::moveMessage(quint32 uid, const QString& targetFolder)
+IMAPMoveOutcome IMAPConnection::moveMessage(quint32 uid, const QString& targetFolder)
 {
     const QString target = imapQuoted(targetFolder);
+    QString completion;
     if (supportsCapability(QStringLiteral("MOVE"))) {
-        sendRawCommand(
-            QStringLiteral("UID MOVE ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds);
-        return IMAPRemovalOutcome::removed;
+        // MOVE names the copy in an untagged OK before its expunge (RFC 6851), some servers in the
+        // completion.
+        const QList<IMAPResponseFrame> frames
+            = sendRawCommand(QStringLiteral("UID MOVE ") + QString::number(uid) + u' ' + target,
+                kStoreTimeoutSeconds, false, &completion);
+        std::optional<quint32> copied = copiedUID(completion, uid);
+        for (const IMAPResponseFrame& frame : frames) {
+            if (!copied)
+                copied = copiedUID(frame.firstLineString(), uid);
+        }
+        return { IMAPRemovalOutcome::removed, copied };
     }
-    sendRawCommand(QStringLiteral("UID COPY ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds);
-    return deleteMessagePermanently(uid);
+    sendRawCommand(QStringLiteral("UID COPY ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds,
+        false, &completion);
+    return { deleteMessagePermanently(uid), copiedUID(completion, uid) };
+}
+
+QList<quint32> IMAPConnection::searchUIDsByMessageID(const QString& messageID)
+{
+    return searchUIDs(QStringLiteral("HEADER Message-ID ") + imapQuoted(messageID));
 }
 
 IMAPRemovalOutcome IMAPConnection::deleteMessagePermanently(quint32 uid)

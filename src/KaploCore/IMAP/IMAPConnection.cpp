@@ -161,7 +161,7 @@ SocketTransport& IMAPConnection::connectedTransport() const
 // The responses before the completion are all kept, so a server that streams untagged lines without
 // end would make the client hold them without end: beyond the limits the command fails.
 QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
-    const QString& command, double timeoutSeconds, bool answerContinuations)
+    const QString& command, double timeoutSeconds, bool answerContinuations, QString* completion)
 {
     SocketTransport& transport = connectedTransport();
     const QString tagPrefix = nextTag() + u' ';
@@ -180,6 +180,8 @@ QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
                 extractInlineCapabilities(status);
             else if (status.startsWith(QLatin1String("NO")) || status.startsWith(QLatin1String("BAD")))
                 throw IMAPError::commandFailed(rest);
+            if (completion)
+                *completion = rest;
             return frames;
         }
         if (answerContinuations && line.startsWith(u'+')) {

@@ -64,6 +64,15 @@ enum class IMAPRemovalOutcome {
     leftMarkedDeleted,
 };
 
+// Where moving a message left it and its copy.
+struct IMAPMoveOutcome {
+    IMAPRemovalOutcome original = IMAPRemovalOutcome::removed;
+    // The copy's UID in the target folder, when the server named it (UIDPLUS's COPYUID).
+    std::optional<quint32> targetUID {};
+
+    bool operator==(const IMAPMoveOutcome&) const = default;
+};
+
 // What one command may hold and how long a reply may take, so that a hostile server (or, before
 // STARTTLS, anyone on the path) can neither drive the client out of memory nor keep it waiting for ever.
 // Tests shrink them.
@@ -124,8 +133,10 @@ public:
     void appendMessage(const QByteArray& rawData, const QString& folder, const QList<QString>& flags);
     // UID STORE +FLAGS.SILENT, then -FLAGS.SILENT; an empty list sends nothing.
     void setFlags(quint32 uid, const QList<QString>& add, const QList<QString>& remove);
+    // The UIDs of the messages whose Message-ID header holds `messageID`, ascending.
+    [[nodiscard]] QList<quint32> searchUIDsByMessageID(const QString& messageID);
     // UID MOVE where offered; otherwise COPY, then the original is marked deleted and expunged.
-    IMAPRemovalOutcome moveMessage(quint32 uid, const QString& targetFolder);
+    IMAPMoveOutcome moveMessage(quint32 uid, const QString& targetFolder);
     // Marks the message deleted and expunges it.
     IMAPRemovalOutcome deleteMessagePermanently(quint32 uid);
 
@@ -141,9 +152,10 @@ public:
 private:
     // Runs one tagged command and returns the responses that came before its tagged completion.
     // With `answerContinuations`, continuation requests ("+") are answered with an empty line and not
-    // returned: a refused SASL exchange then ends with the server's tagged NO.
-    QList<IMAPResponseFrame> sendRawCommand(
-        const QString& command, double timeoutSeconds, bool answerContinuations = false);
+    // returned: a refused SASL exchange then ends with the server's tagged NO. `completion`, when given,
+    // receives the tagged OK line after its tag (where COPY's COPYUID stands).
+    QList<IMAPResponseFrame> sendRawCommand(const QString& command, double timeoutSeconds,
+        bool answerContinuations = false, QString* completion = nullptr);
     // The next response, within the read time-out and the reply's deadline.
     IMAPResponseFrame readNextFrame(double timeoutSeconds, TransferDeadline& deadline);
     // The next response as a reply of its own.

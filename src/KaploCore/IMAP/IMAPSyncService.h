@@ -139,8 +139,12 @@ public:
     // when there is none or it lies there already (letter case aside).
     IMAPRemovalOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
         const std::optional<QString>& trashFolderName);
-    // Moves the message to the archive folder on the server only; the cached message stays.
-    IMAPRemovalOutcome archiveMessageOnServer(
+    // Moves the message to the archive folder on the server only; the cached message stays. Returns the
+    // UID of the archived copy, as COPYUID names it or, without that, as a search of the archive folder
+    // for its Message-ID finds it (the newest of several). None when it cannot be known: a message
+    // without a Message-ID on a server without UIDPLUS then stays where it is, since its copy could
+    // never be found again.
+    std::optional<quint32> archiveMessageOnServer(
         const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName);
     // Removes the message from the cache, then moves it to the archive folder.
     IMAPRemovalOutcome archiveMessage(
@@ -173,7 +177,7 @@ private:
     // The cache step of setRead() and setFlagged(), then the one STORE on the server.
     void setFlag(const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message);
     // SELECT of the message's folder and the move, on a fresh session.
-    IMAPRemovalOutcome moveOnServer(
+    IMAPMoveOutcome moveOnServer(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
 
     // Files the sent bytes in the server's Sent folder flagged \Seen; a failure is reported, not thrown.

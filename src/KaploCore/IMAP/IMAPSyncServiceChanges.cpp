@@ -39,31 +39,46 @@ IMAPRemovalOutcome IMAPSyncService::moveToTrash(
     (void)session->selectFolder(message.folderName, false);
     const bool movable
         = trashFolderName && trashFolderName->compare(message.folderName, Qt::CaseInsensitive) != 0;
-    const IMAPRemovalOutcome outcome = movable ? session->moveMessage(message.uid, *trashFolderName)
+    const IMAPRemovalOutcome outcome = movable ? session->moveMessage(message.uid, *trashFolderName).original
                                                : session->deleteMessagePermanently(message.uid);
     session.close();
     return outcome;
 }
 
-IMAPRemovalOutcome IMAPSyncService::archiveMessageOnServer(
+std::optional<quint32> IMAPSyncService::archiveMessageOnServer(
     const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName)
 {
-    return moveOnServer(account, message, archiveFolderName);
+    const QString messageID = message.messageID.value_or(QString()).trimmed();
+    IMAPSession session = openSession(account);
+    if (messageID.isEmpty() && !session->supportsCapability(QStringLiteral("UIDPLUS"))) {
+        session.close();
+        return std::nullopt;
+    }
+    (void)session->selectFolder(message.folderName, false);
+    std::optional<quint32> archivedUID = session->moveMessage(message.uid, archiveFolderName).targetUID;
+    if (!archivedUID && !messageID.isEmpty()) {
+        (void)session->selectFolder(archiveFolderName, true);
+        const QList<quint32> found = session->searchUIDsByMessageID(messageID);
+        if (!found.isEmpty())
+            archivedUID = found.last();
+    }
+    session.close();
+    return archivedUID;
 }
 
 IMAPRemovalOutcome IMAPSyncService::archiveMessage(
     const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName)
 {
     database_->deleteMessages(account.id, message.folderName, { message.uid });
-    return moveOnServer(account, message, archiveFolderName);
+    return moveOnServer(account, message, archiveFolderName).original;
 }
 
-IMAPRemovalOutcome IMAPSyncService::moveOnServer(
+IMAPMoveOutcome IMAPSyncService::moveOnServer(
     const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder)
 {
     IMAPSession session = openSession(account);
     (void)session->selectFolder(message.folderName, false);
-    const IMAPRemovalOutcome outcome = session->moveMessage(message.uid, targetFolder);
+    const IMAPMoveOutcome outcome = session->moveMessage(message.uid, targetFolder);
     session.close();
     return outcome;
 }

@@ -175,6 +175,11 @@ public:
     // Removes every cached message of the folder with its attachments, item and full-text row.
     void clearFolderMessages(const QUuid& accountID, const QString& folderName);
     void deleteMessages(const QUuid& accountID, const QString& folderName, const QList<quint32>& uids);
+    // Gives the cached message `messageID` the key of its new place on the server (another folder of
+    // its account, a new UID), keeping its body, attachments, workflow row and full-text row, all or
+    // nothing; a message cached there already gives way. Returns the new key, or none when
+    // `messageID` is not cached.
+    std::optional<QString> rekeyMessage(const QString& messageID, const QString& folderName, quint32 uid);
     // The folder's local copies (isLocalUID) whose Message-ID a server copy in the same folder
     // carries: once the server's copy is cached they are duplicates, and the folder sync drops them.
     [[nodiscard]] QList<quint32> localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName);

@@ -185,6 +185,49 @@ void MailDatabase::deleteMessages(
     transaction.commit();
 }
 
+std::optional<QString> MailDatabase::rekeyMessage(
+    const QString& messageID, const QString& folderName, quint32 uid)
+{
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    std::optional<QUuid> accountID;
+    {
+        Statement owner = connection_->prepare("SELECT account_id FROM messages WHERE id = ?;");
+        owner.bindAll(messageID);
+        if (owner.step())
+            accountID = owner.uuid(0);
+    }
+    if (!accountID)
+        return std::nullopt;
+    const QString newKey = messageKey(*accountID, folderName, uid);
+    if (newKey == messageID)
+        return newKey;
+    connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key = ?;").bindAll(newKey).execute();
+    connection_->prepare("DELETE FROM messages WHERE id = ?;").bindAll(newKey).execute();
+    // The attachments and the workflow row point at the old key until their own update: the
+    // references are checked at the commit.
+    connection_->exec("PRAGMA defer_foreign_keys = ON;");
+    connection_->prepare("UPDATE messages SET id = ?, folder_name = ?, uid = ? WHERE id = ?;")
+        .bindAll(newKey, folderName, static_cast<qint64>(uid), messageID)
+        .execute();
+    connection_->prepare("UPDATE attachments SET message_id = ? WHERE message_id = ?;")
+        .bindAll(newKey, messageID)
+        .execute();
+    connection_->prepare("UPDATE correspondence_meta SET message_id = ? WHERE message_id = ?;")
+        .bindAll(newKey, messageID)
+        .execute();
+    connection_->prepare("UPDATE messages_fts_keys SET message_key = ? WHERE message_key = ?;")
+        .bindAll(newKey, messageID)
+        .execute();
+    connection_
+        ->prepare("UPDATE messages_fts SET message_key = ?1 "
+                  "WHERE rowid = (SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?1);")
+        .bindAll(newKey)
+        .execute();
+    transaction.commit();
+    return newKey;
+}
+
 QList<quint32> MailDatabase::localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName)
 {
     const std::scoped_lock lock(mutex_);

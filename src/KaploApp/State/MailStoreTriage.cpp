@@ -1,0 +1,528 @@
+// Triage: the workflow actions on one message with their one save path, the undo stack, the archive on
+// the server that may follow filing, and the bulk actions on the multiple selection.
+
+#include "State/MailStore.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "Models/CorrespondenceAnalyzer.h"
+#include "Storage/MailDatabase.h"
+#include "Sync/TeamSyncClient.h"
+
+#include <QCoroFuture>
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace kaplo {
+
+namespace {
+
+constexpr qsizetype maxUndoEntries = 30;
+
+// The text trimmed of white space and line breaks; none when nothing is left.
+std::optional<QString> trimmedOrNone(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+// The assignee fields for a member, or cleared without one.
+CorrespondenceWorkflow withAssignee(CorrespondenceWorkflow workflow, const std::optional<DeskMember>& member)
+{
+    if (member) {
+        workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+        workflow.assignedMemberID = member->id;
+        workflow.assigneeName = member->name;
+        workflow.responsibility
+            = member->isCurrentUser ? ResponsibilityScope::assignedToMe : ResponsibilityScope::sharedWithMe;
+    } else {
+        workflow.assignedMemberID = std::nullopt;
+        workflow.assigneeName = std::nullopt;
+        workflow.responsibility = workflow.visibility == CorrespondenceVisibility::sharedOnDesk
+            ? ResponsibilityScope::sharedWithMe
+            : ResponsibilityScope::unassigned;
+    }
+    return workflow;
+}
+
+// Each row's record as `change` gives it, stamped `now`, in the rows' order.
+template <typename Change>
+QList<WorkflowUpdate> changedRecords(const QList<EmailMessage>& rows, const QDateTime& now, Change change)
+{
+    QList<WorkflowUpdate> updates;
+    updates.reserve(rows.size());
+    for (const EmailMessage& row : rows) {
+        CorrespondenceWorkflow workflow = change(row);
+        workflow.updatedAt = now;
+        updates.append({ row.id(), workflow });
+    }
+    return updates;
+}
+
+}  // namespace
+
+// --- The save path ----------------------------------------------------------------------------------
+
+QCoro::Task<bool> MailStore::persistWorkflow(CorrespondenceWorkflow workflow, EmailMessage message,
+    bool advanceIfLeavingView, std::optional<QString> undoLabel)
+{
+    const QPointer self(this);
+    const QString id = message.id();
+    // Fixed now, from the list the user acted on: other work may reload it while the cache writes.
+    const std::optional<QString> next = advanceIfLeavingView ? nextMessageIDAfterRemoving(id) : std::nullopt;
+    const auto saveCall
+        = onDatabase([id, workflow](MailDatabase& database) { database.updateWorkflow(id, workflow); });
+    const auto saved = co_await saveCall;
+    if (!self)
+        co_return static_cast<bool>(saved);
+    if (!succeeded(saved))
+        co_return false;
+
+    if (undoLabel) {
+        QList<WorkflowUndoEntry> stack = undoStack_;
+        stack.append({ id, message.workflow, *undoLabel });
+        while (stack.size() > maxUndoEntries)
+            stack.removeFirst();
+        setUndoStack(stack);
+        showUndoToast(*undoLabel, true);
+    }
+    sendSharedWorkflows({ { id, workflow } });
+    if (selectedMessageDetail_ && selectedMessageDetail_->id() == id) {
+        EmailMessage detail = *selectedMessageDetail_;
+        detail.workflow = workflow;
+        setSelectedMessageDetail(detail);
+    }
+    if (advanceIfLeavingView) {
+        QList<EmailMessage> rows = messages_;
+        rows.removeIf([&](const EmailMessage& row) { return row.id() == id; });
+        setMessages(rows);
+        selectMessage(next);
+    }
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+    co_return true;
+}
+
+void MailStore::sendSharedWorkflows(const QList<WorkflowUpdate>& updates)
+{
+    if (!teamSession_)
+        return;
+    QList<WorkflowUpdate> shared;
+    for (const WorkflowUpdate& update : updates) {
+        if (update.workflow.visibility == CorrespondenceVisibility::sharedOnDesk)
+            shared.append(update);
+    }
+    if (shared.isEmpty())
+        return;
+    // Not awaited: the list never waits for the team server. The client blocks for its reply, so each
+    // call runs on a worker thread, one after the other in the given order.
+    [](TeamSession session, QList<WorkflowUpdate> shared) -> QCoro::Task<> {
+        for (qsizetype index = 0; index < shared.size(); ++index) {
+            const auto sent
+                = QtConcurrent::run(QThreadPool::globalInstance(), [session, update = shared.at(index)] {
+                      try {
+                          TeamSyncClient::upsertWorkflow(session, update.messageID, update.workflow);
+                      } catch (const std::exception&) {
+                          // The next team-state merge decides which record wins.
+                      }
+                  });
+            co_await sent;
+        }
+    }(*teamSession_, shared);
+}
+
+CorrespondenceWorkflow MailStore::onDeskWithStatus(
+    const EmailMessage& message, CorrespondenceWorkflow workflow, WorkflowStatus status) const
+{
+    workflow.deskID = activeDeskID_;
+    if (workflow.environment == CorrespondenceEnvironment::reception) {
+        workflow.environment = CorrespondenceEnvironment::desk;
+        if (!workflow.trayID || workflow.trayID->isEmpty()) {
+            workflow.trayID = resolvedTrayID(
+                CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody)
+                    .suggestedTrayID);
+        }
+    }
+    workflow.status = status;
+    return workflow;
+}
+
+void MailStore::playActionSound()
+{
+    if (enableActionSounds_)
+        desktop_.playSound(actionSoundName_);
+}
+
+QCoro::Task<bool> MailStore::persistEdit(CorrespondenceWorkflow workflow, const EmailMessage& message)
+{
+    workflow.updatedAt = now_();
+    return persistWorkflow(workflow, message, false, std::nullopt);
+}
+
+// --- The actions ------------------------------------------------------------------------------------
+
+QCoro::Task<bool> MailStore::moveToTray(EmailMessage message, QString trayID,
+    std::optional<WorkflowStatus> status, std::optional<QString> workspaceID)
+{
+    const QPointer self(this);
+    CorrespondenceWorkflow workflow = message.workflow;
+    const bool wasOnDesk = workflow.environment == CorrespondenceEnvironment::desk;
+    workflow.deskID = activeDeskID_;
+    workflow.environment = CorrespondenceEnvironment::desk;
+    workflow.trayID = trayID;
+    if (status)
+        workflow.status = *status;
+    else if (!wasOnDesk)
+        workflow.status = WorkflowStatus::actionRequired;
+    if (workspaceID)
+        workflow.workspaceID = workspaceID;
+    else if (!workflow.workspaceID)
+        workflow.workspaceID = activeWorkspaceFilterID_;
+    workflow.updatedAt = now_();
+    const std::optional<DeskTray> target = tray(trayID);
+    const QString label = QStringLiteral("Moved to ") + (target ? target->name : QStringLiteral("Tray"));
+    const bool advance = message.workflow.environment == CorrespondenceEnvironment::reception;
+
+    QCoro::Task<bool> persisted = persistWorkflow(workflow, message, advance, label);
+    const bool saved = co_await persisted;
+    if (self)
+        playActionSound();
+    co_return saved;
+}
+
+QCoro::Task<bool> MailStore::restoreFromCabinet(EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.deskID = activeDeskID_;
+    workflow.environment = CorrespondenceEnvironment::desk;
+    if (!workflow.trayID)
+        workflow.trayID = resolvedTrayID(QStringLiteral("in_tray"));
+    workflow.status = WorkflowStatus::actionRequired;
+    workflow.updatedAt = now_();
+    QCoro::Task<bool> persisted
+        = persistWorkflow(workflow, message, true, QStringLiteral("Restored to Desk"));
+    co_return co_await persisted;
+}
+
+QCoro::Task<bool> MailStore::fileToCabinet(EmailMessage message)
+{
+    const QPointer self(this);
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.deskID = activeDeskID_;
+    workflow.environment = CorrespondenceEnvironment::cabinet;
+    workflow.reminderDate = std::nullopt;
+    workflow.updatedAt = now_();
+    QCoro::Task<bool> persisted
+        = persistWorkflow(workflow, message, true, QStringLiteral("Filed to Cabinet"));
+    const bool saved = co_await persisted;
+    // Moving an item whose filing was not saved would take it out of the inbox while it still waits
+    // there, and the inbox's next sync would drop it from the cache as vanished.
+    if (!self || !saved)
+        co_return saved;
+    message.workflow = workflow;
+    QCoro::Task<> archived = archiveFiledMessage(message);
+    co_await archived;
+    co_return true;
+}
+
+QCoro::Task<bool> MailStore::returnToReception(EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.deskID = activeDeskID_;
+    workflow.environment = CorrespondenceEnvironment::reception;
+    workflow.trayID = std::nullopt;
+    workflow.status = WorkflowStatus::actionRequired;
+    workflow.reminderDate = std::nullopt;
+    workflow.updatedAt = now_();
+    const bool advance = message.workflow.environment != CorrespondenceEnvironment::reception;
+    QCoro::Task<bool> persisted
+        = persistWorkflow(workflow, message, advance, QStringLiteral("Returned to Reception"));
+    co_return co_await persisted;
+}
+
+QCoro::Task<bool> MailStore::setStatus(WorkflowStatus status, EmailMessage message,
+    std::optional<QDateTime> reminderDate, std::optional<QString> note)
+{
+    CorrespondenceWorkflow workflow = onDeskWithStatus(message, message.workflow, status);
+    workflow.reminderDate = status == WorkflowStatus::deferred ? reminderDate : std::nullopt;
+    if (note)
+        workflow.statusNote = note->trimmed().isEmpty() ? std::nullopt : note;
+    return persistEdit(workflow, message);
+}
+
+QCoro::Task<bool> MailStore::setVisibility(CorrespondenceVisibility visibility, EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.visibility = visibility;
+    if (visibility == CorrespondenceVisibility::privateOnly) {
+        workflow.assignedMemberID = std::nullopt;
+        workflow.assigneeName = std::nullopt;
+        workflow.responsibility = ResponsibilityScope::unassigned;
+    }
+    return persistEdit(workflow, message);
+}
+
+QCoro::Task<bool> MailStore::assignMember(std::optional<DeskMember> member, EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = withAssignee(message.workflow, member);
+    return persistEdit(workflow, message);
+}
+
+QCoro::Task<bool> MailStore::setWorkspace(std::optional<QString> workspaceID, EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.workspaceID = workspaceID;
+    return persistEdit(workflow, message);
+}
+
+QCoro::Task<bool> MailStore::setResponsibility(ResponsibilityScope responsibility, EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.responsibility = responsibility;
+    if (responsibility == ResponsibilityScope::sharedWithMe)
+        workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+    return persistEdit(workflow, message);
+}
+
+QCoro::Task<bool> MailStore::updateItemMetadata(EmailMessage message, std::optional<QString> note,
+    std::optional<QString> amount, std::optional<QString> reference)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.statusNote = trimmedOrNone(note);
+    workflow.extractedAmount = trimmedOrNone(amount);
+    workflow.extractedReference = trimmedOrNone(reference);
+    return persistEdit(workflow, message);
+}
+
+QCoro::Task<bool> MailStore::setStatusNote(std::optional<QString> note, EmailMessage message)
+{
+    CorrespondenceWorkflow workflow = message.workflow;
+    workflow.statusNote = trimmedOrNone(note);
+    return persistEdit(workflow, message);
+}
+
+// --- Undo -------------------------------------------------------------------------------------------
+
+QCoro::Task<> MailStore::undoLastWorkflowChange()
+{
+    const QPointer self(this);
+    if (undoStack_.isEmpty())
+        co_return;
+    QList<WorkflowUndoEntry> stack = undoStack_;
+    const WorkflowUndoEntry entry = stack.takeLast();
+    setUndoStack(stack);
+    dismissUndoToast();
+
+    // Stamped now: with the old time, the next team-state merge would find the undone change newer
+    // and bring it back.
+    CorrespondenceWorkflow restored = entry.previousWorkflow;
+    restored.updatedAt = now_();
+    const auto saveCall = onDatabase(
+        [id = entry.messageID, restored](MailDatabase& database) { database.updateWorkflow(id, restored); });
+    const auto saved = co_await saveCall;
+    if (!self || !succeeded(saved))
+        co_return;
+    sendSharedWorkflows({ { entry.messageID, restored } });
+
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+    if (!self)
+        co_return;
+    const bool listed = std::any_of(messages_.cbegin(), messages_.cend(),
+        [&](const EmailMessage& row) { return row.id() == entry.messageID; });
+    if (listed) {
+        selectMessage(entry.messageID);
+    } else if (selectedMessageDetail_ && selectedMessageDetail_->id() == entry.messageID) {
+        EmailMessage detail = *selectedMessageDetail_;
+        detail.workflow = restored;
+        setSelectedMessageDetail(detail);
+    }
+}
+
+// --- Archiving on the server ------------------------------------------------------------------------
+
+QCoro::Task<> MailStore::archiveFiledMessage(EmailMessage message)
+{
+    const QPointer self(this);
+    if (!archiveOnServerWhenFiling_)
+        co_return;
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return;
+    const QList<MailboxFolder> folders = foldersByAccount_.value(owner->id);
+    const auto archive = std::find_if(folders.cbegin(), folders.cend(),
+        [](const MailboxFolder& folder) { return folder.role == FolderRole::archive; });
+    if (archive == folders.cend() || archive->imapName.compare(message.folderName, Qt::CaseInsensitive) == 0)
+        co_return;
+    const QString folderName = archive->imapName;
+
+    // The cache follows the message at once, on the same thread, so that an inbox sync in between
+    // has as little time as possible to find it gone and drop it with its workflow row.
+    const auto archivedCall = onService(
+        [account = *owner, message, folderName](IMAPSyncService& service) -> std::optional<quint32> {
+            const std::optional<quint32> uid = service.archiveMessageOnServer(account, message, folderName);
+            if (!uid || !service.database().rekeyMessage(message.id(), folderName, *uid))
+                return std::nullopt;
+            return uid;
+        });
+    const auto archived = co_await archivedCall;
+    // A failure is not reported: the item stays filed in the cache either way.
+    if (!self || !archived || !*archived)
+        co_return;
+    followArchivedMessage(message, folderName, **archived);
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+}
+
+void MailStore::followArchivedMessage(const EmailMessage& message, const QString& folderName, quint32 uid)
+{
+    const QString oldID = message.id();
+    EmailMessage moved = message;
+    moved.folderName = folderName;
+    moved.uid = uid;
+    const QString newID = moved.id();
+
+    QList<WorkflowUndoEntry> stack = undoStack_;
+    for (WorkflowUndoEntry& entry : stack) {
+        if (entry.messageID == oldID)
+            entry.messageID = newID;
+    }
+    setUndoStack(stack);
+    if (selectedMessageIDs_.contains(oldID)) {
+        QSet<QString> selection = selectedMessageIDs_;
+        selection.remove(oldID);
+        selection.insert(newID);
+        setSelectedMessageIDs(selection);
+    }
+    if (selectedMessageID_ == oldID)
+        setSelectedMessageID(newID);
+    if (selectedMessageDetail_ && selectedMessageDetail_->id() == oldID) {
+        EmailMessage detail = *selectedMessageDetail_;
+        detail.folderName = folderName;
+        detail.uid = uid;
+        setSelectedMessageDetail(detail);
+    }
+}
+
+// --- Bulk actions -----------------------------------------------------------------------------------
+
+QList<EmailMessage> MailStore::selectedMessagesForBulkAction() const
+{
+    QList<EmailMessage> rows;
+    for (const EmailMessage& row : messages_) {
+        if (selectedMessageIDs_.contains(row.id()))
+            rows.append(row);
+    }
+    return rows;
+}
+
+QCoro::Task<> MailStore::bulkMoveToTray(QString trayID)
+{
+    const QList<EmailMessage> rows = selectedMessagesForBulkAction();
+    if (rows.isEmpty())
+        co_return;
+    const QList<WorkflowUpdate> updates = changedRecords(rows, now_(), [&](const EmailMessage& row) {
+        CorrespondenceWorkflow workflow = row.workflow;
+        workflow.deskID = activeDeskID_;
+        workflow.environment = CorrespondenceEnvironment::desk;
+        workflow.trayID = trayID;
+        workflow.status = WorkflowStatus::actionRequired;
+        workflow.reminderDate = std::nullopt;
+        if (!workflow.workspaceID)
+            workflow.workspaceID = activeWorkspaceFilterID_;
+        return workflow;
+    });
+    const std::optional<DeskTray> target = tray(trayID);
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates,
+        QStringLiteral("Moved %1 items to %2")
+            .arg(rows.size())
+            .arg(target ? target->name : QStringLiteral("Tray")));
+    co_await applied;
+}
+
+QCoro::Task<> MailStore::bulkSetStatus(WorkflowStatus status)
+{
+    const QList<EmailMessage> rows = selectedMessagesForBulkAction();
+    if (rows.isEmpty())
+        co_return;
+    const QList<WorkflowUpdate> updates = changedRecords(rows, now_(), [&](const EmailMessage& row) {
+        CorrespondenceWorkflow workflow = onDeskWithStatus(row, row.workflow, status);
+        if (status != WorkflowStatus::deferred)
+            workflow.reminderDate = std::nullopt;
+        return workflow;
+    });
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(
+        updates, QStringLiteral("Marked %1 as %2").arg(rows.size()).arg(title(status)));
+    co_await applied;
+}
+
+QCoro::Task<> MailStore::bulkAssignMember(std::optional<DeskMember> member)
+{
+    const QList<EmailMessage> rows = selectedMessagesForBulkAction();
+    if (rows.isEmpty())
+        co_return;
+    const QList<WorkflowUpdate> updates = changedRecords(
+        rows, now_(), [&](const EmailMessage& row) { return withAssignee(row.workflow, member); });
+    const QString notice = member ? QStringLiteral("Assigned %1 to %2").arg(rows.size()).arg(member->name)
+                                  : QStringLiteral("Cleared assignee on %1 items").arg(rows.size());
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, notice);
+    co_await applied;
+}
+
+QCoro::Task<> MailStore::bulkFileToCabinet()
+{
+    const QList<EmailMessage> rows = selectedMessagesForBulkAction();
+    if (rows.isEmpty())
+        co_return;
+    const QList<WorkflowUpdate> updates = changedRecords(rows, now_(), [&](const EmailMessage& row) {
+        CorrespondenceWorkflow workflow = row.workflow;
+        workflow.deskID = activeDeskID_;
+        workflow.environment = CorrespondenceEnvironment::cabinet;
+        workflow.reminderDate = std::nullopt;
+        return workflow;
+    });
+    QCoro::Task<> applied
+        = applyBulkWorkflowUpdates(updates, QStringLiteral("Filed %1 items to Cabinet").arg(rows.size()));
+    co_await applied;
+}
+
+QCoro::Task<> MailStore::applyBulkWorkflowUpdates(QList<WorkflowUpdate> updates, QString label)
+{
+    const QPointer self(this);
+    const auto saveCall
+        = onDatabase([updates](MailDatabase& database) { database.updateWorkflows(updates); });
+    const auto saved = co_await saveCall;
+    if (!self || !succeeded(saved))
+        co_return;
+    sendSharedWorkflows(updates);
+    setSelectedMessageIDs({});
+    setSelectedMessageID(std::nullopt);
+    setSelectedMessageDetail(std::nullopt);
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+    if (!self)
+        co_return;
+    showUndoToast(label);
+    playActionSound();
+}
+
+QCoro::Task<> MailStore::bulkMoveToTrash()
+{
+    const QPointer self(this);
+    const QList<EmailMessage> rows = selectedMessagesForBulkAction();
+    if (rows.isEmpty())
+        co_return;
+    setSelectedMessageIDs({});
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        QCoro::Task<> trashed = moveToTrash(rows.at(index));
+        co_await trashed;
+        if (!self)
+            co_return;
+    }
+    playActionSound();
+}
+
+}  // namespace kaplo
