@@ -120,6 +120,7 @@ public:
     mutable std::condition_variable changed;
     QList<RecordedHttpRequest> requests;
     std::deque<ScriptedHttpResponse> queued;
+    QHash<QByteArray, ScriptedHttpResponse> routes;
     ScriptedHttpResponse defaultResponse
         = ScriptedHttpResponse::json(404, R"({"error":"no scripted reply"})");
     QList<Stream> streams;
@@ -209,7 +210,10 @@ private:
         {
             std::lock_guard lock(mutex);
             requests.append(request);
-            if (queued.empty()) {
+            if (const auto route = routes.constFind(request.method + ' ' + request.target);
+                route != routes.cend()) {
+                response = *route;
+            } else if (queued.empty()) {
                 response = defaultResponse;
             } else {
                 response = queued.front();
@@ -268,6 +272,13 @@ void LocalHttpServer::enqueue(const ScriptedHttpResponse& response)
 {
     std::lock_guard lock(worker_->mutex);
     worker_->queued.push_back(response);
+}
+
+void LocalHttpServer::route(
+    const QByteArray& method, const QByteArray& target, const ScriptedHttpResponse& response)
+{
+    std::lock_guard lock(worker_->mutex);
+    worker_->routes.insert(method + ' ' + target, response);
 }
 
 void LocalHttpServer::setDefaultResponse(const ScriptedHttpResponse& response)

@@ -46,8 +46,8 @@ struct ScriptedHttpResponse {
 
 // An HTTP/1.1 server on 127.0.0.1 (or another address of this machine) and a free port, running on a thread
 // of its own so that a client under test may block the test's thread while it waits for a reply. It records
-// every request and answers with the scripted replies in the order they were queued; when none is queued it
-// answers with the default reply (404 unless changed).
+// every request and answers with its route's reply, else with the scripted replies in the order they were
+// queued; when none is queued it answers with the default reply (404 unless changed).
 class LocalHttpServer {
 public:
     explicit LocalHttpServer(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
@@ -62,6 +62,9 @@ public:
     [[nodiscard]] QString url() const;
 
     void enqueue(const ScriptedHttpResponse& response);
+    // Answers every request with this method and exact target with `response`, ahead of the queue, until
+    // routed anew; for a client that asks several places at once.
+    void route(const QByteArray& method, const QByteArray& target, const ScriptedHttpResponse& response);
     void setDefaultResponse(const ScriptedHttpResponse& response);
 
     [[nodiscard]] QList<RecordedHttpRequest> requests() const;

@@ -46,6 +46,7 @@ void MailStoreHarness::build()
     environment.settings = settings();
     environment.desktop = desktop_.manager.get();
     environment.timings = timings_;
+    environment.teamTokens = teamTokens_;
     if (adjustEnvironment_)
         adjustEnvironment_(environment);
     store_ = std::make_unique<MailStore>(*service_, std::move(environment));

@@ -15,8 +15,8 @@
 
 namespace kaplo::test {
 
-// A MailStore as the application builds it, over a sync service on a temporary cache and an in-memory
-// secret store, with its settings in a file of its own and the desktop's services replaced by
+// A MailStore as the application builds it, over a sync service on a temporary cache and in-memory
+// secret and team-token stores, with its settings in a file of its own and the desktop's services replaced by
 // recording fakes.
 class MailStoreHarness {
 public:
@@ -27,6 +27,8 @@ public:
     [[nodiscard]] IMAPSyncService& service() { return *service_; }
     [[nodiscard]] MailDatabase& database() { return *database_; }
     [[nodiscard]] InMemorySecretStore& secrets() { return *secrets_; }
+    // Where the store keeps the team session's token; it outlives restarts, as the keyring does.
+    [[nodiscard]] InMemoryTeamTokenStore& teamTokens() { return *teamTokens_; }
     // The cache file, for a second connection (SqlProbe).
     [[nodiscard]] QString cachePath() const { return cache_.path(); }
     // What the store asked of the notification service, the launcher and the sound player.
@@ -52,6 +54,7 @@ private:
     TemporaryCache cache_;
     std::shared_ptr<MailDatabase> database_;
     std::shared_ptr<InMemorySecretStore> secrets_;
+    std::shared_ptr<InMemoryTeamTokenStore> teamTokens_ { std::make_shared<InMemoryTeamTokenStore>() };
     std::unique_ptr<IMAPSyncService> service_;
     RecordingDesktop desktop_;
     std::unique_ptr<MailStore> store_;

@@ -100,7 +100,10 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     , now_(environment.now ? std::move(environment.now) : [] { return QDateTime::currentDateTimeUtc(); })
     , openURL_(std::move(environment.openURL))
     , raiseWindow_(std::move(environment.raiseWindow))
+    , teamTokens_(environment.teamTokens ? std::move(environment.teamTokens)
+                                         : std::make_shared<KeychainTeamTokenStore>())
 {
+    teamTokenPool_.setMaxThreadCount(1);
     celebrationTimer_.setSingleShot(true);
     celebrationTimer_.setTimerType(Qt::PreciseTimer);
     celebrationTimer_.setInterval(timings_.celebrationBanner);
@@ -142,6 +145,8 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 MailStore::~MailStore()
 {
     mainThreadGate_->close();
+    // Joined while the store is whole: the stream's thread posts its events to it.
+    stopTeamEventStream();
 }
 
 MailDatabase& MailStore::database() const

@@ -13,9 +13,12 @@
 #include "State/MainThreadGate.h"
 #include "State/NotificationAndSoundManager.h"
 #include "State/SidebarDestination.h"
+#include "State/TeamTokenStore.h"
 #include "Sync/TeamAPIRecords.h"
+#include "Sync/TeamEventStream.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -34,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 class QSettings;
@@ -53,6 +57,8 @@ struct MailStoreTimings {
     std::chrono::milliseconds searchDebounce { 90 };
     // How long a confirmation toast stays.
     std::chrono::milliseconds undoToast { 6000 };
+    // The team event stream's waits between connections.
+    TeamEventStreamTimings teamEvents {};
 };
 
 // What the store needs of the application and the desktop. Left empty, each part takes the
@@ -69,6 +75,8 @@ struct MailStoreEnvironment {
     std::function<void(const QUrl&)> openURL {};
     // Brings the main window to the front; the application supplies it.
     std::function<void()> raiseWindow {};
+    // Where the team session's token is kept; none means the keyring (KeychainTeamTokenStore).
+    std::shared_ptr<TeamTokenStore> teamTokens {};
 };
 
 // The application's one state object: every list the windows show, the selection and sheets, the
@@ -457,6 +465,35 @@ public:
     // Each row through moveToTrash(), one after the other; no notice.
     QCoro::Task<> bulkMoveToTrash();
 
+    // --- The team session and the team state ---------------------------------------------------------
+    //
+    // A session is kept across runs: its fields in the preferences with an empty token, the token in the
+    // token store. Signing in, registering or resetting a password makes the new session current,
+    // stores it, merges the team's state and restarts the event stream with the new token; its failure
+    // is thrown to the form unchanged and leaves an earlier session, its storage and its stream alone.
+
+    QCoro::Task<> teamRegister(QString serverURL, QString name, QString email, QString password,
+        std::optional<QString> orgName, std::optional<QString> inviteCode);
+    QCoro::Task<> teamLogin(QString serverURL, QString email, QString password);
+    QCoro::Task<> teamResetPassword(QString serverURL, QString email, QString code, QString newPassword);
+    // True when the server says it sent the reset e-mail; errors are thrown. Changes nothing here.
+    QCoro::Task<bool> teamForgotPassword(QString serverURL, QString email);
+    // Stops the event stream and forgets the session, its members and invites and its storage. Sends
+    // nothing; what earlier merges wrote into the cache stays.
+    void teamLogout();
+    // The invite as the server created it; the invite list is refreshed beside it. Signed out it
+    // throws TeamSyncError 401 "Sign in to your Team Server first.".
+    QCoro::Task<TeamInvite> teamCreateInvite(
+        QString email, QString name, TeamRole role, QList<QString> deskIDs);
+    // Signed out these do nothing; a refusal goes to the banner, success merges the team's state.
+    QCoro::Task<> teamUpdateMemberRole(TeamMemberSummary member, TeamRole role);
+    QCoro::Task<> teamRemoveMember(TeamMemberSummary member);
+    // Folds the team server's snapshot into the cache, the secret store and the lists, one way: it
+    // inserts and updates, never deletes, never writes back. Workflows apply only when strictly later
+    // than the local record. A failed fetch or reload shows "Team Sync: " and the message in the banner;
+    // a record that cannot be written is skipped. Signed out it does nothing.
+    QCoro::Task<> syncTeamStateFromServer();
+
     // --- Toasts ------------------------------------------------------------------------------------
 
     // Shows `text` in the toast for the toast time; a newer text replaces it and restarts the time.
@@ -799,6 +836,12 @@ private:
         });
     }
     [[nodiscard]] MailDatabase& database() const;
+    // Runs one team-server call on a worker thread and gives a future of its CallOutcome.
+    template <typename Work> static auto onTeamServer(Work work)
+    {
+        return QtConcurrent::run(QThreadPool::globalInstance(),
+            [work = std::move(work)]() mutable { return catchingOutcome(work); });
+    }
 
     // Administration of desks, trays, workspaces, rules and signatures.
     [[nodiscard]] bool isSharedDesk(const QString& deskID) const;
@@ -885,6 +928,23 @@ private:
 
     // Invite links: whether the server is the default one or the one the team forms used last.
     [[nodiscard]] bool isFamiliarTeamServer(const QString& serverURL) const;
+
+    // The team session.
+    // The shared tail of the three sign-in operations: `signIn` runs on a worker thread.
+    QCoro::Task<> adoptTeamSession(std::function<TeamSession()> signIn);
+    // Reads the stored session and its token; none of either, or an empty token, restores nothing.
+    // A session signed in meanwhile is kept. Start-up awaits it.
+    QCoro::Task<> restoreTeamSessionIfAvailable();
+    QCoro::Task<> persistTeamSession(TeamSession session);
+    // The token store's calls run one at a time, in call order, off the main thread; failures are
+    // dropped.
+    QFuture<void> saveTeamTokenToKeychain(QString token);
+    QFuture<std::optional<QString>> loadTeamTokenFromKeychain();
+    QFuture<void> deleteTeamTokenFromKeychain();
+    // Restarts the event stream with the current session; signed out it only stops the old one.
+    void startTeamEventStream();
+    void stopTeamEventStream();
+    QCoro::Task<> changeTeamMember(std::function<void(const TeamSession&)> change);
 
     IMAPSyncService& syncService_;
     std::unique_ptr<QSettings> settings_;
@@ -987,6 +1047,11 @@ private:
     QTimer undoToastTimer_;
     // Closed first in the destructor, so that a sync worker waiting for a reload returns.
     std::shared_ptr<MainThreadGate> mainThreadGate_ { std::make_shared<MainThreadGate>() };
+    std::shared_ptr<TeamTokenStore> teamTokens_;
+    // One thread, so that the token store's saves and deletes keep their order.
+    QThreadPool teamTokenPool_;
+    // Reads the team event stream while signed in; stopped and joined before the store goes.
+    std::jthread teamEventsTask_;
     // Threads for the sync service's calls. Its destructor waits for the calls given (a sync worker
     // stops waiting for the main thread once the gate is closed).
     QThreadPool servicePool_;

@@ -6,8 +6,6 @@
 #include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
@@ -54,15 +52,8 @@ QCoro::Task<> MailStore::mirror(bool itemIsShared, std::function<void(const Team
 {
     if (!teamSession_ || !isCurrentUserTeamAdmin() || !itemIsShared)
         co_return;
-    // The client blocks while it waits for the reply, so it runs off the main thread; a shared item's
-    // local change stands whatever the server answers.
-    const auto sent
-        = QtConcurrent::run(QThreadPool::globalInstance(), [session = *teamSession_, call = std::move(call)] {
-              try {
-                  call(session);
-              } catch (const std::exception&) {
-              }
-          });
+    // A shared item's local change stands whatever the server answers.
+    const auto sent = onTeamServer([session = *teamSession_, call = std::move(call)] { call(session); });
     co_await sent;
 }
 

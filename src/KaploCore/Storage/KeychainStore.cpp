@@ -135,6 +135,14 @@ std::optional<QByteArray> readItem(const QString& service, const QString& accoun
     return secret;
 }
 
+std::optional<QString> readTextItem(const QString& service, const QString& account)
+{
+    const std::optional<QByteArray> bytes = readItem(service, account);
+    if (!bytes)
+        return std::nullopt;
+    return decodeUtf8(*bytes);
+}
+
 void writeItem(const QString& service, const QString& account, const QString& secret)
 {
     KeychainThread::instance().run([&] {
@@ -179,10 +187,7 @@ void KeychainSecretStore::savePassword(const QString& password, const QUuid& acc
 std::optional<QString> KeychainSecretStore::loadPassword(
     const QUuid& accountID, const QString& serviceName) const
 {
-    const std::optional<QByteArray> bytes = keychain::readItem(serviceName, json::uuidText(accountID));
-    if (!bytes)
-        return std::nullopt;
-    return decodeUtf8(*bytes);
+    return keychain::readTextItem(serviceName, json::uuidText(accountID));
 }
 
 std::optional<QString> KeychainSecretStore::loadPassword(const QUuid& accountID)

@@ -76,6 +76,8 @@ namespace keychain {
 
 // The item's bytes, or none when there is no such item.
 std::optional<QByteArray> readItem(const QString& service, const QString& account);
+// The item's bytes read as UTF-8 text; none when there is no such item or its bytes are not UTF-8.
+std::optional<QString> readTextItem(const QString& service, const QString& account);
 // Creates the item or replaces its secret.
 void writeItem(const QString& service, const QString& account, const QString& secret);
 // Removing an item that does not exist succeeds.
