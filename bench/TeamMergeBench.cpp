@@ -2,7 +2,8 @@
 // message), 20 shared accounts with passwords and 100 signatures, from a local team server to the
 // last list reload, while a 10 ms timer on the main thread measures how late it fires (the longest
 // lateness is the longest stall a user would feel). Beside it, interleaved, the same workflow lookups
-// and writes made bare on the cache, one after the other on one thread.
+// and writes made bare on the cache, one after the other on one thread, and the same timer on an idle
+// main thread for as long as the merge took, which shows what the machine's load alone costs.
 //
 // Goals: a merge under 5 s; no stall of the main thread over 50 ms.
 #include "GeneratedMailbox.h"
@@ -142,39 +143,51 @@ struct MergeRun {
     double longestStallMilliseconds = 0;
 };
 
+// How late a 10 ms timer on the main thread fires at most while `running` holds.
+template <typename Running> double longestTimerLateness(Running running)
+{
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(10);
+    auto lastTick = Clock::now();
+    double longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto tick = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(tick - lastTick).count() - 10);
+        lastTick = tick;
+    });
+    ticker.start();
+    while (running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return longest;
+}
+
 // One merge to its end, with the main thread's 10 ms timer beside it.
 MergeRun mergeOnce(MergeFixture& f)
 {
     f.server.route("GET", "/v1/sync",
         test::ScriptedHttpResponse::json(200, json::serialize(toJson(snapshot(++f.round)))));
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(10);
-    auto lastTick = Clock::now();
-    double longestStall = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const auto tick = Clock::now();
-        longestStall
-            = std::max(longestStall, std::chrono::duration<double, std::milli>(tick - lastTick).count() - 10);
-        lastTick = tick;
-    });
     bool ended = false;
     const auto start = Clock::now();
-    ticker.start();
-    [](MailStore& store, bool& ended, QEventLoop& loop) -> QCoro::Task<> {
+    [](MailStore& store, bool& ended) -> QCoro::Task<> {
         QCoro::Task<> merged = store.syncTeamStateFromServer();
         co_await merged;
         ended = true;
-        loop.quit();
-    }(*f.store, ended, loop);
-    if (!ended)
-        loop.exec();
+    }(*f.store, ended);
+    const double longestStall = longestTimerLateness([&] { return !ended; });
     const auto end = Clock::now();
-    ticker.stop();
     if (f.store->bannerError())
         qFatal("merge failed: %s", qPrintable(*f.store->bannerError()));
     return { std::chrono::duration<double>(end - start).count(), longestStall };
+}
+
+// The same timer with nothing else to do for `duration`: what the machine's load alone costs.
+double idleStall(std::chrono::duration<double> duration)
+{
+    const auto until = Clock::now() + duration;
+    QTimer wake;
+    wake.start(20);
+    return longestTimerLateness([&] { return Clock::now() < until; });
 }
 
 // The same lookups and workflow writes, bare, on the calling thread; seconds.
@@ -199,6 +212,7 @@ void BM_TeamMerge(benchmark::State& state)
 {
     MergeFixture& f = fixture();
     double longestStall = 0;
+    double longestIdleStall = 0;
     double mergeSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
@@ -207,8 +221,10 @@ void BM_TeamMerge(benchmark::State& state)
         mergeSeconds += run.seconds;
         longestStall = std::max(longestStall, run.longestStallMilliseconds);
         bareSeconds += bareWorkflowWrites(f);
+        longestIdleStall = std::max(longestIdleStall, idleStall(std::chrono::duration<double>(run.seconds)));
     }
     state.counters["longest_stall_ms"] = longestStall;
+    state.counters["idle_longest_stall_ms"] = longestIdleStall;
     state.counters["bare_writes_s"] = bareSeconds / static_cast<double>(state.iterations());
     state.counters["merge_to_bare"] = mergeSeconds / bareSeconds;
 }
