@@ -209,7 +209,7 @@ TEST(KaploAppTest, SettingsOpensOneWindow)
     AppUnderTest subject;
     KaploApp& app = *subject.app;
     QMenu* file = app.window().menuBar()->actions().at(0)->menu();
-    QAction* settings = file->actions().at(0);
+    QAction* settings = file->actions().at(file->actions().size() - 3);
     EXPECT_EQ(settings->text(), QStringLiteral("Settings…"));
     EXPECT_EQ(settings->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
     settings->trigger();

@@ -4,13 +4,16 @@
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/Spring.h"
+#include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
+#include "support/StoreTasks.h"
 #include "support/gui/Screenshots.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,10 +26,15 @@ using test::MailStoreHarness;
 
 class MainMailWindowTest : public ::testing::Test {
 protected:
+    // Shows the window and waits for the start-up it runs, then closes the first-run welcome sheet.
     void SetUp() override
     {
+        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(startedUp.wait(10000));
+        store.setShowWelcomeSheet(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetShown() == nullptr; }, 2000));
     }
 
     // The sheet on screen once the host has caught up with the state.
@@ -194,6 +202,44 @@ TEST(MainMailWindowToastTest, DismissStopsTheToastTimerBeforeClearing)
     store.setUndoToastMessage(QStringLiteral("Sending…"));
     QTest::qWait(400);
     EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Sending…"));
+}
+
+// The toast offers "Undo" for a move of one message, which it reverts, and not after a bulk move,
+// which pushes no undo entry: there it would revert an older, unrelated change.
+TEST_F(MainMailWindowTest, TheToastOffersUndoOnlyForItsOwnMove)
+{
+    const QUuid account = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    EmailMessage message = fixtures::message(account, QStringLiteral("INBOX"), 1,
+        QStringLiteral("Invoice 42"), QStringLiteral("billing@example.com"), 1'700'000'000);
+    harness.database().saveAccount(fixtures::account(account));
+    harness.database().upsertMessages({ message }, CorrespondenceEnvironment::desk);
+    const auto storedTray = [&] {
+        return harness.database().loadCorrespondence({}).value(0).workflow.trayID.value_or(QString());
+    };
+    store.setTrays(harness.database().loadTrays(QStringLiteral("default")));
+    store.setMessages(harness.database().loadCorrespondence({}));
+    message = store.messages().value(0);
+    UndoToastBanner& toast = window.undoToast();
+
+    ASSERT_TRUE(test::runToEnd(store.moveToTray(message, QStringLiteral("ticket"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast.isVisible(); }, 2000));
+    EXPECT_TRUE(toast.undoButton().isVisible());
+    QTest::qWait(300);
+    test::saveScreenshot(window, QStringLiteral("main-window-undo-toast"));
+
+    store.setMessages(harness.database().loadCorrespondence({}));
+    store.setSelectedMessageIDs({ message.id() });
+    ASSERT_TRUE(test::runToEnd(store.bulkMoveToTray(QStringLiteral("order"))));
+    EXPECT_TRUE(store.undoToastMessage().value_or(QString()).startsWith(QStringLiteral("Moved 1 items")));
+    EXPECT_FALSE(toast.undoButton().isVisible());
+    EXPECT_EQ(storedTray(), QStringLiteral("order"));
+
+    // Undo on the single move's toast reverts that move.
+    store.setMessages(harness.database().loadCorrespondence({}));
+    ASSERT_TRUE(test::runToEnd(store.moveToTray(store.messages().value(0), QStringLiteral("invoice"))));
+    ASSERT_TRUE(toast.undoButton().isVisible());
+    toast.undoButton().click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedTray() == QStringLiteral("order"); }, 5000));
 }
 
 TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)

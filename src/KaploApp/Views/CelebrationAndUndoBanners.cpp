@@ -223,6 +223,11 @@ void UndoToastBanner::setMessage(const QString& message)
     setWrappingText(*m_message, message, toastTextWidth);
 }
 
+void UndoToastBanner::setOffersUndo(bool offersUndo)
+{
+    m_undo->setVisible(offersUndo);
+}
+
 QString UndoToastBanner::message() const
 {
     return m_message->text();

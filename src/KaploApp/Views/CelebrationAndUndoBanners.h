@@ -46,14 +46,16 @@ private:
     QToolButton* m_close;
 };
 
-// The confirmation of an action or a status notice: a check mark, the text, "Undo" while the action
-// can be undone, and a close button.
+// The confirmation of an action or a status notice: a check mark, the text, "Undo" when this very
+// action can be undone, and a close button.
 class UndoToastBanner final : public QWidget {
     Q_OBJECT
 public:
     explicit UndoToastBanner(QWidget* parent = nullptr);
 
     void setMessage(const QString& message);
+    // Shows "Undo" only while the toast's action can be undone.
+    void setOffersUndo(bool offersUndo);
     [[nodiscard]] QString message() const;
     [[nodiscard]] QPushButton& undoButton() const { return *m_undo; }
     [[nodiscard]] QRect cardRect() const;

@@ -2,8 +2,10 @@
 
 #include "IMAP/IMAPSyncService.h"
 #include "Models/MailError.h"
+#include "State/UpdateChecker.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
+#include "Views/KaploMenuCommands.h"
 #include "Views/MainMailWindow.h"
 #include "Views/PlaceholderPane.h"
 #include "Views/StartupErrorView.h"
@@ -86,13 +88,13 @@ void KaploApp::buildMainWindow()
     auto window = std::make_unique<MainMailWindow>(*m_store);
     connect(window.get(), &MainMailWindow::firstViewLoaded, this,
         [this] { QTimer::singleShot(0, this, &KaploApp::firstFrameReady); });
-    QMenuBar& menuBar = *window->menuBar();
-    QMenu* file = menuBar.addMenu(QStringLiteral("&File"));
-    QAction* settings = file->addAction(QStringLiteral("Settings…"), this, &KaploApp::openSettings);
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    file->addSeparator();
     m_window = std::move(window);
-    addApplicationMenus(menuBar, *file);
+    ApplicationCommands application;
+    application.openSettings = [this] { openSettings(); };
+    application.quit = [] { QCoreApplication::quit(); };
+    application.showAbout = [this] { showAbout(); };
+    application.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
+    new KaploMenuCommands(*m_store, *m_window->menuBar(), std::move(application));
 }
 
 void KaploApp::buildStartupErrorWindow()
@@ -104,17 +106,13 @@ void KaploApp::buildStartupErrorWindow()
     window->setCentralWidget(view);
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_window = std::move(window);
+    // Without the state there are no commands of the program's own: Quit and About only.
     QMenuBar& menuBar = *m_window->menuBar();
-    addApplicationMenus(menuBar, *menuBar.addMenu(QStringLiteral("&File")));
-}
-
-// Quit closes the File menu, and Help holds About, in both windows.
-void KaploApp::addApplicationMenus(QMenuBar& menuBar, QMenu& file)
-{
-    QAction* quit = file.addAction(QStringLiteral("Quit"), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("About Fennowick"), this, &KaploApp::showAbout);
+    menuBar.addMenu(QStringLiteral("&File"))
+        ->addAction(QStringLiteral("Quit"), qApp, &QCoreApplication::quit)
+        ->setShortcut(commandKeys::quit);
+    menuBar.addMenu(QStringLiteral("&Help"))
+        ->addAction(QStringLiteral("About Fennowick"), this, &KaploApp::showAbout);
 }
 
 void KaploApp::showWindow()

@@ -13,8 +13,6 @@
 #include <optional>
 
 class QMainWindow;
-class QMenu;
-class QMenuBar;
 class QWidget;
 
 namespace kaplo {
@@ -76,7 +74,6 @@ private:
     void assemble(KaploAppSetup setup);
     void buildMainWindow();
     void buildStartupErrorWindow();
-    void addApplicationMenus(QMenuBar& menuBar, QMenu& file);
 
     std::shared_ptr<MailDatabase> m_database;
     std::shared_ptr<SecretStoring> m_secrets;

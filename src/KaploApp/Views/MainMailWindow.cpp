@@ -3,6 +3,7 @@
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
+#include "Views/MainWindowToolbar.h"
 #include "Views/OverlayMotion.h"
 #include "Views/PlaceholderPane.h"
 #include "Views/Spring.h"
@@ -158,6 +159,7 @@ QWidget* MainMailWindow::buildMainArea()
     m_toastMotion = new OverlayMotion(*m_undoToast, OverlayMotion::Edge::bottom, toastEaseOut);
     m_celebrationMotion
         = new OverlayMotion(*m_celebration, OverlayMotion::Edge::top, new SpringAnimation(celebrationSpring));
+    connect(m_undoToast, &UndoToastBanner::undoRequested, this, [this] { m_store.undoLastWorkflowChange(); });
     connect(m_undoToast, &UndoToastBanner::dismissRequested, this, [this] { m_store.dismissUndoToast(); });
     connect(m_celebration, &CelebrationOverlayBanner::dismissRequested, this,
         [this] { m_store.setActiveCelebration(std::nullopt); });
@@ -173,9 +175,7 @@ void MainMailWindow::buildToolbar()
     m_toolbar->setFloatable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->toggleViewAction()->setEnabled(false);
-    auto* spacer = new QWidget(m_toolbar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spacer);
+    m_mainToolbar = new MainWindowToolbar(m_store, *m_toolbar);
     m_searchField = new QLineEdit(m_toolbar);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Search correspondence"));
@@ -200,6 +200,7 @@ void MainMailWindow::followStore()
              &MailStore::desksChanged, &MailStore::activeDeskIDChanged })
         connect(&m_store, changed, this, &MainMailWindow::showTitle);
     connect(&m_store, &MailStore::undoToastMessageChanged, this, &MainMailWindow::showUndoToast);
+    connect(&m_store, &MailStore::undoToastOffersUndoChanged, this, &MainMailWindow::showUndoToast);
     connect(&m_store, &MailStore::activeCelebrationChanged, this, &MainMailWindow::showCelebration);
 }
 
@@ -239,6 +240,9 @@ void MainMailWindow::showUndoToast()
     const std::optional<QString>& message = m_store.undoToastMessage();
     if (message)
         m_undoToast->setMessage(*message);
+    // "Undo" only for a toast whose own action can be undone: after a bulk action or a notice it
+    // would revert an older, unrelated change.
+    m_undoToast->setOffersUndo(m_store.undoToastOffersUndo());
     placeOverlays();
     if (message)
         m_toastMotion->enter();

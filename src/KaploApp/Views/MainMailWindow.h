@@ -16,6 +16,7 @@ namespace kaplo {
 class CelebrationOverlayBanner;
 class LineLimitedLabel;
 class MainWindowSheetsHost;
+class MainWindowToolbar;
 class OverlayMotion;
 class UndoToastBanner;
 
@@ -34,6 +35,7 @@ public:
 
     [[nodiscard]] MailStore& store() const { return m_store; }
     [[nodiscard]] QToolBar& toolbar() const { return *m_toolbar; }
+    [[nodiscard]] MainWindowToolbar& mainToolbar() const { return *m_mainToolbar; }
     [[nodiscard]] QLineEdit& searchField() const { return *m_searchField; }
     [[nodiscard]] MainWindowSheetsHost& sheets() const { return *m_sheets; }
     // Whether the main area shows the desk overview rather than the list and the reader.
@@ -71,6 +73,7 @@ private:
 
     MailStore& m_store;
     QToolBar* m_toolbar = nullptr;
+    MainWindowToolbar* m_mainToolbar = nullptr;
     QLineEdit* m_searchField = nullptr;
     QWidget* m_errorStrip = nullptr;
     LineLimitedLabel* m_errorText = nullptr;
