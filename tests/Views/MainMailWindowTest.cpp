@@ -3,6 +3,7 @@
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
+#include "Views/MessageListView.h"
 #include "Views/Spring.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
@@ -242,20 +243,27 @@ TEST_F(MainMailWindowTest, TheToastOffersUndoOnlyForItsOwnMove)
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedTray() == QStringLiteral("order"); }, 5000));
 }
 
+// The list column may hold several stops (its filters, its rows or a placeholder's button); Tab
+// passes through it between the sidebar and the reader.
 TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)
 {
     store.navigate(SidebarDestination::reception());
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.searchField().setFocus();
-    QStringList order;
-    for (int step = 0; step < 4; ++step) {
+    auto* list = window.findChild<MessageListView*>();
+    ASSERT_NE(list, nullptr);
+    QStringList areas;
+    for (int step = 0; step < 12 && !areas.contains(QStringLiteral("Reader")); ++step) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        order.append(focused->objectName());
+        const QString area
+            = list->isAncestorOf(focused) ? QStringLiteral("Message List") : focused->objectName();
+        if (areas.isEmpty() || areas.last() != area)
+            areas.append(area);
         QTest::keyClick(focused, Qt::Key_Tab);
     }
-    EXPECT_EQ(order,
+    EXPECT_EQ(areas,
         QStringList({ QStringLiteral("searchField"), QStringLiteral("Sidebar"),
             QStringLiteral("Message List"), QStringLiteral("Reader") }));
 }

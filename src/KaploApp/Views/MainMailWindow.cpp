@@ -4,6 +4,7 @@
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/MainWindowToolbar.h"
+#include "Views/MessageListView.h"
 #include "Views/OverlayMotion.h"
 #include "Views/PlaceholderPane.h"
 #include "Views/Spring.h"
@@ -139,7 +140,7 @@ QWidget* MainMailWindow::buildMainArea()
     m_dashboard = new PlaceholderPane(QStringLiteral("Desk Overview"), m_content);
     m_listAndReader = new QSplitter(Qt::Horizontal, m_content);
     m_listAndReader->setChildrenCollapsible(false);
-    m_list = new PlaceholderPane(QStringLiteral("Message List"), m_listAndReader);
+    m_list = new MessageListView(m_store, m_listAndReader);
     m_reader = new PlaceholderPane(QStringLiteral("Reader"), m_listAndReader);
     m_listAndReader->addWidget(m_list);
     m_listAndReader->addWidget(m_reader);

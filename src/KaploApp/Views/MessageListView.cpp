@@ -1,0 +1,534 @@
+#include "Views/MessageListView.h"
+
+#include "Views/CorrespondenceRow.h"
+#include "Views/EditorialIllustration.h"
+#include "Views/KaploLottieBadge.h"
+#include "Views/MessageListHeader.h"
+#include "Views/MessageListModel.h"
+#include "Views/SmartDateFormatter.h"
+#include "Views/SymbolImages.h"
+#include "Views/Theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace kaplo {
+
+namespace {
+
+constexpr int placeholderPadding = 24;
+
+QLabel* textLabel(const QString& text, TextStyle style, bool secondary, bool centred, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::font(style));
+    label->setWordWrap(true);
+    label->setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (secondary) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::secondary());
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+// A centred column filling the content area, padded on every side.
+QVBoxLayout* placeholderColumn(QWidget* page, int spacing)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(
+        placeholderPadding, placeholderPadding, placeholderPadding, placeholderPadding);
+    column->setSpacing(spacing);
+    column->addStretch(1);
+    return column;
+}
+
+void addCentred(QVBoxLayout* column, QWidget* widget)
+{
+    column->addWidget(widget, 0, Qt::AlignHCenter);
+}
+
+EditorialIllustration* illustration(KaploAssetImage asset, QSize size, QWidget* parent)
+{
+    auto* picture = new EditorialIllustration(asset, 14, parent);
+    picture->setFixedSize(size);
+    return picture;
+}
+
+}  // namespace
+
+// --- The list ----------------------------------------------------------------------------------------
+
+CorrespondenceListView::CorrespondenceListView(QWidget* parent)
+    : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(false);
+    // Rows are laid out in batches: the first screenful paints before the rest of a long list is measured.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(40);
+    setAccessibleName(QStringLiteral("Correspondence"));
+}
+
+void CorrespondenceListView::setRowDelegate(CorrespondenceRowDelegate* delegate)
+{
+    m_delegate = delegate;
+    setItemDelegate(delegate);
+}
+
+bool CorrespondenceListView::isOnSuggestion(const QPoint& position) const
+{
+    const QModelIndex index = indexAt(position);
+    const auto* content
+        = index.data(CorrespondenceRowDelegate::contentRole).value<const CorrespondenceRowContent*>();
+    return content && m_delegate
+        && m_delegate->suggestionRect(*content, visualRect(index)).contains(position);
+}
+
+void CorrespondenceListView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    // The row menu acts on the row under the pointer and leaves the selection as it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && isOnSuggestion(position)) {
+        m_swallowRelease = true;
+        event->accept();
+        Q_EMIT suggestionPressed(index);
+        return;
+    }
+    // The "Load Older Mail" row is a control, not a row to select.
+    if (index.isValid() && !(index.flags() & Qt::ItemIsSelectable)) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void CorrespondenceListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (std::exchange(m_swallowRelease, false) || event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void CorrespondenceListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second press on a badge or with the right button is not a row press either.
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::RightButton || isOnSuggestion(position)) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void CorrespondenceListView::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        event->accept();
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && (current.flags() & Qt::ItemIsSelectable))
+            Q_EMIT customContextMenuRequested(visualRect(current).center());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+QModelIndex CorrespondenceListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Keys move among the messages only: the "Load Older Mail" row below them is not selectable, and
+    // landing on it would clear the selection.
+    QModelIndex moved = QListView::moveCursor(cursorAction, modifiers);
+    while (moved.isValid() && !(moved.flags() & Qt::ItemIsSelectable))
+        moved = moved.siblingAtRow(moved.row() - 1);
+    return moved.isValid() ? moved : currentIndex();
+}
+
+void CorrespondenceListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // Rows wrap their note to the width: their heights follow it.
+    scheduleDelayedItemsLayout();
+}
+
+// --- The column --------------------------------------------------------------------------------------
+
+MessageListView::MessageListView(MailStore& store, QWidget* parent)
+    : MessageListView(store, SmartDateFormatter::shared(), parent)
+{
+}
+
+MessageListView::MessageListView(MailStore& store, const SmartDateFormatter& dates, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("messageList"));
+    setMinimumWidth(320);
+    setMaximumWidth(480);
+    m_model = new MessageListModel(store, dates, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new MessageListHeader(store, this);
+    column->addWidget(m_header);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    column->addWidget(divider);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(buildListArea());
+    m_noAccountPage = buildNoAccountPage();
+    m_searchPage = buildSearchPage();
+    m_receptionPage = buildReceptionPage();
+    m_cabinetPage = buildCabinetPage();
+    m_upToDatePage = buildUpToDatePage();
+    for (QWidget* page : { m_noAccountPage, m_searchPage, m_receptionPage, m_cabinetPage, m_upToDatePage })
+        m_pages->addWidget(page);
+    column->addWidget(m_pages, 1);
+    setFocusProxy(m_list);
+
+    followStore();
+    showContent();
+    showSearchText();
+    showClearFiltersButton();
+    showLoadOlderRow();
+    showStoreSelection();
+}
+
+MessageListView::~MessageListView() = default;
+
+QWidget* MessageListView::buildListArea()
+{
+    m_listArea = new QWidget(this);
+    m_listArea->setObjectName(QStringLiteral("listArea"));
+    auto* layout = new QVBoxLayout(m_listArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_list = new CorrespondenceListView(m_listArea);
+    m_delegate = new CorrespondenceRowDelegate(m_list);
+    m_list->setRowDelegate(m_delegate);
+    m_list->setModel(m_model);
+    layout->addWidget(m_list);
+    return m_listArea;
+}
+
+QWidget* MessageListView::buildNoAccountPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("noAccountPlaceholder"));
+    QVBoxLayout* column = placeholderColumn(page, 16);
+    addCentred(column, illustration(KaploAssetImage::receptionHero, { 240, 150 }, page));
+    column->addWidget(
+        textLabel(QStringLiteral("Link an IMAP Account"), TextStyle::headline, false, true, page));
+    column->addWidget(textLabel(QStringLiteral("Connect an account to bring incoming mail into Reception."),
+        TextStyle::callout, true, true, page));
+    auto* add = new QPushButton(QStringLiteral("Add Account…"), page);
+    add->setDefault(true);
+    connect(add, &QPushButton::clicked, this, [this] { m_store.setShowAddAccountSheet(true); });
+    addCentred(column, add);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* MessageListView::buildSearchPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("searchPlaceholder"));
+    QVBoxLayout* column = placeholderColumn(page, 8);
+    auto* symbol = new QLabel(page);
+    symbol->setPixmap(symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()).pixmap(40, 40));
+    addCentred(column, symbol);
+    m_searchTitle = textLabel(QString(), TextStyle::title3, false, true, page);
+    m_searchTitle->setFont(Theme::font(TextStyle::title3, QFont::Bold));
+    column->addWidget(m_searchTitle);
+    column->addWidget(textLabel(
+        QStringLiteral("Check the spelling or try a new search."), TextStyle::callout, true, true, page));
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* MessageListView::buildReceptionPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("receptionPlaceholder"));
+    QVBoxLayout* column = placeholderColumn(page, 14);
+    addCentred(column, illustration(KaploAssetImage::receptionHero, { 220, 140 }, page));
+    addCentred(
+        column, new KaploLottieBadge(KaploLottieAsset::receptionArrival, LottieLoopMode::loop, 42, page));
+    column->addWidget(
+        textLabel(QStringLiteral("Reception is clear"), TextStyle::headline, false, true, page));
+    column->addWidget(
+        textLabel(QStringLiteral("All incoming correspondence has been routed to your desk or filed away."),
+            TextStyle::callout, true, true, page));
+    auto* check = new QPushButton(QStringLiteral("Check for New Mail"), page);
+    connect(check, &QPushButton::clicked, this, [this] { m_store.syncAllAccounts(); });
+    addCentred(column, check);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* MessageListView::buildCabinetPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("cabinetPlaceholder"));
+    QVBoxLayout* column = placeholderColumn(page, 14);
+    addCentred(column, illustration(KaploAssetImage::cabinetHero, { 220, 140 }, page));
+    column->addWidget(textLabel(QStringLiteral("Filing Cabinet"), TextStyle::headline, false, true, page));
+    column->addWidget(
+        textLabel(QStringLiteral("Completed correspondence filed from Reception or your Trays lives here."),
+            TextStyle::callout, true, true, page));
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* MessageListView::buildUpToDatePage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("upToDatePlaceholder"));
+    QVBoxLayout* column = placeholderColumn(page, 12);
+    addCentred(column, new KaploLottieBadge(KaploLottieAsset::fennowick, LottieLoopMode::playOnce, 58, page));
+    column->addWidget(textLabel(QStringLiteral("Up to date"), TextStyle::headline, false, true, page));
+    QLabel* explanation = textLabel(
+        QStringLiteral("Nothing matches this filter right now."), TextStyle::callout, true, false, page);
+    explanation->setWordWrap(false);
+    addCentred(column, explanation);
+    m_clearFilters = new QPushButton(QStringLiteral("Clear Filters"), page);
+    m_clearFilters->setObjectName(QStringLiteral("clearFilters"));
+    connect(m_clearFilters, &QPushButton::clicked, this, [this] {
+        m_store.setActiveTrayStatusFilter(std::nullopt);
+        m_store.setActiveWorkspaceFilterID(std::nullopt);
+        m_store.setActiveResponsibilityFilter(ResponsibilityScope::unassigned);
+    });
+    addCentred(column, m_clearFilters);
+    column->addStretch(1);
+    return page;
+}
+
+void MessageListView::followStore()
+{
+    for (const auto changed : { &MailStore::accountsChanged, &MailStore::messagesChanged,
+             &MailStore::searchTextChanged, &MailStore::destinationChanged })
+        connect(&m_store, changed, this, &MessageListView::showContent);
+    connect(&m_store, &MailStore::searchTextChanged, this, &MessageListView::showSearchText);
+    connect(
+        &m_store, &MailStore::activeTrayStatusFilterChanged, this, &MessageListView::showClearFiltersButton);
+    connect(
+        &m_store, &MailStore::activeWorkspaceFilterIDChanged, this, &MessageListView::showClearFiltersButton);
+    connect(&m_store, &MailStore::isLoadingOlderChanged, this, &MessageListView::showLoadOlderRow);
+    connect(&m_store, &MailStore::selectedMessageIDsChanged, this, &MessageListView::showStoreSelection);
+    connect(&m_store, &MailStore::selectedMessageIDChanged, this, &MessageListView::showStoreSelection);
+
+    connect(
+        m_model, &QAbstractItemModel::modelAboutToBeReset, this, &MessageListView::rememberScrollPosition);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        restoreScrollPosition();
+        showLoadOlderRow();
+        showStoreSelection();
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &MessageListView::applyListSelection);
+    connect(m_list, &CorrespondenceListView::suggestionPressed, this, &MessageListView::pressSuggestion);
+}
+
+MessageListView::Content MessageListView::content() const
+{
+    if (m_store.accounts().isEmpty() && m_store.messages().isEmpty())
+        return Content::noAccount;
+    if (!m_store.messages().isEmpty())
+        return Content::list;
+    if (!m_store.searchText().isEmpty())
+        return Content::searchEmpty;
+    switch (m_store.destination().kind()) {
+    case SidebarDestination::Kind::reception:
+        return Content::reception;
+    case SidebarDestination::Kind::filingCabinet:
+        return Content::cabinet;
+    case SidebarDestination::Kind::tray:
+    case SidebarDestination::Kind::deskGlobalStatus:
+    case SidebarDestination::Kind::myDeskOverview:
+        return Content::upToDate;
+    }
+    Q_UNREACHABLE();
+}
+
+QWidget* MessageListView::contentPage() const
+{
+    switch (content()) {
+    case Content::list:
+        return m_listArea;
+    case Content::noAccount:
+        return m_noAccountPage;
+    case Content::searchEmpty:
+        return m_searchPage;
+    case Content::reception:
+        return m_receptionPage;
+    case Content::cabinet:
+        return m_cabinetPage;
+    case Content::upToDate:
+        return m_upToDatePage;
+    }
+    Q_UNREACHABLE();
+}
+
+void MessageListView::showContent()
+{
+    m_pages->setCurrentWidget(contentPage());
+}
+
+void MessageListView::showSearchText()
+{
+    m_searchTitle->setText(
+        QStringLiteral("No Results for \u201C") + m_store.searchText() + QStringLiteral("\u201D"));
+}
+
+void MessageListView::showClearFiltersButton()
+{
+    m_clearFilters->setVisible(m_store.activeTrayStatusFilter() || m_store.activeWorkspaceFilterID());
+}
+
+void MessageListView::showLoadOlderRow()
+{
+    if (!m_model->showsLoadOlderRow())
+        return;
+    const QModelIndex row = m_model->index(m_model->messageCount());
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    if (m_store.isLoadingOlder()) {
+        auto* progress = new QProgressBar(holder);
+        progress->setObjectName(QStringLiteral("loadingOlder"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setFixedSize(64, 8);
+        progress->setAccessibleName(QStringLiteral("Loading older mail"));
+        layout->addWidget(progress);
+    } else {
+        auto* button = new QPushButton(QStringLiteral("Load Older Mail"), holder);
+        button->setObjectName(QStringLiteral("loadOlderMail"));
+        button->setFont(Theme::font(TextStyle::callout));
+        connect(button, &QPushButton::clicked, this, [this] { m_store.loadOlderInInbox(); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    m_list->setIndexWidget(row, holder);
+}
+
+void MessageListView::showStoreSelection()
+{
+    // The user's own change: the list shows it already, and its current row stays where the keys or
+    // the pointer left it.
+    if (m_applyingListSelection)
+        return;
+    QItemSelectionModel& selection = *m_list->selectionModel();
+    const QSet<QString>& wanted = m_store.selectedMessageIDs();
+    const std::optional<QString>& focused = m_store.selectedMessageID();
+    const std::optional<int> focusedRow = focused ? m_model->row(*focused) : std::nullopt;
+    QItemSelection rows;
+    for (const QString& id : wanted) {
+        if (const std::optional<int> row = m_model->row(id)) {
+            const QModelIndex index = m_model->index(*row);
+            rows.select(index, index);
+        }
+    }
+    m_showingStoreSelection = true;
+    selection.select(rows, QItemSelectionModel::ClearAndSelect);
+    if (focusedRow) {
+        const QModelIndex index = m_model->index(*focusedRow);
+        if (selection.currentIndex() != index) {
+            selection.setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            m_list->scrollTo(index);
+        }
+    }
+    m_showingStoreSelection = false;
+}
+
+void MessageListView::applyListSelection()
+{
+    if (m_showingStoreSelection)
+        return;
+    const QScopedValueRollback applying(m_applyingListSelection, true);
+    QSet<QString> selected;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes()) {
+        const QString id = index.data(MessageListModel::messageIDRole).toString();
+        if (!id.isEmpty())
+            selected.insert(id);
+    }
+    m_store.setSelectedMessageIDs(selected);
+    if (selected.isEmpty()) {
+        m_store.setSelectedMessageID(std::nullopt);
+        m_store.setSelectedMessageDetail(std::nullopt);
+        return;
+    }
+    if (selected.size() == 1) {
+        // Always, also for the focused message: it loads the reader and marks the message read.
+        m_store.selectMessage(*selected.cbegin());
+        return;
+    }
+    const std::optional<QString>& focused = m_store.selectedMessageID();
+    if (focused && selected.contains(*focused))
+        return;
+    for (const EmailMessage& message : m_store.messages()) {
+        if (selected.contains(message.id())) {
+            m_store.selectMessage(message.id());
+            return;
+        }
+    }
+}
+
+void MessageListView::pressSuggestion(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_model->messageCount())
+        return;
+    const RowBadge* suggestion = m_model->content(row).suggestion();
+    if (!suggestion || !suggestion->trayID)
+        return;
+    m_store.moveToTray(m_model->message(row), *suggestion->trayID);
+}
+
+void MessageListView::rememberScrollPosition()
+{
+    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+    m_topMessageID = top.data(MessageListModel::messageIDRole).toString();
+}
+
+void MessageListView::restoreScrollPosition()
+{
+    // The first visible message stays first when it is still listed; otherwise the list starts at the
+    // top.
+    const std::optional<int> row = m_topMessageID.isEmpty() ? std::nullopt : m_model->row(m_topMessageID);
+    if (row && *row > 0) {
+        m_list->scrollTo(m_model->index(*row), QAbstractItemView::PositionAtTop);
+    } else {
+        m_list->scrollToTop();
+    }
+}
+
+}  // namespace kaplo

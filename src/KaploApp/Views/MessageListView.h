@@ -1,0 +1,118 @@
+#pragma once
+
+#include "State/MailStore.h"
+
+#include <QListView>
+#include <QWidget>
+
+class QStackedWidget;
+class QPushButton;
+class QLabel;
+
+namespace kaplo {
+
+class CorrespondenceRowDelegate;
+class MessageListHeader;
+class MessageListModel;
+class SmartDateFormatter;
+
+// The list of correspondence itself. Presses and keys select as the extended selection does (Shift
+// extends, Ctrl toggles, Ctrl+Space toggles the current row), except that a press on a row's suggested
+// tray badge selects nothing and reports the badge, and a right press never changes the selection: it
+// only asks for the row's menu (customContextMenuRequested), as the Menu key and Shift+F10 do for the
+// current row.
+class CorrespondenceListView final : public QListView {
+    Q_OBJECT
+public:
+    explicit CorrespondenceListView(QWidget* parent = nullptr);
+
+    void setRowDelegate(CorrespondenceRowDelegate* delegate);
+
+Q_SIGNALS:
+    void suggestionPressed(const QModelIndex& index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    [[nodiscard]] bool isOnSuggestion(const QPoint& position) const;
+
+    CorrespondenceRowDelegate* m_delegate = nullptr;
+    bool m_swallowRelease = false;
+};
+
+// The middle column of the main window: the destination header with its filters, a divider, and the
+// list of the destination's correspondence, or a placeholder when there is nothing to list (no
+// account, a search without results, a clear Reception, an empty Filing Cabinet, or "Up to date").
+//
+// The list's selection and the store's are kept in step in both directions: a change the user makes
+// becomes the store's multiple selection and its focused message by one rule (a single row is opened;
+// a wider selection keeps the focused message while it stays selected, else focuses the first
+// selected row in list order; an empty one clears the reader), and a change of the store's selection
+// or rows is shown without being written back. Main thread only.
+class MessageListView final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Content { list, noAccount, searchEmpty, reception, cabinet, upToDate };
+
+    explicit MessageListView(MailStore& store, QWidget* parent = nullptr);
+    MessageListView(MailStore& store, const SmartDateFormatter& dates, QWidget* parent = nullptr);
+    ~MessageListView() override;
+
+    [[nodiscard]] MailStore& store() const { return m_store; }
+    [[nodiscard]] CorrespondenceListView& list() const { return *m_list; }
+    [[nodiscard]] MessageListModel& model() const { return *m_model; }
+    [[nodiscard]] MessageListHeader& header() const { return *m_header; }
+    [[nodiscard]] Content content() const;
+    // The page shown for the content, for tests and screenshots.
+    [[nodiscard]] QWidget* contentPage() const;
+    // The area over which overlays of the list (the bulk bar) float.
+    [[nodiscard]] QWidget& listArea() const { return *m_listArea; }
+
+    [[nodiscard]] QSize sizeHint() const override { return { 380, 600 }; }
+
+private:
+    QWidget* buildListArea();
+    QWidget* buildNoAccountPage();
+    QWidget* buildSearchPage();
+    QWidget* buildReceptionPage();
+    QWidget* buildCabinetPage();
+    QWidget* buildUpToDatePage();
+    void followStore();
+    void showContent();
+    void showSearchText();
+    void showClearFiltersButton();
+    void showLoadOlderRow();
+    void showStoreSelection();
+    void applyListSelection();
+    void pressSuggestion(const QModelIndex& index);
+    void rememberScrollPosition();
+    void restoreScrollPosition();
+
+    MailStore& m_store;
+    MessageListHeader* m_header = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QWidget* m_listArea = nullptr;
+    CorrespondenceListView* m_list = nullptr;
+    MessageListModel* m_model = nullptr;
+    CorrespondenceRowDelegate* m_delegate = nullptr;
+    QWidget* m_noAccountPage = nullptr;
+    QWidget* m_searchPage = nullptr;
+    QLabel* m_searchTitle = nullptr;
+    QWidget* m_receptionPage = nullptr;
+    QWidget* m_cabinetPage = nullptr;
+    QWidget* m_upToDatePage = nullptr;
+    QPushButton* m_clearFilters = nullptr;
+    // While the list shows the store's selection, its selection signals are not the user's.
+    bool m_showingStoreSelection = false;
+    // While the user's change reaches the store, the store's signals are not to be shown back.
+    bool m_applyingListSelection = false;
+    QString m_topMessageID;
+};
+
+}  // namespace kaplo

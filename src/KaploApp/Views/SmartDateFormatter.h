@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <functional>
+
+namespace kaplo {
+
+// The short date of list rows and badges (a time today, "Yesterday", "Tomorrow", a weekday within six
+// calendar days of now, else day and month) and the one full date-and-time text of the reader's header
+// and the composer's quote headers. Days are calendar days in `zone`; texts follow `locale`.
+//
+// Main thread only. The application uses shared(); tests build their own with a fixed clock.
+class SmartDateFormatter {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    SmartDateFormatter(QLocale locale, QTimeZone zone, Clock now);
+
+    // The user's locale and the system time zone as they were at first use, and the wall clock.
+    [[nodiscard]] static const SmartDateFormatter& shared();
+
+    [[nodiscard]] QString shortString(const QDateTime& date) const;
+    // Day, abbreviated month and year ("3 Mar 2026"), then the locale's short time.
+    [[nodiscard]] QString fullString(const QDateTime& date) const;
+
+private:
+    [[nodiscard]] QString format(const QDateTime& local, const QString& pattern) const;
+
+    QLocale m_locale;
+    QTimeZone m_zone;
+    Clock m_now;
+    QString m_timeFormat;
+};
+
+}  // namespace kaplo
