@@ -4,6 +4,7 @@
 #include "State/MailStore.h"
 
 #include "State/Preferences.h"
+#include "State/TeamSupport.h"
 #include "Storage/MailDatabase.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
@@ -107,6 +108,41 @@ TEST(StartupTest, WhatAStartWithoutAccountsEndsOn)
             EXPECT_FALSE(store.workspaces().isEmpty());
         }
     }
+}
+
+// A session stored by an earlier run is restored, merged (the team's desk joins the list) and followed
+// on the server's event stream with its token, before the first view.
+TEST(StartupTest, ARestoredTeamSessionIsMergedAndStreamed)
+{
+    test::LocalHttpServer server;
+    TeamSyncPayload snapshot;
+    snapshot.desks = { Desk { "desk_team", "Team Desk", "person.3", "#10B981", true, 3 } };
+    server.route("GET", "/v1/sync", test::snapshotReply(snapshot));
+    server.route("GET", "/v1/events", test::ScriptedHttpResponse::eventStream());
+    MailStoreHarness harness;
+    const TeamSession session = test::teamSession(server.url(), QStringLiteral("tok-1"), TeamRole::member);
+    TeamSession stored = session;
+    stored.token.clear();
+    harness.settings()->setValue(QStringLiteral("kaplo.team.sessionMeta"), json::serialize(toJson(stored)));
+    harness.teamTokens().save(session.token);
+    harness.restart();
+    MailStore& store = harness.store();
+    QList<Desk> desksAtFirstView;
+    QObject::connect(&store, &MailStore::dashboardChanged, [&] {
+        if (desksAtFirstView.isEmpty())
+            desksAtFirstView = store.desks();
+    });
+
+    ASSERT_TRUE(runToEnd(store.bootstrap()));
+
+    EXPECT_EQ(store.teamSession(), session);
+    EXPECT_TRUE(desksAtFirstView.contains(snapshot.desks[0])) << "merged before the first view";
+    ASSERT_TRUE(server.waitForStreams(1));
+    const QList<test::RecordedHttpRequest> requests = server.requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests[0].target, "/v1/sync");
+    EXPECT_EQ(requests[1].target, "/v1/events");
+    EXPECT_EQ(requests[1].header("Authorization"), "Bearer tok-1");
 }
 
 // --- A clicked notification ------------------------------------------------------------------------

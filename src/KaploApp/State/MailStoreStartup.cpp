@@ -37,6 +37,19 @@ QCoro::Task<> MailStore::bootstrap()
     if (!self || !storedStateLoaded)
         co_return;
 
+    auto restoreTask = restoreTeamSessionIfAvailable();
+    co_await restoreTask;
+    if (!self)
+        co_return;
+    if (teamSession_) {
+        // The merge reports its own failures; it may replace the lists just loaded.
+        auto mergeTask = syncTeamStateFromServer();
+        co_await mergeTask;
+        if (!self)
+            co_return;
+        startTeamEventStream();
+    }
+
     installNotificationOpenHandler();
     if (enableNotifications_)
         desktop_.requestPermissionIfNeeded();
