@@ -80,7 +80,8 @@ struct ListOnScreen {
         for (const EmailMessage& message : store->messages())
             subjects.append(message.subject);
         plainModel->setStringList(subjects);
-        QApplication::processEvents();
+        // The list lays out its rows in batches while the event loop idles.
+        QTest::qWait(300);
     }
 
     QTemporaryDir settingsFolder;
@@ -144,8 +145,10 @@ void BM_SelectionChange(benchmark::State& state)
                 screen.view->list().viewport(), Qt::LeftButton, {}, rowCentre(screen.view->list(), row));
             screen.view->repaint();
         });
-        if (!screen.store->selectedMessageDetail())
+        if (!screen.store->selectedMessageDetail()) {
             state.SkipWithError("no message opened");
+            break;
+        }
         state.SetIterationTime(elapsed / 1000);
         ours.push_back(elapsed);
         state.PauseTiming();

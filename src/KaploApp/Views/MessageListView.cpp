@@ -1,11 +1,14 @@
 #include "Views/MessageListView.h"
 
+#include "Views/BulkActionBar.h"
 #include "Views/CorrespondenceRow.h"
 #include "Views/EditorialIllustration.h"
 #include "Views/KaploLottieBadge.h"
 #include "Views/MessageListHeader.h"
 #include "Views/MessageListModel.h"
+#include "Views/OverlayMotion.h"
 #include "Views/SmartDateFormatter.h"
+#include "Views/Spring.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
 
@@ -13,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +30,8 @@ namespace kaplo {
 namespace {
 
 constexpr int placeholderPadding = 24;
+constexpr int bulkBarInset = 12;
+constexpr SpringCurve bulkBarSpring { 0.28, 0.82 };
 
 QLabel* textLabel(const QString& text, TextStyle style, bool secondary, bool centred, QWidget* parent)
 {
@@ -235,6 +241,13 @@ QWidget* MessageListView::buildListArea()
     m_list->setRowDelegate(m_delegate);
     m_list->setModel(m_model);
     layout->addWidget(m_list);
+
+    // The bar floats over the list's bottom, outside the layout; it springs in from the bottom edge.
+    m_bulkBar = new BulkActionBar(m_store, m_listArea);
+    m_bulkBar->hide();
+    m_bulkBarMotion
+        = new OverlayMotion(*m_bulkBar, OverlayMotion::Edge::bottom, new SpringAnimation(bulkBarSpring));
+    m_listArea->installEventFilter(this);
     return m_listArea;
 }
 
@@ -343,6 +356,7 @@ void MessageListView::followStore()
     connect(&m_store, &MailStore::isLoadingOlderChanged, this, &MessageListView::showLoadOlderRow);
     connect(&m_store, &MailStore::selectedMessageIDsChanged, this, &MessageListView::showStoreSelection);
     connect(&m_store, &MailStore::selectedMessageIDChanged, this, &MessageListView::showStoreSelection);
+    connect(&m_store, &MailStore::selectedMessageIDsChanged, this, &MessageListView::showBulkActionBar);
 
     connect(
         m_model, &QAbstractItemModel::modelAboutToBeReset, this, &MessageListView::rememberScrollPosition);
@@ -354,6 +368,7 @@ void MessageListView::followStore()
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MessageListView::applyListSelection);
     connect(m_list, &CorrespondenceListView::suggestionPressed, this, &MessageListView::pressSuggestion);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &MessageListView::showRowMenu);
 }
 
 MessageListView::Content MessageListView::content() const
@@ -511,6 +526,130 @@ void MessageListView::pressSuggestion(const QModelIndex& index)
     if (!suggestion || !suggestion->trayID)
         return;
     m_store.moveToTray(m_model->message(row), *suggestion->trayID);
+}
+
+bool MessageListView::showsBulkActionBar() const
+{
+    return m_bulkBarMotion->isIn();
+}
+
+void MessageListView::showBulkActionBar()
+{
+    if (m_store.selectedMessageIDs().size() >= 2) {
+        placeBulkActionBar();
+        m_bulkBarMotion->enter();
+    } else if (m_bulkBarMotion->isIn()) {
+        m_bulkBarMotion->leave();
+    }
+}
+
+void MessageListView::placeBulkActionBar()
+{
+    // The card keeps its inset from the list's sides and bottom; the widget around it holds its shadow.
+    const QRect area = m_listArea->rect();
+    const QMargins shadow(m_bulkBar->cardRect().left(), m_bulkBar->cardRect().top(),
+        m_bulkBar->width() - 1 - m_bulkBar->cardRect().right(),
+        m_bulkBar->height() - 1 - m_bulkBar->cardRect().bottom());
+    const int width = area.width() - 2 * bulkBarInset + shadow.left() + shadow.right();
+    const int height = m_bulkBar->sizeHint().height();
+    m_bulkBar->resize(width, height);
+    const QRect card = m_bulkBar->cardRect();
+    m_bulkBarMotion->setTarget(
+        QPoint(bulkBarInset - card.left(), area.height() - bulkBarInset - (card.bottom() + 1)));
+    m_bulkBar->raise();
+}
+
+bool MessageListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_listArea && event->type() == QEvent::Resize)
+        placeBulkActionBar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageListView::showRowMenu(const QPoint& position)
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid() || index.row() >= m_model->messageCount())
+        return;
+    QMenu* menu = correspondenceContextMenu(m_model->message(index.row())).release();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMessage& message)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
+    const CorrespondenceEnvironment environment = message.workflow.environment;
+    const QColor symbols = Theme::primary();
+
+    QMenu* trays = menu->addMenu(QStringLiteral("Move to Tray"));
+    for (const DeskTray& tray : m_store.trays()) {
+        connect(trays->addAction(symbolIcon(tray.iconName, symbols), tray.name), &QAction::triggered, this,
+            [this, message, id = tray.id] { m_store.moveToTray(message, id); });
+    }
+    if (environment != CorrespondenceEnvironment::cabinet) {
+        QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
+        for (const WorkflowStatus choice : { WorkflowStatus::actionRequired, WorkflowStatus::waitingOn }) {
+            connect(status->addAction(symbolIcon(systemImage(choice), symbols), title(choice)),
+                &QAction::triggered, this, [this, message, choice] { m_store.setStatus(choice, message); });
+        }
+        // The reminder is taken when the entry is chosen, not when the menu opened.
+        connect(status->addAction(symbolIcon(systemImage(WorkflowStatus::deferred), symbols),
+                    QStringLiteral("Defer until Tomorrow")),
+            &QAction::triggered, this, [this, message] {
+                m_store.setStatus(WorkflowStatus::deferred, message,
+                    sameTimeNextDay(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
+            });
+    }
+    if (!m_store.workspaces().isEmpty()) {
+        QMenu* workspaces = menu->addMenu(QStringLiteral("Workspace"));
+        connect(workspaces->addAction(QStringLiteral("None")), &QAction::triggered, this,
+            [this, message] { m_store.setWorkspace(std::nullopt, message); });
+        for (const BusinessWorkspace& workspace : m_store.workspaces()) {
+            connect(workspaces->addAction(symbolIcon(workspace.iconName, symbols), workspace.name),
+                &QAction::triggered, this,
+                [this, message, id = workspace.id] { m_store.setWorkspace(id, message); });
+        }
+    }
+    menu->addSeparator();
+    connect(menu->addAction(
+                symbolIcon(QStringLiteral("arrowshape.turn.up.left"), symbols), QStringLiteral("Reply")),
+        &QAction::triggered, this, [this, message] { m_store.openReply(message, false); });
+    connect(menu->addAction(
+                symbolIcon(QStringLiteral("arrowshape.turn.up.right"), symbols), QStringLiteral("Forward")),
+        &QAction::triggered, this, [this, message] { m_store.openForward(message); });
+    menu->addSeparator();
+    connect(menu->addAction(symbolIcon(message.isRead ? QStringLiteral("envelope.badge")
+                                                      : QStringLiteral("envelope.open"),
+                                symbols),
+                message.isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read")),
+        &QAction::triggered, this, [this, message] { m_store.setRead(!message.isRead, message); });
+    connect(
+        menu->addAction(
+            symbolIcon(message.isFlagged ? QStringLiteral("star.slash") : QStringLiteral("star"), symbols),
+            message.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Add Star")),
+        &QAction::triggered, this, [this, message] { m_store.toggleFlagged(message); });
+    menu->addSeparator();
+    if (environment == CorrespondenceEnvironment::cabinet) {
+        connect(menu->addAction(symbolIcon(QStringLiteral("tray.and.arrow.up"), symbols),
+                    QStringLiteral("Restore to Desk")),
+            &QAction::triggered, this, [this, message] { m_store.restoreFromCabinet(message); });
+    }
+    if (environment != CorrespondenceEnvironment::reception) {
+        connect(menu->addAction(symbolIcon(QStringLiteral("tray.and.arrow.down"), symbols),
+                    QStringLiteral("Return to Reception")),
+            &QAction::triggered, this, [this, message] { m_store.returnToReception(message); });
+    }
+    if (environment != CorrespondenceEnvironment::cabinet) {
+        connect(menu->addAction(
+                    symbolIcon(QStringLiteral("archivebox"), symbols), QStringLiteral("File to Cabinet")),
+            &QAction::triggered, this, [this, message] { m_store.fileToCabinet(message); });
+    }
+    QAction* trash
+        = menu->addAction(symbolIcon(QStringLiteral("trash"), Theme::red()), QStringLiteral("Move to Trash"));
+    connect(trash, &QAction::triggered, this, [this, message] { m_store.moveToTrash(message); });
+    return menu;
 }
 
 void MessageListView::rememberScrollPosition()

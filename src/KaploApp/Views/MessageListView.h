@@ -5,13 +5,18 @@
 #include <QListView>
 #include <QWidget>
 
+#include <memory>
+
+class QMenu;
 class QStackedWidget;
 class QPushButton;
 class QLabel;
 
 namespace kaplo {
 
+class BulkActionBar;
 class CorrespondenceRowDelegate;
+class OverlayMotion;
 class MessageListHeader;
 class MessageListModel;
 class SmartDateFormatter;
@@ -71,10 +76,17 @@ public:
     [[nodiscard]] Content content() const;
     // The page shown for the content, for tests and screenshots.
     [[nodiscard]] QWidget* contentPage() const;
-    // The area over which overlays of the list (the bulk bar) float.
+    // The area over which the bulk bar floats.
     [[nodiscard]] QWidget& listArea() const { return *m_listArea; }
+    [[nodiscard]] BulkActionBar& bulkActionBar() const { return *m_bulkBar; }
+    // Whether the bulk bar is in or coming in (it shows from two selected messages).
+    [[nodiscard]] bool showsBulkActionBar() const;
 
     [[nodiscard]] QSize sizeHint() const override { return { 380, 600 }; }
+
+    // The menu of a row: triage, answer, mark, file or trash that one message, as captured now. It
+    // never changes the selection (some of its operations move it on).
+    [[nodiscard]] std::unique_ptr<QMenu> correspondenceContextMenu(const EmailMessage& message);
 
 private:
     QWidget* buildListArea();
@@ -91,6 +103,14 @@ private:
     void showStoreSelection();
     void applyListSelection();
     void pressSuggestion(const QModelIndex& index);
+    void showRowMenu(const QPoint& position);
+    void showBulkActionBar();
+    void placeBulkActionBar();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void rememberScrollPosition();
     void restoreScrollPosition();
 
@@ -108,6 +128,8 @@ private:
     QWidget* m_cabinetPage = nullptr;
     QWidget* m_upToDatePage = nullptr;
     QPushButton* m_clearFilters = nullptr;
+    BulkActionBar* m_bulkBar = nullptr;
+    OverlayMotion* m_bulkBarMotion = nullptr;
     // While the list shows the store's selection, its selection signals are not the user's.
     bool m_showingStoreSelection = false;
     // While the user's change reaches the store, the store's signals are not to be shown back.

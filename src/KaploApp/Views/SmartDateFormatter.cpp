@@ -54,4 +54,16 @@ QString SmartDateFormatter::format(const QDateTime& local, const QString& patter
     return m_locale.toString(local, pattern);
 }
 
+QDateTime sameTimeNextDay(const QDateTime& now, const QTimeZone& zone)
+{
+    return now.toTimeZone(zone).addDays(1).toUTC();
+}
+
+QDateTime nineOClockNextDay(const QDateTime& now, const QTimeZone& zone)
+{
+    const QDate tomorrow = now.toTimeZone(zone).date().addDays(1);
+    // A 09:00 that a change of clocks skips becomes the first time after it.
+    return QDateTime(tomorrow, QTime(9, 0), zone).toUTC();
+}
+
 }  // namespace kaplo

@@ -36,4 +36,10 @@ private:
     QString m_timeFormat;
 };
 
+// The same wall-clock time on the next calendar day in `zone` (not 24 hours later across a change to or
+// from daylight saving time); "Defer until Tomorrow".
+[[nodiscard]] QDateTime sameTimeNextDay(const QDateTime& now, const QTimeZone& zone);
+// 09:00 on the next calendar day in `zone`, or the first time after it that exists there; "Tomorrow 9am".
+[[nodiscard]] QDateTime nineOClockNextDay(const QDateTime& now, const QTimeZone& zone);
+
 }  // namespace kaplo
