@@ -1,13 +1,13 @@
 #include "Views/UpdateCheckerSheet.h"
 
 #include "State/UpdateChecker.h"
+#include "Views/ButtonStyles.h"
+#include "Views/RoundedPanel.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -19,22 +19,6 @@ namespace {
 constexpr int symbolSize = 32;
 constexpr int boxPadding = 12;
 constexpr int sheetPadding = 20;
-
-// The release box's background: a rounded rectangle in the control-background colour.
-class RoundedBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(path, Theme::controlBackground());
-    }
-};
 
 QLabel* textLabel(TextStyle style, const QColor& color, QFont::Weight weight = QFont::Normal)
 {
@@ -60,13 +44,7 @@ QPushButton* plainButton(const QString& text)
 QPushButton* prominentButton(const QString& text)
 {
     QPushButton* button = plainButton(text);
-    const QColor accent = Theme::blue();
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                       " border-radius: 6px; padding: 5px 14px; }"
-                       "QPushButton:pressed { background: %2; }"
-                       "QPushButton:disabled { background: %3; }")
-            .arg(accent.name(), accent.darker(120).name(), withOpacity(accent, 0.4).name(QColor::HexArgb)));
+    makeProminent(*button);
     return button;
 }
 
@@ -125,7 +103,7 @@ void UpdateCheckerSheet::buildLayout()
     header->addLayout(titles, 1);
     column->addLayout(header);
 
-    m_releaseBox = new RoundedBox;
+    m_releaseBox = new RoundedPanel(10, Theme::controlBackground());
     auto* box = new QVBoxLayout(m_releaseBox);
     box->setContentsMargins(boxPadding, boxPadding, boxPadding, boxPadding);
     box->setSpacing(6);

@@ -1,0 +1,20 @@
+#include "Views/ButtonStyles.h"
+
+#include "Views/Theme.h"
+
+#include <QPushButton>
+
+namespace kaplo {
+
+void makeProminent(QPushButton& button)
+{
+    const QColor accent = Theme::blue();
+    button.setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 6px; padding: 5px 14px; }"
+                       "QPushButton:pressed { background: %2; }"
+                       "QPushButton:disabled { background: %3; }")
+            .arg(accent.name(), accent.darker(120).name(), withOpacity(accent, 0.4).name(QColor::HexArgb)));
+}
+
+}  // namespace kaplo

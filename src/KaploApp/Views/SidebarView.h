@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Models/DeskModels.h"
+#include "State/SidebarDestination.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QListView;
+class QMenu;
+
+namespace kaplo {
+
+class DeskSwitcherButton;
+class DynamicStateSymbolIcon;
+class MailStore;
+
+// One line of the sidebar's list.
+struct SidebarEntry {
+    enum class Kind {
+        header,  // a section title; not selectable
+        place,  // a destination with its state icon and count
+        button,  // runs an action; not selectable
+    };
+    enum class Action { none, addTray, endDay, settings };
+
+    Kind kind = Kind::place;
+    QString title {};
+    // The state icon's base symbol for a place, the plain symbol for a button.
+    QString symbol {};
+    qint64 activeCount = 0;
+    qint64 totalCount = 0;
+    QColor color {};
+    // Shown as a capsule when above 0.
+    qint64 badge = 0;
+    std::optional<SidebarDestination> destination {};
+    std::optional<DeskTray> tray {};
+    Action action = Action::none;
+
+    bool operator==(const SidebarEntry&) const = default;
+};
+
+// The sidebar's lines for a dashboard snapshot: Reception; "My Desk" with the overview, one line per
+// tray and "Add Tray"; the Filing Cabinet; "Day & Settings" with "End Day" and "Settings…".
+class SidebarModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { EntryRole = Qt::UserRole + 1 };
+
+    explicit SidebarModel(QObject* parent = nullptr);
+
+    [[nodiscard]] static QList<SidebarEntry> entries(const DeskDashboardSnapshot& dashboard);
+
+    // Replaces the lines; an unchanged list of the same lines only announces the changed data.
+    void setEntries(const QList<SidebarEntry>& entries);
+    [[nodiscard]] const QList<SidebarEntry>& entries() const { return m_entries; }
+    // The line of a place showing `destination`, none when no line shows it.
+    [[nodiscard]] std::optional<int> rowOf(const SidebarDestination& destination) const;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QList<SidebarEntry> m_entries;
+};
+
+// The left column of the main window: the desk switcher above the list of the active desk's places.
+// Choosing a place navigates there; the list's selection follows the store's destination.
+class SidebarView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int minimumWidth = 215;
+    static constexpr int idealWidth = 242;
+    static constexpr int maximumWidth = 300;
+
+    SidebarView(MailStore& store, std::function<void()> openSettings, QWidget* parent = nullptr);
+
+    [[nodiscard]] QListView& list() const { return *m_list; }
+    [[nodiscard]] SidebarModel& model() const { return *m_model; }
+    [[nodiscard]] DeskSwitcherButton& switcher() const { return *m_switcher; }
+    // The state icon of a place's line; null for the other lines.
+    [[nodiscard]] DynamicStateSymbolIcon* icon(int row) const;
+    // The context menu of a tray's line.
+    [[nodiscard]] QMenu* trayMenu(const DeskTray& tray, QWidget* parent);
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showEntries();
+    void showDestination();
+    void userSelected();
+    void run(int row);
+    // Moves the current line by `step` lines, over the section titles; a place becomes the destination.
+    void moveCurrent(int step);
+    void showContextMenu(const QPoint& position);
+
+    MailStore& m_store;
+    std::function<void()> m_openSettings;
+    DeskSwitcherButton* m_switcher;
+    QListView* m_list;
+    SidebarModel* m_model;
+    QList<DynamicStateSymbolIcon*> m_icons;
+    bool m_showingDestination = false;
+};
+
+}  // namespace kaplo
