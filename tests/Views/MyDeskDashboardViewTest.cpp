@@ -2,6 +2,7 @@
 
 #include "State/MailStore.h"
 #include "Views/DashboardCards.h"
+#include "Views/FilterCapsules.h"
 #include "Views/MotionPreference.h"
 #include "Views/Theme.h"
 #include "support/MailStoreHarness.h"
@@ -111,7 +112,7 @@ protected:
     {
         QStringList result;
         for (const WorkspaceFilterPill* pill : view.workspacePills()) {
-            if (pill->isSelectedFilter())
+            if (pill->isSelected())
                 result.append(pill->text());
         }
         return result;

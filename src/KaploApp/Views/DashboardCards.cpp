@@ -50,44 +50,6 @@ qreal paintSymbolAndText(QPainter& painter, QPointF origin, const QString& symbo
 
 }  // namespace
 
-// --- WorkspaceFilterPill -----------------------------------------------------------------------------
-
-WorkspaceFilterPill::WorkspaceFilterPill(
-    QString title, QString icon, QColor color, bool isSelected, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_icon(std::move(icon))
-    , m_color(std::move(color))
-    , m_isSelected(isSelected)
-{
-    setText(title);
-    setAccessibleName(title);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize WorkspaceFilterPill::sizeHint() const
-{
-    const QFontMetrics metrics(Theme::font(TextStyle::caption, QFont::Medium));
-    return { 11 + metrics.height() + 6 + metrics.horizontalAdvance(text()) + 11, 6 + metrics.height() + 6 };
-}
-
-void WorkspaceFilterPill::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath capsule;
-    capsule.addRoundedRect(face, face.height() / 2, face.height() / 2);
-    painter.fillPath(capsule, m_isSelected ? m_color : Theme::controlBackground());
-    if (!m_isSelected)
-        painter.strokePath(capsule, QPen(withOpacity(Theme::primary(), 0.1), 1));
-    if (hasFocus())
-        painter.strokePath(capsule, QPen(Theme::accent(), 2));
-    const QColor foreground = m_isSelected ? QColor(Qt::white) : Theme::primary();
-    paintSymbolAndText(painter, QPointF(11, 6), m_icon, m_isSelected ? QColor(Qt::white) : m_color, text(),
-        Theme::font(TextStyle::caption, QFont::Medium), foreground, 6);
-}
-
 // --- HoverCard ---------------------------------------------------------------------------------------
 
 HoverCard::HoverCard(QColor hoverOutline, QWidget* parent)

@@ -12,27 +12,6 @@ namespace kaplo {
 class AnimatedDeskTrayIcon;
 class DynamicStateSymbolIcon;
 
-// A capsule filter button for one workspace or for all: the symbol and the title, white on the
-// workspace colour while selected, else the symbol in the colour and the title in the primary colour
-// on the control background with a faint outline. No hover effect.
-class WorkspaceFilterPill final : public QAbstractButton {
-    Q_OBJECT
-public:
-    WorkspaceFilterPill(
-        QString title, QString icon, QColor color, bool isSelected, QWidget* parent = nullptr);
-
-    [[nodiscard]] bool isSelectedFilter() const { return m_isSelected; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_icon;
-    QColor m_color;
-    bool m_isSelected;
-};
-
 // What the two dashboard cards share: the rounded face, and the hover that scales it to 1.01 and
 // tints its outline over 0.14 s with an ease-out curve.
 class HoverCard : public QAbstractButton {

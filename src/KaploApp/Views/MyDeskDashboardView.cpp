@@ -4,6 +4,7 @@
 #include "Views/ButtonStyles.h"
 #include "Views/DashboardCards.h"
 #include "Views/EditorialIllustration.h"
+#include "Views/FilterCapsules.h"
 #include "Views/KaploLottieBadge.h"
 #include "Views/RoundedPanel.h"
 #include "Views/SymbolImages.h"
@@ -211,6 +212,8 @@ MyDeskDashboardView::MyDeskDashboardView(MailStore& store, QWidget* parent)
     , m_store(store)
 {
     setObjectName(QStringLiteral("deskOverview"));
+    // A place in the window's focus chain; the arrow keys scroll it.
+    setFocusPolicy(Qt::StrongFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

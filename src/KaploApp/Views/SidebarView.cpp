@@ -363,7 +363,8 @@ void SidebarView::userSelected()
         return;
     }
     const SidebarEntry& entry = m_model->entries().at(selected.first().row());
-    if (entry.destination)
+    // The place on screen chosen again changes nothing, as a selection that did not change.
+    if (entry.destination && *entry.destination != m_store.destination())
         m_store.navigate(*entry.destination);
 }
 
