@@ -215,7 +215,7 @@ IMAPAccount localAccount(int n, CorrespondenceVisibility visibility)
 TEST_F(TeamMerge, SharedAccountsArriveWithTheirPasswordsAndNeverTakeOverThisMembersOwn)
 {
     MailDatabase& database = harness.database();
-    InMemorySecretStore& secrets = harness.secrets();
+    SecretStoring& secrets = harness.secrets();
     const IMAPAccount own = localAccount(1, CorrespondenceVisibility::privateOnly);
     const IMAPAccount renamed = localAccount(2, CorrespondenceVisibility::sharedOnDesk);
     const IMAPAccount moved = localAccount(3, CorrespondenceVisibility::sharedOnDesk);

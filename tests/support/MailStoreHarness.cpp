@@ -2,10 +2,12 @@
 
 namespace kaplo::test {
 
-MailStoreHarness::MailStoreHarness(MailStoreTimings timings, IMAPSyncService::Settings serviceSettings)
+MailStoreHarness::MailStoreHarness(MailStoreTimings timings, IMAPSyncService::Settings serviceSettings,
+    EnvironmentAdjustment adjustEnvironment, std::shared_ptr<SecretStoring> secrets)
     : timings_(timings)
+    , adjustEnvironment_(std::move(adjustEnvironment))
     , database_(std::make_shared<MailDatabase>(cache_.path()))
-    , secrets_(std::make_shared<InMemorySecretStore>())
+    , secrets_(secrets ? std::move(secrets) : std::make_shared<InMemorySecretStore>())
     , service_(std::make_unique<IMAPSyncService>(database_, secrets_, std::move(serviceSettings)))
 {
     build();
@@ -34,7 +36,7 @@ void MailStoreHarness::destroyStore()
     store_.reset();
 }
 
-void MailStoreHarness::restartWith(std::function<void(MailStoreEnvironment&)> adjust)
+void MailStoreHarness::restartWith(EnvironmentAdjustment adjust)
 {
     adjustEnvironment_ = std::move(adjust);
     restart();

@@ -15,18 +15,22 @@
 
 namespace kaplo::test {
 
-// A MailStore as the application builds it, over a sync service on a temporary cache and in-memory
-// secret and team-token stores, with its settings in a file of its own and the desktop's services replaced by
-// recording fakes.
+// A MailStore as the application builds it, over a sync service on a temporary cache, an in-memory
+// secret store (or the one given) and an in-memory team-token store, with its settings in a file of its
+// own and the desktop's services replaced by recording fakes. `adjustEnvironment` changes the rest of
+// the store's environment (its IDLE watchers, network and wake sources, browser) before each build.
 class MailStoreHarness {
 public:
-    explicit MailStoreHarness(MailStoreTimings timings = {}, IMAPSyncService::Settings serviceSettings = {});
+    using EnvironmentAdjustment = std::function<void(MailStoreEnvironment&)>;
+
+    explicit MailStoreHarness(MailStoreTimings timings = {}, IMAPSyncService::Settings serviceSettings = {},
+        EnvironmentAdjustment adjustEnvironment = {}, std::shared_ptr<SecretStoring> secrets = {});
     ~MailStoreHarness();
 
     [[nodiscard]] MailStore& store() { return *store_; }
     [[nodiscard]] IMAPSyncService& service() { return *service_; }
     [[nodiscard]] MailDatabase& database() { return *database_; }
-    [[nodiscard]] InMemorySecretStore& secrets() { return *secrets_; }
+    [[nodiscard]] SecretStoring& secrets() { return *secrets_; }
     // Where the store keeps the team session's token; it outlives restarts, as the keyring does.
     [[nodiscard]] InMemoryTeamTokenStore& teamTokens() { return *teamTokens_; }
     // The cache file, for a second connection (SqlProbe).
@@ -43,17 +47,17 @@ public:
     // Destroys the store; store() is invalid until restart().
     void destroyStore();
     // Rebuilds the store with `adjust` applied to its environment, this time and at every restart.
-    void restartWith(std::function<void(MailStoreEnvironment&)> adjust);
+    void restartWith(EnvironmentAdjustment adjust);
 
 private:
     void build();
 
     MailStoreTimings timings_;
-    std::function<void(MailStoreEnvironment&)> adjustEnvironment_;
+    EnvironmentAdjustment adjustEnvironment_;
     QTemporaryDir settingsFolder_;
     TemporaryCache cache_;
     std::shared_ptr<MailDatabase> database_;
-    std::shared_ptr<InMemorySecretStore> secrets_;
+    std::shared_ptr<SecretStoring> secrets_;
     std::shared_ptr<InMemoryTeamTokenStore> teamTokens_ { std::make_shared<InMemoryTeamTokenStore>() };
     std::unique_ptr<IMAPSyncService> service_;
     RecordingDesktop desktop_;

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,29 @@ template <typename T>
 bool runToEnd(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     return resultOf(std::move(task), limit).has_value();
+}
+
+// How an operation that may throw ended: whether it did within the limit, and what it threw.
+struct TaskEnd {
+    bool ended = false;
+    std::exception_ptr error {};
+};
+
+// Awaits a store operation that throws to its caller, while the event loop runs.
+template <typename T>
+TaskEnd runCatching(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    const auto end = std::make_shared<TaskEnd>();
+    [](QCoro::Task<T> task, std::shared_ptr<TaskEnd> end) -> QCoro::Task<> {
+        try {
+            co_await task;
+        } catch (...) {
+            end->error = std::current_exception();
+        }
+        end->ended = true;
+    }(std::move(task), end);
+    (void)QTest::qWaitFor([&] { return end->ended; }, static_cast<int>(limit.count()));
+    return *end;
 }
 
 }  // namespace kaplo::test

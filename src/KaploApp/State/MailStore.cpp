@@ -1,8 +1,10 @@
 #include "State/MailStore.h"
 
+#include "IMAP/IMAPIdleMonitor.h"
 #include "IMAP/IMAPSyncService.h"
 #include "Models/JsonCoding.h"
 #include "State/Preferences.h"
+#include "State/SystemEvents.h"
 
 #include <QSettings>
 
@@ -100,6 +102,15 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     , now_(environment.now ? std::move(environment.now) : [] { return QDateTime::currentDateTimeUtc(); })
     , openURL_(std::move(environment.openURL))
     , raiseWindow_(std::move(environment.raiseWindow))
+    , makeIdleMonitor_(environment.makeIdleMonitor ? std::move(environment.makeIdleMonitor)
+                                                   : [] { return std::make_unique<IMAPIdleMonitor>(); })
+    , makePathMonitor_(environment.makePathMonitor ? std::move(environment.makePathMonitor)
+                                                   : []() -> std::unique_ptr<NetworkPathMonitor> {
+        return std::make_unique<ReachabilityPathMonitor>();
+    })
+    , makeWakeObserver_(environment.makeWakeObserver
+              ? std::move(environment.makeWakeObserver)
+              : []() -> std::unique_ptr<WakeObserver> { return std::make_unique<LogindWakeObserver>(); })
     , teamTokens_(environment.teamTokens ? std::move(environment.teamTokens)
                                          : std::make_shared<KeychainTeamTokenStore>())
 {
@@ -141,12 +152,15 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 // The members stop what they own as they go: the timers cannot fire, a posted reload is dropped with
 // the store, and the service threads and the database queue wait for the calls they were given, whose
 // awaiting coroutines find the store gone when they resume. A sync worker waiting for a reload on the
-// main thread is let go first, or the wait for it would never end.
+// main thread is let go first, or the wait for it would never end. Every IDLE watch is asked to end
+// before the first is waited for, so that they log out together.
 MailStore::~MailStore()
 {
     mainThreadGate_->close();
     // Joined while the store is whole: the stream's thread posts its events to it.
     stopTeamEventStream();
+    for (const auto& [accountID, monitor] : idleMonitors_)
+        monitor->stop();
 }
 
 MailDatabase& MailStore::database() const

@@ -35,17 +35,23 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <variant>
+#include <vector>
 
 class QSettings;
 
 namespace kaplo {
 
+class BootTimeTimer;
+class IMAPIdleMonitor;
 class IMAPSyncService;
 class MailDatabase;
+class NetworkPathMonitor;
+class WakeObserver;
 struct CorrespondenceQuery;
 struct WorkflowUpdate;
 struct FolderSyncResult;
@@ -59,6 +65,8 @@ struct MailStoreTimings {
     std::chrono::milliseconds undoToast { 6000 };
     // The team event stream's waits between connections.
     TeamEventStreamTimings teamEvents {};
+    // Between two returns of due deferred items, counted on the boot-time clock.
+    std::chrono::milliseconds deferredWakeInterval { 60000 };
 };
 
 // What the store needs of the application and the desktop. Left empty, each part takes the
@@ -77,6 +85,12 @@ struct MailStoreEnvironment {
     std::function<void()> raiseWindow {};
     // Where the team session's token is kept; none means the keyring (KeychainTeamTokenStore).
     std::shared_ptr<TeamTokenStore> teamTokens {};
+    // Makes an account's IDLE watcher; none means the product's watcher with its own timings.
+    std::function<std::unique_ptr<IMAPIdleMonitor>()> makeIdleMonitor {};
+    // Where the network's comings and goings and the wake-ups from sleep are learnt; none means
+    // QNetworkInformation and logind on the system bus.
+    std::function<std::unique_ptr<NetworkPathMonitor>()> makePathMonitor {};
+    std::function<std::unique_ptr<WakeObserver>()> makeWakeObserver {};
 };
 
 // The application's one state object: every list the windows show, the selection and sheets, the
@@ -351,6 +365,42 @@ public:
     // Pages up to 100 older inbox messages of the active desk's account (else the first account) into
     // the cache; one page at a time.
     QCoro::Task<> loadOlderInInbox();
+
+    // --- Accounts -----------------------------------------------------------------------------------
+    //
+    // Secrets go to the secret store through the sync service, never through the store; `accounts` is
+    // reloaded from the cache after every change. The connecting, testing and editing operations throw
+    // the first failing step's error to the calling sheet unchanged and leave the banner alone; steps
+    // already done stay done.
+
+    // Signs in with a password and lists the folders; returns how many. Stores nothing.
+    QCoro::Task<qsizetype> testAccountConnection(
+        QString host, quint16 port, IMAPSecurityMode security, QString username, QString password);
+    // Tests the settings, stores the password and the account on `deskID` (none: the active desk),
+    // mirrors a shared account with its password to the team when an administrator is signed in, shows
+    // the account's desk and Reception, and runs its first sync and its IDLE watch. A failure of the
+    // first sync is the sync's own (its state and the banner); the account stays connected.
+    QCoro::Task<> connectAndAddAccount(QString displayName, QString emailAddress, QString host, quint16 port,
+        IMAPSecurityMode security, QString username, QString password, std::optional<QString> smtpHost,
+        std::optional<quint16> smtpPort, std::optional<IMAPSecurityMode> smtpSecurity,
+        std::optional<QString> deskID, CorrespondenceVisibility defaultVisibility);
+    // The same for a provider's mailbox after the user has signed in in the browser; the tokens are
+    // tested before anything is stored, and nothing goes to the team.
+    QCoro::Task<> connectOAuthAccount(OAuth2Provider provider, QString displayName, QString emailAddress,
+        std::optional<QString> deskID, CorrespondenceVisibility defaultVisibility);
+    // Saves the edited account: with a non-empty new password that is tested first and replaces the
+    // stored one, otherwise only the row. Moves the account's cached mail to its desk when asked, then
+    // restarts its IDLE watch and reloads the view; no sync and nothing to the team.
+    QCoro::Task<> updateExistingAccount(
+        IMAPAccount account, std::optional<QString> newPassword, bool migrateExistingMail);
+    // Only the account row changes: cached mail, the view and the IDLE watch stay. Failures go to the
+    // banner.
+    QCoro::Task<> updateAccountRouting(
+        IMAPAccount account, QString deskID, CorrespondenceVisibility defaultVisibility);
+    // Stops the account's IDLE watch and drops its held sync, then forgets its secrets and deletes it
+    // with its cached mail; clears the reader and reloads the view. A failure goes to the banner and
+    // leaves the account listed, unwatched.
+    QCoro::Task<> removeAccount(IMAPAccount account);
 
     // --- Desks, members, trays, workspaces, routing rules and signatures -----------------------------
     //
@@ -911,6 +961,41 @@ private:
     // once when the store is gone.
     [[nodiscard]] std::function<void()> reloadAfterEachBatch();
     void announceNewMail(const FolderSyncResult& inboxResult);
+    // The IMAP name of the account's inbox among its known folders; "INBOX" when none is known.
+    [[nodiscard]] QString knownInboxName(const QUuid& accountID) const;
+
+    // Live updates: IDLE, the network and wake-ups, due deferred items.
+    //
+    // Stops the account's watch, if any, and starts a new one of its inbox with these settings.
+    void startIdleForAccount(const IMAPAccount& account);
+    // Main thread: the watch saw a change. The account's held sync is let go (it runs to its end) and a
+    // fresh one is held in its place.
+    void handleIdleEvent(const IMAPAccount& account);
+    // Installs a network path monitor and a wake observer; earlier ones stay installed.
+    void startConnectivityObservers();
+    void handlePathUpdate(bool satisfied);
+    // Returns due deferred items, restarts every IDLE watch, syncs every account and, signed in to a
+    // team, merges the team's state; never fails.
+    QCoro::Task<> handleSystemWakeOrReconnect();
+    // Every interval of boot time (asleep included) returns due deferred items, reloading the view
+    // when any came back. Replaces a loop already running.
+    void startDeferredWakeLoop();
+    QCoro::Task<> wakeDueDeferredItemsThenContinue(QPointer<BootTimeTimer> loop);
+
+    // Accounts: the steps after a new account is stored, from its listing on.
+    QCoro::Task<> goLiveWithNewAccount(IMAPAccount account, std::optional<QString> teamSecret);
+    // onService() and onDatabase() for the operations that throw to their caller: the error reaches the
+    // awaiting coroutine as itself.
+    template <typename Work> auto throwingOnService(Work work)
+    {
+        return QtConcurrent::run(
+            &servicePool_, [&service = syncService_, work = std::move(work)] { return work(service); });
+    }
+    template <typename Work> auto throwingOnDatabase(Work work)
+    {
+        return databaseQueue_.run(
+            [&database = database(), work = std::move(work)] { return work(database); });
+    }
 
     // Start-up. Each loading step stores what the cache gives and is false, with the banner set, at
     // the first failing cache call.
@@ -1038,6 +1123,23 @@ private:
     bool hasBootstrappedSnapshot_ { false };
     // A reload is posted and has not started yet.
     bool reloadRequested_ { false };
+
+    // Live updates. The IDLE watcher of each account; its watch calls back from a thread of its own.
+    std::map<QUuid, std::unique_ptr<IMAPIdleMonitor>> idleMonitors_;
+    // Watchers of removed accounts, stopped: their watches log out on their own, and the store waits
+    // for them only when it goes.
+    std::vector<std::unique_ptr<IMAPIdleMonitor>> retiredIdleMonitors_;
+    // The latest sync each account's IDLE events started, kept after it ends until the next event or
+    // the account's removal. A task let go of runs on to its end.
+    std::map<QUuid, QCoro::Task<>> activeSyncTasks_;
+    // Every monitor and observer installed, kept as long as the store.
+    std::vector<std::unique_ptr<NetworkPathMonitor>> pathMonitors_;
+    std::vector<std::unique_ptr<WakeObserver>> wakeObservers_;
+    // The deferred-wake loop's timer; replacing it ends the loop.
+    std::unique_ptr<BootTimeTimer> wakeTimer_;
+    std::function<std::unique_ptr<IMAPIdleMonitor>()> makeIdleMonitor_;
+    std::function<std::unique_ptr<NetworkPathMonitor>()> makePathMonitor_;
+    std::function<std::unique_ptr<WakeObserver>()> makeWakeObserver_;
 
     // Hides the celebration banner when it runs out.
     QTimer celebrationTimer_;

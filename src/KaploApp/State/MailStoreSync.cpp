@@ -135,8 +135,7 @@ QCoro::Task<> MailStore::loadOlderInInbox()
     const IMAPAccount account = onActiveDesk == accounts_.cend() ? accounts_.first() : *onActiveDesk;
     if (isLoadingOlder_)
         co_return;
-    const QString inboxName = folderWithRole(foldersByAccount_.value(account.id), FolderRole::inbox)
-                                  .value_or(QStringLiteral("INBOX"));
+    const QString inboxName = knownInboxName(account.id);
     setIsLoadingOlder(true);
     const auto addedCall = onService([account, inboxName](IMAPSyncService& service) {
         return service.loadOlderMessages(account, inboxName, olderPage);
@@ -155,6 +154,12 @@ QCoro::Task<> MailStore::loadOlderInInbox()
     if (!self)
         co_return;
     setIsLoadingOlder(false);
+}
+
+QString MailStore::knownInboxName(const QUuid& accountID) const
+{
+    return folderWithRole(foldersByAccount_.value(accountID), FolderRole::inbox)
+        .value_or(QStringLiteral("INBOX"));
 }
 
 void MailStore::setSyncState(const QUuid& accountID, const SyncState& state)

@@ -85,6 +85,8 @@ public:
 
     [[nodiscard]] MailDatabase& database() const { return *database_; }
     [[nodiscard]] SecretStoring& secrets() const { return *secrets_; }
+    // The OAuth sign-in the service renews tokens with, for the browser sign-in of a new account.
+    [[nodiscard]] const OAuth2Coordinator& oauth() const { return settings_.oauth; }
 
     // Signs in to the IMAP server with exactly these values (`password` is the access token for the
     // OAuth methods) and returns how many folders its LIST names; nothing is stored.

@@ -1,0 +1,208 @@
+// The store's IDLE watches against the throw-away Dovecot: mail that another client puts into the
+// inbox reaches the list unasked. Each test signs in as a Dovecot user of its own; what the watches
+// sent is logged on the way out.
+
+#include "State/MailStore.h"
+
+#include "IMAP/IMAPConnection.h"
+#include "IMAP/IMAPIdleMonitor.h"
+#include "Storage/MailDatabase.h"
+#include "support/ForwardingTransport.h"
+#include "support/MailStoreHarness.h"
+#include "support/MailStoreTestPeer.h"
+#include "support/Maildir.h"
+#include "support/StoreTasks.h"
+#include "support/TestServers.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace kaplo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::DovecotServer;
+using test::testMessage;
+
+SocketTransportFactory trustingTestCA()
+{
+    return socketTransportFactory({ test::testCertificates().authority() });
+}
+
+// What the store's IDLE watches wrote, across their connections.
+struct WatchLog {
+    mutable std::mutex mutex;
+    QByteArray sent;
+
+    [[nodiscard]] qsizetype count(const QByteArray& command) const
+    {
+        const std::lock_guard lock(mutex);
+        return sent.count(command);
+    }
+};
+
+IMAPIdleTiming quickTiming()
+{
+    IMAPIdleTiming timing;
+    timing.firstBackoff = 100ms;
+    timing.maxBackoff = 1s;
+    timing.pollInterval = 200ms;
+    return timing;
+}
+
+class IdleOnDovecot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KAPLO_REQUIRE_DOVECOT(dovecot);
+        found = dovecot;
+    }
+
+    // `withoutIdle`: the second Dovecot, which offers no IDLE.
+    void start(bool withoutIdle = false)
+    {
+        const quint16 port = withoutIdle ? found->basicImapPort : found->imapPort;
+        mailRoot = withoutIdle ? found->basicMailRoot : found->mailRoot;
+        user = test::addUser(withoutIdle ? found->basicConfigPath : found->configPath, mailRoot, port);
+
+        IMAPSyncService::Settings settings;
+        settings.transportFactory = trustingTestCA();
+        harness = std::make_unique<test::MailStoreHarness>(
+            MailStoreTimings {}, std::move(settings), [log = log](MailStoreEnvironment& environment) {
+                environment.makeIdleMonitor = [log] {
+                    return std::make_unique<IMAPIdleMonitor>(
+                        [log](const QString& host, quint16 port, IMAPSecurityMode security) {
+                            return std::make_unique<test::ForwardingTransport>(
+                                trustingTestCA()(host, port, security), [log](const QByteArray& bytes) {
+                                    const std::lock_guard lock(log->mutex);
+                                    log->sent += bytes;
+                                });
+                        },
+                        quickTiming());
+                };
+            });
+        account.id = QUuid::createUuid();
+        account.displayName = QStringLiteral("Work");
+        account.emailAddress = user.name + QStringLiteral("@example.com");
+        account.host = found->host;
+        account.port = port;
+        account.security = IMAPSecurityMode::starttls;
+        account.username = user.name;
+        account.deskID = QStringLiteral("default");
+        harness->service().addOrUpdateAccount(account, user.password);
+        store().setAccounts({ account });
+        store().setDesks(harness->database().loadDesks());
+        store().navigate(SidebarDestination::reception());
+    }
+
+    MailStore& store() { return harness->store(); }
+    [[nodiscard]] test::Maildir inbox() const { return test::Maildir(mailRoot, user.name); }
+    // Appends over a connection of the test's own, as another mail client would.
+    void appendAsAnotherClient(int index)
+    {
+        IMAPConnection connection(found->host, found->imapPort, IMAPSecurityMode::starttls, trustingTestCA());
+        connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
+        connection.appendMessage(testMessage(index), QStringLiteral("INBOX"), {});
+        connection.disconnect();
+    }
+    bool listed(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return store().messages().size() == count; }, 10'000);
+    }
+    bool idling(qsizetype sessions = 1)
+    {
+        return QTest::qWaitFor([&] { return log->count(" IDLE\r\n") >= sessions; }, 10'000);
+    }
+
+    std::optional<DovecotServer> found;
+    QString mailRoot;
+    test::TestUser user;
+    std::shared_ptr<WatchLog> log = std::make_shared<WatchLog>();
+    std::unique_ptr<test::MailStoreHarness> harness;
+    IMAPAccount account;
+};
+
+// Before the first sync the store knows no folders, so the watch takes "INBOX"; the event's sync then
+// lists what another client appended.
+TEST_F(IdleOnDovecot, MailAppendedByAnotherClientIsListedUnasked)
+{
+    start();
+    MailStoreTestPeer::startIdleForAccount(store(), account);
+    ASSERT_TRUE(idling());
+    EXPECT_EQ(log->count("EXAMINE \"INBOX\"\r\n"), 1);
+
+    appendAsAnotherClient(1);
+    ASSERT_TRUE(listed(1));
+    appendAsAnotherClient(2);
+    ASSERT_TRUE(listed(2));
+    EXPECT_TRUE(std::any_of(store().messages().cbegin(), store().messages().cend(),
+        [](const EmailMessage& message) { return message.subject == "Invoice 2"; }));
+    EXPECT_EQ(MailStoreTestPeer::heldSyncCount(store()), 1u);
+    EXPECT_EQ(log->count(" IDLE\r\n"), 1) << "one session watched throughout";
+}
+
+// Two reports close together: the first sync is let go and runs on, the second is held; the mail is
+// listed once.
+TEST_F(IdleOnDovecot, TwoQuickEventsLeaveOneHeldSync)
+{
+    start();
+    inbox().deliver(testMessage(1));
+    MailStoreTestPeer::deliverIdleEvent(store(), account);
+    MailStoreTestPeer::deliverIdleEvent(store(), account);
+    EXPECT_EQ(MailStoreTestPeer::heldSyncCount(store()), 1u);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return MailStoreTestPeer::heldSyncEnded(store(), account.id) == true; }));
+    ASSERT_TRUE(listed(1));
+    EXPECT_EQ(harness->database().cachedUIDs(account.id, QStringLiteral("INBOX")).size(), 1);
+}
+
+// The old session ends IDLE and logs out; the new one watches alone.
+TEST_F(IdleOnDovecot, ARestartStopsTheOldWatchFirst)
+{
+    start();
+    MailStoreTestPeer::startIdleForAccount(store(), account);
+    ASSERT_TRUE(idling());
+    MailStoreTestPeer::startIdleForAccount(store(), account);
+    ASSERT_TRUE(idling(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->count("LOGOUT\r\n") == 1; }, 10'000));
+    EXPECT_EQ(log->count("DONE\r\n"), 1);
+    EXPECT_EQ(MailStoreTestPeer::idleMonitorCount(store()), 1u);
+
+    inbox().deliver(testMessage(1));
+    ASSERT_TRUE(listed(1));
+}
+
+// Without IDLE the watch asks again at every poll, and each poll syncs.
+TEST_F(IdleOnDovecot, AServerWithoutIdleIsPolled)
+{
+    start(true);
+    MailStoreTestPeer::startIdleForAccount(store(), account);
+    inbox().deliver(testMessage(1));
+    ASSERT_TRUE(listed(1));
+    inbox().deliver(testMessage(2));
+    ASSERT_TRUE(listed(2));
+    EXPECT_EQ(log->count(" IDLE\r\n"), 0);
+}
+
+// Removal stops the watch before the account's data goes; no later report brings a sync.
+TEST_F(IdleOnDovecot, RemovingTheAccountStopsItsWatch)
+{
+    start();
+    MailStoreTestPeer::startIdleForAccount(store(), account);
+    ASSERT_TRUE(idling());
+    ASSERT_TRUE(test::runToEnd(store().removeAccount(account)));
+    EXPECT_EQ(MailStoreTestPeer::idleMonitorCount(store()), 0u);
+    EXPECT_EQ(MailStoreTestPeer::heldSyncCount(store()), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->count("LOGOUT\r\n") == 1; }, 10'000));
+    inbox().deliver(testMessage(1));
+    QTest::qWait(300);
+    EXPECT_TRUE(store().syncStates().isEmpty());
+    EXPECT_TRUE(harness->database().loadAccounts().isEmpty());
+}
+
+}  // namespace
+}  // namespace kaplo
