@@ -35,14 +35,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(startedUp.wait(10000));
         store.setShowWelcomeSheet(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetShown() == nullptr; }, 2000));
+        ASSERT_TRUE(noSheet());
     }
 
-    // The sheet on screen once the host has caught up with the state.
-    QDialog* sheetShown()
+    // The sheet on screen once the host shows one other than `previous`; null when none comes.
+    QDialog* nextSheet(const QPointer<QDialog>& previous = nullptr)
     {
-        QApplication::processEvents();
-        return window.sheets().currentSheet();
+        const auto shown = [&] {
+            QDialog* sheet = window.sheets().currentSheet();
+            return sheet != nullptr && (previous.isNull() || sheet != previous.data());
+        };
+        return QTest::qWaitFor(shown, 5000) ? window.sheets().currentSheet() : nullptr;
+    }
+    // Whether the host ends up showing no sheet.
+    bool noSheet()
+    {
+        return QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000);
     }
 
     MailStoreHarness harness;
@@ -106,7 +114,7 @@ TEST_F(MainMailWindowTest, SheetsOpenOneAtATimeAndClosingResetsTheirFlag)
 {
     store.setShowEndDaySheet(true);
     store.setShowAddDeskSheet(true);
-    QDialog* first = sheetShown();
+    QPointer<QDialog> first = nextSheet();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("New Desk"));
     EXPECT_EQ(first->windowModality(), Qt::WindowModal);
@@ -115,13 +123,13 @@ TEST_F(MainMailWindowTest, SheetsOpenOneAtATimeAndClosingResetsTheirFlag)
     QTest::keyClick(first, Qt::Key_Escape);
     EXPECT_FALSE(store.showAddDeskSheet());
     EXPECT_TRUE(store.showEndDaySheet());
-    QDialog* second = sheetShown();
+    QDialog* second = nextSheet(first);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("End Day Review"));
 
     QTest::keyClick(second, Qt::Key_Escape);
     EXPECT_FALSE(store.showEndDaySheet());
-    EXPECT_EQ(sheetShown(), nullptr);
+    EXPECT_TRUE(noSheet());
 }
 
 TEST_F(MainMailWindowTest, AnItemSheetFollowsItsItem)
@@ -130,7 +138,7 @@ TEST_F(MainMailWindowTest, AnItemSheetFollowsItsItem)
     desk.id = QStringLiteral("desk_1");
     desk.name = QStringLiteral("Finance");
     store.setEditingDesk(desk);
-    QPointer<QDialog> sheet = sheetShown();
+    QPointer<QDialog> sheet = nextSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Edit Desk"));
 
@@ -138,14 +146,11 @@ TEST_F(MainMailWindowTest, AnItemSheetFollowsItsItem)
     Desk other = desk;
     other.id = QStringLiteral("desk_2");
     store.setEditingDesk(other);
-    QApplication::processEvents();
-    QDialog* replaced = sheetShown();
-    ASSERT_NE(replaced, nullptr);
-    EXPECT_NE(replaced, sheet.data());
+    ASSERT_NE(nextSheet(sheet), nullptr);
     EXPECT_EQ(store.editingDesk(), other);
 
     store.setEditingDesk(std::nullopt);
-    EXPECT_EQ(sheetShown(), nullptr);
+    EXPECT_TRUE(noSheet());
     EXPECT_EQ(store.editingDesk(), std::nullopt);
 }
 
@@ -167,7 +172,12 @@ TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
     // Both come in from their edges and come to rest.
     const auto toastCard = [&] { return toast.cardRect().translated(toast.pos()); };
     const auto celebrationCard = [&] { return celebration.cardRect().translated(celebration.pos()); };
-    QTest::qWait(SpringCurve { 0.34, 0.78 }.settleMilliseconds() + 100);
+    const auto atRest = [&] {
+        return toastCard().bottom() + 1 == area->height() - 18 && celebrationCard().top() == 14
+            && celebrationCard().right() + 1 == area->width() - 18;
+    };
+    QTest::qWait(SpringCurve { 0.34, 0.78 }.settleMilliseconds());
+    EXPECT_TRUE(QTest::qWaitFor(atRest, 5000));
     EXPECT_FALSE(toastCard().intersects(celebrationCard()));
     EXPECT_EQ(toastCard().bottom() + 1, area->height() - 18);
     EXPECT_LE(std::abs(toastCard().center().x() - area->width() / 2), 1);
@@ -248,8 +258,17 @@ TEST_F(MainMailWindowTest, TheToastOffersUndoOnlyForItsOwnMove)
 TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)
 {
     store.navigate(SidebarDestination::reception());
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The welcome sheet of start-up had the keyboard: give it back to the window, again until the
+    // sheet's closing has let go of it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!window.isActiveWindow()) {
+                window.activateWindow();
+                QApplication::setActiveWindow(&window);
+            }
+            return window.isActiveWindow();
+        },
+        10000));
     window.searchField().setFocus();
     auto* list = window.findChild<MessageListView*>();
     ASSERT_NE(list, nullptr);
