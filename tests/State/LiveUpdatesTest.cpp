@@ -14,6 +14,7 @@
 #include "support/MailStoreTestPeer.h"
 #include "support/PrivateSessionBus.h"
 #include "support/StoreTasks.h"
+#include "support/SystemEventFakes.h"
 
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -29,17 +30,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::runToEnd;
 
-class FakePathMonitor final : public NetworkPathMonitor {
-public:
-    void start(PathHandler onPathUpdate) override { handler = std::move(onPathUpdate); }
-    PathHandler handler;
-};
-
-class FakeWakeObserver final : public WakeObserver {
-public:
-    void start(WakeHandler onWake) override { handler = std::move(onWake); }
-    WakeHandler handler;
-};
+using test::FakePathMonitor;
+using test::FakeWakeObserver;
 
 // What the store was given, for the test to drive; owned by the store.
 struct Fakes {

@@ -1,13 +1,15 @@
-// Start-up with accounts on the throw-away Dovecot: every account synced before bootstrap() returns,
-// and a pending invite that no longer holds the accounts back.
+// Start-up with accounts on the throw-away Dovecot: every account watched and synced before
+// bootstrap() returns, and a pending invite that no longer holds the accounts back.
 
 #include "State/MailStore.h"
 
 #include "IMAP/IMAPSyncService.h"
 #include "Storage/MailDatabase.h"
 #include "support/MailStoreHarness.h"
+#include "support/MailStoreTestPeer.h"
 #include "support/Maildir.h"
 #include "support/StoreTasks.h"
+#include "support/SystemEventFakes.h"
 #include "support/TestServers.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,11 @@ protected:
         }
         IMAPSyncService::Settings settings;
         settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
-        harness = std::make_unique<test::MailStoreHarness>(MailStoreTimings {}, std::move(settings));
+        harness = std::make_unique<test::MailStoreHarness>(
+            MailStoreTimings {}, std::move(settings), [](MailStoreEnvironment& environment) {
+                environment.makePathMonitor = [] { return std::make_unique<test::FakePathMonitor>(); };
+                environment.makeWakeObserver = [] { return std::make_unique<test::FakeWakeObserver>(); };
+            });
         for (int index = 0; index < 2; ++index) {
             const test::TestUser user = test::addUser(server->configPath, server->mailRoot, server->imapPort);
             for (int message = 1; message <= 3 + index; ++message)
@@ -71,6 +77,9 @@ TEST_F(StartupOnDovecot, ReturnsOnceEveryAccountHasSyncedItsMailIntoReception)
         EXPECT_FALSE(store().foldersByAccount().value(account.id).isEmpty());
     }
     EXPECT_EQ(store().dashboard().receptionCount, 7);
+    EXPECT_EQ(MailStoreTestPeer::idleMonitorCount(store()), 2u);
+    for (const IMAPAccount& account : accounts)
+        EXPECT_TRUE(MailStoreTestPeer::idleMonitor(store(), account.id)->isWatching());
     EXPECT_FALSE(store().showWelcomeSheet());
     EXPECT_FALSE(store().showAddAccountSheet());
     EXPECT_EQ(store().bannerError(), std::nullopt);
@@ -83,6 +92,7 @@ TEST_F(StartupOnDovecot, APendingInviteShowsTheWelcomeSheetAndTheAccountsStillSy
     ASSERT_TRUE(runToEnd(store().bootstrap()));
 
     EXPECT_TRUE(store().showWelcomeSheet());
+    EXPECT_EQ(MailStoreTestPeer::idleMonitorCount(store()), 2u);
     for (const IMAPAccount& account : accounts)
         EXPECT_EQ(store().syncStates().value(account.id), SyncState::listening());
     EXPECT_EQ(store().dashboard().receptionCount, 7);

@@ -10,6 +10,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/MailStoreTestPeer.h"
 #include "support/StoreTasks.h"
+#include "support/SystemEventFakes.h"
 #include "support/TemporaryCache.h"
 
 #include <QSignalSpy>
@@ -24,13 +25,30 @@ namespace {
 using test::MailStoreHarness;
 using test::runToEnd;
 
+// Start-up installs its network and wake observers as these fakes, counted, so that no test reaches
+// the system's.
+struct SystemEvents {
+    int observersInstalled = 0;
+
+    MailStoreHarness::EnvironmentAdjustment fakes()
+    {
+        return [this](MailStoreEnvironment& environment) {
+            environment.makePathMonitor = [this] {
+                ++observersInstalled;
+                return std::make_unique<test::FakePathMonitor>();
+            };
+            environment.makeWakeObserver = [] { return std::make_unique<test::FakeWakeObserver>(); };
+        };
+    }
+};
+
 // What a start-up left behind, as the window sees it.
 struct FirstScreen {
     bool welcomeSheet = false;
     bool accountSheet = false;
     QString activeDeskID { QStringLiteral("default") };
     QString storedDeskID { QStringLiteral("unset") };  // the preference after start-up
-    bool loaded = true;  // lists filled, the first view loaded, reloads may celebrate
+    bool loaded = true;  // lists filled, the first view loaded, reloads may celebrate, loops running
     int permissionRequests = 1;
     std::optional<QString> bannerContains {};
 };
@@ -77,7 +95,8 @@ TEST(StartupTest, WhatAStartWithoutAccountsEndsOn)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MailStoreHarness harness;
+        SystemEvents events;
+        MailStoreHarness harness({}, {}, events.fakes());
         row.prepare(harness);
         MailStore& store = harness.store();
         QSignalSpy dashboards(&store, &MailStore::dashboardChanged);
@@ -91,6 +110,8 @@ TEST(StartupTest, WhatAStartWithoutAccountsEndsOn)
         EXPECT_EQ(harness.settings()->value(preferenceKeys::activeDeskID, "unset").toString(),
             expected.storedDeskID);
         EXPECT_EQ(MailStoreTestPeer::hasBootstrapped(store), expected.loaded);
+        EXPECT_EQ(MailStoreTestPeer::hasDeferredWakeLoop(store), expected.loaded);
+        EXPECT_EQ(events.observersInstalled, expected.loaded ? 1 : 0);
         EXPECT_EQ(dashboards.count(), expected.loaded ? 1 : 0);
         EXPECT_EQ(store.destination(), SidebarDestination::myDeskOverview());
         EXPECT_EQ(!store.trays().isEmpty() && !store.deskMembers().isEmpty(),
@@ -119,7 +140,8 @@ TEST(StartupTest, ARestoredTeamSessionIsMergedAndStreamed)
     snapshot.desks = { Desk { "desk_team", "Team Desk", "person.3", "#10B981", true, 3 } };
     server.route("GET", "/v1/sync", test::snapshotReply(snapshot));
     server.route("GET", "/v1/events", test::ScriptedHttpResponse::eventStream());
-    MailStoreHarness harness;
+    SystemEvents events;
+    MailStoreHarness harness({}, {}, events.fakes());
     const TeamSession session = test::teamSession(server.url(), QStringLiteral("tok-1"), TeamRole::member);
     TeamSession stored = session;
     stored.token.clear();
@@ -168,8 +190,10 @@ class ClickedNotification : public ::testing::Test {
 protected:
     ClickedNotification()
     {
-        harness.restartWith(
-            [this](MailStoreEnvironment& environment) { environment.raiseWindow = [this] { ++raised; }; });
+        harness.restartWith([this](MailStoreEnvironment& environment) {
+            events.fakes()(environment);
+            environment.raiseWindow = [this] { ++raised; };
+        });
         Desk desk;
         desk.id = otherDesk;
         desk.name = QStringLiteral("Second");
@@ -201,6 +225,7 @@ protected:
         harness.desktopServices().notificationCenter->click({ { QStringLiteral("messageID"), messageID } });
     }
 
+    SystemEvents events;
     MailStoreHarness harness;
     int raised = 0;
 };

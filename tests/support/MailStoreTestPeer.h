@@ -21,6 +21,10 @@ public:
         return store.restoreTeamSessionIfAvailable();
     }
     static void startTeamEventStream(MailStore& store) { store.startTeamEventStream(); }
+    [[nodiscard]] static bool hasDeferredWakeLoop(const MailStore& store)
+    {
+        return store.wakeTimer_ != nullptr;
+    }
 
     // The live updates that start-up, the accounts and the team merge start.
     static void startIdleForAccount(MailStore& store, const IMAPAccount& account)

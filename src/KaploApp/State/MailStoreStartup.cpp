@@ -63,12 +63,17 @@ QCoro::Task<> MailStore::bootstrap()
     if (!self)
         co_return;
     hasBootstrappedSnapshot_ = true;
+    startDeferredWakeLoop();
+    startConnectivityObservers();
 
     // A pending invite shows the welcome sheet, but accounts that exist already go live all the same:
     // holding them back until the sheet is dealt with would stop the mail for the whole run, unnoticed.
     if (pendingInviteCode_)
         setShowWelcomeSheet(true);
     if (!accounts_.isEmpty()) {
+        const QList<IMAPAccount> accountsToWatch = accounts_;
+        for (const IMAPAccount& account : accountsToWatch)
+            startIdleForAccount(account);
         auto syncTask = syncAllAccounts();
         co_await syncTask;
     } else if (!pendingInviteCode_) {
