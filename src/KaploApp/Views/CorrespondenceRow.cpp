@@ -40,12 +40,6 @@ int stackSpacing(bool compact)
     return compact ? 3 : 5;
 }
 
-QString senderText(const EmailMessage& message)
-{
-    const EmailAddress sender = message.primarySender();
-    return sender.name && !sender.name->isEmpty() ? *sender.name : sender.address;
-}
-
 std::optional<RowNote> noteLine(const EmailMessage& message)
 {
     const std::optional<QString>& statusNote = message.workflow.statusNote;
@@ -159,6 +153,12 @@ QFont sized(TextStyle style, double points, QFont::Weight weight)
 
 }  // namespace
 
+QString senderDisplayText(const EmailMessage& message)
+{
+    const EmailAddress sender = message.primarySender();
+    return sender.name && !sender.name->isEmpty() ? *sender.name : sender.address;
+}
+
 QString CorrespondenceRowContent::accessibleText() const
 {
     QStringList parts { sender, subject, date };
@@ -180,7 +180,7 @@ CorrespondenceRowContent correspondenceRowContent(const EmailMessage& message, c
     CorrespondenceRowContent content;
     content.messageID = message.id();
     content.isUnread = !message.isRead;
-    content.sender = senderText(message);
+    content.sender = senderDisplayText(message);
     if (showsAmount(message.workflow, store, destination))
         content.amount = message.workflow.extractedAmount;
     content.hasAttachments = message.hasAttachments;

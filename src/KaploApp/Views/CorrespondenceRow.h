@@ -75,6 +75,10 @@ struct CorrespondenceRowContent {
     bool operator==(const CorrespondenceRowContent&) const = default;
 };
 
+// The sender as lists show it: the first From name when it is not empty, else its address ("Unknown
+// Sender" for a message without one).
+[[nodiscard]] QString senderDisplayText(const EmailMessage& message);
+
 // The row of `message` as the list shows it in `destination`, reading the active desk's trays,
 // workspaces and members from the store.
 [[nodiscard]] CorrespondenceRowContent correspondenceRowContent(const EmailMessage& message,

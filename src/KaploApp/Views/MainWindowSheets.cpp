@@ -1,6 +1,7 @@
 #include "Views/MainWindowSheets.h"
 
 #include "State/UpdateChecker.h"
+#include "Views/EndDaySheet.h"
 #include "Views/UpdateCheckerSheet.h"
 
 #include <QDialog>
@@ -115,7 +116,7 @@ QList<MainWindowSheet> mainWindowSheets()
             placeholder(QStringLiteral("Edit Workspace"))),
         flagSheet(QStringLiteral("End Day Review"), &MailStore::showEndDaySheet,
             &MailStore::setShowEndDaySheet, &MailStore::showEndDaySheetChanged,
-            placeholder(QStringLiteral("End Day Review"))),
+            [](MailStore& store, QWidget* parent) { return new EndDaySheet(store, parent); }),
         updateCheckerSheet(UpdateChecker::shared()),
     };
 }
