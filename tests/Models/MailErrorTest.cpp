@@ -65,6 +65,10 @@ TEST(MailErrorTest, SMTPError)
     expectRecoveries<SMTPError>({
         { SMTPError::commandRejected(451, "try later"), MailRecovery::retryNow },
         { SMTPError::commandRejected(501, "bad syntax"), MailRecovery::final },
+        { SMTPError::commandRejected(550, "no such user"), MailRecovery::final },
+        { SMTPError::commandRejected(552, "too large"), MailRecovery::final },
+        { SMTPError::commandRejected(554, "rejected"), MailRecovery::final },
+        { SMTPError::commandRejected(421, "closing"), MailRecovery::retryNow },
         { SMTPError::authenticationFailed("535"), MailRecovery::needsSignIn },
         { SMTPError::invalidMessage("line break"), MailRecovery::final },
         { SMTPError::deliveryUnknown("no reply"), MailRecovery::final },

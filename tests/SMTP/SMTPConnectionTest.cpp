@@ -232,7 +232,7 @@ TEST(SMTPConnectionTest, RefusedRecipientEndsTheSendBeforeDATA)
             "x\r\n");
     });
     EXPECT_EQ(error, SMTPError::commandRejected(550, QStringLiteral("550 5.1.1 No such user")));
-    EXPECT_EQ(error.recovery(), MailRecovery::retryNow);
+    EXPECT_TRUE(error.isPermanent()) << "an unknown recipient stays unknown";
     EXPECT_TRUE(server.finished()) << server.remainingSteps().toStdString();
 }
 
@@ -302,7 +302,7 @@ TEST(SMTPConnectionTest, AfterTheMessageOnlyARefusalSaysItWasNotSent)
                 QStringLiteral("me@example.org"), { QStringLiteral("a@example.org") }, "x\r\n");
         });
         EXPECT_EQ(error.code(), row.code);
-        EXPECT_EQ(error.recovery() == MailRecovery::retryNow, row.code == SMTPError::Code::commandRejected);
+        EXPECT_TRUE(error.isPermanent()) << "neither may be sent again by itself";
         EXPECT_TRUE(server.finished()) << server.remainingSteps().toStdString();
     }
 }

@@ -55,6 +55,7 @@ class WakeObserver;
 struct CorrespondenceQuery;
 struct WorkflowUpdate;
 struct FolderSyncResult;
+struct SendEmailResult;
 
 // How long things last; tests shorten them.
 struct MailStoreTimings {
@@ -544,6 +545,41 @@ public:
     // a record that cannot be written is skipped. Signed out it does nothing.
     QCoro::Task<> syncTeamStateFromServer();
 
+    // --- Sending, the outbox and compose drafts -------------------------------------------------------
+
+    // How a flush of the outbox was asked for.
+    enum class OutboxFlush {
+        automatic,  // start-up, the network's return, a wake: skips what a server refused in this run
+        retryNow,  // the user's Retry Now: tries every item
+    };
+
+    // Sends the message from `account`, with a copy in its Sent folder when that is set and found. Once
+    // sent, the answered `originalMessage` is waiting on its reply (when asked), the open thread is
+    // reloaded, the toast says "Message sent" and the celebration plays; a copy that could not be kept
+    // shows in the banner, the message being sent all the same. A failure that may heal (the network, a
+    // server's "try later") queues the message in the outbox with a toast saying so, and the call
+    // returns. A refusal that sending again cannot mend is thrown to the caller as its SMTPError and
+    // nothing is queued: the sign-in refused, any 5xx refusal, a message that cannot be sent as it
+    // stands, or one whose delivery was never confirmed (sending it again could deliver it twice).
+    QCoro::Task<> sendEmail(IMAPAccount account, QList<EmailAddress> to, QList<EmailAddress> cc,
+        QList<EmailAddress> bcc, QString subject, QString textBody, std::optional<QString> htmlBody,
+        std::optional<QString> inReplyTo, QList<QString> references, QList<OutgoingAttachment> attachments,
+        std::optional<EmailSignature> signature, std::optional<EmailMessage> originalMessage,
+        bool markOriginalWaitingOn);
+    // Sends the queued messages, oldest first, when online; each delivered one leaves the outbox with a
+    // celebration, each failure counts up its item with its message. One flush runs at a time: asked
+    // during one, it returns at once and the running flush walks the queue once more when done, so no
+    // message is sent by two flushes. An item a server refused for good (or whose delivery is unknown)
+    // is named once in the banner and left alone by the run's later automatic flushes.
+    QCoro::Task<> flushOutbox(OutboxFlush kind = OutboxFlush::automatic);
+    QCoro::Task<> deleteOutboxItem(OutboxItem item);
+    // The composer's saved draft with exactly this identifier (a ComposerContext's id). Follows
+    // `composeDrafts`.
+    [[nodiscard]] std::optional<ComposeDraft> draft(const QString& id) const;
+    // Stores the draft as given (one row per identifier) and reloads `composeDrafts`.
+    QCoro::Task<> saveComposeDraft(ComposeDraft draft);
+    QCoro::Task<> deleteComposeDraft(QString id);
+
     // --- Toasts ------------------------------------------------------------------------------------
 
     // Shows `text` in the toast for the toast time; a newer text replaces it and restarts the time.
@@ -941,6 +977,20 @@ private:
     QCoro::Task<> applyBulkWorkflowUpdates(QList<WorkflowUpdate> updates, QString label);
     void playActionSound();
 
+    // Sending.
+    // The IMAP name of the account's Sent folder among its known folders, if any.
+    [[nodiscard]] std::optional<QString> sentFolderName(const QUuid& accountID) const;
+    // One walk of the outbox for flushOutbox().
+    QCoro::Task<> walkOutbox(OutboxFlush kind);
+    // Replaces `outboxItems` with the cache's outbox; `fallback` when the cache fails.
+    QCoro::Task<> reloadOutboxItems(std::optional<QList<OutboxItem>> fallback);
+    // Writes a new or counted-up item (a failure is dropped) and reloads `outboxItems`.
+    QCoro::Task<> storeOutboxItem(OutboxItem item);
+    // Shows in the banner which copy of a sent message is missing, if one is.
+    void reportMissingCopies(const SendEmailResult& result);
+    // The cache write of a draft, then `composeDrafts` reloaded; a failure ends it in the banner.
+    QCoro::Task<> changeComposeDrafts(std::function<void(MailDatabase&)> write);
+
     // The reader and the marks.
     [[nodiscard]] std::optional<IMAPAccount> account(const QUuid& id) const;
     QCoro::Task<> loadFullDetailAndMarkRead(EmailMessage message);
@@ -1123,6 +1173,11 @@ private:
     bool hasBootstrappedSnapshot_ { false };
     // A reload is posted and has not started yet.
     bool reloadRequested_ { false };
+    // A flush of the outbox is walking it; a flush asked for meanwhile is kept to run after it.
+    bool isFlushingOutbox_ { false };
+    std::optional<OutboxFlush> outboxFlushRequested_ {};
+    // Outbox items a server refused for good in this run: automatic flushes leave them alone.
+    QSet<QString> refusedOutboxItemIDs_ {};
 
     // Live updates. The IDLE watcher of each account; its watch calls back from a thread of its own.
     std::map<QUuid, std::unique_ptr<IMAPIdleMonitor>> idleMonitors_;

@@ -37,13 +37,14 @@ MailRecovery SMTPError::recovery() const
     switch (code_) {
     case Code::authenticationFailed:
         return MailRecovery::needsSignIn;
-    // A syntax refusal (501) or a message that cannot be sent as it stands fails again; a message that
-    // may have been delivered must not be sent twice.
+    // A permanent refusal (any 5xx: bad syntax, an unknown recipient, a message too large or refused as
+    // it stands) or a message that cannot be sent as it stands fails again; a message that may have
+    // been delivered must not be sent twice. A 4xx refusal is the server's "try again later".
     case Code::invalidMessage:
     case Code::deliveryUnknown:
         return MailRecovery::final;
     case Code::commandRejected:
-        return replyCode_ == 501 ? MailRecovery::final : MailRecovery::retryNow;
+        return replyCode_ / 100 == 5 ? MailRecovery::final : MailRecovery::retryNow;
     case Code::protocolError:
     case Code::notConnected:
         return MailRecovery::retryNow;

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] const QString& detail() const { return detail_; }
     [[nodiscard]] QString userMessage() const override;
     [[nodiscard]] MailRecovery recovery() const override;
+    // Sending the same message again cannot succeed, or might deliver it twice: the user decides.
+    [[nodiscard]] bool isPermanent() const { return recovery() == MailRecovery::final; }
 
     bool operator==(const SMTPError& other) const
     {

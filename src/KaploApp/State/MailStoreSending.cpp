@@ -1,0 +1,305 @@
+// Sending, the outbox that keeps what could not be sent yet, and the composer's drafts.
+
+#include "State/MailStore.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "SMTP/SMTPError.h"
+#include "State/MailStoreAdmin_p.h"
+#include "Storage/MailDatabase.h"
+
+#include <QCoroFuture>
+
+#include <algorithm>
+#include <memory>
+
+namespace kaplo {
+
+namespace {
+
+// What one attempt to send gave: the result once the server accepted the message, else the failure as
+// its own type (for sorting) and its user-facing message.
+struct SendAttempt {
+    std::optional<SendEmailResult> result {};
+    std::shared_ptr<const MailError> error {};
+    QString errorMessage {};
+};
+
+SendAttempt attemptToSend(IMAPSyncService& service, const IMAPAccount& account,
+    const OutgoingMessageDraft& draft, const std::optional<QString>& sentFolderName, bool saveToSentFolder)
+{
+    try {
+        return { service.sendEmail(account, draft, sentFolderName, saveToSentFolder), nullptr, {} };
+    } catch (const MailError& error) {
+        return { std::nullopt, std::shared_ptr<const MailError>(error.clone()), error.userMessage() };
+    } catch (const std::exception& error) {
+        return { std::nullopt, nullptr, userMessageOf(error) };
+    }
+}
+
+// How a failed send goes on, by the error's type and never by its text.
+enum class SendFailure {
+    refusedForGood,  // the server said no for good, or may have taken it: the user decides
+    signInRefused,  // the user must sign in again
+    serverSaidLater,  // an SMTP refusal or fault that may pass
+    unreachable,  // the network, the credential store or the cache: wait for the connection
+};
+
+SendFailure sortFailure(const MailError* error)
+{
+    const auto* smtp = dynamic_cast<const SMTPError*>(error);
+    if (!smtp)
+        return SendFailure::unreachable;
+    if (smtp->code() == SMTPError::Code::authenticationFailed)
+        return SendFailure::signInRefused;
+    return smtp->isPermanent() ? SendFailure::refusedForGood : SendFailure::serverSaidLater;
+}
+
+}  // namespace
+
+std::optional<QString> MailStore::sentFolderName(const QUuid& accountID) const
+{
+    const QList<MailboxFolder> folders = foldersByAccount_.value(accountID);
+    const auto sent = std::find_if(folders.cbegin(), folders.cend(),
+        [](const MailboxFolder& folder) { return folder.role == FolderRole::sent; });
+    return sent == folders.cend() ? std::nullopt : std::optional<QString>(sent->imapName);
+}
+
+void MailStore::reportMissingCopies(const SendEmailResult& result)
+{
+    QStringList missing;
+    if (result.serverCopy == SendEmailResult::ServerCopy::failed)
+        missing.append(QStringLiteral("its copy in the Sent folder could not be filed (")
+            + result.serverCopyFailure.value_or(QString()) + u')');
+    if (result.localCopyFailure)
+        missing.append(QStringLiteral("its copy on this computer could not be kept (")
+            + *result.localCopyFailure + u')');
+    if (!missing.isEmpty())
+        setBannerError(QStringLiteral("Message sent, but ") + missing.join(QStringLiteral(" and ")) + u'.');
+}
+
+QCoro::Task<> MailStore::reloadOutboxItems(std::optional<QList<OutboxItem>> fallback)
+{
+    const QPointer self(this);
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadOutboxItems(); });
+    const auto loaded = co_await loadCall;
+    if (!self)
+        co_return;
+    if (loaded)
+        setOutboxItems(*loaded);
+    else if (fallback)
+        setOutboxItems(*fallback);
+}
+
+QCoro::Task<> MailStore::storeOutboxItem(OutboxItem item)
+{
+    const QPointer self(this);
+    const auto saveCall = onDatabase([item](MailDatabase& database) { database.saveOutboxItem(item); });
+    co_await saveCall;
+    if (!self)
+        co_return;
+    QCoro::Task<> reloaded = reloadOutboxItems(std::nullopt);
+    co_await reloaded;
+}
+
+// --- Sending -----------------------------------------------------------------------------------------
+
+QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, QList<EmailAddress> cc,
+    QList<EmailAddress> bcc, QString subject, QString textBody, std::optional<QString> htmlBody,
+    std::optional<QString> inReplyTo, QList<QString> references, QList<OutgoingAttachment> attachments,
+    std::optional<EmailSignature> signature, std::optional<EmailMessage> originalMessage,
+    bool markOriginalWaitingOn)
+{
+    const QPointer self(this);
+    OutgoingMessageDraft draft;
+    draft.from = EmailAddress::make(
+        account.displayName.isEmpty() ? std::nullopt : std::optional<QString>(account.displayName),
+        account.emailAddress);
+    draft.to = to;
+    draft.cc = cc;
+    draft.bcc = bcc;
+    draft.subject = subject;
+    draft.textBody = textBody;
+    draft.htmlBody = htmlBody;
+    draft.inReplyTo = inReplyTo;
+    draft.references = references;
+    draft.attachments = attachments;
+    draft.signature = signature;
+
+    const auto sendCall = QtConcurrent::run(&servicePool_,
+        [&service = syncService_, account, draft, sentFolder = sentFolderName(account.id),
+            save = saveSentToIMAP_] { return attemptToSend(service, account, draft, sentFolder, save); });
+    const SendAttempt attempt = co_await sendCall;
+    if (!self)
+        co_return;
+
+    if (attempt.result) {
+        if (originalMessage && markOriginalWaitingOn) {
+            CorrespondenceWorkflow workflow
+                = onDeskWithStatus(*originalMessage, originalMessage->workflow, WorkflowStatus::waitingOn);
+            workflow.reminderDate = std::nullopt;
+            workflow.updatedAt = now_();
+            QCoro::Task<bool> persisted = persistWorkflow(workflow, *originalMessage, false, std::nullopt);
+            co_await persisted;
+            if (!self)
+                co_return;
+        }
+        if (selectedMessageDetail_) {
+            const auto threadCall = onDatabase([message = *selectedMessageDetail_](MailDatabase& database) {
+                return database.loadThreadMessages(message);
+            });
+            const auto thread = co_await threadCall;
+            if (!self)
+                co_return;
+            setSelectedThreadMessages(thread ? *thread : QList<EmailMessage>());
+        }
+        showUndoToast(QStringLiteral("Message sent"));
+        triggerCelebration(CelebrationKind::mailSent, QStringLiteral("Message Sent"),
+            QStringLiteral("Delivered via ") + account.emailAddress);
+        reportMissingCopies(*attempt.result);
+        co_return;
+    }
+
+    const SendFailure failure = sortFailure(attempt.error.get());
+    if (failure == SendFailure::refusedForGood || failure == SendFailure::signInRefused)
+        attempt.error->raise();
+
+    OutboxItem item;
+    item.id = QStringLiteral("out_") + shortRandomID();
+    item.accountID = account.id;
+    item.draft = draft;
+    if (originalMessage)
+        item.originalMessageID = originalMessage->id();
+    item.markOriginalWaitingOn = markOriginalWaitingOn;
+    item.retryCount = 1;
+    item.lastError = attempt.errorMessage;
+    item.createdAt = now_();
+    // A queue that cannot be written loses nothing the composer still holds; the toast tells the truth
+    // about the attempt either way.
+    QCoro::Task<> queued = storeOutboxItem(item);
+    co_await queued;
+    if (!self)
+        co_return;
+    showUndoToast(failure == SendFailure::serverSaidLater
+            ? QStringLiteral("Saved to Outbox \u2014 will retry when connected")
+            : QStringLiteral("Offline \u2014 queued in Outbox"));
+}
+
+// --- The outbox --------------------------------------------------------------------------------------
+
+QCoro::Task<> MailStore::flushOutbox(OutboxFlush kind)
+{
+    const QPointer self(this);
+    if (isFlushingOutbox_) {
+        // The running flush walks the queue once more; the user's Retry Now keeps its meaning.
+        if (outboxFlushRequested_ != OutboxFlush::retryNow)
+            outboxFlushRequested_ = kind;
+        co_return;
+    }
+    isFlushingOutbox_ = true;
+    std::optional<OutboxFlush> next = kind;
+    while (next) {
+        outboxFlushRequested_.reset();
+        QCoro::Task<> walked = walkOutbox(*next);
+        co_await walked;
+        if (!self)
+            co_return;
+        next = outboxFlushRequested_;
+    }
+    isFlushingOutbox_ = false;
+}
+
+QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)
+{
+    const QPointer self(this);
+    if (!isOnline_ || outboxItems_.isEmpty())
+        co_return;
+    const QList<OutboxItem> queue = outboxItems_;
+    for (qsizetype index = 0; index < queue.size(); ++index) {
+        OutboxItem item = queue.at(index);
+        if (kind == OutboxFlush::automatic && refusedOutboxItemIDs_.contains(item.id))
+            continue;
+        const std::optional<IMAPAccount> owner = account(item.accountID);
+        if (!owner)
+            continue;
+        const auto sendCall = QtConcurrent::run(&servicePool_,
+            [&service = syncService_, account = *owner, draft = item.draft,
+                sentFolder = sentFolderName(owner->id),
+                save = saveSentToIMAP_] { return attemptToSend(service, account, draft, sentFolder, save); });
+        const SendAttempt attempt = co_await sendCall;
+        if (!self)
+            co_return;
+
+        if (attempt.result) {
+            QCoro::Task<> dropped = deleteOutboxItem(item);
+            co_await dropped;
+            if (!self)
+                co_return;
+            triggerCelebration(
+                CelebrationKind::mailSent, QStringLiteral("Outbox Delivered"), item.draft.subject);
+            reportMissingCopies(*attempt.result);
+            continue;
+        }
+
+        item.retryCount += 1;
+        item.lastError = attempt.errorMessage;
+        QCoro::Task<> counted = storeOutboxItem(item);
+        co_await counted;
+        if (!self)
+            co_return;
+        // Sent again at every flush, a refused message would be refused again; one whose delivery is
+        // unknown might arrive twice. The user is told once and decides (Retry Now or delete).
+        if (sortFailure(attempt.error.get()) == SendFailure::refusedForGood
+            && !refusedOutboxItemIDs_.contains(item.id)) {
+            refusedOutboxItemIDs_.insert(item.id);
+            setBannerError(QStringLiteral("The Outbox message \u201C%1\u201D was not sent: %2")
+                               .arg(item.draft.subject, attempt.errorMessage));
+        }
+    }
+}
+
+QCoro::Task<> MailStore::deleteOutboxItem(OutboxItem item)
+{
+    const QPointer self(this);
+    const auto deleteCall
+        = onDatabase([id = item.id](MailDatabase& database) { database.deleteOutboxItem(id); });
+    co_await deleteCall;
+    if (!self)
+        co_return;
+    refusedOutboxItemIDs_.remove(item.id);
+    QCoro::Task<> reloaded = reloadOutboxItems(QList<OutboxItem>());
+    co_await reloaded;
+}
+
+// --- Compose drafts ----------------------------------------------------------------------------------
+
+std::optional<ComposeDraft> MailStore::draft(const QString& id) const
+{
+    const auto found = std::find_if(composeDrafts_.cbegin(), composeDrafts_.cend(),
+        [&](const ComposeDraft& draft) { return draft.id == id; });
+    return found == composeDrafts_.cend() ? std::nullopt : std::optional<ComposeDraft>(*found);
+}
+
+QCoro::Task<> MailStore::saveComposeDraft(ComposeDraft draft)
+{
+    return changeComposeDrafts([draft](MailDatabase& database) { database.saveComposeDraft(draft); });
+}
+
+QCoro::Task<> MailStore::deleteComposeDraft(QString id)
+{
+    return changeComposeDrafts([id](MailDatabase& database) { database.deleteComposeDraft(id); });
+}
+
+QCoro::Task<> MailStore::changeComposeDrafts(std::function<void(MailDatabase&)> write)
+{
+    const QPointer self(this);
+    const auto writeCall = onDatabase(std::move(write));
+    const auto written = co_await writeCall;
+    if (!self || !succeeded(written))
+        co_return;
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadComposeDrafts(); });
+    const auto loaded = co_await loadCall;
+    if (self && succeeded(loaded))
+        setComposeDrafts(*loaded);
+}
+
+}  // namespace kaplo
