@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Models/MessageModels.h"
+
+#include <QList>
+#include <QString>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
+
+class QPalette;
+
+namespace kaplo {
+
+class DialogService;
+class MailPage;
+class UrlOpener;
+
+// The HTML body of the shown message, rendered safely (see MailPage): the reader pane describes it
+// anew on every redraw, and the view turns changes of that description into work on one long-lived
+// page. It also prints the page or saves it as a PDF when the store's request counters change.
+class HTMLMailWebView final : public QWebEngineView {
+    Q_OBJECT
+public:
+    struct Description {
+        QString html;  // the message's HTML body as cached
+        bool allowRemoteImages = false;
+        qint64 printRequestID = 0;
+        qint64 pdfExportRequestID = 0;
+        QString suggestedPDFName;
+        QList<EmailAttachment> inlineParts;  // the message's parts, for its "cid:" images
+
+        bool operator==(const Description&) const = default;
+    };
+
+    // A mail longer than this (in UTF-16 units) is prepared on a worker thread.
+    static constexpr qsizetype largestMailPreparedInWindow = 200'000;
+
+    HTMLMailWebView(std::shared_ptr<UrlOpener> urlOpener, std::shared_ptr<DialogService> dialogs,
+        QWidget* parent = nullptr);
+    ~HTMLMailWebView() override;
+
+    // Takes a new description: prints or exports for each counter that changed since the previous
+    // one (never on the first), then loads the content when its render key changed.
+    void apply(const Description& description);
+
+    [[nodiscard]] MailPage* mailPage() const { return page_; }
+
+    // Whether the HTML holds a double- or single-quoted src attribute starting with "http", or a CSS
+    // "url(" directly followed by "http", letter case aside.
+    [[nodiscard]] static bool containsRemoteResources(const QString& html);
+    // The document actually loaded: the style block put into a full document before its head end
+    // tag (or in front of all of it), or a fragment made a full UTF-8 document.
+    [[nodiscard]] static QString wrapHTML(const QString& html, const QString& styleBlock);
+    // The reader's typography for mail, in the palette's text and link colours.
+    [[nodiscard]] static QString readerStyleBlock(const QPalette& palette);
+    // What decides a reload: the HTML, the remote-content permission and the inline parts.
+    [[nodiscard]] static QString renderKey(const Description& description);
+
+Q_SIGNALS:
+    // The shown message asked for remote content that was refused.
+    void remoteContentBlocked();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void loadContent(const Description& description);
+    void startCapture();
+    void captureEnded();
+
+    // What the view remembers between descriptions.
+    struct Coordinator {
+        std::optional<QString> lastRenderedKey;
+        qint64 lastPrintRequestID = 0;
+        qint64 lastPDFRequestID = 0;
+        bool hasFinishedInitialUpdate = false;
+    };
+
+    std::shared_ptr<DialogService> dialogs_;
+    MailPage* page_ = nullptr;
+    Coordinator coordinator_;
+    // While a print or PDF capture of the shown page runs, a new message waits here, so that the
+    // capture gets the page that was shown when it was asked for.
+    int capturesInFlight_ = 0;
+    quint64 loadsStarted_ = 0;
+    std::optional<Description> heldLoad_;
+};
+
+}  // namespace kaplo

@@ -1,0 +1,36 @@
+#include "Views/MailViewServices.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QStandardPaths>
+
+namespace kaplo {
+
+void DesktopUrlOpener::openUrl(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+bool SystemDialogService::confirmPrint(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> SystemDialogService::chooseSaveFile(
+    QWidget* parent, const QString& suggestedName, const QString& nameFilter)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(nameFilter);
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace kaplo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace kaplo {
+
+// Where the mail view sends a link the user clicked: out of the app, to the desktop's handler.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void openUrl(const QUrl& url) = 0;
+};
+
+// Opens links through the desktop's default handlers (the browser, the mail program).
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    void openUrl(const QUrl& url) override;
+};
+
+// The modal questions of printing and saving, so that tests can answer them.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Shows the print dialog for the printer; true when the user chose to print.
+    virtual bool confirmPrint(QPrinter& printer, QWidget* parent) = 0;
+    // Asks where to save a file, offering `suggestedName`; the dialog asks before an existing file is
+    // replaced. None when the user cancelled.
+    [[nodiscard]] virtual std::optional<QString> chooseSaveFile(
+        QWidget* parent, const QString& suggestedName, const QString& nameFilter)
+        = 0;
+};
+
+// The desktop's print and file dialogs.
+class SystemDialogService final : public DialogService {
+public:
+    bool confirmPrint(QPrinter& printer, QWidget* parent) override;
+    [[nodiscard]] std::optional<QString> chooseSaveFile(
+        QWidget* parent, const QString& suggestedName, const QString& nameFilter) override;
+};
+
+}  // namespace kaplo
