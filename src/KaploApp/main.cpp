@@ -1,4 +1,5 @@
 #include "Views/KaploApp.h"
+#include "Views/MailPage.h"
 #include "Views/SingleInstance.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@
 // Starts Fennowick, or hands the launch's links to the Fennowick that runs already.
 int main(int argc, char** argv)
 {
+    // The web engine of the mail view learns its schemes and shares its GL contexts only when told
+    // before the application object exists.
+    kaplo::registerMailViewSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennowick"));
     QApplication::setApplicationName(QStringLiteral("Fennowick"));
