@@ -45,10 +45,10 @@ if [ -x "$FENNOWICK_ROOT/tests/support/with-keyring.sh" ]; then
   ctest_runner=("$FENNOWICK_ROOT/tests/support/with-keyring.sh")
 fi
 "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 \
-  --label-exclude gui
+  --label-exclude "gui|webengine"
 # Widget tests run in a virtual X server of their own. It must not reset when its last client leaves:
 # a test program that connects during the reset fails to start.
 "${ctest_runner[@]}" env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex gui
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine"
 
 "$FENNOWICK_ROOT/scripts/fuzz.sh" "${FENNOWICK_FUZZ_SECONDS:-15}"

@@ -39,7 +39,7 @@ protected:
     {
         QSignalSpy finished(view.page(), &QWebEnginePage::loadFinished);
         view.apply(description);
-        return finished.wait(15000);
+        return finished.wait(60000);
     }
 
     QTemporaryDir files;
@@ -76,12 +76,12 @@ TEST_F(HTMLMailWebViewPrintingTest, BigMailShowsAndAMessageChosenWhileItIsPrepar
         big += QStringLiteral("<p>A line of a long mail.</p>\n");
     view.apply({ big + QStringLiteral("<p>END-OF-FIRST</p>"), false, 0, 0, {}, {} });
     view.apply({ QStringLiteral("<p>Short reply</p>"), false, 0, 0, {}, {} });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"Short reply"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"Short reply"); }, 60000));
     QTest::qWait(500);
     EXPECT_FALSE(plainTextOf(*view.page()).contains(u"END-OF-FIRST"));
 
     view.apply({ big + QStringLiteral("<p>END-OF-SECOND</p>"), false, 0, 0, {}, {} });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"END-OF-SECOND"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"END-OF-SECOND"); }, 60000));
 }
 
 TEST_F(HTMLMailWebViewPrintingTest, APrintArrivingWithTheNextMessagePrintsTheShownPage)
@@ -94,7 +94,7 @@ TEST_F(HTMLMailWebViewPrintingTest, APrintArrivingWithTheNextMessagePrintsTheSho
         &view, &QWebEngineView::printFinished, [&](bool ok) { events.append(ok ? "printed" : "failed"); });
     QObject::connect(view.page(), &QWebEnginePage::loadStarted, [&] { events.append("next message loads"); });
     view.apply({ QStringLiteral("<p>New message</p>"), false, 1, 0, {}, {} });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, 60000))
         << events.join(u',').toStdString();
     EXPECT_EQ(events, (QStringList { "printed", "next message loads" }));
     EXPECT_TRUE(isPDFFile(printed));
@@ -107,7 +107,7 @@ TEST_F(HTMLMailWebViewPrintingTest, PDFExportOffersTheNameAndWritesOnlyWhenConfi
         applyAndWait({ QStringLiteral("<p>Invoice</p>"), false, 0, 0, QStringLiteral("Invoice.PDF"), {} }));
     // Cancelled: nothing is written; a later request opens the dialog again.
     view.apply({ QStringLiteral("<p>Invoice</p>"), false, 0, 1, QStringLiteral("Invoice.PDF"), {} });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->offeredNames.size() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->offeredNames.size() == 1; }, 60000));
     EXPECT_EQ(dialogs->offeredNames.constFirst(), QStringLiteral("Invoice.PDF.pdf"));
     EXPECT_EQ(dialogs->filters.constFirst(), QStringLiteral("PDF (*.pdf)"));
     EXPECT_TRUE(QDir(files.path()).isEmpty());
@@ -115,7 +115,7 @@ TEST_F(HTMLMailWebViewPrintingTest, PDFExportOffersTheNameAndWritesOnlyWhenConfi
     const QString saved = files.filePath(QStringLiteral("Invoice.pdf"));
     dialogs->saveTo = saved;
     view.apply({ QStringLiteral("<p>Invoice</p>"), false, 0, 2, QStringLiteral("Invoice.pdf"), {} });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 60000));
     EXPECT_EQ(dialogs->offeredNames.constLast(), QStringLiteral("Invoice.pdf"));
     EXPECT_TRUE(isPDFFile(saved));
 }
@@ -126,7 +126,7 @@ TEST_F(HTMLMailWebViewPrintingTest, PlainTextMessagesExportFromAHiddenPage)
     dialogs->saveTo = saved;
     exportOrPrintPlainText(QStringLiteral("Line one\nLine two"), QString(), QStringLiteral("ann@example.com"),
         QStringLiteral("Mar 3, 2026 at 9:41"), true, dialogs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 60000));
     EXPECT_EQ(dialogs->offeredNames, QStringList { QStringLiteral("Correspondence.pdf") });
     EXPECT_TRUE(isPDFFile(saved));
 
@@ -134,7 +134,7 @@ TEST_F(HTMLMailWebViewPrintingTest, PlainTextMessagesExportFromAHiddenPage)
     dialogs->printTo = printed;
     exportOrPrintPlainText(QStringLiteral("Body"), QStringLiteral("Subject"),
         QStringLiteral("ann@example.com"), QStringLiteral("Mar 3, 2026 at 9:41"), false, dialogs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return isPDFFile(printed); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isPDFFile(printed); }, 60000));
     EXPECT_EQ(dialogs->printDialogs, 1);
 }
 

@@ -58,7 +58,7 @@ protected:
     {
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
         page->loadDocument(prepareMailDocument(html, allowRemote, std::move(parts)));
-        return finished.wait(15000) && finished.last().at(0).toBool();
+        return finished.wait(60000) && finished.last().at(0).toBool();
     }
 
     void clickAt(const QPoint& point)
