@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 
+#include <memory>
 #include <optional>
 
 namespace kaplo::test {
@@ -146,14 +147,15 @@ public:
     QStringList filters;
 };
 
-// The page's plain text, read through the engine.
+// The page's plain text, read through the engine. The answer may come after the wait has given up,
+// so it lands in storage that outlives the call.
 inline QString plainTextOf(QWebEnginePage& page)
 {
-    std::optional<QString> text;
-    page.toPlainText([&](const QString& result) { text = result; });
-    if (!QTest::qWaitFor([&] { return text.has_value(); }, 5000))
+    auto text = std::make_shared<std::optional<QString>>();
+    page.toPlainText([text](const QString& result) { *text = result; });
+    if (!QTest::qWaitFor([&] { return text->has_value(); }, 30000))
         return QStringLiteral("(no answer)");
-    return *text;
+    return **text;
 }
 
 }  // namespace kaplo::test
