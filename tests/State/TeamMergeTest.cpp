@@ -4,10 +4,12 @@
 
 #include "State/MailStore.h"
 
+#include "IMAP/IMAPIdleMonitor.h"
 #include "State/TeamSupport.h"
 #include "Storage/MailDatabase.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
+#include "support/MailStoreTestPeer.h"
 #include "support/StoreTasks.h"
 #include "support/TemporaryCache.h"
 
@@ -35,6 +37,20 @@ QString uuidText(int n)
     return json::uuidText(uuid(n));
 }
 
+// A watcher whose connections fail before they open and that waits an hour before it tries again: the
+// accounts of these tests name hosts that must not be looked up.
+std::unique_ptr<IMAPIdleMonitor> idleWatcherThatNeverConnects()
+{
+    IMAPIdleTiming timing;
+    timing.firstBackoff = std::chrono::hours(1);
+    timing.maxBackoff = std::chrono::hours(1);
+    return std::make_unique<IMAPIdleMonitor>(
+        [](const QString&, quint16, IMAPSecurityMode) -> std::unique_ptr<SocketTransport> {
+            throw SocketTransportError::connectionFailed(QStringLiteral("no network in this test"));
+        },
+        timing);
+}
+
 class TeamMerge : public ::testing::Test {
 protected:
     TeamMerge() { store().setTeamSession(test::teamSession(server.url(), "tok", TeamRole::member)); }
@@ -57,7 +73,9 @@ protected:
     MailStore& store() { return harness.store(); }
 
     LocalHttpServer server;
-    MailStoreHarness harness;
+    MailStoreHarness harness { {}, {}, [](MailStoreEnvironment& environment) {
+                                  environment.makeIdleMonitor = [] { return idleWatcherThatNeverConnects(); };
+                              } };
 };
 
 // --- Workflows ------------------------------------------------------------------------------------------
@@ -295,6 +313,22 @@ TEST_F(TeamMerge, SharedAccountsArriveWithTheirPasswordsAndNeverTakeOverThisMemb
     EXPECT_EQ(storedAccount(uuid(9)), std::nullopt);
     EXPECT_EQ(database.loadAccounts().size(), 7);
     EXPECT_EQ(store().accounts(), database.loadAccounts());
+}
+
+TEST_F(TeamMerge, OnlyAccountsWithoutAWatchGetOneAtTheEnd)
+{
+    const IMAPAccount watched = localAccount(1, CorrespondenceVisibility::sharedOnDesk);
+    harness.database().saveAccount(watched);
+    MailStoreTestPeer::startIdleForAccount(store(), watched);
+    const IMAPIdleMonitor* watch = MailStoreTestPeer::idleMonitor(store(), watched.id);
+    TeamSyncPayload snapshot;
+    snapshot.accounts = { sharedAccount(1), sharedAccount(2) };
+
+    merge(snapshot);
+
+    EXPECT_EQ(MailStoreTestPeer::idleMonitorCount(store()), 2u);
+    EXPECT_EQ(MailStoreTestPeer::idleMonitor(store(), watched.id), watch);
+    EXPECT_NE(MailStoreTestPeer::idleMonitor(store(), uuid(2)), nullptr);
 }
 
 TEST_F(TeamMerge, ASharedAccountWhoseRowCannotBeSavedStillHasItsPasswordStored)

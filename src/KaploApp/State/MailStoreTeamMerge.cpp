@@ -204,6 +204,10 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
         setIsTeamSyncing(false);
         co_return;
     }
+    // New shared accounts get their IDLE watch here; the merge starts no mail sync of its own.
+    for (const IMAPAccount& account : std::as_const(accounts_))
+        if (!idleMonitors_.contains(account.id))
+            startIdleForAccount(account);
     QCoro::Task<> reloaded = reloadActiveView();
     co_await reloaded;
     if (!self)
