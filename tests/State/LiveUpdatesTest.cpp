@@ -91,6 +91,9 @@ protected:
         account.host = QStringLiteral("127.0.0.1");
         account.port = 1;
         account.security = IMAPSecurityMode::plaintext;
+        account.smtpHost = account.host;
+        account.smtpPort = account.port;
+        account.smtpSecurity = IMAPSecurityMode::plaintext;
         harness.service().addOrUpdateAccount(account, QStringLiteral("secret"));
         store().setAccounts({ account });
         store().setDesks(harness.database().loadDesks());
@@ -184,6 +187,29 @@ TEST_F(LiveUpdates, ACatchUpWakesItemsThenRestartsIdleThenSyncs)
     QTest::qWait(50);
     EXPECT_EQ(transcript, QStringList({ "idle, woken", "sync" }));
     EXPECT_EQ(MailStoreTestPeer::idleMonitorCount(store()), 1u);
+}
+
+// A message queued while offline goes out before the sync; a refused connection only counts a retry.
+TEST_F(LiveUpdates, TheCatchUpFlushesTheOutboxBeforeItSyncs)
+{
+    OutboxItem queued;
+    queued.id = QStringLiteral("out_queued");
+    queued.accountID = account.id;
+    queued.draft.from.address = account.username;
+    queued.draft.to = { EmailAddress { std::nullopt, QStringLiteral("bob@example.com") } };
+    queued.draft.subject = QStringLiteral("Sent when back online");
+    queued.draft.textBody = QStringLiteral("Hello");
+    queued.retryCount = 1;
+    queued.createdAt = QDateTime::currentDateTimeUtc();
+    harness.database().saveOutboxItem(queued);
+    store().setOutboxItems({ queued });
+    QObject::connect(&store(), &MailStore::outboxItemsChanged, [this] {
+        if (store().outboxItems().value(0).retryCount > 1 && !transcript.contains(QStringLiteral("flush")))
+            transcript.append(QStringLiteral("flush"));
+    });
+
+    ASSERT_TRUE(test::runToEnd(MailStoreTestPeer::handleSystemWakeOrReconnect(store())));
+    EXPECT_EQ(transcript, QStringList({ "flush", "sync" }));
 }
 
 // Signed in to a team, the catch-up ends with the team's state; a refusing server is enough to see

@@ -243,7 +243,11 @@ TEST_F(TriageFromTheListTest, MenuActionsOnTheStoreAndTheSelection)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return stored(offsite.id())->workflow.environment == Environment::desk; }, 5000));
     EXPECT_EQ(stored(offsite.id())->workflow.trayID, QStringLiteral("ticket"));
-    EXPECT_EQ(store.selectedMessageID(), listed(QStringLiteral("Lunch on Friday?")).id());
+    // The cache holds the move before the store has opened the next row and shown its toast.
+    const auto lunch = listed(QStringLiteral("Lunch on Friday?")).id();
+    (void)QTest::qWaitFor(
+        [&] { return store.selectedMessageID() == lunch && store.undoToastMessage().has_value(); }, 5000);
+    EXPECT_EQ(store.selectedMessageID(), lunch);
     EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Moved to Ticket Tray"));
 }
 

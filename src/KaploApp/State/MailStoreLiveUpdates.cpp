@@ -85,6 +85,10 @@ QCoro::Task<> MailStore::handleSystemWakeOrReconnect()
     for (const IMAPAccount& account : accountsToWatch)
         startIdleForAccount(account);
 
+    auto flushTask = flushOutbox();
+    co_await flushTask;
+    if (!self)
+        co_return;
     auto syncAllTask = syncAllAccounts();
     co_await syncAllTask;
     if (!self || !teamSession_)

@@ -74,6 +74,10 @@ QCoro::Task<> MailStore::bootstrap()
         const QList<IMAPAccount> accountsToWatch = accounts_;
         for (const IMAPAccount& account : accountsToWatch)
             startIdleForAccount(account);
+        auto flushTask = flushOutbox();
+        co_await flushTask;
+        if (!self)
+            co_return;
         auto syncTask = syncAllAccounts();
         co_await syncTask;
     } else if (!pendingInviteCode_) {
