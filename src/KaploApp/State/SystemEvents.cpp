@@ -108,10 +108,10 @@ void BootTimeTimer::start(std::chrono::milliseconds delay)
     using namespace std::chrono;
     // A zero time would disarm the timer instead of firing it at once.
     const nanoseconds wait = std::max<nanoseconds>(delay, nanoseconds(1));
-    itimerspec spec {};
-    spec.it_value.tv_sec = duration_cast<seconds>(wait).count();
-    spec.it_value.tv_nsec = (wait % seconds(1)).count();
-    timerfd_settime(descriptor_, 0, &spec, nullptr);
+    itimerspec firing {};
+    firing.it_value.tv_sec = duration_cast<seconds>(wait).count();
+    firing.it_value.tv_nsec = (wait % seconds(1)).count();
+    timerfd_settime(descriptor_, 0, &firing, nullptr);
 }
 
 void BootTimeTimer::expired()
