@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kaplo {
 namespace {
 
@@ -59,6 +61,15 @@ protected:
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
         page->loadDocument(prepareMailDocument(html, allowRemote, std::move(parts)));
         return finished.wait(60000) && finished.last().at(0).toBool();
+    }
+
+    // Puts a new page in the view. The engine cancels a refused mailto: navigation some time after
+    // handing it on, and that cancellation would stop whatever the same page loads next.
+    void replacePage()
+    {
+        std::unique_ptr<MailPage> previous(page);
+        page = new MailPage(opener, &view);
+        view.setPage(page);
     }
 
     void clickAt(const QPoint& point)
@@ -223,6 +234,7 @@ TEST_F(MailPageTest, ClickedLinksLeaveTheAppOnlyForWebAndMailAddresses)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        replacePage();
         opener->opened.clear();
         const QString link = QStringLiteral("<a href=\"%1\" target=\"%2\" style=\"%3\">link</a>")
                                  .arg(row.href, row.target, coveringStyle());
