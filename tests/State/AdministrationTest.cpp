@@ -13,11 +13,13 @@
 #include "support/TemporaryCache.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -597,14 +599,21 @@ TEST_F(Rules, ARuleFromTheSenderBelongsToTheActiveDeskAndTheWorkspaceFilter)
         if (row.sender)
             message.from = { EmailAddress { std::nullopt, *row.sender } };
         message.workflow.deskID = privateDesk;
+        QSet<QString> idsBefore;
+        for (const RoutingRule& rule : store().routingRules())
+            idsBefore.insert(rule.id);
         run(store().createRuleFromSender(
             message, row.wholeDomain, "default::invoice", CorrespondenceEnvironment::desk));
-        const RoutingRule& made = store().routingRules().first();
-        EXPECT_EQ(made.senderPattern, row.pattern);
-        EXPECT_EQ(made.deskID, "default");
-        EXPECT_EQ(made.targetWorkspaceID, "work");
-        EXPECT_EQ(made.targetTrayID, "default::invoice");
-        EXPECT_EQ(made.targetEnvironment, CorrespondenceEnvironment::desk);
+        // Rules made in quick succession can share their time, so the new one is found by its id.
+        const auto rules = store().routingRules();
+        const auto made = std::ranges::find_if(
+            rules, [&](const RoutingRule& rule) { return !idsBefore.contains(rule.id); });
+        ASSERT_NE(made, rules.end());
+        EXPECT_EQ(made->senderPattern, row.pattern);
+        EXPECT_EQ(made->deskID, "default");
+        EXPECT_EQ(made->targetWorkspaceID, "work");
+        EXPECT_EQ(made->targetTrayID, "default::invoice");
+        EXPECT_EQ(made->targetEnvironment, CorrespondenceEnvironment::desk);
     }
 }
 
