@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -218,6 +219,13 @@ TEST(KaploAppTest, SettingsOpensOneWindow)
     EXPECT_TRUE(opened->isVisible());
     settings->trigger();
     EXPECT_EQ(app.settingsWindow(), opened);
+    // Closing deletes it; the next opening builds a new one.
+    QPointer<QWidget> closed = opened;
+    closed->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 5000));
+    settings->trigger();
+    ASSERT_NE(app.settingsWindow(), nullptr);
+    EXPECT_TRUE(app.settingsWindow()->isVisible());
     EXPECT_EQ(entryTitles(*file).last(), QStringLiteral("Quit"));
     EXPECT_EQ(file->actions().last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }

@@ -7,7 +7,7 @@
 #include "Storage/MailDatabase.h"
 #include "Views/KaploMenuCommands.h"
 #include "Views/MainMailWindow.h"
-#include "Views/PlaceholderPane.h"
+#include "Views/SettingsView.h"
 #include "Views/StartupErrorView.h"
 
 #include <QApplication>
@@ -20,7 +20,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -29,7 +28,6 @@ namespace kaplo {
 namespace {
 
 const QString keychainService = QStringLiteral("com.fennowick.mail.imap");
-constexpr QSize settingsWindowSize { 680, 480 };
 
 }  // namespace
 
@@ -137,11 +135,9 @@ void KaploApp::activate(const QList<QUrl>& links)
 void KaploApp::openSettings()
 {
     if (!m_settingsWindow) {
-        m_settingsWindow = new QWidget(nullptr, Qt::Window);
-        m_settingsWindow->setWindowTitle(QStringLiteral("Settings"));
-        auto* layout = new QVBoxLayout(m_settingsWindow);
-        layout->addWidget(new PlaceholderPane(QStringLiteral("Settings"), m_settingsWindow));
-        m_settingsWindow->resize(settingsWindowSize);
+        SettingsServices services;
+        services.raiseMainWindow = [this] { showWindow(); };
+        m_settingsWindow = new SettingsWindow(m_store.get(), std::move(services));
     }
     m_settingsWindow->show();
     m_settingsWindow->raise();

@@ -1,0 +1,112 @@
+#include "Views/SettingsView.h"
+
+#include "State/MailStore.h"
+#include "Views/PlaceholderPane.h"
+#include "Views/SymbolImages.h"
+#include "Views/Theme.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kaplo {
+
+namespace {
+
+constexpr QSize contentSize { 820, 590 };
+
+// One builder per tab: each is the one place where its tab's widget is made, so a tab replaces its
+// placeholder by changing one line here. The window takes ownership of what a builder returns.
+QWidget* buildAccountsTab(SettingsContext&)
+{
+    return new PlaceholderPane(QStringLiteral("Accounts"));
+}
+
+QWidget* buildDesksAndTeamTab(SettingsContext&)
+{
+    return new PlaceholderPane(QStringLiteral("Desks & Team"));
+}
+
+QWidget* buildWorkspacesAndTraysTab(SettingsContext&)
+{
+    return new PlaceholderPane(QStringLiteral("Workspaces & Trays"));
+}
+
+QWidget* buildSignaturesTab(SettingsContext&)
+{
+    return new PlaceholderPane(QStringLiteral("Signatures"));
+}
+
+QWidget* buildRulesTab(SettingsContext&)
+{
+    return new PlaceholderPane(QStringLiteral("Rules"));
+}
+
+QWidget* buildReadingTab(SettingsContext&)
+{
+    return new PlaceholderPane(QStringLiteral("Reading & Alerts"));
+}
+
+struct SettingsTab {
+    QString title;
+    QString symbolName;
+    QWidget* (*build)(SettingsContext&);
+};
+
+// In the window's order.
+const SettingsTab settingsTabs[] = {
+    { QStringLiteral("Accounts"), QStringLiteral("at"), buildAccountsTab },
+    { QStringLiteral("Desks & Team"), QStringLiteral("desktopcomputer"), buildDesksAndTeamTab },
+    { QStringLiteral("Workspaces & Trays"), QStringLiteral("square.grid.2x2"), buildWorkspacesAndTraysTab },
+    { QStringLiteral("Signatures"), QStringLiteral("signature"), buildSignaturesTab },
+    { QStringLiteral("Rules"), QStringLiteral("arrow.triangle.branch"), buildRulesTab },
+    { QStringLiteral("Reading & Alerts"), QStringLiteral("bell.badge"), buildReadingTab },
+};
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_fileDialogs(
+          services.fileDialogs ? std::move(services.fileDialogs) : std::make_shared<DesktopFileDialogs>())
+    , m_confirmations(services.confirmations ? std::move(services.confirmations)
+                                             : std::make_shared<DesktopConfirmations>())
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    setObjectName(QStringLiteral("SettingsWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    if (!store) {
+        setFixedSize(contentSize);
+        return;
+    }
+    m_context = std::make_unique<SettingsContext>(SettingsContext { *store, *m_fileDialogs, *m_confirmations,
+        services.raiseMainWindow ? std::move(services.raiseMainWindow) : [] {} });
+    buildTabs();
+    layout->addWidget(m_tabs);
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    // The tabs go before the context they refer to.
+    delete m_tabs;
+}
+
+void SettingsWindow::buildTabs()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
+    m_tabs->setFixedSize(contentSize);
+    m_tabs->setDocumentMode(true);
+    for (const SettingsTab& tab : settingsTabs) {
+        m_tabs->addTab(
+            tab.build(*m_context), symbolIcon(tab.symbolName, Theme::secondary()), uiText(tab.title));
+    }
+}
+
+}  // namespace kaplo
