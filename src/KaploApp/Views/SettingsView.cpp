@@ -1,6 +1,7 @@
 #include "Views/SettingsView.h"
 
 #include "State/MailStore.h"
+#include "Views/AccountsSettingsTab.h"
 #include "Views/PlaceholderPane.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
@@ -18,9 +19,9 @@ constexpr QSize contentSize { 820, 590 };
 
 // One builder per tab: each is the one place where its tab's widget is made, so a tab replaces its
 // placeholder by changing one line here. The window takes ownership of what a builder returns.
-QWidget* buildAccountsTab(SettingsContext&)
+QWidget* buildAccountsTab(SettingsContext& context)
 {
-    return new PlaceholderPane(QStringLiteral("Accounts"));
+    return new AccountsSettingsTab(context);
 }
 
 QWidget* buildDesksAndTeamTab(SettingsContext&)
@@ -104,9 +105,25 @@ void SettingsWindow::buildTabs()
     m_tabs->setFixedSize(contentSize);
     m_tabs->setDocumentMode(true);
     for (const SettingsTab& tab : settingsTabs) {
-        m_tabs->addTab(
-            tab.build(*m_context), symbolIcon(tab.symbolName, Theme::secondary()), uiText(tab.title));
+        auto* page = new QWidget(m_tabs);
+        page->setObjectName(tab.title);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(page, symbolIcon(tab.symbolName, Theme::secondary()), uiText(tab.title));
     }
+    // A tab is built when first shown, so that the window opens as fast with many accounts, rules and
+    // signatures as with none; once built it keeps its state while the window lives.
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::buildTab);
+    buildTab(m_tabs->currentIndex());
+}
+
+void SettingsWindow::buildTab(int index)
+{
+    QWidget* page = m_tabs->widget(index);
+    if (!page || !page->layout()->isEmpty())
+        return;
+    QWidget* content = settingsTabs[index].build(*m_context);
+    page->layout()->addWidget(content);
 }
 
 }  // namespace kaplo

@@ -50,6 +50,7 @@ public:
 
 private:
     void buildTabs();
+    void buildTab(int index);
 
     std::shared_ptr<FileDialogs> m_fileDialogs;
     std::shared_ptr<Confirmations> m_confirmations;
