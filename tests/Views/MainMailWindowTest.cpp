@@ -4,6 +4,8 @@
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/MessageListView.h"
+#include "Views/MyDeskDashboardView.h"
+#include "Views/SidebarView.h"
 #include "Views/Spring.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
@@ -64,6 +66,8 @@ TEST_F(MainMailWindowTest, OpensAtItsDefaultSizeWithTheDeskOverview)
     EXPECT_TRUE(window.showsDashboard());
     EXPECT_FALSE(window.errorStrip().isVisible());
     EXPECT_EQ(window.searchField().placeholderText(), QStringLiteral("Search correspondence"));
+    // Cards and pills made at start-up show once their layouts have run.
+    QApplication::processEvents();
     test::saveScreenshot(window, QStringLiteral("main-window"));
 }
 
@@ -253,11 +257,11 @@ TEST_F(MainMailWindowTest, TheToastOffersUndoOnlyForItsOwnMove)
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedTray() == QStringLiteral("order"); }, 5000));
 }
 
-// The list column may hold several stops (its filters, its rows or a placeholder's button); Tab
-// passes through it between the sidebar and the reader.
-TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)
+// The list column and the overview hold several stops (pills, chips, rows, cards), some made long
+// after the window; Tab passes through each as one area between the sidebar and the reader, in
+// that order whenever they were made, and Shift+Tab walks the same way back.
+TEST_F(MainMailWindowTest, TabWalksSearchSidebarContentAndReaderBothWays)
 {
-    store.navigate(SidebarDestination::reception());
     // The welcome sheet of start-up had the keyboard: give it back to the window, again until the
     // sheet's closing has let go of it.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -269,22 +273,96 @@ TEST_F(MainMailWindowTest, TabGoesFromSearchToSidebarListAndReader)
             return window.isActiveWindow();
         },
         10000));
-    window.searchField().setFocus();
     auto* list = window.findChild<MessageListView*>();
+    auto* overview = window.findChild<MyDeskDashboardView*>();
     ASSERT_NE(list, nullptr);
-    QStringList areas;
-    for (int step = 0; step < 12 && !areas.contains(QStringLiteral("Reader")); ++step) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        const QString area
-            = list->isAncestorOf(focused) ? QStringLiteral("Message List") : focused->objectName();
-        if (areas.isEmpty() || areas.last() != area)
-            areas.append(area);
-        QTest::keyClick(focused, Qt::Key_Tab);
+    ASSERT_NE(overview, nullptr);
+    // The areas that one round of `key` passes through from the search field back to it.
+    const auto round = [&](Qt::Key key) {
+        window.searchField().setFocus();
+        QStringList areas { QStringLiteral("searchField") };
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr || focused == &window.searchField())
+                break;
+            const QString area = list->isAncestorOf(focused)             ? QStringLiteral("Message List")
+                : overview->isAncestorOf(focused) || focused == overview ? QStringLiteral("Overview")
+                                                                         : focused->objectName();
+            if (areas.last() != area)
+                areas.append(area);
+        }
+        return areas;
+    };
+
+    store.navigate(SidebarDestination::reception());
+    // Pills made now, after the window, still belong to the list's area.
+    BusinessWorkspace workspace;
+    workspace.id = QStringLiteral("ws_late");
+    workspace.name = QStringLiteral("Made Late");
+    QList<BusinessWorkspace> workspaces = store.workspaces();
+    workspaces.append(workspace);
+    store.setWorkspaces(workspaces);
+    QApplication::processEvents();
+    const QStringList listRound { QStringLiteral("searchField"), QStringLiteral("deskSwitcher"),
+        QStringLiteral("sidebarList"), QStringLiteral("Message List"), QStringLiteral("Reader") };
+    EXPECT_EQ(round(Qt::Key_Tab), listRound);
+    QStringList back = listRound.mid(1);
+    std::reverse(back.begin(), back.end());
+    back.prepend(QStringLiteral("searchField"));
+    EXPECT_EQ(round(Qt::Key_Backtab), back);
+
+    store.navigate(SidebarDestination::myDeskOverview());
+    EXPECT_EQ(round(Qt::Key_Tab),
+        QStringList({ QStringLiteral("searchField"), QStringLiteral("deskSwitcher"),
+            QStringLiteral("sidebarList"), QStringLiteral("Overview") }));
+}
+
+// With an account and mail, the sidebar counts Reception and the tray, and the overview leads there.
+TEST_F(MainMailWindowTest, WithAnAccountTheSidebarAndTheOverviewLeadToItsMail)
+{
+    const QUuid account = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    harness.database().saveAccount(fixtures::account(account));
+    QList<EmailMessage> mail;
+    for (quint32 uid = 1; uid <= 3; ++uid) {
+        mail.append(
+            fixtures::message(account, QStringLiteral("INBOX"), uid, QStringLiteral("Invoice %1").arg(uid),
+                QStringLiteral("billing@example.com"), 1'700'000'000 + uid));
     }
-    EXPECT_EQ(areas,
-        QStringList({ QStringLiteral("searchField"), QStringLiteral("Sidebar"),
-            QStringLiteral("Message List"), QStringLiteral("Reader") }));
+    harness.database().upsertMessages(mail, CorrespondenceEnvironment::desk);
+    store.setAccounts(harness.database().loadAccounts());
+    store.setTrays(harness.database().loadTrays(QStringLiteral("default")));
+    store.setMessages(harness.database().loadCorrespondence({}));
+    ASSERT_TRUE(test::runToEnd(store.moveToTray(store.messages().value(0), QStringLiteral("invoice"))));
+    store.navigate(SidebarDestination::myDeskOverview());
+    ASSERT_TRUE(test::runToEnd(store.reloadActiveView()));
+    store.setUndoToastMessage(std::nullopt);
+
+    auto* sidebar = window.findChild<SidebarView*>();
+    ASSERT_NE(sidebar, nullptr);
+    const auto badgeOf = [&](const QString& title) {
+        for (const SidebarEntry& entry : sidebar->model().entries()) {
+            if (entry.title == title)
+                return entry.badge;
+        }
+        return qint64(-1);
+    };
+    EXPECT_EQ(badgeOf(QStringLiteral("Reception")), 2);
+    EXPECT_EQ(badgeOf(QStringLiteral("Invoice Tray")), 1);
+    auto* overview = window.findChild<MyDeskDashboardView*>();
+    ASSERT_NE(overview, nullptr);
+    QPushButton* review = &overview->reviewReceptionButton();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return review->isVisible(); }, 2000));
+    EXPECT_EQ(review->text(), QStringLiteral("Review Reception (2)"));
+    // The status cards' counts roll to their values.
+    QTest::qWait(SpringCurve { 0.3, 0.8 }.settleMilliseconds());
+    test::saveScreenshot(window, QStringLiteral("main-window-with-account"));
+
+    QTest::mouseClick(review, Qt::LeftButton);
+    EXPECT_EQ(store.destination(), SidebarDestination::reception());
+    EXPECT_FALSE(window.showsDashboard());
+    QTest::qWait(300);
+    test::saveScreenshot(window, QStringLiteral("main-window-reception"));
 }
 
 TEST_F(MainMailWindowTest, TheTitleFollowsTheDestination)

@@ -84,6 +84,7 @@ MainMailWindow* KaploApp::mainWindow() const
 void KaploApp::buildMainWindow()
 {
     auto window = std::make_unique<MainMailWindow>(*m_store);
+    connect(window.get(), &MainMailWindow::settingsRequested, this, &KaploApp::openSettings);
     connect(window.get(), &MainMailWindow::firstViewLoaded, this,
         [this] { QTimer::singleShot(0, this, &KaploApp::firstFrameReady); });
     m_window = std::move(window);

@@ -1,12 +1,15 @@
 #include "Views/MainMailWindow.h"
 
 #include "Views/CelebrationAndUndoBanners.h"
+#include "Views/DeskSwitcherHeader.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/MainWindowToolbar.h"
 #include "Views/MessageListView.h"
+#include "Views/MyDeskDashboardView.h"
 #include "Views/OverlayMotion.h"
 #include "Views/PlaceholderPane.h"
+#include "Views/SidebarView.h"
 #include "Views/Spring.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
@@ -25,12 +28,14 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <tuple>
+
 namespace kaplo {
 
 namespace {
 
 constexpr QSize defaultWindowSize { 1260, 800 };
-constexpr int sidebarWidth = 250;
 constexpr int toastBottomPadding = 18;
 constexpr int celebrationTopPadding = 14;
 constexpr int celebrationTrailingPadding = 18;
@@ -54,23 +59,17 @@ MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
     auto* split = new QSplitter(Qt::Horizontal, central);
     split->setObjectName(QStringLiteral("sidebarSplit"));
     split->setChildrenCollapsible(false);
-    m_sidebar = new PlaceholderPane(QStringLiteral("Sidebar"), split);
-    m_sidebar->setMinimumWidth(200);
+    m_sidebar = new SidebarView(
+        m_store, [this] { Q_EMIT settingsRequested(); }, split);
     split->addWidget(m_sidebar);
     split->addWidget(buildMainArea());
     split->setStretchFactor(1, 1);
-    split->setSizes({ sidebarWidth, defaultWindowSize.width() - sidebarWidth });
+    split->setSizes({ SidebarView::idealWidth, defaultWindowSize.width() - SidebarView::idealWidth });
     column->addWidget(split, 1);
     setCentralWidget(central);
 
     buildToolbar();
     m_sheets = new MainWindowSheetsHost(m_store, *this, mainWindowSheets());
-
-    // Keyboard order: search, sidebar, then the list (or the overview) and the reader.
-    setTabOrder(m_searchField, m_sidebar);
-    setTabOrder(m_sidebar, m_dashboard);
-    setTabOrder(m_dashboard, m_list);
-    setTabOrder(m_list, m_reader);
 
     followStore();
     showBannerError();
@@ -137,7 +136,7 @@ QWidget* MainMailWindow::buildMainArea()
     auto* layout = new QVBoxLayout(m_mainArea);
     layout->setContentsMargins(0, 0, 0, 0);
     m_content = new QStackedWidget(m_mainArea);
-    m_dashboard = new PlaceholderPane(QStringLiteral("Desk Overview"), m_content);
+    m_dashboard = new MyDeskDashboardView(m_store, m_content);
     m_listAndReader = new QSplitter(Qt::Horizontal, m_content);
     m_listAndReader->setChildrenCollapsible(false);
     m_list = new MessageListView(m_store, m_listAndReader);
@@ -277,6 +276,58 @@ void MainMailWindow::placeOverlays()
             celebrationTopPadding - celebrationCard.top()));
     m_undoToast->raise();
     m_celebration->raise();
+}
+
+// Qt keeps the focus chain in the order the widgets were made, and the panes make and replace
+// their pills and cards as the state changes, so a chain set up here would not hold. Tab instead
+// walks the window's areas in order (the toolbar with the search field, the error strip, the
+// sidebar, the overview or the list, the reader, the overlays), each area in reading order.
+QList<QWidget*> MainMailWindow::tabStops() const
+{
+    const QList<const QWidget*> areas { m_toolbar, m_errorStrip, m_sidebar, m_dashboard, m_list, m_reader,
+        m_undoToast, m_celebration };
+    const auto areaOf = [&](const QWidget* widget) {
+        const auto area = std::find_if(areas.begin(), areas.end(),
+            [&](const QWidget* candidate) { return candidate == widget || candidate->isAncestorOf(widget); });
+        return static_cast<int>(area - areas.begin());
+    };
+    struct Stop {
+        QWidget* widget;
+        int area;
+        QPoint place;
+    };
+    QList<Stop> stops;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        // A widget that hands its focus to another is reached through that one.
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->focusProxy() == nullptr
+            && widget->isVisible() && widget->isEnabled() && widget->window() == this) {
+            stops.append({ widget, areaOf(widget), widget->mapTo(this, QPoint(0, 0)) });
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& left, const Stop& right) {
+        return std::tuple(left.area, left.place.y(), left.place.x())
+            < std::tuple(right.area, right.place.y(), right.place.x());
+    });
+    QList<QWidget*> widgets;
+    widgets.reserve(stops.size());
+    for (const Stop& stop : stops)
+        widgets.append(stop.widget);
+    return widgets;
+}
+
+bool MainMailWindow::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty())
+        return QMainWindow::focusNextPrevChild(next);
+    const qsizetype current = stops.indexOf(focusWidget());
+    qsizetype target = 0;
+    if (current < 0)
+        target = next ? 0 : stops.size() - 1;
+    else
+        target = (current + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool MainMailWindow::eventFilter(QObject* watched, QEvent* event)

@@ -17,6 +17,7 @@ class CelebrationOverlayBanner;
 class LineLimitedLabel;
 class MainWindowSheetsHost;
 class MainWindowToolbar;
+class SidebarView;
 class OverlayMotion;
 class UndoToastBanner;
 
@@ -47,6 +48,9 @@ public:
     [[nodiscard]] bool hasStartedBootstrap() const { return m_bootstrapStarted; }
 
 Q_SIGNALS:
+    // The user asked for the settings window (the sidebar's "Settings…", the desk menu's "Manage
+    // Desks & Team…").
+    void settingsRequested();
     // The start-up of the first show has loaded the first view; it may still be syncing the accounts.
     void firstViewLoaded();
     // The start-up of the first show has ended.
@@ -55,6 +59,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildErrorStrip();
@@ -68,6 +73,7 @@ private:
     void showUndoToast();
     void showCelebration();
     void placeOverlays();
+    [[nodiscard]] QList<QWidget*> tabStops() const;
     QCoro::Task<> bootstrap();
     void announceFirstView();
 
@@ -77,7 +83,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QWidget* m_errorStrip = nullptr;
     LineLimitedLabel* m_errorText = nullptr;
-    QWidget* m_sidebar = nullptr;
+    SidebarView* m_sidebar = nullptr;
     QWidget* m_mainArea = nullptr;
     QStackedWidget* m_content = nullptr;
     QWidget* m_dashboard = nullptr;
