@@ -24,7 +24,7 @@ ComposeDraft composed(const QString& id, const QString& subject, qint64 updated)
     return draft;
 }
 
-void run(QCoro::Task<> task)
+template <typename T> void run(QCoro::Task<T> task)
 {
     ASSERT_TRUE(test::runToEnd(std::move(task)));
 }

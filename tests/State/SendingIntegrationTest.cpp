@@ -11,12 +11,11 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/Maildir.h"
+#include "support/ServerAccounts.h"
 #include "support/StoreTasks.h"
 #include "support/TemporaryCache.h"
 #include "support/TestServers.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -67,17 +66,7 @@ public:
         IMAPSyncService::Settings settings;
         settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
         harness = std::make_unique<test::MailStoreHarness>(MailStoreTimings {}, std::move(settings));
-        account.id = QUuid::createUuid();
-        account.displayName = QStringLiteral("Ann Sender");
-        account.emailAddress = user.name + QStringLiteral("@example.com");
-        account.host = dovecot->host;
-        account.port = dovecot->imapPort;
-        account.security = IMAPSecurityMode::starttls;
-        account.username = user.name;
-        account.smtpHost = smtp->host;
-        account.smtpPort = smtp->startTLSPort;
-        account.smtpSecurity = IMAPSecurityMode::starttls;
-        account.deskID = QStringLiteral("default");
+        account = test::serverAccount(*dovecot, *smtp, user);
         harness->service().addOrUpdateAccount(account, user.password);
         store().setAccounts({ account });
         store().setDesks(harness->database().loadDesks());
@@ -95,18 +84,7 @@ public:
     }
 
     // How many messages with this subject the SMTP server has accepted.
-    int delivered(const QString& subject) const
-    {
-        const QDir out(smtp->outDir);
-        int count = 0;
-        for (const QString& name : out.entryList({ QStringLiteral("*.eml") }, QDir::Files)) {
-            QFile eml(out.filePath(name));
-            if (eml.open(QIODevice::ReadOnly)
-                && eml.readAll().contains("\r\nSubject: " + subject.toUtf8() + "\r\n"))
-                ++count;
-        }
-        return count;
-    }
+    int delivered(const QString& subject) const { return test::deliveredCount(*smtp, subject); }
 
     QCoro::Task<> send(
         const QString& subject, const QString& to, std::optional<EmailMessage> original = std::nullopt)

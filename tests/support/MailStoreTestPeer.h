@@ -42,6 +42,12 @@ public:
         return store.handleSystemWakeOrReconnect();
     }
     static void startDeferredWakeLoop(MailStore& store) { store.startDeferredWakeLoop(); }
+    // Runs `work` on the store's cache thread, in turn with the store's own calls: a blocking `work`
+    // holds back every cache call made after it, as a slow disk would.
+    static QFuture<void> runOnDatabaseThread(MailStore& store, std::function<void()> work)
+    {
+        return store.databaseQueue_.run(std::move(work));
+    }
 
     static std::size_t idleMonitorCount(MailStore& store) { return store.idleMonitors_.size(); }
     static IMAPIdleMonitor* idleMonitor(MailStore& store, const QUuid& accountID)

@@ -560,7 +560,10 @@ public:
     // server's "try later") queues the message in the outbox with a toast saying so, and the call
     // returns. A refusal that sending again cannot mend is thrown to the caller as its SMTPError and
     // nothing is queued: the sign-in refused, any 5xx refusal, a message that cannot be sent as it
-    // stands, or one whose delivery was never confirmed (sending it again could deliver it twice).
+    // stands, or one whose delivery was never confirmed (sending it again could deliver it twice). A
+    // message the outbox could not keep is thrown as OutboxError, so that the caller keeps it. The
+    // original's workflow is read again from the cache before it is put on Waiting On, so that a
+    // change made while the reply was written stays.
     QCoro::Task<> sendEmail(IMAPAccount account, QList<EmailAddress> to, QList<EmailAddress> cc,
         QList<EmailAddress> bcc, QString subject, QString textBody, std::optional<QString> htmlBody,
         std::optional<QString> inReplyTo, QList<QString> references, QList<OutgoingAttachment> attachments,
@@ -576,9 +579,10 @@ public:
     // The composer's saved draft with exactly this identifier (a ComposerContext's id). Follows
     // `composeDrafts`.
     [[nodiscard]] std::optional<ComposeDraft> draft(const QString& id) const;
-    // Stores the draft as given (one row per identifier) and reloads `composeDrafts`.
-    QCoro::Task<> saveComposeDraft(ComposeDraft draft);
-    QCoro::Task<> deleteComposeDraft(QString id);
+    // Stores the draft as given (one row per identifier) and reloads `composeDrafts`; false, with the
+    // banner, when the cache did not take it. Saves and deletes reach the cache in call order.
+    QCoro::Task<bool> saveComposeDraft(ComposeDraft draft);
+    QCoro::Task<bool> deleteComposeDraft(QString id);
 
     // --- Toasts ------------------------------------------------------------------------------------
 
@@ -984,12 +988,13 @@ private:
     QCoro::Task<> walkOutbox(OutboxFlush kind);
     // Replaces `outboxItems` with the cache's outbox; `fallback` when the cache fails.
     QCoro::Task<> reloadOutboxItems(std::optional<QList<OutboxItem>> fallback);
-    // Writes a new or counted-up item (a failure is dropped) and reloads `outboxItems`.
-    QCoro::Task<> storeOutboxItem(OutboxItem item);
+    // Writes a new or counted-up item and reloads `outboxItems`; the failure's message when the cache
+    // did not take it.
+    QCoro::Task<std::optional<QString>> storeOutboxItem(OutboxItem item);
     // Shows in the banner which copy of a sent message is missing, if one is.
     void reportMissingCopies(const SendEmailResult& result);
     // The cache write of a draft, then `composeDrafts` reloaded; a failure ends it in the banner.
-    QCoro::Task<> changeComposeDrafts(std::function<void(MailDatabase&)> write);
+    QCoro::Task<bool> changeComposeDrafts(std::function<void(MailDatabase&)> write);
 
     // The reader and the marks.
     [[nodiscard]] std::optional<IMAPAccount> account(const QUuid& id) const;

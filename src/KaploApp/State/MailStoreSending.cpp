@@ -5,6 +5,7 @@
 #include "IMAP/IMAPSyncService.h"
 #include "SMTP/SMTPError.h"
 #include "State/MailStoreAdmin_p.h"
+#include "State/OutboxError.h"
 #include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
@@ -90,15 +91,16 @@ QCoro::Task<> MailStore::reloadOutboxItems(std::optional<QList<OutboxItem>> fall
         setOutboxItems(*fallback);
 }
 
-QCoro::Task<> MailStore::storeOutboxItem(OutboxItem item)
+QCoro::Task<std::optional<QString>> MailStore::storeOutboxItem(OutboxItem item)
 {
     const QPointer self(this);
     const auto saveCall = onDatabase([item](MailDatabase& database) { database.saveOutboxItem(item); });
-    co_await saveCall;
+    const auto saved = co_await saveCall;
     if (!self)
-        co_return;
+        co_return std::nullopt;
     QCoro::Task<> reloaded = reloadOutboxItems(std::nullopt);
     co_await reloaded;
+    co_return saved ? std::nullopt : std::optional<QString>(saved.errorMessage());
 }
 
 // --- Sending -----------------------------------------------------------------------------------------
@@ -134,6 +136,15 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
 
     if (attempt.result) {
         if (originalMessage && markOriginalWaitingOn) {
+            // The reply may have taken a while: triage done meanwhile is the record to start from.
+            const auto latestCall = onDatabase([id = originalMessage->id()](MailDatabase& database) {
+                return database.loadMessageDetail(id);
+            });
+            const auto latest = co_await latestCall;
+            if (!self)
+                co_return;
+            if (latest && *latest)
+                originalMessage->workflow = (*latest)->workflow;
             CorrespondenceWorkflow workflow
                 = onDeskWithStatus(*originalMessage, originalMessage->workflow, WorkflowStatus::waitingOn);
             workflow.reminderDate = std::nullopt;
@@ -173,12 +184,13 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
     item.retryCount = 1;
     item.lastError = attempt.errorMessage;
     item.createdAt = now_();
-    // A queue that cannot be written loses nothing the composer still holds; the toast tells the truth
-    // about the attempt either way.
-    QCoro::Task<> queued = storeOutboxItem(item);
-    co_await queued;
+    // A queue that cannot be written would lose the message once the composer closes: it is thrown back.
+    QCoro::Task<std::optional<QString>> queued = storeOutboxItem(item);
+    const std::optional<QString> notQueued = co_await queued;
     if (!self)
         co_return;
+    if (notQueued)
+        throw OutboxError::notQueued(attempt.errorMessage, *notQueued);
     showUndoToast(failure == SendFailure::serverSaidLater
             ? QStringLiteral("Saved to Outbox \u2014 will retry when connected")
             : QStringLiteral("Offline \u2014 queued in Outbox"));
@@ -242,7 +254,8 @@ QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)
 
         item.retryCount += 1;
         item.lastError = attempt.errorMessage;
-        QCoro::Task<> counted = storeOutboxItem(item);
+        // A count that cannot be written leaves the item as it was, to be sent at the next flush.
+        QCoro::Task<std::optional<QString>> counted = storeOutboxItem(item);
         co_await counted;
         if (!self)
             co_return;
@@ -279,27 +292,28 @@ std::optional<ComposeDraft> MailStore::draft(const QString& id) const
     return found == composeDrafts_.cend() ? std::nullopt : std::optional<ComposeDraft>(*found);
 }
 
-QCoro::Task<> MailStore::saveComposeDraft(ComposeDraft draft)
+QCoro::Task<bool> MailStore::saveComposeDraft(ComposeDraft draft)
 {
     return changeComposeDrafts([draft](MailDatabase& database) { database.saveComposeDraft(draft); });
 }
 
-QCoro::Task<> MailStore::deleteComposeDraft(QString id)
+QCoro::Task<bool> MailStore::deleteComposeDraft(QString id)
 {
     return changeComposeDrafts([id](MailDatabase& database) { database.deleteComposeDraft(id); });
 }
 
-QCoro::Task<> MailStore::changeComposeDrafts(std::function<void(MailDatabase&)> write)
+QCoro::Task<bool> MailStore::changeComposeDrafts(std::function<void(MailDatabase&)> write)
 {
     const QPointer self(this);
     const auto writeCall = onDatabase(std::move(write));
     const auto written = co_await writeCall;
     if (!self || !succeeded(written))
-        co_return;
+        co_return false;
     const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadComposeDrafts(); });
     const auto loaded = co_await loadCall;
     if (self && succeeded(loaded))
         setComposeDrafts(*loaded);
+    co_return true;
 }
 
 }  // namespace kaplo
