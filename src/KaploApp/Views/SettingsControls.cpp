@@ -5,6 +5,8 @@
 #include "Views/Theme.h"
 
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +20,8 @@ namespace kaplo {
 
 namespace {
 
+constexpr int settingsRowSymbolSize = 16;
+
 constexpr int badgeHorizontalPadding = 6;
 constexpr int badgeVerticalPadding = 2;
 constexpr int emptyStateSymbolSize = 44;
@@ -27,6 +31,39 @@ constexpr int emptyStateSymbolSize = 44;
 QString uiText(QString text)
 {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QLabel* settingsSymbol(const QString& symbolName, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(settingsRowSymbolSize, settingsRowSymbolSize);
+    label->setPixmap(symbolIcon(symbolName, color).pixmap(settingsRowSymbolSize, settingsRowSymbolSize));
+    return label;
+}
+
+QToolButton* borderlessSymbolButton(const QString& symbolName, const QString& accessibleName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(symbolIcon(symbolName, Theme::secondary()));
+    button->setIconSize(QSize(settingsRowSymbolSize, settingsRowSymbolSize));
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    return button;
+}
+
+QHBoxLayout* settingsColumnHeader(
+    QLabel* title, const QString& addAccessibleName, QPushButton*& addButton, QWidget* parent)
+{
+    auto* header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addStretch(1);
+    addButton = new QPushButton(parent);
+    addButton->setIcon(symbolIcon(QStringLiteral("plus"), Theme::primary()));
+    addButton->setAccessibleName(addAccessibleName);
+    addButton->setToolTip(addAccessibleName);
+    header->addWidget(addButton);
+    return header;
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QHBoxLayout;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -23,6 +25,18 @@ namespace kaplo {
 [[nodiscard]] QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 // The same in a text style and colour of the theme.
 [[nodiscard]] QLabel* plainLabel(const QString& text, QFont font, QColor color, QWidget* parent = nullptr);
+
+// A row's symbol, 16 by 16, in `color`; an unknown symbol name shows the symbol table's neutral square.
+[[nodiscard]] QLabel* settingsSymbol(
+    const QString& symbolName, const QColor& color, QWidget* parent = nullptr);
+// A borderless button that shows only a symbol in the secondary colour; `accessibleName` is what a
+// screen reader says and the tool tip.
+[[nodiscard]] QToolButton* borderlessSymbolButton(
+    const QString& symbolName, const QString& accessibleName, QWidget* parent = nullptr);
+// A column's header row: the title in the headline font, a flexible space and an add button that shows
+// only "plus". The button is returned through `addButton`.
+[[nodiscard]] QHBoxLayout* settingsColumnHeader(
+    QLabel* title, const QString& addAccessibleName, QPushButton*& addButton, QWidget* parent);
 
 // A collapsible group: a title with a disclosure arrow over its content, collapsed at first. The title
 // is a button, so the keyboard reaches it and Space opens or closes it.

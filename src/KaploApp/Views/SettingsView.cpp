@@ -3,8 +3,10 @@
 #include "State/MailStore.h"
 #include "Views/AccountsSettingsTab.h"
 #include "Views/PlaceholderPane.h"
+#include "Views/RoutingRulesTab.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
+#include "Views/WorkspacesAndTraysTab.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -29,9 +31,9 @@ QWidget* buildDesksAndTeamTab(SettingsContext&)
     return new PlaceholderPane(QStringLiteral("Desks & Team"));
 }
 
-QWidget* buildWorkspacesAndTraysTab(SettingsContext&)
+QWidget* buildWorkspacesAndTraysTab(SettingsContext& context)
 {
-    return new PlaceholderPane(QStringLiteral("Workspaces & Trays"));
+    return new WorkspacesAndTraysTab(context.store, context.raiseMainWindow);
 }
 
 QWidget* buildSignaturesTab(SettingsContext&)
@@ -39,9 +41,9 @@ QWidget* buildSignaturesTab(SettingsContext&)
     return new PlaceholderPane(QStringLiteral("Signatures"));
 }
 
-QWidget* buildRulesTab(SettingsContext&)
+QWidget* buildRulesTab(SettingsContext& context)
 {
-    return new PlaceholderPane(QStringLiteral("Rules"));
+    return new RoutingRulesTab(context.store);
 }
 
 QWidget* buildReadingTab(SettingsContext&)
