@@ -69,10 +69,16 @@ struct RulesOnScreen {
         const int before = tab->ruleList().count();
         const auto start = Clock::now();
         QEventLoop loop;
-        QObject::connect(store.get(), &MailStore::undoToastMessageChanged, &loop, &QEventLoop::quit);
+        bool confirmed = false;
+        QObject::connect(store.get(), &MailStore::undoToastMessageChanged, &loop, [&] {
+            confirmed = true;
+            loop.quit();
+        });
         QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
         QTest::mouseClick(&tab->addButton(), Qt::LeftButton);
-        loop.exec();
+        // The save may have ended while the click was delivered.
+        if (!confirmed)
+            loop.exec();
         tab->ruleList().viewport()->repaint();
         const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (tab->ruleList().count() != before + 1)

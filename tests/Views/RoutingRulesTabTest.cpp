@@ -277,6 +277,14 @@ TEST_F(RoutingRulesTabTest, InTheSettingsWindow)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->ruleList().ids(), QStringList { "r1" });
     test::saveScreenshot(window, QStringLiteral("settings-window-rules"));
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    shown->ruleList().setFocus();
+    QTest::keyClick(&shown->ruleList(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->property("text").toString(), "Run Now")
+        << "the rows' buttons follow the list inside the window too";
 }
 
 // --- Against the real peers ------------------------------------------------------------------------------
