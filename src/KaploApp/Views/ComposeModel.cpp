@@ -65,14 +65,16 @@ ComposeModel::ComposeModel(MailStore& store, ComposerContext context, Timings ti
 {
     autosaveTimer_.setSingleShot(true);
     autosaveTimer_.setInterval(timings.autosaveDelay);
-    connect(&autosaveTimer_, &QTimer::timeout, this, &ComposeModel::savePending);
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { savePending(this); });
     if (auto* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &ComposeModel::flushPendingSave);
 }
 
 ComposeModel::~ComposeModel()
 {
-    flushPendingSave();
+    // The window is going: the save may end at once, and must not call back into it.
+    if (autosaveTimer_.isActive())
+        savePending(nullptr);
 }
 
 // --- Fields --------------------------------------------------------------------------------------
@@ -390,19 +392,18 @@ void ComposeModel::scheduleDraftAutosave()
 
 void ComposeModel::flushPendingSave()
 {
-    if (!autosaveTimer_.isActive())
-        return;
-    autosaveTimer_.stop();
-    savePending();
+    if (autosaveTimer_.isActive())
+        savePending(this);
 }
 
-void ComposeModel::savePending()
+void ComposeModel::savePending(QPointer<ComposeModel> notify)
 {
+    autosaveTimer_.stop();
     if (draftDeleted_ || !store_)
         return;
     ComposeDraft draft = currentDraft();
     draft.updatedAt = QDateTime::currentDateTimeUtc();
-    saveDraft(this, store_, std::move(draft));
+    saveDraft(std::move(notify), store_, std::move(draft));
 }
 
 QCoro::Task<> ComposeModel::saveDraft(
@@ -446,8 +447,11 @@ QStringList ComposeModel::attachFiles(const QStringList& paths)
         OutgoingAttachment attachment;
         attachment.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         attachment.filename = info.fileName();
+        // The type is the extension's: a name without one says nothing, whatever it is.
         const QMimeType type = types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-        attachment.mimeType = type.isDefault() ? QStringLiteral("application/octet-stream") : type.name();
+        attachment.mimeType = info.suffix().isEmpty() || type.isDefault()
+            ? QStringLiteral("application/octet-stream")
+            : type.name();
         attachment.data = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             skipped.append(info.fileName());

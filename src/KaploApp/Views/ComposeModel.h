@@ -140,7 +140,8 @@ private:
     void setDraftFlags(bool restored, bool autosaved);
     [[nodiscard]] ComposeDraft currentDraft() const;
     [[nodiscard]] bool isBlank() const;
-    void savePending();
+    // Saves the form now; `notify` (none while the window goes) learns when the cache holds it.
+    void savePending(QPointer<ComposeModel> notify);
     // The body of the original as text: its text part, else its stripped HTML, else its snippet.
     [[nodiscard]] static QString originalBodyText(const EmailMessage& message);
     [[nodiscard]] QString dateText(const QDateTime& date) const;

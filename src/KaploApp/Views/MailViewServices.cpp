@@ -13,6 +13,11 @@ void DesktopUrlOpener::openUrl(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
+QStringList DialogService::chooseFilesToAttach(QWidget* parent)
+{
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Attach Files"));
+}
+
 bool SystemDialogService::confirmPrint(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] virtual std::optional<QString> chooseSaveFile(
         QWidget* parent, const QString& suggestedName, const QString& nameFilter)
         = 0;
+    // Asks for files to attach; empty when the user cancelled. The desktop's open dialog unless a
+    // service answers otherwise.
+    [[nodiscard]] virtual QStringList chooseFilesToAttach(QWidget* parent);
 };
 
 // The desktop's print and file dialogs.

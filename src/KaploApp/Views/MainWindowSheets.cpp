@@ -1,6 +1,7 @@
 #include "Views/MainWindowSheets.h"
 
 #include "State/UpdateChecker.h"
+#include "Views/ComposeView.h"
 #include "Views/EndDaySheet.h"
 #include "Views/UpdateCheckerSheet.h"
 
@@ -98,7 +99,9 @@ QList<MainWindowSheet> mainWindowSheets()
             placeholder(QStringLiteral("Edit Mail Account"))),
         itemSheet<MailStore::ComposerContext>(QStringLiteral("New Message"), &MailStore::composerContext,
             &MailStore::setComposerContext, &MailStore::composerContextChanged, composerIdentity,
-            placeholder(QStringLiteral("New Message"))),
+            [](MailStore& store, QWidget* parent) {
+                return new ComposeView(store, *store.composerContext(), parent);
+            }),
         flagSheet(QStringLiteral("New Desk"), &MailStore::showAddDeskSheet, &MailStore::setShowAddDeskSheet,
             &MailStore::showAddDeskSheetChanged, placeholder(QStringLiteral("New Desk"))),
         flagSheet(QStringLiteral("Add Custom Tray"), &MailStore::showAddTraySheet,
