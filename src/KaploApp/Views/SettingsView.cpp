@@ -3,6 +3,7 @@
 #include "State/MailStore.h"
 #include "Views/AccountsSettingsTab.h"
 #include "Views/PlaceholderPane.h"
+#include "Views/ReadingSettingsTab.h"
 #include "Views/RoutingRulesTab.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
@@ -46,9 +47,9 @@ QWidget* buildRulesTab(SettingsContext& context)
     return new RoutingRulesTab(context.store);
 }
 
-QWidget* buildReadingTab(SettingsContext&)
+QWidget* buildReadingTab(SettingsContext& context)
 {
-    return new PlaceholderPane(QStringLiteral("Reading & Alerts"));
+    return new ReadingSettingsTab(context);
 }
 
 struct SettingsTab {
