@@ -1,5 +1,6 @@
 #include "Views/MainMailWindow.h"
 
+#include "Views/AddTrayAndWorkspaceSheets.h"
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
@@ -156,6 +157,53 @@ TEST_F(MainMailWindowTest, AnItemSheetFollowsItsItem)
     store.setEditingDesk(std::nullopt);
     EXPECT_TRUE(noSheet());
     EXPECT_EQ(store.editingDesk(), std::nullopt);
+}
+
+// Each flag and item of the desk, tray and workspace sheets opens its sheet, the item's sheet filled
+// from the item; Escape closes it and resets what opened it.
+TEST_F(MainMailWindowTest, EachDeskTrayAndWorkspaceFlagOpensItsSheet)
+{
+    const Desk desk { QStringLiteral("desk_1"), QStringLiteral("Finance"), QStringLiteral("house"),
+        QStringLiteral("#0D9488"), false, 1 };
+    const DeskTray tray { QStringLiteral("default::tray_1"), QStringLiteral("default"),
+        QStringLiteral("Legal"), QStringLiteral("folder"), QStringLiteral("#DB2777"), TrayKind::custom, 6,
+        false };
+    const BusinessWorkspace workspace { QStringLiteral("ws_1"), QStringLiteral("Club"),
+        QStringLiteral("#059669"), QStringLiteral("tag"), 4 };
+    struct Row {
+        QString title;
+        QString name;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const Row rows[] = {
+        { "New Desk", "", [&] { store.setShowAddDeskSheet(true); },
+            [&] { return store.showAddDeskSheet(); } },
+        { "Add Custom Tray", "", [&] { store.setShowAddTraySheet(true); },
+            [&] { return store.showAddTraySheet(); } },
+        { "Add Workspace", "", [&] { store.setShowAddWorkspaceSheet(true); },
+            [&] { return store.showAddWorkspaceSheet(); } },
+        { "Edit Desk", "Finance", [&] { store.setEditingDesk(desk); },
+            [&] { return store.editingDesk().has_value(); } },
+        { "Edit Tray", "Legal", [&] { store.setEditingTray(tray); },
+            [&] { return store.editingTray().has_value(); } },
+        { "Edit Workspace", "Club", [&] { store.setEditingWorkspace(workspace); },
+            [&] { return store.editingWorkspace().has_value(); } },
+    };
+    QPointer<QDialog> previous;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        row.open();
+        QDialog* shown = nextSheet(previous);
+        auto* sheet = qobject_cast<NamedItemSheet*>(shown);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), row.title);
+        EXPECT_EQ(sheet->nameField().text(), row.name);
+        previous = sheet;
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        EXPECT_FALSE(row.isOpen());
+        EXPECT_TRUE(noSheet());
+    }
 }
 
 // The toast sits at the bottom centre and the celebration in the top-trailing corner; both show

@@ -1,6 +1,7 @@
 #include "Views/MainWindowSheets.h"
 
 #include "State/UpdateChecker.h"
+#include "Views/AddTrayAndWorkspaceSheets.h"
 #include "Views/ComposeView.h"
 #include "Views/EndDaySheet.h"
 #include "Views/UpdateCheckerSheet.h"
@@ -103,20 +104,31 @@ QList<MainWindowSheet> mainWindowSheets()
                 return new ComposeView(store, *store.composerContext(), parent);
             }),
         flagSheet(QStringLiteral("New Desk"), &MailStore::showAddDeskSheet, &MailStore::setShowAddDeskSheet,
-            &MailStore::showAddDeskSheetChanged, placeholder(QStringLiteral("New Desk"))),
+            &MailStore::showAddDeskSheetChanged,
+            [](MailStore& store, QWidget* parent) { return new AddDeskSheet(store, std::nullopt, parent); }),
         flagSheet(QStringLiteral("Add Custom Tray"), &MailStore::showAddTraySheet,
             &MailStore::setShowAddTraySheet, &MailStore::showAddTraySheetChanged,
-            placeholder(QStringLiteral("Add Custom Tray"))),
-        flagSheet(QStringLiteral("New Workspace"), &MailStore::showAddWorkspaceSheet,
+            [](MailStore& store, QWidget* parent) { return new AddTraySheet(store, std::nullopt, parent); }),
+        flagSheet(QStringLiteral("Add Workspace"), &MailStore::showAddWorkspaceSheet,
             &MailStore::setShowAddWorkspaceSheet, &MailStore::showAddWorkspaceSheetChanged,
-            placeholder(QStringLiteral("New Workspace"))),
+            [](MailStore& store, QWidget* parent) {
+                return new AddWorkspaceSheet(store, std::nullopt, parent);
+            }),
         itemSheet<Desk>(QStringLiteral("Edit Desk"), &MailStore::editingDesk, &MailStore::setEditingDesk,
-            &MailStore::editingDeskChanged, deskIdentity, placeholder(QStringLiteral("Edit Desk"))),
+            &MailStore::editingDeskChanged, deskIdentity,
+            [](MailStore& store, QWidget* parent) {
+                return new AddDeskSheet(store, store.editingDesk(), parent);
+            }),
         itemSheet<DeskTray>(QStringLiteral("Edit Tray"), &MailStore::editingTray, &MailStore::setEditingTray,
-            &MailStore::editingTrayChanged, trayIdentity, placeholder(QStringLiteral("Edit Tray"))),
+            &MailStore::editingTrayChanged, trayIdentity,
+            [](MailStore& store, QWidget* parent) {
+                return new AddTraySheet(store, store.editingTray(), parent);
+            }),
         itemSheet<BusinessWorkspace>(QStringLiteral("Edit Workspace"), &MailStore::editingWorkspace,
             &MailStore::setEditingWorkspace, &MailStore::editingWorkspaceChanged, workspaceIdentity,
-            placeholder(QStringLiteral("Edit Workspace"))),
+            [](MailStore& store, QWidget* parent) {
+                return new AddWorkspaceSheet(store, store.editingWorkspace(), parent);
+            }),
         flagSheet(QStringLiteral("End Day Review"), &MailStore::showEndDaySheet,
             &MailStore::setShowEndDaySheet, &MailStore::showEndDaySheetChanged,
             [](MailStore& store, QWidget* parent) { return new EndDaySheet(store, parent); }),
