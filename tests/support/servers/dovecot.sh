@@ -147,7 +147,12 @@ service anvil {
     mode = 0
   }
 }
+# Long-lived login processes that each serve many clients: with one new process per connection, a
+# client that keeps connecting to one listener starves a connect to the other for as long as it goes
+# on (an implicit TLS connect waited out its 20 s while a test signed in over STARTTLS in a loop).
 service imap-login {
+  service_count = 0
+  process_min_avail = 2
   inet_listener imap {
     address = 127.0.0.1
     port = $imap_port
