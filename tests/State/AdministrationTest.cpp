@@ -41,6 +41,17 @@ void run(QCoro::Task<> task)
     ASSERT_TRUE(test::runToEnd(std::move(task)));
 }
 
+void run(QCoro::Task<bool> task)
+{
+    ASSERT_TRUE(test::runToEnd(std::move(task)));
+}
+
+// An operation whose result the table does not read.
+QCoro::Task<> discardResult(QCoro::Task<bool> task)
+{
+    co_await task;
+}
+
 RoutingRule rule(const QString& id, const QString& deskID, const QString& pattern)
 {
     return RoutingRule::make(id, deskID, pattern, CorrespondenceEnvironment::cabinet, std::nullopt,
@@ -406,11 +417,13 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
             [](MailStore& s) { return s.deleteRoutingRule(rule("rule_" + privateDesk, privateDesk, "x")); },
             "", "", anything },
         { "a shared desk's signature is saved", {},
-            [](MailStore& s) { return s.saveSignature(signature("sig_shared", sharedDesk)); }, "PUT",
-            "^/v1/signatures/sig_shared$", signatureToast },
+            [](MailStore& s) { return discardResult(s.saveSignature(signature("sig_shared", sharedDesk))); },
+            "PUT", "^/v1/signatures/sig_shared$", signatureToast },
         { "a private desk's signature is saved", {},
-            [](MailStore& s) { return s.saveSignature(signature("sig_private", privateDesk)); }, "", "",
-            signatureToast },
+            [](MailStore& s) {
+                return discardResult(s.saveSignature(signature("sig_private", privateDesk)));
+            },
+            "", "", signatureToast },
         { "a shared desk's signature is deleted", {},
             [](MailStore& s) { return s.deleteSignature(signature("sig_shared", sharedDesk)); }, "DELETE",
             "^/v1/signatures/sig_shared$",
@@ -718,7 +731,7 @@ TEST_F(Administration, MembersAreRefusedSharedSignatures)
     store().setTeamSession(session(team.url(), TeamRole::member));
     const QList<EmailSignature> before = harness.database().loadSignatures();
 
-    run(store().saveSignature(signature("sig_shared", sharedDesk)));
+    EXPECT_EQ(test::resultOf(store().saveSignature(signature("sig_shared", sharedDesk))), false);
     EXPECT_EQ(store().bannerError(), "Only a Team Admin can modify shared signatures.");
     run(store().deleteSignature(signature("sig_shared", sharedDesk)));
     EXPECT_EQ(store().bannerError(), "Only a Team Admin can delete shared signatures.");
@@ -734,7 +747,7 @@ TEST_F(Administration, AnAdministratorsSavedSignatureIsSentWithItsNewTime)
     team.setDefaultResponse(ScriptedHttpResponse::json(200, R"({"ok":true})"));
     store().setTeamSession(session(team.url(), TeamRole::admin));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-    run(store().saveSignature(signature("sig_shared", sharedDesk)));
+    EXPECT_EQ(test::resultOf(store().saveSignature(signature("sig_shared", sharedDesk))), true);
     const EmailSignature saved = store().signatures().first();
     EXPECT_EQ(saved.id, "sig_shared");
     EXPECT_GE(saved.updatedAt, before);

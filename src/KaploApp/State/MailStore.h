@@ -455,8 +455,9 @@ public:
     [[nodiscard]] bool canEditSignature(const EmailSignature& signature) const;
     [[nodiscard]] bool canEditDesk(const Desk& desk) const;
     [[nodiscard]] bool canEditAccount(const IMAPAccount& account) const;
-    // Stamps the signature with the current time and stores it; "Signature saved".
-    QCoro::Task<> saveSignature(EmailSignature signature);
+    // Stamps the signature with the current time and stores it; "Signature saved". True once the
+    // signature is stored and listed (a refusal or a failing cache gives false, with its banner).
+    QCoro::Task<bool> saveSignature(EmailSignature signature);
     // "Signature deleted".
     QCoro::Task<> deleteSignature(EmailSignature signature);
 

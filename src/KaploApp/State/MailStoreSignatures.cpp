@@ -62,32 +62,32 @@ bool MailStore::canEditAccount(const IMAPAccount& account) const
     return !isSharedAccount(account) || isCurrentUserTeamAdmin();
 }
 
-QCoro::Task<> MailStore::saveSignature(EmailSignature signature)
+QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
 {
     const QPointer self(this);
     if (!canEditSignature(signature)) {
         setBannerError(QStringLiteral("Only a Team Admin can modify shared signatures."));
-        co_return;
+        co_return false;
     }
     signature.updatedAt = now_();
     const auto saveCall
         = onDatabase([signature](MailDatabase& database) { database.saveSignature(signature); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
-        co_return;
+        co_return false;
     const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadSignatures(); });
     const auto loaded = co_await loadCall;
     if (!self || !succeeded(loaded))
-        co_return;
+        co_return false;
     setSignatures(*loaded);
 
     // Decided again now: the accounts and desks may have changed while the cache worked.
     QCoro::Task<> sent = mirror(isSignatureAdminControlled(signature),
         [signature](const TeamSession& session) { TeamSyncClient::upsertSignature(session, signature); });
     co_await sent;
-    if (!self)
-        co_return;
-    showUndoToast(QStringLiteral("Signature saved"));
+    if (self)
+        showUndoToast(QStringLiteral("Signature saved"));
+    co_return true;
 }
 
 QCoro::Task<> MailStore::deleteSignature(EmailSignature signature)

@@ -5,6 +5,7 @@
 #include "Views/PlaceholderPane.h"
 #include "Views/ReadingSettingsTab.h"
 #include "Views/RoutingRulesTab.h"
+#include "Views/SignaturesSettingsView.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
 #include "Views/WorkspacesAndTraysTab.h"
@@ -37,9 +38,9 @@ QWidget* buildWorkspacesAndTraysTab(SettingsContext& context)
     return new WorkspacesAndTraysTab(context.store, context.raiseMainWindow);
 }
 
-QWidget* buildSignaturesTab(SettingsContext&)
+QWidget* buildSignaturesTab(SettingsContext& context)
 {
-    return new PlaceholderPane(QStringLiteral("Signatures"));
+    return new SignaturesSettingsView(context.store, context.confirmations, context.fileDialogs);
 }
 
 QWidget* buildRulesTab(SettingsContext& context)
