@@ -7,6 +7,7 @@
 //
 // The generated cache's account is pointed at a closed loopback port first, so that a sync started
 // after the first frame stays on this machine and fails at once.
+#include "BenchMain.h"
 #include "GeneratedMailbox.h"
 
 #include "Storage/MailDatabase.h"
@@ -113,11 +114,5 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

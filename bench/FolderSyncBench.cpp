@@ -10,6 +10,7 @@
 // The Dovecot comes from the environment or is started here (bench/LocalDovecot.h); the mail is
 // written straight into Maildir folders of its own, once, and Dovecot indexes it before any run.
 
+#include "BenchMain.h"
 #include "LocalDovecot.h"
 
 #include "IMAP/IMAPSyncService.h"
@@ -66,12 +67,7 @@ struct Client {
         , service(database, secrets)
     {
         const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
-        account.id = QUuid::createUuid();
-        account.emailAddress = server.user + QStringLiteral("@localhost");
-        account.host = QStringLiteral("127.0.0.1");
-        account.port = server.port;
-        account.security = kaplo::IMAPSecurityMode::plaintext;
-        account.username = server.user;
+        account = server.account();
         account.deskID = QStringLiteral("default");
         service.addOrUpdateAccount(account, server.password);
     }
@@ -208,11 +204,5 @@ BENCHMARK(BM_LoadFullMessage5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

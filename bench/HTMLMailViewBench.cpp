@@ -8,6 +8,7 @@
 //
 // Goals: newsletter median under 100 ms; 10 MB mail first screen under 1 s with no main-thread pause
 // over 100 ms; the next message under 250 ms after leaving the large one mid-load.
+#include "BenchMain.h"
 #include "Views/HTMLMailWebView.h"
 #include "Views/MailPage.h"
 #include "Views/MailViewServices.h"
@@ -262,12 +263,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     registerMailViewSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedFixture().reset();
-    return 0;
+    return kaplo::bench::runBenchmarks<QApplication>(argc, argv, [] { sharedFixture().reset(); });
 }

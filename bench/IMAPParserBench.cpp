@@ -1,5 +1,6 @@
 // Framing a large literal delivered in 64 KB reads (throughput, and linear scaling from 5 MB to 25 MB),
 // and tokenizing and parsing FETCH summary responses as a folder sync receives them.
+#include "BenchMain.h"
 #include "IMAP/IMAPParser.h"
 
 #include <benchmark/benchmark.h>
@@ -116,10 +117,5 @@ int main(int argc, char** argv)
 {
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

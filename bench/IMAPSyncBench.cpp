@@ -1,12 +1,15 @@
 // How fast a folder sync reads a large folder: UID SEARCH ALL, then summaries in batches of 35, newest
 // first, over 10,000 messages on the local Dovecot. Beside it, a bare socket client sends the same
 // command lines and only reads the responses up to each tagged completion: the floor that the server
-// and the loopback set. The goal is at least 0.8 of the bare client's rate.
+// and the loopback set. The goal is at least 0.95 of the bare client's rate at no more than twice its
+// CPU time. Run the two interleaved, for example:
+//   IMAPSyncBench --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 //
 // The Dovecot comes from the environment (FENNOWICK_IMAP_* as written by tests/support/servers/
 // dovecot.sh start), or the benchmark starts one of its own with that script and stops it at the end.
 // The messages are written straight into a Maildir folder of their own, once.
 
+#include "BenchMain.h"
 #include "LocalDovecot.h"
 
 #include "IMAP/IMAPConnection.h"
@@ -123,11 +126,5 @@ BENCHMARK(BM_BareSocketSameCommands)->Unit(benchmark::kMillisecond)->MinTime(3)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

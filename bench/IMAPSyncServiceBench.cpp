@@ -10,6 +10,7 @@
 // The Dovecot comes from the environment or is started here (bench/LocalDovecot.h); run alone, its
 // user holds the six standard folders and the 300 seeded ones.
 
+#include "BenchMain.h"
 #include "LocalDovecot.h"
 
 #include "IMAP/IMAPConnection.h"
@@ -95,12 +96,7 @@ struct Fixture {
         service = std::make_unique<kaplo::IMAPSyncService>(
             std::make_shared<kaplo::MailDatabase>(cacheFolder.filePath(QStringLiteral("fennowick.sqlite"))),
             secrets, std::move(settings));
-        account.id = QUuid::createUuid();
-        account.emailAddress = server.user + QStringLiteral("@localhost");
-        account.host = QStringLiteral("127.0.0.1");
-        account.port = server.port;
-        account.security = kaplo::IMAPSecurityMode::plaintext;
-        account.username = server.user;
+        account = server.account();
         service->addOrUpdateAccount(account, server.password);
 
         // A first sync lets Dovecot index the folders and shows which STATUS lines a sync sends.
@@ -176,11 +172,5 @@ BENCHMARK(BM_BareSocketStatusOfEveryFolder)->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // sees the EXISTS report of the same APPEND, and ends ten IDLE sessions with DONE and LOGOUT.
 //
 // Goals: the row within 2 s (median of 20); ten watches stopped within 1 s.
+#include "BenchMain.h"
 #include "LocalDovecot.h"
 #include "support/ForwardingTransport.h"
 
@@ -100,15 +101,8 @@ private:
 
 IMAPAccount benchAccount()
 {
-    const bench::LocalDovecot& server = bench::LocalDovecot::instance();
-    IMAPAccount account;
-    account.id = QUuid::createUuid();
+    IMAPAccount account = bench::LocalDovecot::instance().account();
     account.displayName = QStringLiteral("Bench");
-    account.emailAddress = server.user + QStringLiteral("@example.com");
-    account.host = QStringLiteral("127.0.0.1");
-    account.port = server.port;
-    account.security = IMAPSecurityMode::plaintext;
-    account.username = server.user;
     account.deskID = QStringLiteral("default");
     return account;
 }
@@ -262,11 +256,5 @@ BENCHMARK(BM_StopTenWatchesMidIdle)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 
 // What the IMAP benchmarks share: the Dovecot they talk to and a bare socket client that sets the floor.
 
+#include "Models/AccountModels.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -93,6 +96,19 @@ public:
     QString user;
     QString password;
     QString mailRoot;  // <mailRoot>/<user>/Maildir
+
+    // The bench user's account on this Dovecot, over plain IMAP, with a new id.
+    [[nodiscard]] IMAPAccount account() const
+    {
+        IMAPAccount account;
+        account.id = QUuid::createUuid();
+        account.emailAddress = user + QStringLiteral("@localhost");
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = port;
+        account.security = IMAPSecurityMode::plaintext;
+        account.username = user;
+        return account;
+    }
 
     ~LocalDovecot()
     {

@@ -9,11 +9,8 @@
 // and a bulk action on the 500 rows of a full list, each beside its bare cache writes and queries.
 // Goals: under 100 ms and under 250 ms. Each run puts the records back afterwards, untimed, so that the
 // kept cache stays as generated.
-#include "GeneratedMailbox.h"
-
-#include "IMAP/IMAPSyncService.h"
-#include "State/MailStore.h"
-#include "Storage/KeychainStore.h"
+#include "BenchMain.h"
+#include "StoreOverCache.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -40,31 +37,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int messageCount = 100'000;
 
-// A store over the generated cache, as the application builds it, with its settings in a file of its
-// own; the desktop's services are the real ones, which find no session bus here and stay silent.
-struct StoreOverCache {
-    StoreOverCache()
-    {
-        bench::GeneratedCache& cache = bench::generatedCache(messageCount);
-        database = std::shared_ptr<MailDatabase>(cache.database.get(), [](MailDatabase*) {});
-        service = std::make_unique<IMAPSyncService>(database, std::make_shared<InMemorySecretStore>());
-        MailStoreEnvironment environment;
-        environment.settings
-            = std::make_unique<QSettings>(settingsFolder.filePath("Fennowick.conf"), QSettings::IniFormat);
-        store = std::make_unique<MailStore>(*service, std::move(environment));
-        store->setDesks(database->loadDesks());
-        store->setTrays(database->loadTrays(QStringLiteral("default")));
-    }
-
-    QTemporaryDir settingsFolder;
-    std::shared_ptr<MailDatabase> database;
-    std::unique_ptr<IMAPSyncService> service;
-    std::unique_ptr<MailStore> store;
-};
-
-StoreOverCache& storeOverCache()
+bench::StoreOverCache& storeOverCache()
 {
-    static StoreOverCache shared;
+    static bench::StoreOverCache shared(messageCount);
     return shared;
 }
 
@@ -112,7 +87,7 @@ double bareReload(MailDatabase& database, const MailStore& store, const Correspo
 template <typename Prepare, typename Step>
 void runReloads(benchmark::State& state, const CorrespondenceQuery& query, Prepare prepare, Step step)
 {
-    StoreOverCache& fixture = storeOverCache();
+    bench::StoreOverCache& fixture = storeOverCache();
     MailStore& store = *fixture.store;
     std::vector<double> storeTimes;
     std::vector<double> bareTimes;
@@ -314,7 +289,7 @@ void showReception(MailStore& store)
 // back, untimed. The bare floor: the one write and the reload's two queries.
 void BM_TriageActionEndToEnd(benchmark::State& state)
 {
-    StoreOverCache& fixture = storeOverCache();
+    bench::StoreOverCache& fixture = storeOverCache();
     MailStore& store = *fixture.store;
     CorrespondenceQuery query = deskQuery();
     query.environment = CorrespondenceEnvironment::reception;
@@ -348,7 +323,7 @@ BENCHMARK(BM_TriageActionEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecon
 // the reload's two queries.
 void BM_BulkActionOn500Rows(benchmark::State& state)
 {
-    StoreOverCache& fixture = storeOverCache();
+    bench::StoreOverCache& fixture = storeOverCache();
     MailStore& store = *fixture.store;
     CorrespondenceQuery query = deskQuery();
     query.environment = CorrespondenceEnvironment::reception;
@@ -387,12 +362,5 @@ BENCHMARK(BM_BulkActionOn500Rows)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    storeOverCache().store.reset();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv, [] { storeOverCache().store.reset(); });
 }

@@ -5,11 +5,9 @@
 // queries for the chip. Runs in a display (xvfb-run -a).
 //
 // Goal: click and chip press under 50 ms, median and worst of 20.
-#include "GeneratedMailbox.h"
+#include "BenchMain.h"
+#include "StoreOverCache.h"
 
-#include "IMAP/IMAPSyncService.h"
-#include "State/MailStore.h"
-#include "Storage/KeychainStore.h"
 #include "Views/FilterCapsules.h"
 #include "Views/MessageListHeader.h"
 #include "Views/MessageListModel.h"
@@ -40,18 +38,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int messageCount = 100'000;
 constexpr int samples = 20;
 
-struct ListOnScreen {
+struct ListOnScreen : bench::StoreOverCache {
     ListOnScreen()
+        : StoreOverCache(messageCount)
     {
-        bench::GeneratedCache& cache = bench::generatedCache(messageCount);
-        database = std::shared_ptr<MailDatabase>(cache.database.get(), [](MailDatabase*) {});
-        service = std::make_unique<IMAPSyncService>(database, std::make_shared<InMemorySecretStore>());
-        MailStoreEnvironment environment;
-        environment.settings
-            = std::make_unique<QSettings>(settingsFolder.filePath("Fennowick.conf"), QSettings::IniFormat);
-        store = std::make_unique<MailStore>(*service, std::move(environment));
-        store->setDesks(database->loadDesks());
-        store->setTrays(database->loadTrays(QStringLiteral("default")));
         store->setWorkspaces(database->loadWorkspaces());
         view = std::make_unique<MessageListView>(*store);
         view->resize(420, 900);
@@ -84,10 +74,6 @@ struct ListOnScreen {
         QTest::qWait(300);
     }
 
-    QTemporaryDir settingsFolder;
-    std::shared_ptr<MailDatabase> database;
-    std::unique_ptr<IMAPSyncService> service;
-    std::unique_ptr<MailStore> store;
     std::unique_ptr<MessageListView> view;
     std::unique_ptr<QStringListModel> plainModel;
     std::unique_ptr<QListView> plain;
@@ -246,12 +232,5 @@ BENCHMARK(BM_ScrollStepPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return kaplo::bench::runBenchmarks<QApplication>(argc, argv, [] { shared.reset(); });
 }

@@ -4,6 +4,7 @@
 // (xvfb-run -a).
 //
 // Goal: under 100 ms, median of 20.
+#include "BenchMain.h"
 #include "IMAP/IMAPSyncService.h"
 #include "State/MailStore.h"
 #include "Storage/KeychainStore.h"
@@ -127,11 +128,5 @@ BENCHMARK(BM_AddRuleWith500Rules)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks<QApplication>(argc, argv);
 }

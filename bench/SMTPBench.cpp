@@ -3,6 +3,7 @@
 // The submission benchmarks need the server of tests/support/servers/smtp.sh: start it and export its
 // environment (STATE_DIR/smtp.env) first; without it they are skipped.
 
+#include "BenchMain.h"
 #include "SMTP/MIMEBuilder.h"
 #include "SMTP/SMTPConnection.h"
 
@@ -130,9 +131,5 @@ BENCHMARK(BM_SubmitMessage)->Arg(10 * megabyte)->Iterations(10)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

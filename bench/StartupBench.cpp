@@ -9,6 +9,7 @@
 //
 // The cache is a copy of the shared generated one (kept in $FENNOWICK_BENCH_DATA) whose own account
 // row is gone, its mail left in place, so that only the three local accounts sync.
+#include "BenchMain.h"
 #include "GeneratedMailbox.h"
 #include "LocalDovecot.h"
 
@@ -246,11 +247,5 @@ BENCHMARK(BM_BootstrapToFirstViewAndSync)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // main thread for as long as the merge took, which shows what the machine's load alone costs.
 //
 // Goals: a merge under 5 s; no stall of the main thread over 50 ms.
+#include "BenchMain.h"
 #include "GeneratedMailbox.h"
 
 #include "IMAP/IMAPSyncService.h"
@@ -235,9 +236,5 @@ BENCHMARK(BM_TeamMerge)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks(argc, argv);
 }

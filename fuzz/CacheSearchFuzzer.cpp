@@ -1,6 +1,8 @@
 // Feeds arbitrary text to the cache's searches: the correspondence list and the folder list must
 // treat any search as data, so they may find nothing but never fail or crash. The first byte picks
 // the other filters so that every query shape meets the search.
+#include "FuzzTarget.h"
+
 #include "Storage/MailDatabase.h"
 
 #include <QTemporaryDir>
@@ -50,7 +52,7 @@ kaplo::MailDatabase& cache()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KAPLO_FUZZ_TARGET(CacheSearchFuzzer)
 {
     if (size == 0)
         return 0;
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)cache().loadMessages(account, inbox, filter, search, query.limit);
     } catch (const kaplo::MailError& error) {
         std::fprintf(stderr, "search failed: %s\n", error.what());
-        std::abort();
+        kaplo::fuzz::fail("the search failed");
     }
     return 0;
 }

@@ -1,6 +1,9 @@
-// Feeds server bytes through the stream buffer, the tokenizer and every response parser. The first two
+// Feeds server bytes through the stream buffer, the tokenizer and every response parser the connection
+// reads with. The first two
 // input bytes choose the chunk sizes; the frames must not depend on them, so the same bytes delivered
 // whole must give the same frames (and an error at the same point).
+#include "FuzzTarget.h"
+
 #include "IMAP/IMAPError.h"
 #include "IMAP/IMAPParser.h"
 
@@ -51,15 +54,23 @@ void parse(const kaplo::IMAPResponseFrame& frame)
     } catch (const kaplo::IMAPError&) {
         return;
     }
-    (void)kaplo::IMAPResponseParser::parseListLine(tokens, QUuid());
-    (void)kaplo::IMAPResponseParser::parseStatusLine(tokens);
-    (void)kaplo::IMAPResponseParser::parseFetchLine(tokens);
-    (void)kaplo::IMAPResponseParser::parseInternalDate(frame.firstLineString());
+    using namespace kaplo::IMAPResponseParser;
+    (void)parseListLine(tokens, QUuid());
+    (void)parseStatusLine(tokens);
+    (void)parseFetchLine(tokens);
+    (void)parseInternalDate(frame.firstLineString());
+    (void)isContinuationRequest(tokens);
+    (void)parseNumberedResponse(tokens);
+    (void)parseCapabilities(tokens);
+    (void)parseSearchLine(tokens);
+    (void)parseIdleEvent(tokens);
+    if (const std::optional<kaplo::IMAPConditionResponse> condition = parseConditionResponse(tokens))
+        (void)copiedUID(*condition, 1);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+KAPLO_FUZZ_TARGET(IMAPResponseFuzzer)
 {
     if (size < 2)
         return 0;
@@ -67,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView wire(reinterpret_cast<const char*>(data) + 2, qsizetype(size - 2));
     const Framing chunked = frame(wire, chunkSeed);
     if (chunked != frame(wire, 0))
-        std::abort();
+        kaplo::fuzz::fail("the frames depend on how the bytes were cut");
     for (const kaplo::IMAPResponseFrame& response : chunked.frames)
         parse(response);
     return 0;

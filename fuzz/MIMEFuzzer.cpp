@@ -2,6 +2,8 @@
 // their structured values, encoded words, address lists, dates, charsets and HTML. None may crash,
 // hang or trip the sanitizers.
 
+#include "FuzzTarget.h"
+
 #include "MIME/MIMEEngine.h"
 #include "Models/CorrespondenceAnalyzer.h"
 
@@ -14,7 +16,7 @@
 
 using namespace kaplo;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KAPLO_FUZZ_TARGET(MIMEFuzzer)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QDateTime fallback = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to every record decoder. Only JsonDecodingError may leave a decoder, and every
 // record that decodes must survive encoding and decoding again unchanged.
 
+#include "FuzzTarget.h"
+
 #include "Models/AccountModels.h"
 #include "Models/MailModels.h"
 
@@ -17,7 +19,7 @@ template <typename T> void decodeAndRoundTrip(const QJsonValue& value)
     try {
         const T decoded = fromJson<T>(value);
         if (!(fromJson<T>(json::parse(json::serialize(toJson(decoded)))) == decoded))
-            std::abort();
+            kaplo::fuzz::fail("a record changed through encoding and decoding");
     } catch (const JsonDecodingError&) {
     }
 }
@@ -41,7 +43,7 @@ void decodeEveryRecord(const QJsonValue& value)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KAPLO_FUZZ_TARGET(ModelsJsonFuzzer)
 {
     QJsonValue document;
     try {

@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the loopback listener's reading of a browser request head.
+#include "FuzzTarget.h"
+
 #include "Auth/OAuth2Coordinator.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+KAPLO_FUZZ_TARGET(OAuthCallbackFuzzer)
 {
     using Verdict = kaplo::LoopbackCallbackServer::Verdict;
     const QByteArray head(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -12,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         = kaplo::LoopbackCallbackServer::judgeRequest(head, QStringLiteral("0F1E2D3C4B5A6978"));
     // Only the redirect path decides anything; every other request leaves the sign-in waiting.
     if (verdict.kind == Verdict::Kind::notTheCallback && !verdict.value.isEmpty())
-        std::abort();
+        kaplo::fuzz::fail("a request other than the callback carried a value");
     return 0;
 }

@@ -33,12 +33,15 @@ for source in "${targets[@]}"; do
   seed_args=()
   [ -d "$seeds" ] && seed_args=("$seeds")
   [ -n "${test_data_seeds[$name]:-}" ] && seed_args+=("$FENNOWICK_ROOT/${test_data_seeds[$name]}")
+  regressions="$FENNOWICK_ROOT/tests/data/fuzz-regressions/$name"
+  [ -d "$regressions" ] && seed_args+=("$regressions")
   echo "Fuzzing $name for ${seconds}s"
   if ! "$build_dir/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$build_dir/$name-" -print_final_stats=0 "$corpus" "${seed_args[@]}" \
       >"$build_dir/$name.log" 2>&1; then
     echo "Fuzz target $name failed:"
     tail -n 60 "$build_dir/$name.log"
+    echo "Once fixed, keep the input (the artifact named above) in tests/data/fuzz-regressions/$name/."
     failed=1
   fi
 done

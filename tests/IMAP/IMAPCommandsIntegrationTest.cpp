@@ -18,6 +18,7 @@ using kaplo::IMAPIdleEvent;
 using kaplo::IMAPMoveOutcome;
 using kaplo::IMAPRemovalOutcome;
 using kaplo::IMAPSecurityMode;
+using kaplo::IMAPSession;
 using kaplo::MailAuthMethod;
 using kaplo::test::DovecotServer;
 using kaplo::test::Maildir;
@@ -29,23 +30,6 @@ QString uniqueFolder(const char* purpose)
 {
     return QString::fromLatin1(purpose) + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8);
 }
-
-// A signed-in session over STARTTLS, logged out when it goes.
-struct Session {
-    Session(const DovecotServer& dovecot, quint16 port)
-        : connection(dovecot.host, port, IMAPSecurityMode::starttls,
-            kaplo::socketTransportFactory({ kaplo::test::testCertificates().authority() }))
-    {
-        connection.connectAndAuthenticate(dovecot.user, dovecot.password, MailAuthMethod::password);
-    }
-    explicit Session(const DovecotServer& dovecot)
-        : Session(dovecot, dovecot.imapPort)
-    {
-    }
-    ~Session() { connection.disconnect(); }
-
-    IMAPConnection connection;
-};
 
 // UID of each message by its subject, from the summaries of the whole selected folder.
 QHash<QString, quint32> uidsBySubject(IMAPConnection& connection)
@@ -67,9 +51,10 @@ TEST(IMAPCommandsIntegrationTest, ListNamesEveryFolderOnceInRoleOrder)
     const QString custom = uniqueFolder("zeta");
     Maildir(dovecot.mailRoot, dovecot.user, custom);
     Maildir(dovecot.mailRoot, dovecot.user, QStringLiteral("Projects/2024"));
-    Session session(dovecot);
+    const IMAPSession session
+        = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
     const QUuid account = QUuid::createUuid();
-    const QList<kaplo::MailboxFolder> folders = session.connection.listFolders(account);
+    const QList<kaplo::MailboxFolder> folders = session->listFolders(account);
 
     QStringList leading;
     for (qsizetype index = 0; index < 6 && index < folders.size(); ++index)
@@ -97,26 +82,27 @@ TEST(IMAPCommandsIntegrationTest, StatusSelectAndExamineReportTheSeededFolder)
     maildir.addSeen(testMessage(1), QStringLiteral("S"));
     maildir.addSeen(testMessage(2));
     maildir.addSeen(testMessage(3), QStringLiteral("F"));
-    Session session(dovecot);
+    const IMAPSession session
+        = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
 
-    const kaplo::IMAPFolderStatus status = session.connection.fetchFolderStatus(folder);
+    const kaplo::IMAPFolderStatus status = session->fetchFolderStatus(folder);
     EXPECT_EQ(status.messages, 3);
     EXPECT_EQ(status.unseen, 2);
     EXPECT_NE(status.uidValidity, 0u);
     EXPECT_EQ(status.uidNext, 4u);
 
-    const kaplo::IMAPFolderSelection selected = session.connection.selectFolder(folder, false);
+    const kaplo::IMAPFolderSelection selected = session->selectFolder(folder, false);
     EXPECT_EQ(selected.mailbox, folder);
     EXPECT_EQ(selected.exists, 3);
     EXPECT_EQ(selected.uidValidity, status.uidValidity);
     EXPECT_EQ(selected.uidNext, 4u);
     EXPECT_FALSE(selected.readOnly);
-    const kaplo::IMAPFolderSelection examined = session.connection.selectFolder(folder, true);
+    const kaplo::IMAPFolderSelection examined = session->selectFolder(folder, true);
     EXPECT_EQ(examined.exists, 3);
     EXPECT_TRUE(examined.readOnly);
 
     try {
-        (void)session.connection.selectFolder(folder + QStringLiteral("-missing"), true);
+        (void)session->selectFolder(folder + QStringLiteral("-missing"), true);
         ADD_FAILURE() << "a missing folder was opened";
     } catch (const kaplo::IMAPError& error) {
         EXPECT_TRUE(error.userMessage().startsWith("IMAP command failed: NO "))
@@ -139,15 +125,16 @@ TEST(IMAPCommandsIntegrationTest, SearchSummariesAndFullBodiesLeaveMessagesUnrea
                                       "Content-Disposition: attachment; filename=report.pdf\r\n"
                                       "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n--b--\r\n";
     maildir.addSeen(withAttachment);
-    Session session(dovecot);
-    (void)session.connection.selectFolder(folder, true);
+    const IMAPSession session
+        = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
+    (void)session->selectFolder(folder, true);
 
-    const QList<quint32> uids = session.connection.searchAllUIDs();
+    const QList<quint32> uids = session->searchAllUIDs();
     ASSERT_EQ(uids.size(), kCount + 1);
     for (qsizetype index = 0; index < uids.size(); ++index)
         EXPECT_EQ(uids[index], quint32(index + 1));
 
-    const QList<IMAPFetchedMessage> batch = session.connection.fetchSummaries(uids.mid(0, 35));
+    const QList<IMAPFetchedMessage> batch = session->fetchSummaries(uids.mid(0, 35));
     ASSERT_EQ(batch.size(), 35);
     for (const IMAPFetchedMessage& message : batch) {
         ASSERT_TRUE(message.headerData && message.previewData);
@@ -157,24 +144,23 @@ TEST(IMAPCommandsIntegrationTest, SearchSummariesAndFullBodiesLeaveMessagesUnrea
         EXPECT_TRUE(message.internalDate.has_value());
         EXPECT_GT(message.sizeBytes, 1200);
     }
-    const QHash<QString, quint32> bySubject = uidsBySubject(session.connection);
+    const QHash<QString, quint32> bySubject = uidsBySubject(session.connection());
     const quint32 flagged = bySubject.value(QStringLiteral("Invoice 7"));
     const quint32 report = bySubject.value(QStringLiteral("Report"));
-    const QList<IMAPFetchedMessage> last = session.connection.fetchSummaries({ report });
+    const QList<IMAPFetchedMessage> last = session->fetchSummaries({ report });
     ASSERT_EQ(last.size(), 1);
     EXPECT_TRUE(last.first().hasAttachmentsFromStructure);
 
-    EXPECT_EQ(
-        session.connection.fetchFullMessage(bySubject.value(QStringLiteral("Invoice 12"))), testMessage(12));
-    EXPECT_EQ(session.connection.fetchFullMessage(report), withAttachment);
-    const QHash<quint32, QList<QString>> flags = session.connection.fetchFlags(uids);
+    EXPECT_EQ(session->fetchFullMessage(bySubject.value(QStringLiteral("Invoice 12"))), testMessage(12));
+    EXPECT_EQ(session->fetchFullMessage(report), withAttachment);
+    const QHash<quint32, QList<QString>> flags = session->fetchFlags(uids);
     EXPECT_EQ(flags.size(), kCount + 1);
     for (auto entry = flags.cbegin(); entry != flags.cend(); ++entry) {
         const bool seen = entry.value().contains(QStringLiteral("\\Seen"));
         EXPECT_EQ(seen, entry.key() == flagged) << "UID " << entry.key() << ": reading must not mark it read";
     }
     try {
-        (void)session.connection.fetchFullMessage(9999);
+        (void)session->fetchFullMessage(9999);
         ADD_FAILURE() << "a missing message had a body";
     } catch (const kaplo::IMAPError& error) {
         EXPECT_EQ(error.userMessage(), "Unexpected server response: Message UID 9999 returned no body data.");
@@ -186,11 +172,12 @@ TEST(IMAPCommandsIntegrationTest, AppendedMessageKeepsItsBytesAndFlagsChange)
     KAPLO_REQUIRE_DOVECOT(dovecot);
     const QString folder = uniqueFolder("Sent \"copies\"");
     Maildir(dovecot.mailRoot, dovecot.user, folder);
-    Session session(dovecot);
+    const IMAPSession session
+        = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
     const QByteArray message = testMessage(77, "Sent copy");
-    session.connection.appendMessage(message, folder, { QStringLiteral("\\Seen") });
+    session->appendMessage(message, folder, { QStringLiteral("\\Seen") });
     try {
-        session.connection.appendMessage(message, folder + QStringLiteral("-missing"), {});
+        session->appendMessage(message, folder + QStringLiteral("-missing"), {});
         ADD_FAILURE() << "appended to a missing folder";
     } catch (const kaplo::IMAPError& error) {
         // Dovecot refuses at once, so the message itself is never sent.
@@ -199,19 +186,19 @@ TEST(IMAPCommandsIntegrationTest, AppendedMessageKeepsItsBytesAndFlagsChange)
         EXPECT_TRUE(error.userMessage().contains("NO [TRYCREATE]")) << error.userMessage().toStdString();
     }
 
-    (void)session.connection.selectFolder(folder, false);
-    const QList<quint32> uids = session.connection.searchAllUIDs();
+    (void)session->selectFolder(folder, false);
+    const QList<quint32> uids = session->searchAllUIDs();
     ASSERT_EQ(uids.size(), 1);
     const quint32 uid = uids.first();
-    EXPECT_EQ(session.connection.fetchFullMessage(uid), message);
+    EXPECT_EQ(session->fetchFullMessage(uid), message);
     const auto flagsOf = [&] {
-        QStringList flags = session.connection.fetchFlags({ uid }).value(uid);
+        QStringList flags = session->fetchFlags({ uid }).value(uid);
         flags.removeAll(QStringLiteral("\\Recent"));
         flags.sort();
         return flags.join(u' ');
     };
     EXPECT_EQ(flagsOf(), "\\Seen");
-    session.connection.setFlags(
+    session->setFlags(
         uid, { QStringLiteral("\\Flagged"), QStringLiteral("\\Answered") }, { QStringLiteral("\\Seen") });
     EXPECT_EQ(flagsOf(), "\\Answered \\Flagged");
 }
@@ -225,19 +212,19 @@ TEST(IMAPCommandsIntegrationTest, MoveAndDeleteWithMoveAndUidplus)
     Maildir(dovecot.mailRoot, dovecot.user, target);
     for (int index = 1; index <= 3; ++index)
         maildir.addSeen(testMessage(index));
-    Session session(dovecot);
-    (void)session.connection.selectFolder(source, false);
-    const QHash<QString, quint32> uids = uidsBySubject(session.connection);
+    const IMAPSession session
+        = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
+    (void)session->selectFolder(source, false);
+    const QHash<QString, quint32> uids = uidsBySubject(session.connection());
     // Another message marked deleted stays: MOVE and UID EXPUNGE touch only the one message.
-    session.connection.setFlags(uids.value("Invoice 3"), { QStringLiteral("\\Deleted") }, {});
+    session->setFlags(uids.value("Invoice 3"), { QStringLiteral("\\Deleted") }, {});
 
-    const IMAPMoveOutcome moved = session.connection.moveMessage(uids.value("Invoice 1"), target);
+    const IMAPMoveOutcome moved = session->moveMessage(uids.value("Invoice 1"), target);
     EXPECT_EQ(moved.original, IMAPRemovalOutcome::removed);
     EXPECT_TRUE(moved.targetUID) << "COPYUID names the copy";
-    EXPECT_EQ(
-        session.connection.deleteMessagePermanently(uids.value("Invoice 2")), IMAPRemovalOutcome::removed);
-    EXPECT_EQ(session.connection.searchAllUIDs(), QList<quint32> { uids.value("Invoice 3") });
-    EXPECT_EQ(session.connection.fetchFolderStatus(target).messages, 1);
+    EXPECT_EQ(session->deleteMessagePermanently(uids.value("Invoice 2")), IMAPRemovalOutcome::removed);
+    EXPECT_EQ(session->searchAllUIDs(), QList<quint32> { uids.value("Invoice 3") });
+    EXPECT_EQ(session->fetchFolderStatus(target).messages, 1);
 }
 
 TEST(IMAPCommandsIntegrationTest, WithoutMoveAndUidplusOtherDeletedMessagesSurvive)
@@ -250,39 +237,42 @@ TEST(IMAPCommandsIntegrationTest, WithoutMoveAndUidplusOtherDeletedMessagesSurvi
     Maildir(dovecot.basicMailRoot, dovecot.user, target);
     for (int index = 1; index <= 4; ++index)
         maildir.addSeen(testMessage(index));
-    Session session(dovecot, dovecot.basicImapPort);
-    ASSERT_FALSE(session.connection.supportsCapability(QStringLiteral("MOVE")));
-    ASSERT_FALSE(session.connection.supportsCapability(QStringLiteral("UIDPLUS")));
-    (void)session.connection.selectFolder(source, false);
-    const QHash<QString, quint32> uids = uidsBySubject(session.connection);
+    const IMAPSession session
+        = kaplo::test::signIn(dovecot, dovecot.basicImapPort, dovecot.user, dovecot.password);
+    ASSERT_FALSE(session->supportsCapability(QStringLiteral("MOVE")));
+    ASSERT_FALSE(session->supportsCapability(QStringLiteral("UIDPLUS")));
+    (void)session->selectFolder(source, false);
+    const QHash<QString, quint32> uids = uidsBySubject(session.connection());
 
     // Nothing else is marked deleted: COPY, STORE and a plain EXPUNGE.
-    const IMAPMoveOutcome moved = session.connection.moveMessage(uids.value("Invoice 1"), target);
+    const IMAPMoveOutcome moved = session->moveMessage(uids.value("Invoice 1"), target);
     EXPECT_EQ(moved.original, IMAPRemovalOutcome::removed);
-    EXPECT_EQ(session.connection.fetchFolderStatus(target).messages, 1);
+    EXPECT_EQ(session->fetchFolderStatus(target).messages, 1);
     {
         // Where no COPYUID names the copy, its Message-ID finds it.
-        Session other(dovecot, dovecot.basicImapPort);
-        (void)other.connection.selectFolder(target, true);
-        const QList<quint32> found = other.connection.searchUIDsByMessageID("<msg-1@example.com>");
-        EXPECT_EQ(found, other.connection.searchAllUIDs());
+        const IMAPSession other
+            = kaplo::test::signIn(dovecot, dovecot.basicImapPort, dovecot.user, dovecot.password);
+        (void)other->selectFolder(target, true);
+        const QList<quint32> found = other->searchUIDsByMessageID("<msg-1@example.com>");
+        EXPECT_EQ(found, other->searchAllUIDs());
         EXPECT_TRUE(!moved.targetUID || found == QList<quint32> { *moved.targetUID });
-        EXPECT_TRUE(other.connection.searchUIDsByMessageID("<msg-2@example.com>").isEmpty());
+        EXPECT_TRUE(other->searchUIDsByMessageID("<msg-2@example.com>").isEmpty());
     }
 
     // Another client marks a message deleted, perhaps to undo it: a plain EXPUNGE would erase it too.
     {
-        Session other(dovecot, dovecot.basicImapPort);
-        (void)other.connection.selectFolder(source, false);
-        other.connection.setFlags(uids.value("Invoice 4"), { QStringLiteral("\\Deleted") }, {});
+        const IMAPSession other
+            = kaplo::test::signIn(dovecot, dovecot.basicImapPort, dovecot.user, dovecot.password);
+        (void)other->selectFolder(source, false);
+        other->setFlags(uids.value("Invoice 4"), { QStringLiteral("\\Deleted") }, {});
     }
-    EXPECT_EQ(session.connection.moveMessage(uids.value("Invoice 2"), target).original,
+    EXPECT_EQ(session->moveMessage(uids.value("Invoice 2"), target).original,
         IMAPRemovalOutcome::leftMarkedDeleted);
-    EXPECT_EQ(session.connection.deleteMessagePermanently(uids.value("Invoice 3")),
-        IMAPRemovalOutcome::leftMarkedDeleted);
-    EXPECT_EQ(session.connection.searchAllUIDs(),
+    EXPECT_EQ(
+        session->deleteMessagePermanently(uids.value("Invoice 3")), IMAPRemovalOutcome::leftMarkedDeleted);
+    EXPECT_EQ(session->searchAllUIDs(),
         (QList<quint32> { uids.value("Invoice 2"), uids.value("Invoice 3"), uids.value("Invoice 4") }));
-    EXPECT_EQ(session.connection.fetchFolderStatus(target).messages, 2);
+    EXPECT_EQ(session->fetchFolderStatus(target).messages, 2);
 }
 
 TEST(IMAPCommandsIntegrationTest, IdleHearsOfOtherSessionsAndOfDeliveredMail)
@@ -291,22 +281,24 @@ TEST(IMAPCommandsIntegrationTest, IdleHearsOfOtherSessionsAndOfDeliveredMail)
     const QString folder = uniqueFolder("Idle");
     const Maildir maildir(dovecot.mailRoot, dovecot.user, folder);
     maildir.addSeen(testMessage(1));
-    Session watcher(dovecot);
-    ASSERT_EQ(watcher.connection.selectFolder(folder, true).exists, 1);
-    watcher.connection.startIdle();
+    const IMAPSession watcher
+        = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
+    ASSERT_EQ(watcher->selectFolder(folder, true).exists, 1);
+    watcher->startIdle();
 
     // Reads until an event arrives, skipping keep-alive lines.
     const auto nextEvent = [&] {
         for (int lines = 0; lines < 10; ++lines) {
-            if (const auto event = watcher.connection.waitForIdleEvent(10))
+            if (const auto event = watcher->waitForIdleEvent(10))
                 return *event;
         }
         throw std::runtime_error("no IDLE event");
     };
 
     {
-        Session other(dovecot);
-        other.connection.appendMessage(testMessage(2), folder, {});
+        const IMAPSession other
+            = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
+        other->appendMessage(testMessage(2), folder, {});
     }
     EXPECT_EQ(nextEvent(), (IMAPIdleEvent { IMAPIdleEvent::Kind::exists, 2 }));
 
@@ -314,12 +306,13 @@ TEST(IMAPCommandsIntegrationTest, IdleHearsOfOtherSessionsAndOfDeliveredMail)
     EXPECT_EQ(nextEvent(), (IMAPIdleEvent { IMAPIdleEvent::Kind::exists, 3 }));
 
     {
-        Session other(dovecot);
-        (void)other.connection.selectFolder(folder, false);
-        other.connection.setFlags(1, { QStringLiteral("\\Flagged") }, {});
+        const IMAPSession other
+            = kaplo::test::signIn(dovecot, dovecot.imapPort, dovecot.user, dovecot.password);
+        (void)other->selectFolder(folder, false);
+        other->setFlags(1, { QStringLiteral("\\Flagged") }, {});
     }
     EXPECT_EQ(nextEvent().kind, IMAPIdleEvent::Kind::fetchChanged);
 
-    watcher.connection.stopIdle();
-    EXPECT_EQ(watcher.connection.searchAllUIDs(), (QList<quint32> { 1, 2, 3 }));
+    watcher->stopIdle();
+    EXPECT_EQ(watcher->searchAllUIDs(), (QList<quint32> { 1, 2, 3 }));
 }

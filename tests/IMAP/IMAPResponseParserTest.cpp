@@ -366,5 +366,114 @@ TEST(IMAPResponseParserTest, InternalDates)
     }
 }
 
+// MARK: - Condition responses, counts, capabilities, searches and IDLE events
+
+// The code as the text of its name and arguments, for compact rows ("UIDNEXT 418").
+QString codeText(const IMAPConditionResponse& response)
+{
+    QStringList pieces { response.code };
+    for (const IMAPToken& argument : response.codeArguments)
+        pieces.append(argument.stringValue().value_or(QStringLiteral("(...)")));
+    return pieces.join(u' ');
+}
+
+TEST(IMAPResponseParserTest, ConditionResponsesWithTheirCodes)
+{
+    using Condition = IMAPConditionResponse::Condition;
+    const struct {
+        QByteArray line;
+        std::optional<Condition> condition;
+        QString tag;
+        QString code;
+    } rows[] = {
+        { "A0001 OK LOGIN completed", Condition::ok, "A0001", "" },
+        { "a7 no [AUTHENTICATIONFAILED] Authentication failed.", Condition::no, "a7",
+            "AUTHENTICATIONFAILED" },
+        { "A0002 BAD Error in IMAP command", Condition::bad, "A0002", "" },
+        { "* OK [UIDNEXT 418] Predicted next UID", Condition::ok, "*", "UIDNEXT 418" },
+        { "* ok [uidvalidity 3857529045] UIDs valid", Condition::ok, "*", "UIDVALIDITY 3857529045" },
+        { "* OK [READ-ONLY] Read-only mailbox", Condition::ok, "*", "READ-ONLY" },
+        { "* OK [PERMANENTFLAGS (\\Deleted \\Seen \\*)] Limited", Condition::ok, "*",
+            "PERMANENTFLAGS (...)" },
+        { "A0003 OK [COPYUID 38505 304,319:320 3956:3958] Done", Condition::ok, "A0003",
+            "COPYUID 38505 304,319:320 3956:3958" },
+        { "* PREAUTH IMAP4rev1 server logged in as Smith", Condition::preauth, "*", "" },
+        { "* BYE Autologout; idle for too long", Condition::bye, "*", "" },
+        { "* OK [ALERT", Condition::ok, "*", "" },
+        { "* 23 EXISTS", std::nullopt, "", "" },
+        { "+ Ready for literal data", std::nullopt, "", "" },
+        { "* OKAY then", std::nullopt, "", "" },
+        { "", std::nullopt, "", "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        const auto response = IMAPResponseParser::parseConditionResponse(tokensOf(row.line));
+        ASSERT_EQ(response.has_value(), row.condition.has_value());
+        if (!response)
+            continue;
+        EXPECT_EQ(response->condition, *row.condition);
+        EXPECT_EQ(response->tag, row.tag);
+        EXPECT_EQ(codeText(*response), row.code);
+    }
+}
+
+TEST(IMAPResponseParserTest, CopiedUIDNamesOnlyTheCopyOfTheMessageMoved)
+{
+    const auto copied = [](const QByteArray& line, quint32 source) {
+        return IMAPResponseParser::copiedUID(
+            *IMAPResponseParser::parseConditionResponse(tokensOf(line)), source);
+    };
+    EXPECT_EQ(copied("A1 OK [COPYUID 38505 304 3956] Moved", 304), 3956u);
+    EXPECT_EQ(copied("* OK [copyuid 1 7 9] Moved", 7), 9u);
+    EXPECT_EQ(copied("A1 OK [COPYUID 38505 304 3956] Moved", 305), std::nullopt);
+    EXPECT_EQ(copied("A1 OK [COPYUID 38505 304:305 3956:3957] Moved", 304), std::nullopt);
+    EXPECT_EQ(copied("A1 OK [COPYUID 38505 304 0] Moved", 304), std::nullopt);
+    EXPECT_EQ(copied("A1 OK [APPENDUID 38505 304] Done", 304), std::nullopt);
+}
+
+TEST(IMAPResponseParserTest, CountsCapabilitiesSearchesAndIdleEvents)
+{
+    using Kind = IMAPIdleEvent::Kind;
+    EXPECT_EQ(IMAPResponseParser::parseNumberedResponse(tokensOf("* 23 exists")),
+        (IMAPNumberedResponse { 23, QStringLiteral("EXISTS") }));
+    EXPECT_EQ(IMAPResponseParser::parseNumberedResponse(tokensOf("* OK 23 EXISTS")), std::nullopt);
+
+    EXPECT_EQ(IMAPResponseParser::parseCapabilities(tokensOf("* CAPABILITY IMAP4rev1 idle Move")),
+        QStringList({ "IMAP4REV1", "IDLE", "MOVE" }));
+    EXPECT_EQ(IMAPResponseParser::parseCapabilities(
+                  tokensOf("* OK [CAPABILITY IMAP4rev1 SASL-IR AUTH=PLAIN] Dovecot ready.")),
+        QStringList({ "IMAP4REV1", "SASL-IR", "AUTH=PLAIN" }));
+    EXPECT_EQ(IMAPResponseParser::parseCapabilities(tokensOf("A1 OK [CAPABILITY IDLE] Logged in")),
+        QStringList({ "IDLE" }));
+    EXPECT_EQ(
+        IMAPResponseParser::parseCapabilities(tokensOf("* OK Dovecot says CAPABILITY IDLE")), std::nullopt);
+
+    EXPECT_EQ(
+        IMAPResponseParser::parseSearchLine(tokensOf("* SEARCH 2 84 882")), QList<quint32>({ 2, 84, 882 }));
+    EXPECT_EQ(IMAPResponseParser::parseSearchLine(tokensOf("* search")), QList<quint32>());
+    EXPECT_EQ(IMAPResponseParser::parseSearchLine(tokensOf("* 3 EXISTS")), std::nullopt);
+
+    const struct {
+        QByteArray line;
+        std::optional<IMAPIdleEvent> event;
+    } idleRows[] = {
+        { "* 24 EXISTS", IMAPIdleEvent { Kind::exists, 24 } },
+        { "* 3 Expunge", IMAPIdleEvent { Kind::expunge, 3 } },
+        { "* 7 FETCH (FLAGS (\\Seen))", IMAPIdleEvent { Kind::fetchChanged, 0 } },
+        { "* BYE Server shutting down", IMAPIdleEvent { Kind::bye, 0 } },
+        { "* 2 RECENT", std::nullopt },
+        { "* OK Still here, no FETCH and no BYE", std::nullopt },
+        { "* x EXISTS", std::nullopt },
+        { "A0009 BYE", std::nullopt },
+    };
+    for (const auto& row : idleRows) {
+        SCOPED_TRACE(row.line.toStdString());
+        EXPECT_EQ(IMAPResponseParser::parseIdleEvent(tokensOf(row.line)), row.event);
+    }
+    EXPECT_TRUE(IMAPResponseParser::isContinuationRequest(tokensOf("+ idling")));
+    EXPECT_TRUE(IMAPResponseParser::isContinuationRequest(tokensOf("+")));
+    EXPECT_FALSE(IMAPResponseParser::isContinuationRequest(tokensOf("* OK +")));
+}
+
 }  // namespace
 }  // namespace kaplo

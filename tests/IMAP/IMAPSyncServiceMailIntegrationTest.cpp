@@ -93,18 +93,14 @@ private:
     bool dropped_ = false;
 };
 
-// A second session of the same user, as another mail client on another machine.
-struct OtherClient {
-    OtherClient(const DovecotServer& dovecot, quint16 port, const QString& folder)
-        : connection(dovecot.host, port, IMAPSecurityMode::plaintext)
-    {
-        connection.connectAndAuthenticate(dovecot.user, dovecot.password, MailAuthMethod::password);
-        (void)connection.selectFolder(folder, false);
-    }
-    ~OtherClient() { connection.disconnect(); }
-
-    IMAPConnection connection;
-};
+// A second session of the same user, as another mail client on another machine, in `folder`.
+IMAPSession otherClient(const DovecotServer& dovecot, quint16 port, const QString& folder)
+{
+    IMAPSession session
+        = test::signIn(dovecot, port, dovecot.user, dovecot.password, IMAPSecurityMode::plaintext);
+    (void)session->selectFolder(folder, false);
+    return session;
+}
 
 // A fresh cache and a service over it for the test user on one of the two Dovecots.
 struct Client {
@@ -183,17 +179,17 @@ QHash<int, quint32> seed(const DovecotServer& dovecot, quint16 port, const QStri
     const QString& folder, int first, int last)
 {
     test::Maildir(mailRoot, dovecot.user, folder);
-    OtherClient client(dovecot, port, folder);
+    const IMAPSession client = otherClient(dovecot, port, folder);
     for (int index = first; index <= last; ++index) {
         QList<QString> flags;
         if (index % 3 == 0)
             flags.append(QStringLiteral("\\Seen"));
         if (index % 7 == 0)
             flags.append(QStringLiteral("\\Flagged"));
-        client.connection.appendMessage(realisticMessage(index), folder, flags);
+        client->appendMessage(realisticMessage(index), folder, flags);
     }
-    (void)client.connection.selectFolder(folder, true);
-    const QList<quint32> uids = client.connection.searchAllUIDs();
+    (void)client->selectFolder(folder, true);
+    const QList<quint32> uids = client->searchAllUIDs();
     QHash<int, quint32> byIndex;
     for (int index = first; index <= last; ++index)
         byIndex.insert(index, uids.value(uids.size() - 1 - (last - index)));
@@ -291,13 +287,13 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
 
     // Another client marks, deletes (the oldest outside the window) and two messages arrive.
     {
-        OtherClient other(dovecot, dovecot.imapPort, folder);
-        other.connection.setFlags(uid[50], { "\\Flagged" }, {});
-        other.connection.setFlags(uid[51], {}, { "\\Seen" });
+        const IMAPSession other = otherClient(dovecot, dovecot.imapPort, folder);
+        other->setFlags(uid[50], { "\\Flagged" }, {});
+        other->setFlags(uid[51], {}, { "\\Seen" });
         for (int index : { 1, 40, 79 })
-            EXPECT_EQ(other.connection.deleteMessagePermanently(uid[index]), IMAPRemovalOutcome::removed);
-        other.connection.appendMessage(realisticMessage(81), folder, {});
-        other.connection.appendMessage(realisticMessage(82), folder, { "\\Seen" });
+            EXPECT_EQ(other->deleteMessagePermanently(uid[index]), IMAPRemovalOutcome::removed);
+        other->appendMessage(realisticMessage(81), folder, {});
+        other->appendMessage(realisticMessage(82), folder, { "\\Seen" });
     }
     const FolderSyncResult changed = client.service.syncFolder(client.account, folder, 75);
     EXPECT_EQ(changed.addedCount, 2);
@@ -382,8 +378,8 @@ TEST(IMAPSyncServiceMailIntegrationTest, FullBodyIsFetchedOnceAndServedFromTheCa
 // UIDs of the folder on the server, by another client.
 QList<quint32> serverUIDs(const DovecotServer& dovecot, quint16 port, const QString& folder)
 {
-    OtherClient other(dovecot, port, folder);
-    return other.connection.searchAllUIDs();
+    const IMAPSession other = otherClient(dovecot, port, folder);
+    return other->searchAllUIDs();
 }
 
 TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)
@@ -407,8 +403,8 @@ TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithA
         (void)client.service.syncFolder(client.account, folder, 150);
         const auto message = [&](int index) { return client.cached(folder, uid[index]).value(); };
         const auto serverFlags = [&](int index) {
-            OtherClient other(dovecot, server.port, folder);
-            return other.connection.fetchFlags({ uid[index] }).value(uid[index]);
+            const IMAPSession other = otherClient(dovecot, server.port, folder);
+            return other->fetchFlags({ uid[index] }).value(uid[index]);
         };
 
         client.service.setRead(true, client.account, message(1));
@@ -444,8 +440,8 @@ TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithA
 
         // Another client's message marked deleted: without UIDPLUS no EXPUNGE may take it along.
         {
-            OtherClient other(dovecot, server.port, folder);
-            other.connection.setFlags(uid[1], { "\\Deleted" }, {});
+            const IMAPSession other = otherClient(dovecot, server.port, folder);
+            other->setFlags(uid[1], { "\\Deleted" }, {});
         }
         const IMAPRemovalOutcome kept = client.service.moveToTrash(client.account, message(2), std::nullopt);
         EXPECT_FALSE(client.cached(folder, uid[2]));

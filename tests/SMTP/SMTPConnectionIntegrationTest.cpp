@@ -1,3 +1,4 @@
+#include "IMAP/IMAPSession.h"
 #include "SMTP/MIMEBuilder.h"
 #include "SMTP/SMTPConnection.h"
 
@@ -169,6 +170,37 @@ TEST_F(SMTPConnectionIntegrationTest, UntrustedCertificateIsRefused)
     EXPECT_THROW(
         connection.connectAndAuthenticate(server_->user, server_->password, MailAuthMethod::password),
         SocketTransportError);
+}
+
+// The two servers share the run's users: what the SMTP server accepts for a Dovecot user at the test
+// host lands in that user's INBOX, and the sender signs in with the Dovecot's own user and token.
+TEST_F(SMTPConnectionIntegrationTest, MailSentToADovecotUserArrivesInItsInbox)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const test::TestUser recipient = test::addUser(dovecot.configPath, dovecot.mailRoot, dovecot.imapPort);
+    OutgoingMessageDraft draft = sampleDraft(QStringLiteral("Across the harness"));
+    draft.to = { { std::nullopt, recipient.name + u'@' + dovecot.host } };
+    draft.bcc.clear();
+    const BuiltMIMEMessage built = MIMEBuilder::build(draft);
+
+    SMTPConnection connection = connectionTo(server_->implicitTLSPort, IMAPSecurityMode::tls);
+    connection.connectAndAuthenticate(dovecot.user, dovecot.token, MailAuthMethod::googleOAuth2);
+    connection.sendMessage(
+        dovecot.user + u'@' + dovecot.host, { recipient.name + u'@' + dovecot.host }, built.rawData);
+    connection.disconnect();
+
+    IMAPSession session(
+        std::make_unique<IMAPConnection>(dovecot.host, dovecot.imapPort, IMAPSecurityMode::starttls,
+            socketTransportFactory({ test::testCertificates().authority() })),
+        recipient.name, recipient.password, MailAuthMethod::password);
+    QList<quint32> uids;
+    EXPECT_TRUE(test::eventually([&] {
+        (void)session->selectFolder(QStringLiteral("INBOX"), true);
+        uids = session->searchAllUIDs();
+        return !uids.isEmpty();
+    }));
+    ASSERT_EQ(uids.size(), 1);
+    EXPECT_EQ(session->fetchFullMessage(uids.first()), built.rawData + "\r\n");
 }
 
 }  // namespace

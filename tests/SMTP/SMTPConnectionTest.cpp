@@ -209,6 +209,7 @@ TEST(SMTPConnectionTest, ReplyLineWithoutAnEndIsCapped)
 {
     ScriptedServer server({});
     server.serverSends("220 " + QByteArray(SMTPConnection::maxReplyLineLength + 20000, 'x'));
+    server.allowUnplayedSteps();
     SMTPConnection connection = connectionTo(server);
     const SMTPError error = smtpErrorOf([&] {
         connection.connectAndAuthenticate(

@@ -4,7 +4,6 @@
 
 #include "State/MailStore.h"
 
-#include "IMAP/IMAPConnection.h"
 #include "IMAP/IMAPIdleMonitor.h"
 #include "Storage/MailDatabase.h"
 #include "support/ForwardingTransport.h"
@@ -27,11 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::DovecotServer;
 using test::testMessage;
-
-SocketTransportFactory trustingTestCA()
-{
-    return socketTransportFactory({ test::testCertificates().authority() });
-}
 
 // What the store's IDLE watches wrote, across their connections.
 struct WatchLog {
@@ -70,14 +64,15 @@ protected:
         user = test::addUser(withoutIdle ? found->basicConfigPath : found->configPath, mailRoot, port);
 
         IMAPSyncService::Settings settings;
-        settings.transportFactory = trustingTestCA();
+        settings.transportFactory = test::testCATransports();
         harness = std::make_unique<test::MailStoreHarness>(
             MailStoreTimings {}, std::move(settings), [log = log](MailStoreEnvironment& environment) {
                 environment.makeIdleMonitor = [log] {
                     return std::make_unique<IMAPIdleMonitor>(
                         [log](const QString& host, quint16 port, IMAPSecurityMode security) {
                             return std::make_unique<test::ForwardingTransport>(
-                                trustingTestCA()(host, port, security), [log](const QByteArray& bytes) {
+                                test::testCATransports()(host, port, security),
+                                [log](const QByteArray& bytes) {
                                     const std::lock_guard lock(log->mutex);
                                     log->sent += bytes;
                                 });
@@ -85,14 +80,8 @@ protected:
                         quickTiming());
                 };
             });
-        account.id = QUuid::createUuid();
+        account = test::accountOf(user, *found, port);
         account.displayName = QStringLiteral("Work");
-        account.emailAddress = user.name + QStringLiteral("@example.com");
-        account.host = found->host;
-        account.port = port;
-        account.security = IMAPSecurityMode::starttls;
-        account.username = user.name;
-        account.deskID = QStringLiteral("default");
         harness->service().addOrUpdateAccount(account, user.password);
         store().setAccounts({ account });
         store().setDesks(harness->database().loadDesks());
@@ -104,10 +93,8 @@ protected:
     // Appends over a connection of the test's own, as another mail client would.
     void appendAsAnotherClient(int index)
     {
-        IMAPConnection connection(found->host, found->imapPort, IMAPSecurityMode::starttls, trustingTestCA());
-        connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
-        connection.appendMessage(testMessage(index), QStringLiteral("INBOX"), {});
-        connection.disconnect();
+        const IMAPSession session = test::signIn(*found, found->imapPort, user.name, user.password);
+        session->appendMessage(testMessage(index), QStringLiteral("INBOX"), {});
     }
     bool listed(qsizetype count)
     {

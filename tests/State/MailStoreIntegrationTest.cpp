@@ -3,7 +3,6 @@
 
 #include "State/MailStore.h"
 
-#include "IMAP/IMAPConnection.h"
 #include "IMAP/IMAPSyncService.h"
 #include "Storage/MailDatabase.h"
 #include "support/ForwardingTransport.h"
@@ -28,29 +27,20 @@ using test::Maildir;
 using test::runToEnd;
 using test::testMessage;
 
-SocketTransportFactory trustingTestCA()
-{
-    return socketTransportFactory({ test::testCertificates().authority() });
-}
-
 // A store over a service whose commands that hold `refused()` fail on the way out; empty refuses
 // nothing. Its account is a Dovecot user of its own on the STARTTLS port.
 class StoreOnDovecot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        found = DovecotServer::fromEnvironment();
-        if (!found) {
-            if (test::serversRequired())
-                FAIL() << "Dovecot is required but FENNOWICK_IMAP_* is not set";
-            GTEST_SKIP() << "Dovecot not started (tests/support/servers/dovecot.sh)";
-        }
+        KAPLO_REQUIRE_DOVECOT(dovecot);
+        found = dovecot;
         user = test::addUser(found->configPath, found->mailRoot, found->imapPort);
         IMAPSyncService::Settings settings;
         settings.transportFactory = [refused = refused](const QString& host, quint16 port,
                                         IMAPSecurityMode security) -> std::unique_ptr<SocketTransport> {
             const std::lock_guard lock(refused->lock);
-            return std::make_unique<test::ForwardingTransport>(trustingTestCA()(host, port, security),
+            return std::make_unique<test::ForwardingTransport>(test::testCATransports()(host, port, security),
                 [command = refused->command](const QByteArray& bytes) {
                     // As a server failing that command would.
                     if (!command.isEmpty() && bytes.contains(command))
@@ -58,14 +48,8 @@ protected:
                 });
         };
         harness = std::make_unique<test::MailStoreHarness>(MailStoreTimings {}, std::move(settings));
-        account.id = QUuid::createUuid();
+        account = test::accountOf(user, *found, found->imapPort);
         account.displayName = QStringLiteral("Work");
-        account.emailAddress = user.name + QStringLiteral("@example.com");
-        account.host = found->host;
-        account.port = found->imapPort;
-        account.security = IMAPSecurityMode::starttls;
-        account.username = user.name;
-        account.deskID = QStringLiteral("default");
         harness->service().addOrUpdateAccount(account, user.password);
         store().setAccounts({ account });
         store().setDesks(harness->database().loadDesks());
@@ -100,13 +84,9 @@ protected:
     // Read over a connection of the test's own.
     QHash<quint32, QList<QString>> serverFlags(const QString& folder)
     {
-        IMAPConnection connection(found->host, account.port, IMAPSecurityMode::starttls, trustingTestCA());
-        connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
-        connection.selectFolder(folder, true);
-        const QList<quint32> uids = connection.searchAllUIDs();
-        QHash<quint32, QList<QString>> flags = connection.fetchFlags(uids);
-        connection.disconnect();
-        return flags;
+        const IMAPSession session = test::signIn(*found, account.port, user.name, user.password);
+        session->selectFolder(folder, true);
+        return session->fetchFlags(session->searchAllUIDs());
     }
 
     struct Refused {

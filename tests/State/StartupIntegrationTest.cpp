@@ -28,14 +28,10 @@ class StartupOnDovecot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server = DovecotServer::fromEnvironment();
-        if (!server) {
-            if (test::serversRequired())
-                FAIL() << "Dovecot is required but FENNOWICK_IMAP_* is not set";
-            GTEST_SKIP() << "Dovecot not started (tests/support/servers/dovecot.sh)";
-        }
+        KAPLO_REQUIRE_DOVECOT(dovecot);
+        server = dovecot;
         IMAPSyncService::Settings settings;
-        settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
+        settings.transportFactory = test::testCATransports();
         harness = std::make_unique<test::MailStoreHarness>(
             MailStoreTimings {}, std::move(settings), [](MailStoreEnvironment& environment) {
                 environment.makePathMonitor = [] { return std::make_unique<test::FakePathMonitor>(); };
@@ -45,15 +41,7 @@ protected:
             const test::TestUser user = test::addUser(server->configPath, server->mailRoot, server->imapPort);
             for (int message = 1; message <= 3 + index; ++message)
                 Maildir(server->mailRoot, user.name, QStringLiteral("INBOX")).addSeen(testMessage(message));
-            IMAPAccount account;
-            account.id = QUuid::createUuid();
-            account.displayName = user.name;
-            account.emailAddress = user.name + QStringLiteral("@example.com");
-            account.host = server->host;
-            account.port = server->imapPort;
-            account.security = IMAPSecurityMode::starttls;
-            account.username = user.name;
-            account.deskID = QStringLiteral("default");
+            const IMAPAccount account = test::accountOf(user, *server, server->imapPort);
             harness->service().addOrUpdateAccount(account, user.password);
             accounts.append(account);
         }

@@ -21,9 +21,12 @@ struct Step {
     QString failure = {};  // clientUpgrade: the handshake fails with this detail
 };
 
+// The bytes as readable text, cut after 200 bytes so that a large step keeps a failure short.
 QString printable(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes.toPercentEncoding(" \"\\*()[]{}+:=/@<>.,-_"));
+    constexpr qsizetype shown = 200;
+    const QString text = QString::fromUtf8(bytes.left(shown).toPercentEncoding(" \"\\*()[]{}+:=/@<>.,-_"));
+    return bytes.size() > shown ? text + QStringLiteral("... (%1 bytes)").arg(bytes.size()) : text;
 }
 
 QString describe(const Step& step)
@@ -82,6 +85,8 @@ struct ScriptedServer::State {
     qsizetype chunkSize = 0;  // 0: unlimited
     bool closedByServer = false;
     bool transportClosed = false;
+    bool violated = false;  // a failure was reported already
+    bool unplayedStepsAllowed = false;
     QList<double> connectTimeouts;
     QList<double> receiveTimeouts;
     QList<IMAPSecurityMode> requestedSecurity;
@@ -209,6 +214,7 @@ private:
 
     [[noreturn]] void fail(const QByteArray& message)
     {
+        state_->violated = true;
         ADD_FAILURE() << "scripted server: " << message.toStdString();
         throw SocketTransportError::connectionFailed(QStringLiteral("transcript violated"));
     }
@@ -226,7 +232,13 @@ ScriptedServer::ScriptedServer(const QStringList& transcript)
         state_->steps.append(parseLine(line));
 }
 
-ScriptedServer::~ScriptedServer() = default;
+// A step the client never came to is a fault as much as a step it played wrong: the client stopped
+// early, or the transcript promises more than the test shows.
+ScriptedServer::~ScriptedServer()
+{
+    if (!finished() && !state_->violated && !state_->unplayedStepsAllowed)
+        ADD_FAILURE() << "scripted server: steps left unplayed, " << remainingSteps().toStdString();
+}
 
 ScriptedServer& ScriptedServer::clientSends(const QByteArray& bytes)
 {
@@ -238,6 +250,11 @@ ScriptedServer& ScriptedServer::serverSends(const QByteArray& bytes)
 {
     state_->steps.append({ Step::Kind::serverBytes, bytes });
     return *this;
+}
+
+void ScriptedServer::allowUnplayedSteps()
+{
+    state_->unplayedStepsAllowed = true;
 }
 
 void ScriptedServer::setChunkSize(qsizetype bytes)

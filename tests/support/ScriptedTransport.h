@@ -25,7 +25,8 @@ namespace kaplo::test {
 //
 // Client bytes are compared as one stream, however the client splits them into sends; any byte that
 // differs from the transcript fails the test and the send. Consecutive "S:" lines reach the client in
-// one read, as from a fast server, unless setChunkSize() cuts them smaller.
+// one read, as from a fast server, unless setChunkSize() cuts them smaller. A transcript must be played
+// to its end: steps left unplayed when the server goes fail the test.
 class ScriptedServer {
 public:
     explicit ScriptedServer(const QStringList& transcript);
@@ -36,6 +37,9 @@ public:
     ScriptedServer& serverSends(const QByteArray& bytes);
     // Delivers server bytes in reads of at most this many bytes (1 shows framing independence).
     void setChunkSize(qsizetype bytes);
+    // For a test whose point is that the client stops reading before the transcript's end (a reply
+    // beyond its limits): steps left unplayed then fail nothing.
+    void allowUnplayedSteps();
 
     // Every transport made here plays the one transcript, so a session's reconnect continues it.
     [[nodiscard]] SocketTransportFactory factory();

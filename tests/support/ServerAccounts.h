@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 namespace kaplo::test {
 
@@ -14,18 +13,11 @@ namespace kaplo::test {
 inline IMAPAccount serverAccount(
     const DovecotServer& dovecot, const SMTPTestServer& smtp, const TestUser& user)
 {
-    IMAPAccount account;
-    account.id = QUuid::createUuid();
+    IMAPAccount account = accountOf(user, dovecot, dovecot.imapPort);
     account.displayName = QStringLiteral("Ann Sender");
-    account.emailAddress = user.name + QStringLiteral("@example.com");
-    account.host = dovecot.host;
-    account.port = dovecot.imapPort;
-    account.security = IMAPSecurityMode::starttls;
-    account.username = user.name;
     account.smtpHost = smtp.host;
     account.smtpPort = smtp.startTLSPort;
     account.smtpSecurity = IMAPSecurityMode::starttls;
-    account.deskID = QStringLiteral("default");
     return account;
 }
 

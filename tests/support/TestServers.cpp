@@ -115,6 +115,32 @@ bool serversRequired()
     return environmentValue("FENNOWICK_REQUIRE_SERVERS") == QLatin1String("1");
 }
 
+SocketTransportFactory testCATransports()
+{
+    return socketTransportFactory({ testCertificates().authority() });
+}
+
+IMAPSession signIn(const DovecotServer& server, quint16 port, const QString& user, const QString& password,
+    IMAPSecurityMode security)
+{
+    return IMAPSession(std::make_unique<IMAPConnection>(server.host, port, security, testCATransports()),
+        user, password, MailAuthMethod::password);
+}
+
+IMAPAccount accountOf(const TestUser& user, const DovecotServer& server, quint16 port)
+{
+    IMAPAccount account;
+    account.id = QUuid::createUuid();
+    account.displayName = user.name;
+    account.emailAddress = user.name + QStringLiteral("@example.com");
+    account.host = server.host;
+    account.port = port;
+    account.security = IMAPSecurityMode::starttls;
+    account.username = user.name;
+    account.deskID = QStringLiteral("default");
+    return account;
+}
+
 TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port)
 {
     const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
@@ -130,8 +156,8 @@ TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 por
     users.close();
     // Dovecot notices the changed file at its next look, which may not be the next sign-in.
     const bool known = eventually([&] {
-        IMAPConnection connection(QStringLiteral("localhost"), port, IMAPSecurityMode::starttls,
-            socketTransportFactory({ testCertificates().authority() }));
+        IMAPConnection connection(
+            QStringLiteral("localhost"), port, IMAPSecurityMode::starttls, testCATransports());
         bool signedIn = true;
         try {
             connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);

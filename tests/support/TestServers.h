@@ -1,5 +1,9 @@
 #pragma once
 
+#include "IMAP/IMAPSession.h"
+#include "Models/AccountModels.h"
+#include "Networking/SocketTransport.h"
+
 #include <QList>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -88,6 +92,18 @@ struct TestUser {
 // Adds a user to the passwd-file of the Dovecot whose configuration is `configPath` (the main one or
 // the basic one) and returns once the user can sign in there over STARTTLS on `port`.
 TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port);
+
+// Transports that trust the throw-away test CA, for every client of the test servers.
+SocketTransportFactory testCATransports();
+
+// A signed-in session of `user` on the Dovecot at `port` (one of `server`'s), logged out and closed when
+// it goes, whatever the test does meanwhile.
+IMAPSession signIn(const DovecotServer& server, quint16 port, const QString& user, const QString& password,
+    IMAPSecurityMode security = IMAPSecurityMode::starttls);
+
+// The account of a test user on the Dovecot at `port`: STARTTLS, the default desk, a new id, and an
+// address at example.com.
+IMAPAccount accountOf(const TestUser& user, const DovecotServer& server, quint16 port);
 
 // Polls until `condition` holds; false when it did not within `limit`.
 template <typename Condition>

@@ -23,9 +23,11 @@ import itertools
 import json
 import os
 import signal
+import socket
 import ssl
 import sys
 import threading
+import time
 import warnings
 
 from aiosmtpd.controller import Controller
@@ -35,8 +37,9 @@ warnings.filterwarnings("ignore", message=".*Requiring AUTH while not requiring 
 
 
 class SubmissionHandler:
-    def __init__(self, out_dir, users, oauth_tokens, passwd_file):
+    def __init__(self, out_dir, users, oauth_tokens, passwd_file, deliver_host):
         self.out_dir = out_dir
+        self.deliver_host = deliver_host
         self.users = users
         self.passwd_file = passwd_file
         self.oauth_tokens = oauth_tokens
@@ -53,14 +56,47 @@ class SubmissionHandler:
     def password_of(self, login):
         if login in self.users:
             return self.users[login]
+        fields = self.passwd_entry(login)
+        if fields and fields[1].startswith("{PLAIN}"):
+            return fields[1].removeprefix("{PLAIN}")
+        return None
+
+    def passwd_entry(self, login):
+        """The fields of LOGIN's line in the passwd-file (name:password:uid:gid::home::), or None."""
         if not self.passwd_file or not os.path.exists(self.passwd_file):
             return None
         with open(self.passwd_file, encoding="utf-8") as entries:
             for entry in entries:
                 fields = entry.rstrip("\n").split(":")
-                if len(fields) > 1 and fields[0] == login and fields[1].startswith("{PLAIN}"):
-                    return fields[1].removeprefix("{PLAIN}")
+                if len(fields) > 5 and fields[0] == login:
+                    return fields
         return None
+
+    def deliver(self, recipients, content):
+        """Puts CONTENT into the Maildir of each recipient USER@deliver_host that the passwd-file knows."""
+        if not self.deliver_host:
+            return
+        for recipient in recipients:
+            user, _, host = recipient.rpartition("@")
+            fields = self.passwd_entry(user) if host.lower() == self.deliver_host.lower() else None
+            if not fields:
+                continue
+            maildir = os.path.join(fields[5], "Maildir")
+            # Dovecot reads and moves the files as the user's uid, so what is made here is the user's.
+            owner = (int(fields[2]), int(fields[3])) if os.geteuid() == 0 else None
+            for path in (fields[5], maildir, *(os.path.join(maildir, sub) for sub in ("tmp", "new", "cur"))):
+                if not os.path.isdir(path):
+                    os.makedirs(path)
+                    if owner:
+                        os.chown(path, *owner)
+            with self.lock:
+                name = f"{time.time_ns()}.P{os.getpid()}Q{next(self.counter)}.{socket.gethostname()}"
+            temporary = os.path.join(maildir, "tmp", name)
+            with open(temporary, "wb") as out:
+                out.write(content)
+            if owner:
+                os.chown(temporary, *owner)
+            os.rename(temporary, os.path.join(maildir, "new", name))
 
     async def auth_XOAUTH2(self, server, args):
         if len(args) != 2:
@@ -105,6 +141,8 @@ class SubmissionHandler:
             "tls": session.ssl is not None or server.transport.get_extra_info("ssl_object") is not None,
             "mail_options": envelope.mail_options,
         }
+        # Delivered before its record appears, so a test that saw the record finds it in the Maildir.
+        self.deliver(envelope.rcpt_tos, envelope.original_content)
         with open(stem + ".json", "w", encoding="utf-8") as out:
             json.dump(record, out)
         with open(stem + ".eml.tmp", "wb") as out:
@@ -125,6 +163,7 @@ def parse_args():
     parser.add_argument("--user", action="append", default=[], help="name:password")
     parser.add_argument("--oauth-token", action="append", default=[], help="name:token")
     parser.add_argument("--passwd-file", help="a Dovecot passwd-file whose users may sign in too")
+    parser.add_argument("--deliver-host", help="deliver mail for USER@HOST into the passwd-file user's Maildir")
     return parser.parse_args()
 
 
@@ -133,7 +172,7 @@ def main():
     os.makedirs(args.dir, exist_ok=True)
     users = dict(entry.split(":", 1) for entry in args.user)
     tokens = dict(entry.split(":", 1) for entry in args.oauth_token)
-    handler = SubmissionHandler(args.dir, users, tokens, args.passwd_file)
+    handler = SubmissionHandler(args.dir, users, tokens, args.passwd_file, args.deliver_host)
 
     tls_context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     tls_context.load_cert_chain(args.cert, args.key)

@@ -6,7 +6,6 @@
 #include "IMAP/IMAPError.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -32,56 +31,12 @@ const QString kSummaryItems = QStringLiteral(
     "(UID FLAGS INTERNALDATE RFC822.SIZE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE "
     "MESSAGE-ID IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)");
 
-// The UID the copy of `sourceUID` got, from a response holding "[COPYUID validity source target]"
-// (RFC 4315). A single message is moved at a time, so both sets are single numbers; anything else names
-// no UID and the caller looks for the copy otherwise.
-std::optional<quint32> copiedUID(const QString& line, quint32 sourceUID)
+// "A0012 OK IDLE terminated": the completion of any command of this connection (its tags begin with A).
+bool isTaggedCompletion(const QList<IMAPToken>& response)
 {
-    static const QRegularExpression code(
-        QStringLiteral(R"(\[COPYUID\s+\d+\s+(\d+)\s+(\d+)\])"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = code.match(line);
-    if (!match.hasMatch() || match.captured(1).toULongLong() != sourceUID)
-        return std::nullopt;
-    bool valid = false;
-    const quint32 target = match.captured(2).toUInt(&valid);
-    return valid && target != 0 ? std::optional<quint32>(target) : std::nullopt;
-}
-
-// "A0012 OK IDLE terminated": a completion line of any command whose tag begins with A.
-bool isTaggedCompletion(const QString& line)
-{
-    const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
-    if (pieces.size() < 2 || !pieces[0].startsWith(u'A'))
-        return false;
-    const QString status = pieces[1].toUpper();
-    return status == QLatin1String("OK") || status == QLatin1String("NO") || status == QLatin1String("BAD");
-}
-
-// "* 23 EXISTS" gives 23 for the keyword EXISTS; any other shape gives nothing.
-std::optional<qint64> parseUntaggedCount(const QString& line, QLatin1String keyword)
-{
-    const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
-    if (pieces.size() < 3 || pieces[0] != QLatin1String("*") || pieces[2].toUpper() != keyword)
-        return std::nullopt;
-    return IMAPToken::atom(pieces[1]).intValue();
-}
-
-// "* OK [UIDNEXT 418] ..." gives 418 for the key UIDNEXT. Callers pass upper-cased lines.
-std::optional<quint32> parseBracketNumber(const QString& line, QLatin1String key)
-{
-    const QString marker = u'[' + key + u' ';
-    const qsizetype start = line.indexOf(marker);
-    if (start < 0)
-        return std::nullopt;
-    qsizetype end = start + marker.size();
-    while (end < line.size() && line[end].isNumber())
-        ++end;
-    const QString digits = line.mid(start + marker.size(), end - start - marker.size());
-    const bool asciiDigitsOnly
-        = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (digits.isEmpty() || !asciiDigitsOnly)
-        return std::nullopt;
-    return IMAPToken::atom(digits).uint32Value();
+    const std::optional<IMAPConditionResponse> condition
+        = IMAPResponseParser::parseConditionResponse(response);
+    return condition && condition->tag.startsWith(u'A') && condition->isCompletionState();
 }
 
 // 7, 3, 4, 5, 12, 10, 11, 3, 20 gives "3:5,7,10:12,20".
@@ -112,33 +67,15 @@ QString flagList(const QList<QString>& flags)
     return u'(' + QStringList(flags).join(u' ') + u')';
 }
 
-std::optional<IMAPIdleEvent> idleEventFor(const QString& upperLine)
-{
-    if (upperLine.contains(QLatin1String("EXISTS"))) {
-        if (const auto count = parseUntaggedCount(upperLine, QLatin1String("EXISTS")))
-            return IMAPIdleEvent { IMAPIdleEvent::Kind::exists, *count };
-    }
-    if (upperLine.contains(QLatin1String("EXPUNGE"))) {
-        if (const auto number = parseUntaggedCount(upperLine, QLatin1String("EXPUNGE")))
-            return IMAPIdleEvent { IMAPIdleEvent::Kind::expunge, *number };
-    }
-    if (upperLine.contains(QLatin1String("FETCH")))
-        return IMAPIdleEvent { IMAPIdleEvent::Kind::fetchChanged, 0 };
-    if (upperLine.contains(QLatin1String("BYE")))
-        return IMAPIdleEvent { IMAPIdleEvent::Kind::bye, 0 };
-    return std::nullopt;
-}
-
 }  // namespace
 
 QList<MailboxFolder> IMAPConnection::listFolders(const QUuid& accountID)
 {
     QList<MailboxFolder> folders;
     QSet<QString> names;
-    for (const IMAPResponseFrame& frame :
+    for (const QList<IMAPToken>& response :
         sendRawCommand(QStringLiteral("LIST \"\" \"*\""), kFolderCommandTimeoutSeconds)) {
-        std::optional<MailboxFolder> folder
-            = IMAPResponseParser::parseListLine(IMAPTokenizer::tokenize(frame), accountID);
+        std::optional<MailboxFolder> folder = IMAPResponseParser::parseListLine(response, accountID);
         if (!folder || names.contains(folder->imapName))
             continue;
         names.insert(folder->imapName);
@@ -150,12 +87,12 @@ QList<MailboxFolder> IMAPConnection::listFolders(const QUuid& accountID)
 
 IMAPFolderStatus IMAPConnection::fetchFolderStatus(const QString& imapName)
 {
-    const QList<IMAPResponseFrame> frames = sendRawCommand(QStringLiteral("STATUS ") + imapQuoted(imapName)
+    const QList<QList<IMAPToken>> responses = sendRawCommand(QStringLiteral("STATUS ") + imapQuoted(imapName)
             + QStringLiteral(" (MESSAGES UNSEEN UIDVALIDITY UIDNEXT)"),
         kFolderCommandTimeoutSeconds);
-    for (const IMAPResponseFrame& frame : frames) {
+    for (const QList<IMAPToken>& response : responses) {
         // The first STATUS response decides; its mailbox name is not compared with the one asked for.
-        if (const auto status = IMAPResponseParser::parseStatusLine(IMAPTokenizer::tokenize(frame)))
+        if (const auto status = IMAPResponseParser::parseStatusLine(response))
             return { status->messages.value_or(0), status->unseen.value_or(0),
                 status->uidValidity.value_or(0), status->uidNext.value_or(0) };
     }
@@ -164,23 +101,30 @@ IMAPFolderStatus IMAPConnection::fetchFolderStatus(const QString& imapName)
 
 IMAPFolderSelection IMAPConnection::selectFolder(const QString& mailbox, bool readOnly)
 {
-    const QList<IMAPResponseFrame> frames = sendRawCommand(
+    const QList<QList<IMAPToken>> responses = sendRawCommand(
         (readOnly ? QStringLiteral("EXAMINE ") : QStringLiteral("SELECT ")) + imapQuoted(mailbox),
         kFolderCommandTimeoutSeconds);
     IMAPFolderSelection selection { mailbox, 0, 0, 0, 0, readOnly };
-    for (const IMAPResponseFrame& frame : frames) {
-        const QString line = frame.firstLineString().toUpper();
-        const bool untagged = line.startsWith(QLatin1String("* "));
-        if (const auto exists = untagged ? parseUntaggedCount(line, QLatin1String("EXISTS")) : std::nullopt)
-            selection.exists = *exists;
-        else if (const auto recent
-            = untagged ? parseUntaggedCount(line, QLatin1String("RECENT")) : std::nullopt)
-            selection.recent = *recent;
-        else if (const auto validity = parseBracketNumber(line, QLatin1String("UIDVALIDITY")))
-            selection.uidValidity = *validity;
-        else if (const auto next = parseBracketNumber(line, QLatin1String("UIDNEXT")))
-            selection.uidNext = *next;
-        else if (line.contains(QLatin1String("[READ-ONLY]")))
+    for (const QList<IMAPToken>& response : responses) {
+        if (const auto counted = IMAPResponseParser::parseNumberedResponse(response)) {
+            if (counted->keyword == QLatin1String("EXISTS"))
+                selection.exists = counted->number;
+            else if (counted->keyword == QLatin1String("RECENT"))
+                selection.recent = counted->number;
+            continue;
+        }
+        const std::optional<IMAPConditionResponse> condition
+            = IMAPResponseParser::parseConditionResponse(response);
+        if (!condition)
+            continue;
+        const std::optional<quint32> number = condition->codeArguments.size() == 1
+            ? condition->codeArguments.first().uint32Value()
+            : std::nullopt;
+        if (condition->code == QLatin1String("UIDVALIDITY") && number)
+            selection.uidValidity = *number;
+        else if (condition->code == QLatin1String("UIDNEXT") && number)
+            selection.uidNext = *number;
+        else if (condition->code == QLatin1String("READ-ONLY"))
             selection.readOnly = true;
     }
     return selection;
@@ -194,16 +138,10 @@ QList<quint32> IMAPConnection::searchAllUIDs()
 QList<quint32> IMAPConnection::searchUIDs(const QString& criteria)
 {
     QList<quint32> uids;
-    for (const IMAPResponseFrame& frame :
+    for (const QList<IMAPToken>& response :
         sendRawCommand(QStringLiteral("UID SEARCH ") + criteria, kSearchTimeoutSeconds)) {
-        const QList<IMAPToken> tokens = IMAPTokenizer::tokenize(frame);
-        if (tokens.size() < 2 || tokens[0].stringValue() != QLatin1String("*")
-            || tokens[1].stringValue().value_or(QString()).toUpper() != QLatin1String("SEARCH"))
-            continue;
-        for (qsizetype index = 2; index < tokens.size(); ++index) {
-            if (const auto uid = tokens[index].uint32Value())
-                uids.append(*uid);
-        }
+        if (const std::optional<QList<quint32>> found = IMAPResponseParser::parseSearchLine(response))
+            uids.append(*found);
     }
     std::sort(uids.begin(), uids.end());
     return uids;
@@ -212,9 +150,9 @@ QList<quint32> IMAPConnection::searchUIDs(const QString& criteria)
 QList<IMAPFetchedMessage> IMAPConnection::fetchMessages(const QString& uidSet, const QString& items)
 {
     QList<IMAPFetchedMessage> messages;
-    for (const IMAPResponseFrame& frame :
+    for (const QList<IMAPToken>& response :
         sendRawCommand(QStringLiteral("UID FETCH ") + uidSet + u' ' + items, kFetchTimeoutSeconds)) {
-        if (auto message = IMAPResponseParser::parseFetchLine(IMAPTokenizer::tokenize(frame)))
+        if (auto message = IMAPResponseParser::parseFetchLine(response))
             messages.append(std::move(*message));
     }
     return messages;
@@ -232,10 +170,10 @@ QHash<quint32, QList<QString>> IMAPConnection::fetchFlags(const QList<quint32>& 
     QHash<quint32, QList<QString>> flags;
     if (uids.isEmpty())
         return flags;
-    for (const IMAPResponseFrame& frame :
+    for (const QList<IMAPToken>& response :
         sendRawCommand(QStringLiteral("UID FETCH ") + compressUIDSet(uids) + QStringLiteral(" (UID FLAGS)"),
             kStoreTimeoutSeconds)) {
-        if (auto message = IMAPResponseParser::parseFetchLine(IMAPTokenizer::tokenize(frame)))
+        if (auto message = IMAPResponseParser::parseFetchLine(response))
             flags.insert(message->uid, message->flags);
     }
     return flags;
@@ -258,24 +196,27 @@ void IMAPConnection::appendMessage(
     SocketTransport& transport = connectedTransport();
     const QString quotedFolder = imapQuoted(folder);
     const QString flagPart = flags.isEmpty() ? QString() : flagList(flags) + u' ';
-    const QString tagPrefix = nextTag() + u' ';
-    transport.send((tagPrefix + QStringLiteral("APPEND ") + quotedFolder + u' ' + flagPart + u'{'
+    const QString tag = nextTag();
+    transport.send((tag + QStringLiteral(" APPEND ") + quotedFolder + u' ' + flagPart + u'{'
         + QString::number(rawData.size()) + QStringLiteral("}\r\n"))
                        .toUtf8());
 
-    const QString goAhead = readNextFrame(kContinuationTimeoutSeconds).firstLineString();
-    if (!goAhead.startsWith(u'+'))
-        throw IMAPError::commandFailed(QStringLiteral("Server rejected APPEND: ") + goAhead);
+    const IMAPResponseFrame goAhead = readNextFrame(kContinuationTimeoutSeconds);
+    if (!IMAPResponseParser::isContinuationRequest(IMAPTokenizer::tokenize(goAhead)))
+        throw IMAPError::commandFailed(
+            QStringLiteral("Server rejected APPEND: ") + goAhead.firstLineString());
     transport.send(rawData + QByteArrayLiteral("\r\n"));
 
     TransferDeadline deadline = replyDeadline(kAppendCompletionTimeoutSeconds);
     for (;;) {
-        const QString line = readNextFrame(kAppendCompletionTimeoutSeconds, deadline).firstLineString();
-        if (!line.startsWith(tagPrefix))
+        const IMAPResponseFrame frame = readNextFrame(kAppendCompletionTimeoutSeconds, deadline);
+        const QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
+        if (response.isEmpty() || response.first().stringValue() != tag)
             continue;
-        const QString rest = line.mid(tagPrefix.size());
-        if (!rest.toUpper().startsWith(QLatin1String("OK")))
-            throw IMAPError::commandFailed(rest);
+        const std::optional<IMAPConditionResponse> ending
+            = IMAPResponseParser::parseConditionResponse(response);
+        if (!ending || ending->condition != IMAPConditionResponse::Condition::ok)
+            throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
         return;
     }
 }
@@ -292,23 +233,25 @@ void IMAPConnection::setFlags(quint32 uid, const QList<QString>& add, const QLis
 IMAPMoveOutcome IMAPConnection::moveMessage(quint32 uid, const QString& targetFolder)
 {
     const QString target = imapQuoted(targetFolder);
-    QString completion;
+    IMAPConditionResponse completion;
     if (supportsCapability(QStringLiteral("MOVE"))) {
         // MOVE names the copy in an untagged OK before its expunge (RFC 6851), some servers in the
         // completion.
-        const QList<IMAPResponseFrame> frames
+        const QList<QList<IMAPToken>> responses
             = sendRawCommand(QStringLiteral("UID MOVE ") + QString::number(uid) + u' ' + target,
                 kStoreTimeoutSeconds, false, &completion);
-        std::optional<quint32> copied = copiedUID(completion, uid);
-        for (const IMAPResponseFrame& frame : frames) {
-            if (!copied)
-                copied = copiedUID(frame.firstLineString(), uid);
+        std::optional<quint32> copied = IMAPResponseParser::copiedUID(completion, uid);
+        for (const QList<IMAPToken>& response : responses) {
+            const std::optional<IMAPConditionResponse> condition
+                = copied ? std::nullopt : IMAPResponseParser::parseConditionResponse(response);
+            if (condition)
+                copied = IMAPResponseParser::copiedUID(*condition, uid);
         }
         return { IMAPRemovalOutcome::removed, copied };
     }
     sendRawCommand(QStringLiteral("UID COPY ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds,
         false, &completion);
-    return { deleteMessagePermanently(uid), copiedUID(completion, uid) };
+    return { deleteMessagePermanently(uid), IMAPResponseParser::copiedUID(completion, uid) };
 }
 
 QList<quint32> IMAPConnection::searchUIDsByMessageID(const QString& messageID)
@@ -343,9 +286,9 @@ void IMAPConnection::startIdle()
 {
     SocketTransport& transport = connectedTransport();
     transport.send((nextTag() + QStringLiteral(" IDLE\r\n")).toUtf8());
-    const QString line = readNextFrame(kContinuationTimeoutSeconds).firstLineString();
-    if (!line.startsWith(u'+'))
-        throw IMAPError::commandFailed(QStringLiteral("Server rejected IDLE: ") + line);
+    const IMAPResponseFrame answer = readNextFrame(kContinuationTimeoutSeconds);
+    if (!IMAPResponseParser::isContinuationRequest(IMAPTokenizer::tokenize(answer)))
+        throw IMAPError::commandFailed(QStringLiteral("Server rejected IDLE: ") + answer.firstLineString());
     isIdling_ = true;
 }
 
@@ -362,7 +305,7 @@ std::optional<IMAPIdleEvent> IMAPConnection::waitForIdleEvent(double timeoutSeco
         : std::optional(readNextFrame(timeoutSeconds, deadline));
     if (!frame)
         return std::nullopt;
-    return idleEventFor(frame->firstLineString().toUpper());
+    return IMAPResponseParser::parseIdleEvent(IMAPTokenizer::tokenize(*frame));
 }
 
 // readNextFrame() in short receives, so that a stop request is seen while the server stays silent.
@@ -406,7 +349,7 @@ void IMAPConnection::stopIdle()
     transport_->send(QByteArrayLiteral("DONE\r\n"));
     // Responses that arrive before the completion (a late EXISTS, say) are of no use any more.
     TransferDeadline deadline = replyDeadline(kIdleDoneTimeoutSeconds);
-    while (!isTaggedCompletion(readNextFrame(kIdleDoneTimeoutSeconds, deadline).firstLineString())) { }
+    while (!isTaggedCompletion(IMAPTokenizer::tokenize(readNextFrame(kIdleDoneTimeoutSeconds, deadline)))) { }
 }
 
 }  // namespace kaplo

@@ -15,12 +15,6 @@ constexpr double kSessionCommandTimeoutSeconds = 30;
 constexpr double kLogoutTimeoutSeconds = 3;
 constexpr qsizetype kReceiveChunkBytes = 65536;
 
-void addCapabilityNames(QSet<QString>& capabilities, QStringView names)
-{
-    for (QStringView name : names.split(u' ', Qt::SkipEmptyParts))
-        capabilities.insert(name.toString());
-}
-
 }  // namespace
 
 QString imapQuoted(const QString& text)
@@ -63,17 +57,22 @@ void IMAPConnection::connectAndAuthenticate(
 
 void IMAPConnection::readGreeting()
 {
-    const QString greeting = readNextFrame(kGreetingTimeoutSeconds).firstLineString();
-    const QString upperGreeting = greeting.toUpper();
-    const bool preauthenticated = upperGreeting.contains(QLatin1String("PREAUTH"));
-    if (!preauthenticated && !upperGreeting.startsWith(QLatin1String("* OK")))
-        throw IMAPError::connectionFailed(greeting);
+    const IMAPResponseFrame frame = readNextFrame(kGreetingTimeoutSeconds);
+    const QList<IMAPToken> greeting = IMAPTokenizer::tokenize(frame);
+    const std::optional<IMAPConditionResponse> condition
+        = IMAPResponseParser::parseConditionResponse(greeting);
+    const bool preauthenticated = condition && condition->isUntagged()
+        && condition->condition == IMAPConditionResponse::Condition::preauth;
+    if (!preauthenticated
+        && !(condition && condition->isUntagged()
+            && condition->condition == IMAPConditionResponse::Condition::ok))
+        throw IMAPError::connectionFailed(frame.firstLineString());
     // A session that starts signed in can no longer negotiate STARTTLS: going on would run the whole
     // session in the clear although the account demands TLS.
     if (preauthenticated && security_ == IMAPSecurityMode::starttls)
         throw IMAPError::tlsUpgradeFailed(QStringLiteral(
             "The server signed in before STARTTLS (PREAUTH), so the connection cannot be secured."));
-    extractInlineCapabilities(upperGreeting);
+    extractCapabilities(greeting);
 }
 
 // STARTTLS, the upgrade, then a fresh capability list: the one announced in the clear may have been
@@ -91,24 +90,24 @@ void IMAPConnection::startTLS()
 
 void IMAPConnection::refreshCapabilities()
 {
-    for (const IMAPResponseFrame& frame :
+    for (const QList<IMAPToken>& response :
         sendRawCommand(QStringLiteral("CAPABILITY"), kSessionCommandTimeoutSeconds))
-        extractCapabilities(frame);
+        extractCapabilities(response);
 }
 
 void IMAPConnection::signIn(const QString& username, const QString& password, MailAuthMethod authMethod)
 {
-    QList<IMAPResponseFrame> frames;
+    QList<QList<IMAPToken>> responses;
     try {
         switch (authMethod) {
         case MailAuthMethod::password:
-            frames = sendRawCommand(
+            responses = sendRawCommand(
                 QStringLiteral("LOGIN ") + imapQuoted(username) + u' ' + imapQuoted(password),
                 kSessionCommandTimeoutSeconds);
             break;
         case MailAuthMethod::googleOAuth2:
         case MailAuthMethod::microsoftOAuth2:
-            frames = sendRawCommand(QStringLiteral("AUTHENTICATE XOAUTH2 ")
+            responses = sendRawCommand(QStringLiteral("AUTHENTICATE XOAUTH2 ")
                     + XOAUTH2Protocol::saslInitialResponse(username, password),
                 kSessionCommandTimeoutSeconds, true);
             break;
@@ -118,8 +117,8 @@ void IMAPConnection::signIn(const QString& username, const QString& password, Ma
             throw IMAPError::authenticationFailed(error.detail());
         throw;
     }
-    for (const IMAPResponseFrame& frame : frames)
-        extractCapabilities(frame);
+    for (const QList<IMAPToken>& response : responses)
+        extractCapabilities(response);
 }
 
 void IMAPConnection::disconnect() noexcept
@@ -160,45 +159,51 @@ SocketTransport& IMAPConnection::connectedTransport() const
 
 // The responses before the completion are all kept, so a server that streams untagged lines without
 // end would make the client hold them without end: beyond the limits the command fails.
-QList<IMAPResponseFrame> IMAPConnection::sendRawCommand(
-    const QString& command, double timeoutSeconds, bool answerContinuations, QString* completion)
+QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, double timeoutSeconds,
+    bool answerContinuations, IMAPConditionResponse* completion)
 {
     SocketTransport& transport = connectedTransport();
-    const QString tagPrefix = nextTag() + u' ';
-    transport.send((tagPrefix + command + QStringLiteral("\r\n")).toUtf8());
+    const QString tag = nextTag();
+    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
 
     TransferDeadline deadline = replyDeadline(timeoutSeconds);
-    QList<IMAPResponseFrame> frames;
+    QList<QList<IMAPToken>> responses;
     qsizetype heldBytes = 0;
     for (;;) {
-        IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
-        const QString line = frame.firstLineString();
-        if (line.startsWith(tagPrefix)) {
-            const QString rest = line.mid(tagPrefix.size());
-            const QString status = rest.toUpper();
-            if (status.startsWith(QLatin1String("OK")))
-                extractInlineCapabilities(status);
-            else if (status.startsWith(QLatin1String("NO")) || status.startsWith(QLatin1String("BAD")))
-                throw IMAPError::commandFailed(rest);
-            if (completion)
-                *completion = rest;
-            return frames;
+        const IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
+        QList<IMAPToken> response;
+        try {
+            response = IMAPTokenizer::tokenize(frame);
+        } catch (const std::bad_alloc&) {
+            responses.clear();
+            endSessionOutOfMemory();
         }
-        if (answerContinuations && line.startsWith(u'+')) {
+        if (!response.isEmpty() && response.first().stringValue() == tag) {
+            std::optional<IMAPConditionResponse> ending
+                = IMAPResponseParser::parseConditionResponse(response);
+            if (ending && ending->condition == IMAPConditionResponse::Condition::ok)
+                extractCapabilities(response);
+            else if (ending && ending->isCompletionState())
+                throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
+            if (completion && ending)
+                *completion = std::move(*ending);
+            return responses;
+        }
+        if (answerContinuations && IMAPResponseParser::isContinuationRequest(response)) {
             transport.send(QByteArrayLiteral("\r\n"));
             continue;
         }
         for (const IMAPResponseFrame::Segment& segment : frame.segments)
             heldBytes += segment.bytes.size();
-        if (frames.size() >= limits_.maxResponsesPerCommand || heldBytes > limits_.maxBytesPerCommand)
+        if (responses.size() >= limits_.maxResponsesPerCommand || heldBytes > limits_.maxBytesPerCommand)
             throw IMAPError::protocolError(
                 QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
                     .arg(limits_.maxResponsesPerCommand)
                     .arg(limits_.maxBytesPerCommand));
         try {
-            frames.append(std::move(frame));
+            responses.append(std::move(response));
         } catch (const std::bad_alloc&) {
-            frames.clear();
+            responses.clear();
             endSessionOutOfMemory();
         }
     }
@@ -246,26 +251,12 @@ void IMAPConnection::endSessionOutOfMemory()
     throw IMAPError::protocolError(QStringLiteral("the server's reply does not fit in memory"));
 }
 
-void IMAPConnection::extractCapabilities(const IMAPResponseFrame& frame)
+void IMAPConnection::extractCapabilities(const QList<IMAPToken>& response)
 {
-    const QString line = frame.firstLineString().toUpper();
-    const QLatin1String untagged("* CAPABILITY ");
-    if (line.startsWith(untagged))
-        addCapabilityNames(capabilities_, QStringView(line).mid(untagged.size()));
-    else
-        extractInlineCapabilities(line);
-}
-
-void IMAPConnection::extractInlineCapabilities(const QString& line)
-{
-    const QLatin1String code("[CAPABILITY ");
-    const qsizetype start = line.indexOf(code);
-    if (start < 0)
-        return;
-    const qsizetype end = line.indexOf(u']', start);
-    if (end < 0)
-        return;
-    addCapabilityNames(capabilities_, QStringView(line).mid(start + code.size(), end - start - code.size()));
+    if (const std::optional<QStringList> names = IMAPResponseParser::parseCapabilities(response)) {
+        for (const QString& name : *names)
+            capabilities_.insert(name);
+    }
 }
 
 }  // namespace kaplo

@@ -40,21 +40,6 @@ struct IMAPFolderStatus {
     bool operator==(const IMAPFolderStatus&) const = default;
 };
 
-// What one response received during IDLE means.
-struct IMAPIdleEvent {
-    enum class Kind {
-        exists,  // count: the new number of messages
-        expunge,  // count: the sequence number removed
-        fetchChanged,  // a message's data, usually its flags, changed
-        bye,  // the server is closing the connection
-    };
-
-    Kind kind = Kind::exists;
-    qint64 count = 0;
-
-    bool operator==(const IMAPIdleEvent&) const = default;
-};
-
 // How moving (without MOVE) or permanently deleting a message left the original.
 enum class IMAPRemovalOutcome {
     removed,
@@ -150,12 +135,12 @@ public:
     void stopIdle();
 
 private:
-    // Runs one tagged command and returns the responses that came before its tagged completion.
-    // With `answerContinuations`, continuation requests ("+") are answered with an empty line and not
-    // returned: a refused SASL exchange then ends with the server's tagged NO. `completion`, when given,
-    // receives the tagged OK line after its tag (where COPY's COPYUID stands).
-    QList<IMAPResponseFrame> sendRawCommand(const QString& command, double timeoutSeconds,
-        bool answerContinuations = false, QString* completion = nullptr);
+    // Runs one tagged command and returns the tokens of the responses that came before its tagged
+    // completion. With `answerContinuations`, continuation requests ("+") are answered with an empty line
+    // and not returned: a refused SASL exchange then ends with the server's tagged NO. `completion`, when
+    // given, receives the tagged OK (where COPY's COPYUID stands).
+    QList<QList<IMAPToken>> sendRawCommand(const QString& command, double timeoutSeconds,
+        bool answerContinuations = false, IMAPConditionResponse* completion = nullptr);
     // The next response, within the read time-out and the reply's deadline.
     IMAPResponseFrame readNextFrame(double timeoutSeconds, TransferDeadline& deadline);
     // The next response as a reply of its own.
@@ -165,8 +150,8 @@ private:
     [[nodiscard]] TransferDeadline replyDeadline(double readTimeoutSeconds) const;
     // Drops the connection and its buffered bytes after an allocation failure, and says why.
     [[noreturn]] void endSessionOutOfMemory();
-    void extractCapabilities(const IMAPResponseFrame& frame);
-    void extractInlineCapabilities(const QString& line);
+    // Adds the names that a CAPABILITY response or a [CAPABILITY] response code announces.
+    void extractCapabilities(const QList<IMAPToken>& response);
 
     void readGreeting();
     void startTLS();

@@ -801,6 +801,140 @@ std::optional<IMAPFetchedMessage> IMAPResponseParser::parseFetchLine(const QList
     return message;
 }
 
+namespace {
+
+std::optional<IMAPConditionResponse::Condition> conditionNamed(const QString& upperName)
+{
+    using Condition = IMAPConditionResponse::Condition;
+    if (upperName == QLatin1String("OK"))
+        return Condition::ok;
+    if (upperName == QLatin1String("NO"))
+        return Condition::no;
+    if (upperName == QLatin1String("BAD"))
+        return Condition::bad;
+    if (upperName == QLatin1String("BYE"))
+        return Condition::bye;
+    if (upperName == QLatin1String("PREAUTH"))
+        return Condition::preauth;
+    return std::nullopt;
+}
+
+// The tokenizer reads "[UIDNEXT 418]" as the atoms "[", "UIDNEXT" and "418]", and "[READ-ONLY]" as "["
+// and "READ-ONLY]": the code runs from the lone "[" to the first atom that ends with "]".
+void readResponseCode(const QList<IMAPToken>& tokens, IMAPConditionResponse& response)
+{
+    if (tokens.size() < 4 || tokens[2].kind() != IMAPToken::Kind::atom
+        || tokens[2].stringValue() != QLatin1String("["))
+        return;
+    QList<IMAPToken> code;
+    for (qsizetype index = 3; index < tokens.size(); ++index) {
+        const IMAPToken& token = tokens[index];
+        const std::optional<QString> text
+            = token.kind() == IMAPToken::Kind::atom ? token.stringValue() : std::nullopt;
+        if (text && text->endsWith(u']')) {
+            if (text->size() > 1)
+                code.append(IMAPToken::atom(text->chopped(1)));
+            if (code.isEmpty() || code.first().kind() != IMAPToken::Kind::atom)
+                return;
+            response.code = upperText(code.first());
+            response.codeArguments = code.mid(1);
+            return;
+        }
+        code.append(token);
+    }
+}
+
+}  // namespace
+
+bool IMAPResponseParser::isContinuationRequest(const QList<IMAPToken>& tokens)
+{
+    return !tokens.isEmpty() && tokens.first().kind() == IMAPToken::Kind::atom
+        && tokens.first().stringValue()->startsWith(u'+');
+}
+
+std::optional<IMAPConditionResponse> IMAPResponseParser::parseConditionResponse(
+    const QList<IMAPToken>& tokens)
+{
+    if (tokens.size() < 2 || tokens[0].kind() != IMAPToken::Kind::atom
+        || tokens[1].kind() != IMAPToken::Kind::atom)
+        return std::nullopt;
+    const std::optional<IMAPConditionResponse::Condition> condition = conditionNamed(upperText(tokens[1]));
+    if (!condition)
+        return std::nullopt;
+    IMAPConditionResponse response { *tokens[0].stringValue(), *condition, {}, {} };
+    readResponseCode(tokens, response);
+    return response;
+}
+
+std::optional<IMAPNumberedResponse> IMAPResponseParser::parseNumberedResponse(const QList<IMAPToken>& tokens)
+{
+    if (!startsResponse(tokens, 3) || tokens[1].kind() != IMAPToken::Kind::atom
+        || tokens[2].kind() != IMAPToken::Kind::atom)
+        return std::nullopt;
+    const std::optional<qint64> number = tokens[1].intValue();
+    if (!number)
+        return std::nullopt;
+    return IMAPNumberedResponse { *number, upperText(tokens[2]) };
+}
+
+std::optional<QStringList> IMAPResponseParser::parseCapabilities(const QList<IMAPToken>& tokens)
+{
+    QList<IMAPToken> names;
+    if (startsResponse(tokens, 2) && upperText(tokens[1]) == QLatin1String("CAPABILITY")) {
+        names = tokens.mid(2);
+    } else {
+        const std::optional<IMAPConditionResponse> response = parseConditionResponse(tokens);
+        if (!response || response->code != QLatin1String("CAPABILITY"))
+            return std::nullopt;
+        names = response->codeArguments;
+    }
+    QStringList upperNames;
+    for (const IMAPToken& name : names) {
+        if (name.kind() == IMAPToken::Kind::atom)
+            upperNames.append(upperText(name));
+    }
+    return upperNames;
+}
+
+std::optional<QList<quint32>> IMAPResponseParser::parseSearchLine(const QList<IMAPToken>& tokens)
+{
+    if (!startsResponse(tokens, 2) || upperText(tokens[1]) != QLatin1String("SEARCH"))
+        return std::nullopt;
+    QList<quint32> numbers;
+    numbers.reserve(tokens.size() - 2);
+    for (qsizetype index = 2; index < tokens.size(); ++index) {
+        if (const std::optional<quint32> number = tokens[index].uint32Value())
+            numbers.append(*number);
+    }
+    return numbers;
+}
+
+std::optional<IMAPIdleEvent> IMAPResponseParser::parseIdleEvent(const QList<IMAPToken>& tokens)
+{
+    if (const std::optional<IMAPNumberedResponse> numbered = parseNumberedResponse(tokens)) {
+        if (numbered->keyword == QLatin1String("EXISTS"))
+            return IMAPIdleEvent { IMAPIdleEvent::Kind::exists, numbered->number };
+        if (numbered->keyword == QLatin1String("EXPUNGE"))
+            return IMAPIdleEvent { IMAPIdleEvent::Kind::expunge, numbered->number };
+        if (numbered->keyword == QLatin1String("FETCH"))
+            return IMAPIdleEvent { IMAPIdleEvent::Kind::fetchChanged, 0 };
+        return std::nullopt;
+    }
+    const std::optional<IMAPConditionResponse> response = parseConditionResponse(tokens);
+    if (response && response->isUntagged() && response->condition == IMAPConditionResponse::Condition::bye)
+        return IMAPIdleEvent { IMAPIdleEvent::Kind::bye, 0 };
+    return std::nullopt;
+}
+
+std::optional<quint32> IMAPResponseParser::copiedUID(const IMAPConditionResponse& response, quint32 sourceUID)
+{
+    if (response.code != QLatin1String("COPYUID") || response.codeArguments.size() != 3
+        || response.codeArguments[1].uint32Value() != sourceUID)
+        return std::nullopt;
+    const std::optional<quint32> target = response.codeArguments[2].uint32Value();
+    return target != 0u ? target : std::nullopt;
+}
+
 std::optional<QDateTime> IMAPResponseParser::parseInternalDate(const QString& text)
 {
     const QStringView date = charclass::trimmedView(QStringView(text), charclass::isAsciiBlank);

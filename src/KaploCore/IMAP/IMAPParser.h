@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -187,9 +188,80 @@ struct IMAPStatusResponse {
     bool operator==(const IMAPStatusResponse&) const = default;
 };
 
-// Turns the tokens of one untagged response into a record. A response of another shape gives no result,
-// never an error. Keywords are compared without regard to letter case.
+// A condition response: a command's tagged completion ("A0007 OK [READ-ONLY] done") or an untagged OK,
+// NO, BAD, BYE or PREAUTH, with its response code when it carries one.
+struct IMAPConditionResponse {
+    enum class Condition { ok, no, bad, bye, preauth };
+
+    // "*" for an untagged response.
+    QString tag;
+    Condition condition = Condition::ok;
+    // The response code's name, upper-cased ("UIDNEXT", "READ-ONLY"); empty without a code.
+    QString code;
+    // What follows the name inside the brackets: the token 418 for [UIDNEXT 418].
+    QList<IMAPToken> codeArguments;
+
+    [[nodiscard]] bool isUntagged() const { return tag == QLatin1String("*"); }
+    // OK, NO or BAD: how a command ends.
+    [[nodiscard]] bool isCompletionState() const
+    {
+        return condition == Condition::ok || condition == Condition::no || condition == Condition::bad;
+    }
+
+    bool operator==(const IMAPConditionResponse&) const = default;
+};
+
+// "* 23 EXISTS": a message number or count, then the keyword that says what it counts.
+struct IMAPNumberedResponse {
+    qint64 number = 0;
+    // Upper-cased: EXISTS, RECENT, EXPUNGE, FETCH...
+    QString keyword;
+
+    bool operator==(const IMAPNumberedResponse&) const = default;
+};
+
+// What one response received during IDLE means.
+struct IMAPIdleEvent {
+    enum class Kind {
+        exists,  // count: the new number of messages
+        expunge,  // count: the sequence number removed
+        fetchChanged,  // a message's data, usually its flags, changed
+        bye,  // the server is closing the connection
+    };
+
+    Kind kind = Kind::exists;
+    qint64 count = 0;
+
+    bool operator==(const IMAPIdleEvent&) const = default;
+};
+
+// Turns the tokens of one response into a record: the connection reads every response through these.
+// A response of another shape gives no result, never an error. Keywords are compared without regard to
+// letter case.
 namespace IMAPResponseParser {
+
+// "+ ...": the server waits for the rest of the command (a literal, a SASL answer, DONE after IDLE).
+[[nodiscard]] bool isContinuationRequest(const QList<IMAPToken>& tokens);
+
+// A tagged or untagged condition response with its response code.
+[[nodiscard]] std::optional<IMAPConditionResponse> parseConditionResponse(const QList<IMAPToken>& tokens);
+
+// * n KEYWORD ...: EXISTS, RECENT and EXPUNGE, or the number of a FETCH.
+[[nodiscard]] std::optional<IMAPNumberedResponse> parseNumberedResponse(const QList<IMAPToken>& tokens);
+
+// The capability names, upper-cased, of "* CAPABILITY ..." or of a condition response's
+// [CAPABILITY ...] code (a greeting's, a sign-in's completion).
+[[nodiscard]] std::optional<QStringList> parseCapabilities(const QList<IMAPToken>& tokens);
+
+// * SEARCH n n ...: the numbers in the order sent (those that are not UIDs are left out).
+[[nodiscard]] std::optional<QList<quint32>> parseSearchLine(const QList<IMAPToken>& tokens);
+
+// What a response received during IDLE says: a new count, an expunge, a changed message or a goodbye.
+[[nodiscard]] std::optional<IMAPIdleEvent> parseIdleEvent(const QList<IMAPToken>& tokens);
+
+// The UID that the copy of `sourceUID` got, from a [COPYUID validity source target] code (RFC 4315).
+// A single message is moved at a time, so both sets are single numbers; anything else names no UID.
+[[nodiscard]] std::optional<quint32> copiedUID(const IMAPConditionResponse& response, quint32 sourceUID);
 
 // * LIST (attributes) delimiter name: the folder with its display name and role; its counters are 0.
 [[nodiscard]] std::optional<MailboxFolder> parseListLine(

@@ -145,7 +145,8 @@ QByteArray BlockingSocket::receive(qsizetype maxLength, double timeoutSeconds)
             throw SocketTransportError::connectionFailed(socket_.errorString());
         }
     }
-    return socket_.read(maxLength);
+    // Only what has arrived: a read of maxLength would make room for all of it first.
+    return socket_.read(std::min<qint64>(maxLength, socket_.bytesAvailable()));
 }
 
 void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)

@@ -3,7 +3,7 @@
 #   dovecot.sh start STATE_DIR   configure and start it, write STATE_DIR/dovecot.env
 #   dovecot.sh stop STATE_DIR    stop it (and its token introspection stub) by their own pids
 # Everything lives in STATE_DIR/dovecot: configuration, users, Maildirs, logs and sockets. Two users
-# (alice, bob) sign in by password (passwd-file) or by XOAUTH2 bearer token (oauth2 passdb, answered
+# (alice, bob, with the run's passwords and tokens that the SMTP server shares) sign in by password (passwd-file) or by XOAUTH2 bearer token (oauth2 passdb, answered
 # by a local introspection stub). One listener speaks plain IMAP with STARTTLS, the other implicit TLS,
 # with a certificate from the throw-away test CA (make-test-ca.sh).
 set -euo pipefail
@@ -15,38 +15,8 @@ dir="$state_dir/dovecot"
 basic_dir="$state_dir/dovecot-basic"
 python=/usr/bin/python3
 
-free_ports() {
-  "$python" - "$1" <<'PY'
-import socket, sys
-sockets = [socket.socket() for _ in range(int(sys.argv[1]))]
-for s in sockets:
-    s.bind(("127.0.0.1", 0))
-print(" ".join(str(s.getsockname()[1]) for s in sockets))
-PY
-}
-
-wait_for_port() {
-  local port=$1 tries
-  for tries in $(seq 100); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
-    sleep 0.05
-  done
-  echo "dovecot.sh: nothing listens on 127.0.0.1:$port" >&2
-  return 1
-}
-
-stop_pid_file() {
-  local pid_file=$1 pid tries
-  [ -s "$pid_file" ] || return 0
-  pid=$(cat "$pid_file")
-  if kill "$pid" 2>/dev/null; then
-    for tries in $(seq 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-  fi
-  rm -f "$pid_file"
-}
+# shellcheck source=../server-common.sh
+source "$support_dir/server-common.sh"
 
 write_configuration() {
   local imap_port=$1 imaps_port=$2 introspection_port=$3 mail_uid=$4 mail_gid=$5
@@ -204,12 +174,10 @@ start() {
   mkdir -p "$dir/run" "$dir/state" "$dir/mail/alice/Maildir" "$dir/mail/bob/Maildir"
   chmod 755 "$state_dir" "$dir"
 
-  ALICE_PASSWORD="alice-$RANDOM$RANDOM"
-  BOB_PASSWORD="bob-$RANDOM$RANDOM"
-  local alice_token="tok-alice-$RANDOM$RANDOM" bob_token="tok-bob-$RANDOM$RANDOM"
+  load_test_users "$state_dir"
 
   "$python" "$support_dir/servers/oauth2-introspection.py" "$dir/introspection.port" \
-    "$alice_token=alice" "$bob_token=bob" >"$dir/introspection.log" 2>&1 &
+    "$ALICE_TOKEN=alice" "$BOB_TOKEN=bob" >"$dir/introspection.log" 2>&1 &
   echo $! >"$dir/introspection.pid"
   local tries
   for tries in $(seq 100); do
@@ -240,16 +208,16 @@ start() {
   start_basic "$imap_port" "$imaps_port" "$mail_uid" "$mail_gid"
 
   cat >"$state_dir/dovecot.env" <<ENV
-FENNOWICK_IMAP_HOST=localhost
+FENNOWICK_IMAP_HOST=$TEST_HOST
 FENNOWICK_IMAP_PORT=$imap_port
 FENNOWICK_IMAPS_PORT=$imaps_port
 $(bash "$support_dir/make-test-ca.sh" "$state_dir")
 FENNOWICK_IMAP_USER=alice
 FENNOWICK_IMAP_PASSWORD=$ALICE_PASSWORD
-FENNOWICK_IMAP_TOKEN=$alice_token
+FENNOWICK_IMAP_TOKEN=$ALICE_TOKEN
 FENNOWICK_IMAP_USER2=bob
 FENNOWICK_IMAP_PASSWORD2=$BOB_PASSWORD
-FENNOWICK_IMAP_TOKEN2=$bob_token
+FENNOWICK_IMAP_TOKEN2=$BOB_TOKEN
 FENNOWICK_IMAP_MAIL_UID=$mail_uid
 FENNOWICK_IMAP_MAIL_GID=$mail_gid
 FENNOWICK_IMAP_MAIL_ROOT=$dir/mail

@@ -2,24 +2,21 @@
 # Starts or stops the throw-away SMTP submission server (aiosmtpd) on 127.0.0.1.
 #   bash smtp.sh start STATE_DIR   writes STATE_DIR/smtp.env once the server listens
 #   bash smtp.sh stop STATE_DIR
+# It shares the run's host, users, passwords and tokens with the Dovecot of the same STATE_DIR, lets
+# that Dovecot's own test users sign in too, and delivers what it accepts for USER@HOST into USER's
+# Dovecot Maildir: a test can send a message and see it arrive over IMAP.
 set -euo pipefail
 action=$1
 state_dir=$(cd "$2" && pwd)
 support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 server_dir="$state_dir/smtp"
 
-free_ports() {
-  /usr/bin/python3 - "$1" <<'PY'
-import socket, sys
-sockets = [socket.socket() for _ in range(int(sys.argv[1]))]
-for s in sockets:
-    s.bind(("127.0.0.1", 0))
-print(" ".join(str(s.getsockname()[1]) for s in sockets))
-PY
-}
+# shellcheck source=../server-common.sh
+source "$support_dir/server-common.sh"
 
 start() {
   mkdir -p "$server_dir/out"
+  load_test_users "$state_dir"
   # The CA is shared with the other test servers and made once per STATE_DIR.
   local ca_env
   ca_env=$(bash "$support_dir/make-test-ca.sh" "$state_dir")
@@ -31,23 +28,24 @@ start() {
   /usr/bin/python3 "$support_dir/smtp_server.py" --dir "$server_dir/out" \
     --cert "$server_cert" --key "$server_key" \
     --port "$port" --smtps-port "$smtps_port" --login-port "$login_port" --plain-port "$plain_port" \
-    --user alice:alice-secret --user bob:hunter2 --oauth-token alice:tok-alice \
-    --passwd-file "$state_dir/dovecot/users" \
+    --user "alice:$ALICE_PASSWORD" --user "bob:$BOB_PASSWORD" \
+    --oauth-token "alice:$ALICE_TOKEN" --oauth-token "bob:$BOB_TOKEN" \
+    --passwd-file "$state_dir/dovecot/users" --deliver-host "$TEST_HOST" \
     >"$server_dir/smtp.log" 2>&1 &
   echo $! >"$server_dir/pid"
 
   for _ in $(seq 1 150); do
     if grep -q "smtp up" "$server_dir/smtp.log"; then
       cat >"$state_dir/smtp.env" <<ENV
-FENNOWICK_SMTP_HOST=127.0.0.1
+FENNOWICK_SMTP_HOST=$TEST_HOST
 FENNOWICK_SMTP_PORT=$port
 FENNOWICK_SMTPS_PORT=$smtps_port
 FENNOWICK_SMTP_LOGIN_PORT=$login_port
 FENNOWICK_SMTP_PLAIN_PORT=$plain_port
 FENNOWICK_SMTP_OUT_DIR=$server_dir/out
 FENNOWICK_SMTP_USER=alice
-FENNOWICK_SMTP_PASSWORD=alice-secret
-FENNOWICK_SMTP_OAUTH_TOKEN=tok-alice
+FENNOWICK_SMTP_PASSWORD=$ALICE_PASSWORD
+FENNOWICK_SMTP_OAUTH_TOKEN=$ALICE_TOKEN
 ENV
       echo "$ca_env" >>"$state_dir/smtp.env"
       return 0
@@ -63,15 +61,7 @@ ENV
 }
 
 stop() {
-  [ -f "$server_dir/pid" ] || return 0
-  local pid
-  pid=$(cat "$server_dir/pid")
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  rm -f "$server_dir/pid"
+  stop_pid_file "$server_dir/pid"
 }
 
 case "$action" in
