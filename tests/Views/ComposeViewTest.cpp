@@ -14,6 +14,7 @@
 #include "support/ServerAccounts.h"
 #include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,9 +84,7 @@ protected:
         auto view = std::make_unique<ComposeView>(store(), context, nullptr, dialogs);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        view->activateWindow();
-        QApplication::setActiveWindow(view.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        EXPECT_TRUE(test::activateWindow(*view));
         return view;
     }
 

@@ -3,6 +3,7 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -82,9 +83,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.raise();
-        window.activateWindow();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(test::activateWindow(window));
     }
 
     // A message stored in the cache and open in the reader.

@@ -13,6 +13,7 @@
 #include "support/StoreTasks.h"
 #include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,8 +279,7 @@ TEST_F(RoutingRulesTabTest, InTheSettingsWindow)
     EXPECT_EQ(shown->ruleList().ids(), QStringList { "r1" });
     test::saveScreenshot(window, QStringLiteral("settings-window-rules"));
 
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::activateWindow(window));
     shown->ruleList().setFocus();
     QTest::keyClick(&shown->ruleList(), Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), nullptr);

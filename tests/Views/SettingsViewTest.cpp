@@ -5,6 +5,7 @@
 
 #include "support/MailStoreHarness.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -42,8 +43,7 @@ TEST(SettingsViewTest, CtrlTabWalksThroughEveryTabAndCtrlWClosesAndDeletesTheWin
     test::MailStoreHarness harness;
     QPointer<SettingsWindow> window = new SettingsWindow(&harness.store());
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(test::activateWindow(*window));
     QTabWidget* tabs = window->tabs();
     tabs->tabBar()->setFocus();
     for (int step = 1; step <= 6; ++step) {

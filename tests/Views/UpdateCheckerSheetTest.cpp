@@ -4,6 +4,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/UpdateFeedFixture.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -196,7 +197,7 @@ TEST_F(UpdateCheckerSheetTest, ReturnPressesNoButtonAndEscapeCloses)
     ASSERT_TRUE(runToEnd(checker->checkForUpdates(true)));
     ASSERT_TRUE(checker->showUpdateSheet());
     sheet->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    ASSERT_TRUE(test::activateWindow(*sheet));
     const qsizetype requests = fixture.server.requests().size();
     button(QStringLiteral("Check Again"))->setFocus();
     QTest::keyClick(sheet.get(), Qt::Key_Return);
