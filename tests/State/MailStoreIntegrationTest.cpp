@@ -133,6 +133,34 @@ TEST_F(StoreOnDovecot, OpeningAMessageWithoutItsBodyDownloadsItReloadsAndMarksIt
     EXPECT_EQ(store().bannerError(), std::nullopt);
 }
 
+// A conversation message picked in the reader is fetched whole and stays unread on the server; a
+// message of an account that is gone gives nothing.
+TEST_F(StoreOnDovecot, AThreadMessageLoadsWithoutBeingMarkedRead)
+{
+    for (int index = 1; index <= 14; ++index)
+        maildir().addSeen(testMessage(index));
+    syncAll();
+    store().navigate(SidebarDestination::reception());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 14; }, 10'000));
+    const EmailMessage oldest = store().messages().last();
+    ASSERT_FALSE(oldest.bodyLoaded);
+
+    const std::optional<std::optional<EmailMessage>> loaded
+        = test::resultOf(store().loadThreadMessage(oldest));
+    ASSERT_TRUE(loaded && *loaded);
+    EXPECT_TRUE((*loaded)->bodyLoaded);
+    EXPECT_TRUE((*loaded)->textBody.value_or(QString()).contains("Line 0 of message 1"));
+    EXPECT_FALSE(serverFlags("INBOX").value(oldest.uid).contains("\\Seen"));
+    EXPECT_FALSE(store().messages().last().isRead);
+
+    EmailMessage orphan = oldest;
+    orphan.accountID = QUuid::createUuid();
+    const std::optional<std::optional<EmailMessage>> none = test::resultOf(store().loadThreadMessage(orphan));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+    EXPECT_EQ(store().bannerError(), std::nullopt);
+}
+
 TEST_F(StoreOnDovecot, FlagsReachTheServerAndARefusalShowsItsMessage)
 {
     maildir().addSeen(testMessage(1), QStringLiteral("S"));

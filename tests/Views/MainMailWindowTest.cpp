@@ -4,6 +4,7 @@
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
+#include "Views/MessageDetailView.h"
 #include "Views/MessageListView.h"
 #include "Views/MyDeskDashboardView.h"
 #include "Views/SidebarView.h"
@@ -325,6 +326,8 @@ TEST_F(MainMailWindowTest, TabWalksSearchSidebarContentAndReaderBothWays)
     auto* overview = window.findChild<MyDeskDashboardView*>();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(overview, nullptr);
+    auto* reader = window.findChild<MessageDetailView*>();
+    ASSERT_NE(reader, nullptr);
     // The areas that one round of `key` passes through from the search field back to it.
     const auto round = [&](Qt::Key key) {
         window.searchField().setFocus();
@@ -336,6 +339,7 @@ TEST_F(MainMailWindowTest, TabWalksSearchSidebarContentAndReaderBothWays)
                 break;
             const QString area = list->isAncestorOf(focused)             ? QStringLiteral("Message List")
                 : overview->isAncestorOf(focused) || focused == overview ? QStringLiteral("Overview")
+                : reader->isAncestorOf(focused)                          ? QStringLiteral("Reader")
                                                                          : focused->objectName();
             if (areas.last() != area)
                 areas.append(area);

@@ -351,6 +351,9 @@ public:
     // The opposite of the mark `message` carries, whatever the list shows now.
     QCoro::Task<> toggleRead(EmailMessage message);
     QCoro::Task<> toggleFlagged(EmailMessage message);
+    // The full body of a conversation message picked in the reader, loaded without marking it read;
+    // none when its account is not here or the load failed (the reader shows nothing for that).
+    QCoro::Task<std::optional<EmailMessage>> loadThreadMessage(EmailMessage message);
     // Takes the row out of the list, opens the next one when it was open, and moves the message into
     // the account's trash folder (deletes it for good when the account has none). A refusal shows its
     // message and syncs the account again.

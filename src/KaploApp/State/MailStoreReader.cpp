@@ -108,6 +108,20 @@ QCoro::Task<> MailStore::showThread(EmailMessage message)
     setSelectedThreadMessages(thread ? *thread : QList<EmailMessage> { message });
 }
 
+QCoro::Task<std::optional<EmailMessage>> MailStore::loadThreadMessage(EmailMessage message)
+{
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return std::nullopt;
+    const auto fullCall = onService([account = *owner, message](IMAPSyncService& service) {
+        return service.loadFullMessage(account, message);
+    });
+    auto full = co_await fullCall;
+    if (!full)
+        co_return std::nullopt;
+    co_return *full;
+}
+
 QCoro::Task<> MailStore::setRead(bool read, EmailMessage message)
 {
     return setMark(MessageMark::read, read, std::move(message));

@@ -86,6 +86,12 @@ void HTMLMailWebView::apply(const Description& description)
         loadContent(description);
 }
 
+void HTMLMailWebView::recordRequestCounters(qint64 printRequestID, qint64 pdfExportRequestID)
+{
+    coordinator_.lastPrintRequestID = printRequestID;
+    coordinator_.lastPDFRequestID = pdfExportRequestID;
+}
+
 void HTMLMailWebView::loadContent(const Description& description)
 {
     const quint64 load = ++loadsStarted_;

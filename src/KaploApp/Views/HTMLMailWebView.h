@@ -45,6 +45,10 @@ public:
     // one (never on the first), then loads the content when its render key changed.
     void apply(const Description& description);
 
+    // Takes the store's request counters without acting on them, while the view shows no message: a
+    // request made meanwhile is not the view's to carry out later.
+    void recordRequestCounters(qint64 printRequestID, qint64 pdfExportRequestID);
+
     [[nodiscard]] MailPage* mailPage() const { return page_; }
 
     // Whether the HTML holds a double- or single-quoted src attribute starting with "http", or a CSS

@@ -38,6 +38,9 @@ public:
     // Asks for files to attach; empty when the user cancelled. The desktop's open dialog unless a
     // service answers otherwise.
     [[nodiscard]] virtual QStringList chooseFilesToAttach(QWidget* parent);
+    // Tells the user why something did not happen. The desktop's warning box unless a service
+    // answers otherwise.
+    virtual void showMessage(QWidget* parent, const QString& title, const QString& text);
 };
 
 // The desktop's print and file dialogs.

@@ -1,10 +1,13 @@
 #include "Views/MainMailWindow.h"
 
+#include "Views/AttachmentFiles.h"
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/DeskSwitcherHeader.h"
 #include "Views/LineLimitedLabel.h"
+#include "Views/MailViewServices.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/MainWindowToolbar.h"
+#include "Views/MessageDetailView.h"
 #include "Views/MessageListView.h"
 #include "Views/MyDeskDashboardView.h"
 #include "Views/OverlayMotion.h"
@@ -140,7 +143,10 @@ QWidget* MainMailWindow::buildMainArea()
     m_listAndReader = new QSplitter(Qt::Horizontal, m_content);
     m_listAndReader->setChildrenCollapsible(false);
     m_list = new MessageListView(m_store, m_listAndReader);
-    m_reader = new PlaceholderPane(QStringLiteral("Reader"), m_listAndReader);
+    m_reader = new MessageDetailView(m_store,
+        AttachmentServices { std::make_shared<DesktopUrlOpener>(), std::make_shared<SystemDialogService>(),
+            &AttachmentFiles::shared() },
+        m_listAndReader);
     m_listAndReader->addWidget(m_list);
     m_listAndReader->addWidget(m_reader);
     m_listAndReader->setStretchFactor(1, 1);

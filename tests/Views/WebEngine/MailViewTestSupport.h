@@ -139,12 +139,17 @@ public:
         filters.append(nameFilter);
         return saveTo;
     }
+    void showMessage(QWidget*, const QString& title, const QString& text) override
+    {
+        messages.append(title + QStringLiteral(": ") + text);
+    }
 
     std::optional<QString> printTo;  // none: the print dialog is cancelled
     std::optional<QString> saveTo;  // none: the save dialog is cancelled
     int printDialogs = 0;
     QStringList offeredNames;
     QStringList filters;
+    QStringList messages;
 };
 
 // The page's plain text, read through the engine. The answer may come after the wait has given up,
