@@ -436,10 +436,10 @@ TEST(Triage, TheStackKeepsTheNewestThirtyAndUndoTakesTheNewest)
 {
     SeededTriage fixture;
     MailStore& store = fixture.store();
+    // Each entry keeps the record as the cache held it just before its action.
     for (int action = 1; action <= 31; ++action) {
-        EmailMessage message = seeded(receptionLunch);
-        message.workflow.statusNote = QString::number(action);
-        ASSERT_TRUE(saved(store.returnToReception(message)));
+        ASSERT_TRUE(saved(store.setStatusNote(QString::number(action), seeded(receptionLunch))));
+        ASSERT_TRUE(saved(store.returnToReception(seeded(receptionLunch))));
     }
     ASSERT_EQ(store.undoStack().size(), 30);
     EXPECT_EQ(store.undoStack().first().previousWorkflow.statusNote, "2") << "the first is gone";

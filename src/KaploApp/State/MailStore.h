@@ -969,10 +969,20 @@ private:
     // row (`advanceIfLeavingView`) and the reload. Returns whether the cache took it.
     QCoro::Task<bool> persistWorkflow(CorrespondenceWorkflow workflow, EmailMessage message,
         bool advanceIfLeavingView, std::optional<QString> undoLabel);
-    // An edit: stamped now and saved without an undo entry or an advance.
-    QCoro::Task<bool> persistEdit(CorrespondenceWorkflow workflow, const EmailMessage& message);
-    // `workflow` of `message` with the desk's active identifier, on the desk: what a status given to
-    // Reception mail does, with the analyzer's tray when it has none.
+    // The fields an action sets, applied to a workflow record. It runs on the cache's worker: what it
+    // needs of the store it takes by value when it is made.
+    using WorkflowChange = std::function<CorrespondenceWorkflow(CorrespondenceWorkflow)>;
+    // persistWorkflow() for a change, made to the message's newest record in the cache (the message's
+    // own record when it has none) with no other write in between; the undo entry keeps the record as
+    // it was just before. The record written, or none when the cache refused it.
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persistChange(EmailMessage message,
+        WorkflowChange change, bool advanceIfLeavingView, std::optional<QString> undoLabel);
+    // An edit: the change, stamped now, saved without an undo entry or an advance.
+    QCoro::Task<bool> persistEdit(EmailMessage message, WorkflowChange change);
+    // What a status given to `message` does: the desk's active identifier, and Reception mail onto the
+    // desk, with the analyzer's tray when it has none.
+    [[nodiscard]] WorkflowChange statusChange(const EmailMessage& message, WorkflowStatus status) const;
+    // `workflow` of `message` as statusChange() makes it.
     [[nodiscard]] CorrespondenceWorkflow onDeskWithStatus(
         const EmailMessage& message, CorrespondenceWorkflow workflow, WorkflowStatus status) const;
     // Sends the records shared on the desk to the team server, one after another in a task nobody

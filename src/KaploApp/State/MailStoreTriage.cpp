@@ -69,21 +69,35 @@ QList<WorkflowUpdate> changedRecords(const QList<EmailMessage>& rows, const QDat
 QCoro::Task<bool> MailStore::persistWorkflow(CorrespondenceWorkflow workflow, EmailMessage message,
     bool advanceIfLeavingView, std::optional<QString> undoLabel)
 {
+    const WorkflowChange whole = [workflow](const CorrespondenceWorkflow&) { return workflow; };
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
+        = persistChange(std::move(message), whole, advanceIfLeavingView, std::move(undoLabel));
+    const std::optional<CorrespondenceWorkflow> written = co_await persisted;
+    co_return written.has_value();
+}
+
+QCoro::Task<std::optional<CorrespondenceWorkflow>> MailStore::persistChange(
+    EmailMessage message, WorkflowChange change, bool advanceIfLeavingView, std::optional<QString> undoLabel)
+{
     const QPointer self(this);
     const QString id = message.id();
     // Fixed now, from the list the user acted on: other work may reload it while the cache writes.
     const std::optional<QString> next = advanceIfLeavingView ? nextMessageIDAfterRemoving(id) : std::nullopt;
-    const auto saveCall
-        = onDatabase([id, workflow](MailDatabase& database) { database.updateWorkflow(id, workflow); });
+    // The change meets the newest record in the cache, not the copy the user saw: two quick changes,
+    // or a teammate's change merged meanwhile, each keep their fields.
+    const auto saveCall = onDatabase([id, missing = message.workflow, change](MailDatabase& database) {
+        return database.changeWorkflow(id, missing, change);
+    });
     const auto saved = co_await saveCall;
     if (!self)
-        co_return static_cast<bool>(saved);
+        co_return saved ? std::optional<CorrespondenceWorkflow>(saved->second) : std::nullopt;
     if (!succeeded(saved))
-        co_return false;
+        co_return std::nullopt;
+    const auto& [before, workflow] = *saved;
 
     if (undoLabel) {
         QList<WorkflowUndoEntry> stack = undoStack_;
-        stack.append({ id, message.workflow, *undoLabel });
+        stack.append({ id, before, *undoLabel });
         while (stack.size() > maxUndoEntries)
             stack.removeFirst();
         setUndoStack(stack);
@@ -103,7 +117,7 @@ QCoro::Task<bool> MailStore::persistWorkflow(CorrespondenceWorkflow workflow, Em
     }
     QCoro::Task<> reloaded = reloadActiveView();
     co_await reloaded;
-    co_return true;
+    co_return workflow;
 }
 
 void MailStore::sendSharedWorkflows(const QList<WorkflowUpdate>& updates)
@@ -134,20 +148,28 @@ void MailStore::sendSharedWorkflows(const QList<WorkflowUpdate>& updates)
     }(*teamSession_, shared);
 }
 
+MailStore::WorkflowChange MailStore::statusChange(const EmailMessage& message, WorkflowStatus status) const
+{
+    // What the change needs of the store is read here, on the main thread; the change runs on the
+    // cache's worker.
+    const QString trayForReception = resolvedTrayID(
+        CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody).suggestedTrayID);
+    return [deskID = activeDeskID_, trayForReception, status](CorrespondenceWorkflow workflow) {
+        workflow.deskID = deskID;
+        if (workflow.environment == CorrespondenceEnvironment::reception) {
+            workflow.environment = CorrespondenceEnvironment::desk;
+            if (!workflow.trayID || workflow.trayID->isEmpty())
+                workflow.trayID = trayForReception;
+        }
+        workflow.status = status;
+        return workflow;
+    };
+}
+
 CorrespondenceWorkflow MailStore::onDeskWithStatus(
     const EmailMessage& message, CorrespondenceWorkflow workflow, WorkflowStatus status) const
 {
-    workflow.deskID = activeDeskID_;
-    if (workflow.environment == CorrespondenceEnvironment::reception) {
-        workflow.environment = CorrespondenceEnvironment::desk;
-        if (!workflow.trayID || workflow.trayID->isEmpty()) {
-            workflow.trayID = resolvedTrayID(
-                CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody)
-                    .suggestedTrayID);
-        }
-    }
-    workflow.status = status;
-    return workflow;
+    return statusChange(message, status)(std::move(workflow));
 }
 
 void MailStore::playActionSound()
@@ -156,73 +178,91 @@ void MailStore::playActionSound()
         desktop_.playSound(actionSoundName_);
 }
 
-QCoro::Task<bool> MailStore::persistEdit(CorrespondenceWorkflow workflow, const EmailMessage& message)
+QCoro::Task<bool> MailStore::persistEdit(EmailMessage message, WorkflowChange change)
 {
-    workflow.updatedAt = now_();
-    return persistWorkflow(workflow, message, false, std::nullopt);
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted = persistChange(
+        message,
+        [change = std::move(change), now = now_()](CorrespondenceWorkflow workflow) {
+            workflow = change(std::move(workflow));
+            workflow.updatedAt = now;
+            return workflow;
+        },
+        false, std::nullopt);
+    const std::optional<CorrespondenceWorkflow> written = co_await persisted;
+    co_return written.has_value();
 }
 
 // --- The actions ------------------------------------------------------------------------------------
+// Each gives the fields it changes; persistChange() applies them to the newest record.
 
 QCoro::Task<bool> MailStore::moveToTray(EmailMessage message, QString trayID,
     std::optional<WorkflowStatus> status, std::optional<QString> workspaceID)
 {
     const QPointer self(this);
-    CorrespondenceWorkflow workflow = message.workflow;
-    const bool wasOnDesk = workflow.environment == CorrespondenceEnvironment::desk;
-    workflow.deskID = activeDeskID_;
-    workflow.environment = CorrespondenceEnvironment::desk;
-    workflow.trayID = trayID;
-    if (status)
-        workflow.status = *status;
-    else if (!wasOnDesk)
-        workflow.status = WorkflowStatus::actionRequired;
-    if (workspaceID)
-        workflow.workspaceID = workspaceID;
-    else if (!workflow.workspaceID)
-        workflow.workspaceID = activeWorkspaceFilterID_;
-    workflow.updatedAt = now_();
     const std::optional<DeskTray> target = tray(trayID);
     const QString label = QStringLiteral("Moved to ") + (target ? target->name : QStringLiteral("Tray"));
     const bool advance = message.workflow.environment == CorrespondenceEnvironment::reception;
-
-    QCoro::Task<bool> persisted = persistWorkflow(workflow, message, advance, label);
-    const bool saved = co_await persisted;
+    const WorkflowChange change = [deskID = activeDeskID_, filter = activeWorkspaceFilterID_, now = now_(),
+                                      trayID, status, workspaceID](CorrespondenceWorkflow workflow) {
+        const bool wasOnDesk = workflow.environment == CorrespondenceEnvironment::desk;
+        workflow.deskID = deskID;
+        workflow.environment = CorrespondenceEnvironment::desk;
+        workflow.trayID = trayID;
+        if (status)
+            workflow.status = *status;
+        else if (!wasOnDesk)
+            workflow.status = WorkflowStatus::actionRequired;
+        if (workspaceID)
+            workflow.workspaceID = workspaceID;
+        else if (!workflow.workspaceID)
+            workflow.workspaceID = filter;
+        workflow.updatedAt = now;
+        return workflow;
+    };
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
+        = persistChange(message, change, advance, label);
+    const std::optional<CorrespondenceWorkflow> written = co_await persisted;
     if (self)
         playActionSound();
-    co_return saved;
+    co_return written.has_value();
 }
 
 QCoro::Task<bool> MailStore::restoreFromCabinet(EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.deskID = activeDeskID_;
-    workflow.environment = CorrespondenceEnvironment::desk;
-    if (!workflow.trayID)
-        workflow.trayID = resolvedTrayID(QStringLiteral("in_tray"));
-    workflow.status = WorkflowStatus::actionRequired;
-    workflow.updatedAt = now_();
-    QCoro::Task<bool> persisted
-        = persistWorkflow(workflow, message, true, QStringLiteral("Restored to Desk"));
-    co_return co_await persisted;
+    const WorkflowChange change = [deskID = activeDeskID_, inTray = resolvedTrayID(QStringLiteral("in_tray")),
+                                      now = now_()](CorrespondenceWorkflow workflow) {
+        workflow.deskID = deskID;
+        workflow.environment = CorrespondenceEnvironment::desk;
+        if (!workflow.trayID)
+            workflow.trayID = inTray;
+        workflow.status = WorkflowStatus::actionRequired;
+        workflow.updatedAt = now;
+        return workflow;
+    };
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
+        = persistChange(message, change, true, QStringLiteral("Restored to Desk"));
+    const std::optional<CorrespondenceWorkflow> written = co_await persisted;
+    co_return written.has_value();
 }
 
 QCoro::Task<bool> MailStore::fileToCabinet(EmailMessage message)
 {
     const QPointer self(this);
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.deskID = activeDeskID_;
-    workflow.environment = CorrespondenceEnvironment::cabinet;
-    workflow.reminderDate = std::nullopt;
-    workflow.updatedAt = now_();
-    QCoro::Task<bool> persisted
-        = persistWorkflow(workflow, message, true, QStringLiteral("Filed to Cabinet"));
-    const bool saved = co_await persisted;
+    const WorkflowChange change = [deskID = activeDeskID_, now = now_()](CorrespondenceWorkflow workflow) {
+        workflow.deskID = deskID;
+        workflow.environment = CorrespondenceEnvironment::cabinet;
+        workflow.reminderDate = std::nullopt;
+        workflow.updatedAt = now;
+        return workflow;
+    };
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
+        = persistChange(message, change, true, QStringLiteral("Filed to Cabinet"));
+    const std::optional<CorrespondenceWorkflow> written = co_await persisted;
     // Moving an item whose filing was not saved would take it out of the inbox while it still waits
     // there, and the inbox's next sync would drop it from the cache as vanished.
-    if (!self || !saved)
-        co_return saved;
-    message.workflow = workflow;
+    if (!self || !written)
+        co_return written.has_value();
+    message.workflow = *written;
     QCoro::Task<> archived = archiveFiledMessage(message);
     co_await archived;
     co_return true;
@@ -230,78 +270,92 @@ QCoro::Task<bool> MailStore::fileToCabinet(EmailMessage message)
 
 QCoro::Task<bool> MailStore::returnToReception(EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.deskID = activeDeskID_;
-    workflow.environment = CorrespondenceEnvironment::reception;
-    workflow.trayID = std::nullopt;
-    workflow.status = WorkflowStatus::actionRequired;
-    workflow.reminderDate = std::nullopt;
-    workflow.updatedAt = now_();
+    const WorkflowChange change = [deskID = activeDeskID_, now = now_()](CorrespondenceWorkflow workflow) {
+        workflow.deskID = deskID;
+        workflow.environment = CorrespondenceEnvironment::reception;
+        workflow.trayID = std::nullopt;
+        workflow.status = WorkflowStatus::actionRequired;
+        workflow.reminderDate = std::nullopt;
+        workflow.updatedAt = now;
+        return workflow;
+    };
     const bool advance = message.workflow.environment != CorrespondenceEnvironment::reception;
-    QCoro::Task<bool> persisted
-        = persistWorkflow(workflow, message, advance, QStringLiteral("Returned to Reception"));
-    co_return co_await persisted;
+    QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
+        = persistChange(message, change, advance, QStringLiteral("Returned to Reception"));
+    const std::optional<CorrespondenceWorkflow> written = co_await persisted;
+    co_return written.has_value();
 }
 
 QCoro::Task<bool> MailStore::setStatus(WorkflowStatus status, EmailMessage message,
     std::optional<QDateTime> reminderDate, std::optional<QString> note)
 {
-    CorrespondenceWorkflow workflow = onDeskWithStatus(message, message.workflow, status);
-    workflow.reminderDate = status == WorkflowStatus::deferred ? reminderDate : std::nullopt;
-    if (note)
-        workflow.statusNote = note->trimmed().isEmpty() ? std::nullopt : note;
-    return persistEdit(workflow, message);
+    return persistEdit(message,
+        [placed = statusChange(message, status), status, reminderDate, note](
+            CorrespondenceWorkflow workflow) {
+            workflow = placed(std::move(workflow));
+            workflow.reminderDate = status == WorkflowStatus::deferred ? reminderDate : std::nullopt;
+            if (note)
+                workflow.statusNote = note->trimmed().isEmpty() ? std::nullopt : note;
+            return workflow;
+        });
 }
 
 QCoro::Task<bool> MailStore::setVisibility(CorrespondenceVisibility visibility, EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.visibility = visibility;
-    if (visibility == CorrespondenceVisibility::privateOnly) {
-        workflow.assignedMemberID = std::nullopt;
-        workflow.assigneeName = std::nullopt;
-        workflow.responsibility = ResponsibilityScope::unassigned;
-    }
-    return persistEdit(workflow, message);
+    return persistEdit(message, [visibility](CorrespondenceWorkflow workflow) {
+        workflow.visibility = visibility;
+        if (visibility == CorrespondenceVisibility::privateOnly) {
+            workflow.assignedMemberID = std::nullopt;
+            workflow.assigneeName = std::nullopt;
+            workflow.responsibility = ResponsibilityScope::unassigned;
+        }
+        return workflow;
+    });
 }
 
 QCoro::Task<bool> MailStore::assignMember(std::optional<DeskMember> member, EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = withAssignee(message.workflow, member);
-    return persistEdit(workflow, message);
+    return persistEdit(message,
+        [member](CorrespondenceWorkflow workflow) { return withAssignee(std::move(workflow), member); });
 }
 
 QCoro::Task<bool> MailStore::setWorkspace(std::optional<QString> workspaceID, EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.workspaceID = workspaceID;
-    return persistEdit(workflow, message);
+    return persistEdit(message, [workspaceID](CorrespondenceWorkflow workflow) {
+        workflow.workspaceID = workspaceID;
+        return workflow;
+    });
 }
 
 QCoro::Task<bool> MailStore::setResponsibility(ResponsibilityScope responsibility, EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.responsibility = responsibility;
-    if (responsibility == ResponsibilityScope::sharedWithMe)
-        workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
-    return persistEdit(workflow, message);
+    return persistEdit(message, [responsibility](CorrespondenceWorkflow workflow) {
+        workflow.responsibility = responsibility;
+        if (responsibility == ResponsibilityScope::sharedWithMe)
+            workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+        return workflow;
+    });
 }
 
 QCoro::Task<bool> MailStore::updateItemMetadata(EmailMessage message, std::optional<QString> note,
     std::optional<QString> amount, std::optional<QString> reference)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.statusNote = trimmedOrNone(note);
-    workflow.extractedAmount = trimmedOrNone(amount);
-    workflow.extractedReference = trimmedOrNone(reference);
-    return persistEdit(workflow, message);
+    return persistEdit(message,
+        [note = trimmedOrNone(note), amount = trimmedOrNone(amount), reference = trimmedOrNone(reference)](
+            CorrespondenceWorkflow workflow) {
+            workflow.statusNote = note;
+            workflow.extractedAmount = amount;
+            workflow.extractedReference = reference;
+            return workflow;
+        });
 }
 
 QCoro::Task<bool> MailStore::setStatusNote(std::optional<QString> note, EmailMessage message)
 {
-    CorrespondenceWorkflow workflow = message.workflow;
-    workflow.statusNote = trimmedOrNone(note);
-    return persistEdit(workflow, message);
+    return persistEdit(message, [note = trimmedOrNone(note)](CorrespondenceWorkflow workflow) {
+        workflow.statusNote = note;
+        return workflow;
+    });
 }
 
 // --- Undo -------------------------------------------------------------------------------------------

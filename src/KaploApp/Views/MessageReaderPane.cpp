@@ -7,6 +7,8 @@
 #include "Views/MailPrinting.h"
 #include "Views/MailViewServices.h"
 #include "Views/RawHeadersSheet.h"
+#include "Views/ReaderPopovers.h"
+#include "Views/ReaderWorkflowBars.h"
 #include "Views/SenderAvatar.h"
 #include "Views/SmartDateFormatter.h"
 #include "Views/SymbolImages.h"
@@ -208,6 +210,12 @@ MessageReaderPane::MessageReaderPane(
     connect(&store_, &MailStore::isLoadingBodyChanged, this, redraw);
     connect(&store_, &MailStore::blockRemoteImagesByDefaultChanged, this, redraw);
     connect(&store_, &MailStore::allowRemoteImagesForMessageIDsChanged, this, redraw);
+    const auto newBar = [this] { refreshWorkflowStrip(true); };
+    connect(&store_, &MailStore::traysChanged, this, newBar);
+    connect(&store_, &MailStore::workspacesChanged, this, newBar);
+    connect(&store_, &MailStore::deskMembersChanged, this, newBar);
+    connect(&store_, &MailStore::desksChanged, this, newBar);
+    connect(&store_, &MailStore::activeDeskIDChanged, this, newBar);
     connect(&store_, &MailStore::printRequestIDChanged, this, [this] { runPrintRoad(false); });
     connect(&store_, &MailStore::pdfExportRequestIDChanged, this, [this] { runPrintRoad(true); });
     connect(&store_, &MailStore::showRawSourceSheetChanged, this, [this] {
@@ -314,6 +322,29 @@ void MessageReaderPane::build()
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addWidget(divider(this));
+    workflowStrip_ = new QWidget(this);
+    workflowStrip_->setObjectName(QStringLiteral("workflowStrip"));
+    workflowStrip_->setAutoFillBackground(true);
+    auto* stripLayout = new QVBoxLayout(workflowStrip_);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    column->addWidget(workflowStrip_);
+    column->addWidget(divider(this));
+
+    noteSection_ = new QWidget(this);
+    auto* noteColumn = new QVBoxLayout(noteSection_);
+    noteColumn->setContentsMargins(0, 0, 0, 0);
+    noteColumn->setSpacing(0);
+    QWidget* noteRow = tintedSection(withOpacity(Theme::orange(), 0.09), noteSection_);
+    auto* noteLayout = new QHBoxLayout(noteRow);
+    noteLayout->setContentsMargins(22, 7, 22, 7);
+    noteStrip_ = new DeskNoteStrip(store_, noteRow);
+    noteLayout->addWidget(noteStrip_);
+    noteColumn->addWidget(noteRow);
+    noteColumn->addWidget(divider(noteSection_));
+    column->addWidget(noteSection_);
+    connect(noteStrip_, &DeskNoteStrip::stateChanged, this,
+        [this] { noteSection_->setVisible(noteStrip_->wantsToShow()); });
 
     threadRow_ = new QWidget;
     auto* threadLayout = new QHBoxLayout(threadRow_);
@@ -556,6 +587,7 @@ QWidget* MessageReaderPane::buildQuickActions()
     menu->addAction(QStringLiteral("Save as PDF…"), this,
         [this] { store_.setPdfExportRequestID(store_.pdfExportRequestID() + 1); });
     menu->addSeparator();
+    menu->addAction(QStringLiteral("Add / Edit Desk Note"), this, [this] { noteStrip_->startEditing(); });
     menu->addAction(
         QStringLiteral("View Message Headers"), this, [this] { store_.setShowRawSourceSheet(true); });
     loadRemoteImagesAction_ = menu->addAction(
@@ -575,6 +607,8 @@ void MessageReaderPane::allowRemoteImagesForDisplayed()
 void MessageReaderPane::refresh()
 {
     refreshHeader();
+    refreshWorkflowStrip();
+    noteStrip_->setMessage(message_);
     refreshThreadStrip();
     const bool banner = showsRemoteImagesBanner();
     banner_->setVisible(banner);
@@ -621,6 +655,47 @@ void MessageReaderPane::refreshHeader()
     starButton_->setToolTip(
         helpWithShortcut(message_.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star Message"),
             commandKeys::toggleStar));
+}
+
+void MessageReaderPane::refreshWorkflowStrip(bool storeChanged)
+{
+    if (!storeChanged && workflowBar_ && shownWorkflow_ == std::pair(message_.id(), message_.workflow))
+        return;
+    shownWorkflow_ = { message_.id(), message_.workflow };
+    // The old bar may be the sender of the click that led here: it goes once the click is over.
+    if (workflowBar_) {
+        workflowBar_->hide();
+        workflowBar_->deleteLater();
+    }
+    QWidget* bar = nullptr;
+    switch (message_.workflow.environment) {
+    case CorrespondenceEnvironment::reception:
+        bar = new ReceptionRoutingBar(store_, message_);
+        break;
+    case CorrespondenceEnvironment::desk: {
+        auto* desk = new DeskPropertiesBar(store_, message_);
+        connect(desk, &DeskPropertiesBar::deferRequested, this, [this, desk] {
+            auto* popover = new DeferReminderPopover(store_, message_, PopoverClock {}, this);
+            popover->popUp(desk->deferButton());
+        });
+        connect(desk, &DeskPropertiesBar::detailsRequested, this, [this, desk] {
+            auto* popover = new WorkflowMetadataPopover(store_, message_, this);
+            popover->popUp(desk->detailsButton());
+        });
+        connect(desk, &DeskPropertiesBar::deskNoteToggled, noteStrip_, &DeskNoteStrip::toggleEditing);
+        bar = desk;
+        break;
+    }
+    case CorrespondenceEnvironment::cabinet:
+        workflowBar_ = new CabinetBar(store_, message_, workflowStrip_);
+        workflowStrip_->layout()->addWidget(workflowBar_);
+        return;
+    }
+    // Reception and desk bars never wrap: they scroll sideways.
+    auto* scroll = horizontalStrip(bar, palette().color(QPalette::Window), workflowStrip_);
+    scroll->setFixedHeight(bar->sizeHint().height());
+    workflowBar_ = scroll;
+    workflowStrip_->layout()->addWidget(workflowBar_);
 }
 
 void MessageReaderPane::refreshThreadStrip()

@@ -20,6 +20,7 @@ namespace kaplo {
 
 class HTMLMailWebView;
 class MailStore;
+class DeskNoteStrip;
 class SenderAvatar;
 
 // One piece of correspondence in the reader column, top to bottom: the header with the quick actions,
@@ -47,6 +48,9 @@ public:
     [[nodiscard]] bool showsRemoteImagesBanner() const;
     // The HTML body's view, made when the pane first shows one; null before.
     [[nodiscard]] HTMLMailWebView* htmlView() const { return htmlView_; }
+    // The bar for where the message stands (inside its sideways scroll area for Reception and desk).
+    [[nodiscard]] QWidget* workflowBar() const { return workflowBar_; }
+    [[nodiscard]] DeskNoteStrip& deskNoteStrip() const { return *noteStrip_; }
 
     // A click on the chip of a conversation message: shows it at once when its body is loaded, else
     // once the store has loaded it (without marking it read); a failure changes nothing.
@@ -60,6 +64,9 @@ private:
     QWidget* buildQuickActions();
     void refresh();
     void refreshHeader();
+    // The bar for where the message stands, built anew when the message's record or the desk's
+    // trays, workspaces or members change.
+    void refreshWorkflowStrip(bool storeChanged = false);
     void refreshThreadStrip();
     void refreshAttachments();
     void refreshBody();
@@ -89,6 +96,11 @@ private:
     QToolButton* readButton_ = nullptr;
     QToolButton* starButton_ = nullptr;
     QAction* loadRemoteImagesAction_ = nullptr;
+    QWidget* workflowStrip_ = nullptr;
+    QWidget* workflowBar_ = nullptr;
+    std::pair<QString, CorrespondenceWorkflow> shownWorkflow_;
+    QWidget* noteSection_ = nullptr;
+    DeskNoteStrip* noteStrip_ = nullptr;
     QWidget* threadStrip_ = nullptr;
     QWidget* threadRow_ = nullptr;
     QWidget* banner_ = nullptr;

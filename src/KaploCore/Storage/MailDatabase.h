@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace kaplo {
 
@@ -201,6 +202,12 @@ public:
     void updateWorkflow(const QString& messageID, const CorrespondenceWorkflow& workflow);
     // All or nothing.
     void updateWorkflows(const QList<WorkflowUpdate>& updates);
+    // Writes the message's workflow row as `change` makes it from the stored row (from `missing` when
+    // the message has none), with no other write between the read and the write. Returns the row as
+    // it was and as written.
+    std::pair<CorrespondenceWorkflow, CorrespondenceWorkflow> changeWorkflow(const QString& messageID,
+        const CorrespondenceWorkflow& missing,
+        const std::function<CorrespondenceWorkflow(CorrespondenceWorkflow)>& change);
     // Deferred desk items whose reminder is at or before the time need action again; returns how many.
     qint64 wakeDueDeferredItems(const QDateTime& asOf);
     // "Waiting On" desk items answered by one of the messages (same account, same thread subject,

@@ -51,6 +51,26 @@ void MailDatabase::updateWorkflows(const QList<WorkflowUpdate>& updates)
     transaction.commit();
 }
 
+std::pair<CorrespondenceWorkflow, CorrespondenceWorkflow> MailDatabase::changeWorkflow(
+    const QString& messageID, const CorrespondenceWorkflow& missing,
+    const std::function<CorrespondenceWorkflow(CorrespondenceWorkflow)>& change)
+{
+    const std::scoped_lock lock(mutex_);
+    CorrespondenceWorkflow stored = missing;
+    {
+        Statement query = connection_->prepare(QByteArray("SELECT m.date,") + workflowColumns + R"SQL(
+FROM messages m
+JOIN correspondence_meta cm ON cm.message_id = m.id
+WHERE m.id = ?;)SQL");
+        query.bindAll(messageID);
+        if (query.step())
+            stored = readWorkflow(query, 1, query.time(0));
+    }
+    CorrespondenceWorkflow changed = change(stored);
+    updateWorkflow(messageID, changed);
+    return { stored, changed };
+}
+
 qint64 MailDatabase::applyRoutingRuleToReception(const RoutingRule& rule)
 {
     const std::scoped_lock lock(mutex_);
