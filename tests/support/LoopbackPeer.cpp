@@ -3,11 +3,14 @@
 #include <QDeadlineTimer>
 #include <QTcpServer>
 
+#include <chrono>
+
 namespace kaplo::test {
 
 namespace {
 
 constexpr int kPeerWaitMs = 5000;
+constexpr int kAcceptSliceMs = 100;
 
 // QTcpServer would hand out a QTcpSocket; a TLS peer needs the bare descriptor for a QSslSocket.
 class DescriptorServer : public QTcpServer {
@@ -81,8 +84,13 @@ void LoopbackPeer::run(
     DescriptorServer server;
     server.listen(QHostAddress::LocalHost);
     listening.set_value(server.serverPort());
-    if (!server.waitForNewConnection(kPeerWaitMs))
-        return;
+    // The client can come late on a loaded machine (its first TLS set-up reads the system's
+    // certificates first): wait for it as long as the test goes on, not for a fixed time.
+    bool timedOut = true;
+    while (!server.waitForNewConnection(kAcceptSliceMs, &timedOut)) {
+        if (!timedOut || releasedFuture_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return;
+    }
     QSslSocket socket;
     socket.setSocketDescriptor(server.takeDescriptor());
     Socket peer { socket, [this] { releasedFuture_.wait(); } };
