@@ -152,6 +152,42 @@ TEST(ComposerAndLinksTest, InviteLinksSetTheCodeAndOnlyAServerTheTeamClientWould
     }
 }
 
+// The team forms' server checks: the field starts on the remembered server, else the default one; a
+// password goes without asking only to the default, the remembered or the signed-in server.
+TEST(ComposerAndLinksTest, TheTeamFormsKnowWhichServersAreFamiliar)
+{
+    MailStoreHarness harness;
+    MailStore& store = harness.store();
+    EXPECT_EQ(store.lastTeamServerURL(), QStringLiteral("https://team.fennowick.com"));
+    store.rememberTeamServer(QStringLiteral(" https://Team.Acme.example/ "));
+    EXPECT_EQ(store.lastTeamServerURL(), QStringLiteral(" https://Team.Acme.example/ "));
+    EXPECT_EQ(harness.settings()->value(preferenceKeys::teamLastServerURL).toString(),
+        QStringLiteral(" https://Team.Acme.example/ "));
+    store.setTeamSession(TeamSession { QStringLiteral("https://signed-in.example"), QStringLiteral("t"),
+        TeamUser { "u", "o", "Ann", "ann@example.com", TeamRole::member }, TeamOrg { "o", "Acme" } });
+
+    const struct {
+        const char* name;
+        QString server;
+        bool familiar;
+        QString host;
+    } rows[] = {
+        { "the default server", "https://team.fennowick.com/", true, "team.fennowick.com" },
+        { "the remembered one, written differently", "https://team.acme.example", true, "team.acme.example" },
+        { "the signed-in one", "https://signed-in.example", true, "signed-in.example" },
+        { "another server", "https://evil.example/team", false, "evil.example" },
+        { "the remembered host on another port", "https://team.acme.example:8443", false,
+            "team.acme.example" },
+        { "not an address", "not a server", false, "not a server" },
+        { "nothing", " ", false, "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(store.isFamiliarTeamServer(row.server), row.familiar);
+        EXPECT_EQ(MailStore::teamServerHost(row.server), row.host);
+    }
+}
+
 TEST(ComposerAndLinksTest, AnUnfamiliarServerIsUsedOnlyOnceTheUserConfirmsIt)
 {
     MailStoreHarness harness;

@@ -533,6 +533,16 @@ public:
     QCoro::Task<> teamResetPassword(QString serverURL, QString email, QString code, QString newPassword);
     // True when the server says it sent the reset e-mail; errors are thrown. Changes nothing here.
     QCoro::Task<bool> teamForgotPassword(QString serverURL, QString email);
+    // The team forms' server checks, shared by the settings window and the welcome sheet. The address a
+    // form starts with: the one remembered under "kaplo.team.lastServerURL", else the default server.
+    [[nodiscard]] QString lastTeamServerURL() const;
+    // Remembers the address a form is about to send to, as the form gives it, whatever the outcome.
+    void rememberTeamServer(const QString& serverURL);
+    // Whether a password may go to the server without asking the user first: it is the default server,
+    // the remembered one or the signed-in session's. Addresses compare as the team client reads them.
+    [[nodiscard]] bool isFamiliarTeamServer(const QString& serverURL) const;
+    // The host to show when the user confirms an unfamiliar server; the trimmed text when it names none.
+    [[nodiscard]] static QString teamServerHost(const QString& serverURL);
     // Stops the event stream and forgets the session, its members and invites and its storage. Sends
     // nothing; what earlier merges wrote into the cache stays.
     void teamLogout();
@@ -1079,9 +1089,6 @@ private:
     // The first view once start-up has loaded: reached through a notification click.
     void installNotificationOpenHandler();
     QCoro::Task<> openNotificationMessage(QString id);
-
-    // Invite links: whether the server is the default one or the one the team forms used last.
-    [[nodiscard]] bool isFamiliarTeamServer(const QString& serverURL) const;
 
     // The team session.
     // The shared tail of the three sign-in operations: `signIn` runs on a worker thread.

@@ -99,14 +99,37 @@ void MailStore::handleIncomingURL(const QUrl& url)
         raiseWindow_();
 }
 
+QString MailStore::lastTeamServerURL() const
+{
+    const QVariant remembered = settings_->value(preferenceKeys::teamLastServerURL);
+    if (remembered.typeId() == QMetaType::QString)
+        return remembered.toString();
+    return TeamSyncClient::defaultProductionServerURL;
+}
+
+void MailStore::rememberTeamServer(const QString& serverURL)
+{
+    settings_->setValue(preferenceKeys::teamLastServerURL, serverURL);
+}
+
 bool MailStore::isFamiliarTeamServer(const QString& serverURL) const
 {
     const QUrl server = teamServerIdentity(serverURL);
+    if (!server.isValid() || server.isEmpty())
+        return false;
     if (server == teamServerIdentity(TeamSyncClient::defaultProductionServerURL))
+        return true;
+    if (teamSession_ && server == teamServerIdentity(teamSession_->serverURL))
         return true;
     const QVariant lastUsed = settings_->value(preferenceKeys::teamLastServerURL);
     return lastUsed.typeId() == QMetaType::QString && !lastUsed.toString().trimmed().isEmpty()
         && server == teamServerIdentity(lastUsed.toString());
+}
+
+QString MailStore::teamServerHost(const QString& serverURL)
+{
+    const QString host = teamServerIdentity(serverURL).host();
+    return host.isEmpty() ? serverURL.trimmed() : host;
 }
 
 void MailStore::confirmInviteServer()
