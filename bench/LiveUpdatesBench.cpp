@@ -147,10 +147,10 @@ void BM_AppendToListedRow(benchmark::State& state)
     auto store = std::make_unique<MailStore>(service, std::move(environment));
     store->setDesks(database->loadDesks());
     {
-        auto connected = store->connectAndAddAccount(QStringLiteral("Bench"), server.user + "@example.com",
-            QStringLiteral("127.0.0.1"), server.port, IMAPSecurityMode::plaintext, server.user,
-            server.password, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-            CorrespondenceVisibility::privateOnly);
+        auto connected = store->connectAndAddAccount(QUuid::createUuid(), QStringLiteral("Bench"),
+            server.user + "@example.com", QStringLiteral("127.0.0.1"), server.port,
+            IMAPSecurityMode::plaintext, server.user, server.password, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, CorrespondenceVisibility::privateOnly);
         if (!processEventsUntil([&] { return connected.isReady(); }, std::chrono::seconds(120)))
             throw std::runtime_error("the account did not connect");
     }

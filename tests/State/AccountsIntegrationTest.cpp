@@ -134,9 +134,9 @@ protected:
     QCoro::Task<> connect(MailStore& store, const QString& password, std::optional<QString> deskID,
         CorrespondenceVisibility visibility)
     {
-        return store.connectAndAddAccount("Work", user.name + "@example.com", found->host, found->imapPort,
-            IMAPSecurityMode::starttls, user.name, password, std::nullopt, std::nullopt, std::nullopt,
-            std::move(deskID), visibility);
+        return store.connectAndAddAccount(QUuid::createUuid(), "Work", user.name + "@example.com",
+            found->host, found->imapPort, IMAPSecurityMode::starttls, user.name, password, std::nullopt,
+            std::nullopt, std::nullopt, std::move(deskID), visibility);
     }
 
     std::optional<DovecotServer> found;

@@ -380,14 +380,23 @@ public:
     // Signs in with a password and lists the folders; returns how many. Stores nothing.
     QCoro::Task<qsizetype> testAccountConnection(
         QString host, quint16 port, IMAPSecurityMode security, QString username, QString password);
-    // Tests the settings, stores the password and the account on `deskID` (none: the active desk),
-    // mirrors a shared account with its password to the team when an administrator is signed in, shows
-    // the account's desk and Reception, and runs its first sync and its IDLE watch. A failure of the
-    // first sync is the sync's own (its state and the banner); the account stays connected.
-    QCoro::Task<> connectAndAddAccount(QString displayName, QString emailAddress, QString host, quint16 port,
-        IMAPSecurityMode security, QString username, QString password, std::optional<QString> smtpHost,
-        std::optional<quint16> smtpPort, std::optional<IMAPSecurityMode> smtpSecurity,
-        std::optional<QString> deskID, CorrespondenceVisibility defaultVisibility);
+    // Signs in to the outgoing server with a password and signs off. Sends and stores nothing.
+    QCoro::Task<> testSMTPConnection(
+        QString host, quint16 port, IMAPSecurityMode security, QString username, QString password);
+    // The password stored for the account, read off the main thread; none when there is none or the
+    // secret store failed.
+    QCoro::Task<std::optional<QString>> storedPassword(QUuid accountID);
+    // Tests the settings, stores the password and the account under `accountID` on `deskID` (none: the
+    // active desk), mirrors a shared account with its password to the team when an administrator is
+    // signed in, shows the account's desk and Reception, and runs its first sync and its IDLE watch. A
+    // failure of the first sync is the sync's own (its state and the banner); the account stays
+    // connected. The caller keeps the identifier across retries, so that a retry after a failure past the
+    // storing step updates the account it stored instead of adding a second one.
+    QCoro::Task<> connectAndAddAccount(QUuid accountID, QString displayName, QString emailAddress,
+        QString host, quint16 port, IMAPSecurityMode security, QString username, QString password,
+        std::optional<QString> smtpHost, std::optional<quint16> smtpPort,
+        std::optional<IMAPSecurityMode> smtpSecurity, std::optional<QString> deskID,
+        CorrespondenceVisibility defaultVisibility);
     // The same for a provider's mailbox after the user has signed in in the browser; the tokens are
     // tested before anything is stored, and nothing goes to the team.
     QCoro::Task<> connectOAuthAccount(OAuth2Provider provider, QString displayName, QString emailAddress,

@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPIdleMonitor.h"
 #include "IMAP/IMAPSyncService.h"
+#include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 #include "Sync/TeamSyncClient.h"
 
@@ -28,8 +29,27 @@ QCoro::Task<qsizetype> MailStore::testAccountConnection(
     co_return folderCount;
 }
 
-QCoro::Task<> MailStore::connectAndAddAccount(QString displayName, QString emailAddress, QString host,
-    quint16 port, IMAPSecurityMode security, QString username, QString password,
+QCoro::Task<> MailStore::testSMTPConnection(
+    QString host, quint16 port, IMAPSecurityMode security, QString username, QString password)
+{
+    const auto testCall = throwingOnService([=](IMAPSyncService& service) {
+        service.testSMTPConnection(host, port, security, username, password, MailAuthMethod::password);
+    });
+    co_await testCall;
+}
+
+QCoro::Task<std::optional<QString>> MailStore::storedPassword(QUuid accountID)
+{
+    const auto readCall = onService(
+        [accountID](IMAPSyncService& service) { return service.secrets().loadPassword(accountID); });
+    const auto read = co_await readCall;
+    if (!read)
+        co_return std::nullopt;
+    co_return *read;
+}
+
+QCoro::Task<> MailStore::connectAndAddAccount(QUuid accountID, QString displayName, QString emailAddress,
+    QString host, quint16 port, IMAPSecurityMode security, QString username, QString password,
     std::optional<QString> smtpHost, std::optional<quint16> smtpPort,
     std::optional<IMAPSecurityMode> smtpSecurity, std::optional<QString> deskID,
     CorrespondenceVisibility defaultVisibility)
@@ -40,9 +60,9 @@ QCoro::Task<> MailStore::connectAndAddAccount(QString displayName, QString email
     if (!self)
         co_return;
 
-    const IMAPAccount account = IMAPAccount::make(QUuid::createUuid(), displayName, emailAddress, host, port,
-        security, username, smtpHost, smtpPort, smtpSecurity, MailAuthMethod::password,
-        deskID.value_or(activeDeskID_), defaultVisibility, now_());
+    const IMAPAccount account = IMAPAccount::make(accountID, displayName, emailAddress, host, port, security,
+        username, smtpHost, smtpPort, smtpSecurity, MailAuthMethod::password, deskID.value_or(activeDeskID_),
+        defaultVisibility, now_());
     const auto storeCall = throwingOnService(
         [account, password](IMAPSyncService& service) { service.addOrUpdateAccount(account, password); });
     co_await storeCall;

@@ -17,4 +17,15 @@ void makeProminent(QPushButton& button)
             .arg(accent.name(), accent.darker(120).name(), withOpacity(accent, 0.4).name(QColor::HexArgb)));
 }
 
+void makeLink(QPushButton& button)
+{
+    button.setFlat(true);
+    button.setAutoDefault(false);
+    button.setCursor(Qt::PointingHandCursor);
+    button.setFont(Theme::font(TextStyle::caption));
+    button.setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 0; text-align: left; }")
+            .arg(Theme::accent().name()));
+}
+
 }  // namespace kaplo

@@ -1,6 +1,7 @@
 #include "Views/MainWindowSheets.h"
 
 #include "State/UpdateChecker.h"
+#include "Views/AddAccountSheet.h"
 #include "Views/AddTrayAndWorkspaceSheets.h"
 #include "Views/ComposeView.h"
 #include "Views/EndDaySheet.h"
@@ -94,10 +95,14 @@ QList<MainWindowSheet> mainWindowSheets()
             &MailStore::showWelcomeSheetChanged, placeholder(QStringLiteral("Welcome"))),
         flagSheet(QStringLiteral("Add Mail Account"), &MailStore::showAddAccountSheet,
             &MailStore::setShowAddAccountSheet, &MailStore::showAddAccountSheetChanged,
-            placeholder(QStringLiteral("Add Mail Account"))),
+            [](MailStore& store, QWidget* parent) {
+                return new AddAccountSheet(store, std::nullopt, parent);
+            }),
         itemSheet<IMAPAccount>(QStringLiteral("Edit Mail Account"), &MailStore::editingAccount,
             &MailStore::setEditingAccount, &MailStore::editingAccountChanged, accountIdentity,
-            placeholder(QStringLiteral("Edit Mail Account"))),
+            [](MailStore& store, QWidget* parent) {
+                return new AddAccountSheet(store, store.editingAccount(), parent);
+            }),
         itemSheet<MailStore::ComposerContext>(QStringLiteral("New Message"), &MailStore::composerContext,
             &MailStore::setComposerContext, &MailStore::composerContextChanged, composerIdentity,
             [](MailStore& store, QWidget* parent) {

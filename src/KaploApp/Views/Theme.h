@@ -47,6 +47,7 @@ struct Theme {
     [[nodiscard]] static QColor purple() { return QColor(0x93, 0x33, 0xEA); }
     [[nodiscard]] static QColor indigo() { return QColor(0x4F, 0x46, 0xE5); }
     [[nodiscard]] static QColor blue() { return QColor(0x25, 0x63, 0xEB); }
+    [[nodiscard]] static QColor teal() { return QColor(0x0D, 0x94, 0x88); }
     // Destructive actions.
     [[nodiscard]] static QColor red() { return QColor(0xDC, 0x26, 0x26); }
 
