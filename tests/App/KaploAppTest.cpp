@@ -4,8 +4,10 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 #include "Views/MainMailWindow.h"
+#include "Views/MainWindowSheets.h"
 #include "Views/SingleInstance.h"
 #include "Views/StartupErrorView.h"
+#include "Views/WelcomeOnboardingSheet.h"
 #include "support/CacheFixtures.h"
 #include "support/DesktopFakes.h"
 #include "support/gui/Screenshots.h"
@@ -146,6 +148,39 @@ TEST(KaploAppTest, AGoodStartBuildsTheStackAndStartsUpOnce)
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(firstFrame.count(), 1);
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+// A new user's first start: the welcome sheet over the window; solo leads on to the account sheet.
+TEST(KaploAppTest, AFirstStartWelcomesAndSoloLeadsToTheAccountSheet)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
+    app.showWindow();
+    ASSERT_TRUE(firstFrame.wait(10000));
+    const MainWindowSheetsHost& sheets = app.mainWindow()->sheets();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<WelcomeOnboardingDialog*>(sheets.currentSheet()) != nullptr; }, 10000));
+    QDialog* welcome = sheets.currentSheet();
+    QTest::qWait(50);
+    test::saveScreenshot(*welcome, QStringLiteral("first-start-welcome"));
+    QPushButton* connect = nullptr;
+    for (QPushButton* button : welcome->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Connect Email Account…"))
+            connect = button;
+    }
+    ASSERT_NE(connect, nullptr);
+    QTest::mouseClick(connect, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return sheets.currentSheet() != nullptr
+                && sheets.currentSheet()->windowTitle() == QStringLiteral("Add Mail Account");
+        },
+        10000));
+    EXPECT_TRUE(app.store()->hasCompletedOnboarding());
+    EXPECT_FALSE(app.store()->showWelcomeSheet());
+    QTest::qWait(50);
+    test::saveScreenshot(*sheets.currentSheet(), QStringLiteral("first-start-account-sheet"));
 }
 
 // A desk with mail in every place, as a returning user starts the program over it.

@@ -26,18 +26,6 @@ namespace {
 constexpr int addingHeight = 585;
 constexpr int editingHeight = 590;
 
-QLabel* styledLabel(
-    const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    auto* shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(Theme::font(style, weight));
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, color);
-    shown->setPalette(palette);
-    return shown;
-}
-
 QLineEdit* textField(const QString& name, const QString& placeholder, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);

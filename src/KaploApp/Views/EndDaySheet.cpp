@@ -27,18 +27,6 @@ namespace {
 
 constexpr qint64 itemLimit = 500;
 
-QLabel* label(
-    const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    auto* shown = new QLabel(text, parent);
-    shown->setTextFormat(Qt::PlainText);
-    shown->setFont(Theme::font(style, weight));
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, color);
-    shown->setPalette(palette);
-    return shown;
-}
-
 }  // namespace
 
 EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::Clock now, QTimeZone zone)
@@ -67,9 +55,9 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     header->addWidget(m_icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(
-        label(QStringLiteral("End Day Review"), TextStyle::title2, QFont::Bold, Theme::primary(), this));
-    m_subtitle = label(QString(), TextStyle::callout, QFont::Normal, Theme::secondary(), this);
+    titles->addWidget(styledLabel(
+        QStringLiteral("End Day Review"), TextStyle::title2, QFont::Bold, Theme::primary(), this));
+    m_subtitle = styledLabel(QString(), TextStyle::callout, QFont::Normal, Theme::secondary(), this);
     m_subtitle->setObjectName(QStringLiteral("endDaySubtitle"));
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
@@ -92,11 +80,11 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
         auto* stack = new QVBoxLayout(chip);
         stack->setContentsMargins(12, 8, 12, 8);
         stack->setSpacing(2);
-        QLabel* value = label(QString(), TextStyle::title3, QFont::Bold, color, chip);
+        QLabel* value = styledLabel(QString(), TextStyle::title3, QFont::Bold, color, chip);
         value->setAccessibleName(name);
         m_counterValues.append(value);
         stack->addWidget(value);
-        stack->addWidget(label(name, TextStyle::caption, QFont::Normal, Theme::secondary(), chip));
+        stack->addWidget(styledLabel(name, TextStyle::caption, QFont::Normal, Theme::secondary(), chip));
         counters->addWidget(chip, 1);
     }
     column->addLayout(counters);
@@ -117,8 +105,8 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     m_listPage = new QWidget(m_content);
     auto* list = new QVBoxLayout(m_listPage);
     list->setContentsMargins(0, 0, 0, 0);
-    list->addWidget(label(QStringLiteral("Items still requiring action"), TextStyle::caption, QFont::DemiBold,
-        Theme::secondary(), m_listPage));
+    list->addWidget(styledLabel(QStringLiteral("Items still requiring action"), TextStyle::caption,
+        QFont::DemiBold, Theme::secondary(), m_listPage));
     auto* scroller = new QScrollArea(m_listPage);
     scroller->setWidgetResizable(true);
     scroller->setMinimumHeight(190);
@@ -137,13 +125,14 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     auto* hero = new EditorialIllustration(KaploAssetImage::deskHero, 14, m_emptyPage);
     hero->setFixedSize(240, 145);
     empty->addWidget(hero, 0, Qt::AlignHCenter);
-    QLabel* achieved = label(QStringLiteral("Fennowick Achieved"), TextStyle::headline, QFont::Normal,
+    QLabel* achieved = styledLabel(QStringLiteral("Fennowick Achieved"), TextStyle::headline, QFont::Normal,
         Theme::primary(), m_emptyPage);
     achieved->setAlignment(Qt::AlignHCenter);
     empty->addWidget(achieved);
-    QLabel* ready = label(QStringLiteral("All active items are either waiting on others, deferred, or filed "
-                                         "away. You are ready to wrap up."),
-        TextStyle::callout, QFont::Normal, Theme::secondary(), m_emptyPage);
+    QLabel* ready
+        = styledLabel(QStringLiteral("All active items are either waiting on others, deferred, or filed "
+                                     "away. You are ready to wrap up."),
+            TextStyle::callout, QFont::Normal, Theme::secondary(), m_emptyPage);
     ready->setWordWrap(true);
     ready->setAlignment(Qt::AlignHCenter);
     empty->addWidget(ready);
@@ -312,8 +301,8 @@ QWidget* EndDaySheet::buildRow(const EmailMessage& item)
     layout->addWidget(symbol);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(item.subject, TextStyle::callout, QFont::Medium, Theme::primary(), row));
-    texts->addWidget(label(senderDisplayText(item) + QStringLiteral(" \u00B7 ")
+    texts->addWidget(styledLabel(item.subject, TextStyle::callout, QFont::Medium, Theme::primary(), row));
+    texts->addWidget(styledLabel(senderDisplayText(item) + QStringLiteral(" \u00B7 ")
             + (tray ? tray->name : QStringLiteral("In Tray")),
         TextStyle::caption, QFont::Normal, Theme::secondary(), row));
     layout->addLayout(texts, 1);

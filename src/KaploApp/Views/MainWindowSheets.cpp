@@ -6,6 +6,7 @@
 #include "Views/ComposeView.h"
 #include "Views/EndDaySheet.h"
 #include "Views/UpdateCheckerSheet.h"
+#include "Views/WelcomeOnboardingSheet.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -18,11 +19,6 @@ namespace kaplo {
 namespace {
 
 using Builder = std::function<QDialog*(MailStore&, QWidget*)>;
-
-Builder placeholder(const QString& title)
-{
-    return [title](MailStore&, QWidget* parent) { return placeholderSheet(title, parent); };
-}
 
 // A sheet shown while a flag of the store is true.
 MainWindowSheet flagSheet(const QString& title, bool (MailStore::*flag)() const,
@@ -92,7 +88,8 @@ QList<MainWindowSheet> mainWindowSheets()
 {
     return {
         flagSheet(QStringLiteral("Welcome"), &MailStore::showWelcomeSheet, &MailStore::setShowWelcomeSheet,
-            &MailStore::showWelcomeSheetChanged, placeholder(QStringLiteral("Welcome"))),
+            &MailStore::showWelcomeSheetChanged,
+            [](MailStore& store, QWidget* parent) { return new WelcomeOnboardingDialog(store, parent); }),
         flagSheet(QStringLiteral("Add Mail Account"), &MailStore::showAddAccountSheet,
             &MailStore::setShowAddAccountSheet, &MailStore::showAddAccountSheetChanged,
             [](MailStore& store, QWidget* parent) {

@@ -1,6 +1,7 @@
 #include "Views/Theme.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -174,6 +175,18 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QColor color,
         painter.drawPath(shape);
     }
     painter.restore();
+}
+
+QLabel* styledLabel(
+    const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent)
+{
+    auto* shown = new QLabel(text, parent);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setFont(Theme::font(style, weight));
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::WindowText, color);
+    shown->setPalette(palette);
+    return shown;
 }
 
 }  // namespace kaplo

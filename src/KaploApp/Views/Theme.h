@@ -4,9 +4,11 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QPainter;
 class QPainterPath;
 class QPointF;
+class QWidget;
 
 namespace kaplo {
 
@@ -67,5 +69,9 @@ void paintSoftShadow(
 
 // The colour with its opacity multiplied by the given factor.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);
+
+// A label of plain text in a text style, weight and colour of the theme.
+[[nodiscard]] QLabel* styledLabel(
+    const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent);
 
 }  // namespace kaplo
