@@ -2,6 +2,7 @@
 
 #include "State/MailStore.h"
 #include "Views/AccountsSettingsTab.h"
+#include "Views/DesksAndTeamTab.h"
 #include "Views/PlaceholderPane.h"
 #include "Views/ReadingSettingsTab.h"
 #include "Views/RoutingRulesTab.h"
@@ -28,9 +29,9 @@ QWidget* buildAccountsTab(SettingsContext& context)
     return new AccountsSettingsTab(context);
 }
 
-QWidget* buildDesksAndTeamTab(SettingsContext&)
+QWidget* buildDesksAndTeamTab(SettingsContext& context)
 {
-    return new PlaceholderPane(QStringLiteral("Desks & Team"));
+    return new DesksAndTeamTab(context);
 }
 
 QWidget* buildWorkspacesAndTraysTab(SettingsContext& context)
