@@ -251,7 +251,9 @@ TEST_F(DesksAndTeamTabTest, FailuresShowInRedKeepThePasswordAndTheAddressIsRemem
     server.enqueue(
         test::signInReply(test::teamSession(server.url(), QStringLiteral("tok"), TeamRole::admin)));
     primary(tab)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.teamSession().has_value(); }, 10'000));
+    // The form hears of the sign-in once the store has merged the team.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store.teamSession().has_value() && !tab.model().form().isBusy; }, 10'000));
     QStringList labels;
     for (const QLabel* label : tab.findChildren<QLabel*>())
         labels.append(label->text());
