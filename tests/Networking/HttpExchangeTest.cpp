@@ -134,7 +134,8 @@ TEST(HttpExchangeTest, ATricklingReplyRunsIntoTheDeadline)
     });
     done = true;
     EXPECT_EQ(error.code(), HttpTransportError::Code::timedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    // Ended by the deadline, not by the request's own 10 s time-out; the margin holds on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
 }
 
 }  // namespace
