@@ -11,7 +11,6 @@
 #include "Views/MessageListView.h"
 #include "Views/MyDeskDashboardView.h"
 #include "Views/OverlayMotion.h"
-#include "Views/PlaceholderPane.h"
 #include "Views/SidebarView.h"
 #include "Views/Spring.h"
 #include "Views/SymbolImages.h"

@@ -9,10 +9,7 @@
 #include "Views/WelcomeOnboardingSheet.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kaplo {
 
@@ -224,28 +221,6 @@ void MainWindowSheetsHost::sheetClosed(qsizetype index, const QString& identity)
     if (m_sheets[index].presented(m_store) == identity)
         m_sheets[index].reset(m_store);
     scheduleUpdate();
-}
-
-QDialog* placeholderSheet(const QString& title, QWidget* parent)
-{
-    auto* sheet = new QDialog(parent);
-    sheet->setWindowTitle(title);
-    sheet->setObjectName(QStringLiteral("placeholderSheet"));
-    auto* heading = new QLabel(title, sheet);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    auto* note = new QLabel(QStringLiteral("This part of Fennowick is not built yet."), sheet);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    layout->addWidget(heading);
-    layout->addWidget(note);
-    layout->addWidget(buttons);
-    sheet->setMinimumWidth(380);
-    return sheet;
 }
 
 }  // namespace kaplo

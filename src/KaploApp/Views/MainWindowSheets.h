@@ -32,8 +32,7 @@ struct MainWindowSheet {
 };
 
 // The sheets of the main window in presentation order: the one earliest in the list whose flag or
-// item is set shows; the others wait until it closes. A sheet not built yet shows a placeholder.
-// To plug a sheet in, replace its builder here.
+// item is set shows; the others wait until it closes.
 [[nodiscard]] QList<MainWindowSheet> mainWindowSheets();
 
 // The update sheet over `updater` (the application passes the shared checker): shown while its
@@ -67,8 +66,5 @@ private:
     QString m_currentIdentity;
     bool m_updateScheduled = false;
 };
-
-// A sheet of the given title that says it is not built yet and closes with "Close".
-[[nodiscard]] QDialog* placeholderSheet(const QString& title, QWidget* parent);
 
 }  // namespace kaplo

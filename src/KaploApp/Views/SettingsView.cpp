@@ -3,7 +3,6 @@
 #include "State/MailStore.h"
 #include "Views/AccountsSettingsTab.h"
 #include "Views/DesksAndTeamTab.h"
-#include "Views/PlaceholderPane.h"
 #include "Views/ReadingSettingsTab.h"
 #include "Views/RoutingRulesTab.h"
 #include "Views/SignaturesSettingsView.h"
@@ -22,8 +21,8 @@ namespace {
 
 constexpr QSize contentSize { 820, 590 };
 
-// One builder per tab: each is the one place where its tab's widget is made, so a tab replaces its
-// placeholder by changing one line here. The window takes ownership of what a builder returns.
+// One builder per tab: each is the one place where its tab's widget is made. The window takes
+// ownership of what a builder returns.
 QWidget* buildAccountsTab(SettingsContext& context)
 {
     return new AccountsSettingsTab(context);
