@@ -86,10 +86,15 @@ TEST(DashboardCardsTest, AStatusCardsCountRollsToItsNewValue)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     card.setCount(40);
     EXPECT_EQ(card.count(), 40);
-    QTest::qWait(60);
-    EXPECT_GT(card.shownCount(), 2);
-    EXPECT_LT(card.shownCount(), 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.shownCount() == 40; }, 3000));
+    // The count passes through values in between on its way, however slowly the frames come.
+    bool rolled = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            rolled = rolled || (card.shownCount() > 2 && card.shownCount() < 40);
+            return card.shownCount() == 40;
+        },
+        10000));
+    EXPECT_TRUE(rolled);
     EXPECT_EQ(card.accessibleName(), QStringLiteral("Needs action: 40"));
     EXPECT_EQ(card.focusPolicy(), Qt::StrongFocus);
 }

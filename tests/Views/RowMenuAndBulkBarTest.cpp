@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kaplo {
 namespace {
 
@@ -233,6 +235,14 @@ TEST_F(TriageFromTheListTest, MenuActionsOnTheStoreAndTheSelection)
         ->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(deferred.id())->workflow.updatedAt > stamped; }, 5000));
     EXPECT_EQ(stored(deferred.id())->workflow.workspaceID, std::nullopt);
+    // The save ends with a reload of this list; leaving before it lands would let it replace the next list.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::ranges::any_of(store.messages(), [&](const EmailMessage& message) {
+                return message.id() == deferred.id() && message.workflow.updatedAt > stamped;
+            });
+        },
+        5000));
 
     // A tray move from Reception opens the next row.
     navigate(SidebarDestination::reception());

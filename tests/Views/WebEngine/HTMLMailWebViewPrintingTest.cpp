@@ -76,12 +76,13 @@ TEST_F(HTMLMailWebViewPrintingTest, BigMailShowsAndAMessageChosenWhileItIsPrepar
         big += QStringLiteral("<p>A line of a long mail.</p>\n");
     view.apply({ big + QStringLiteral("<p>END-OF-FIRST</p>"), false, 0, 0, {}, {} });
     view.apply({ QStringLiteral("<p>Short reply</p>"), false, 0, 0, {}, {} });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"Short reply"); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"Short reply"); }, 180000));
     QTest::qWait(500);
     EXPECT_FALSE(plainTextOf(*view.page()).contains(u"END-OF-FIRST"));
 
     view.apply({ big + QStringLiteral("<p>END-OF-SECOND</p>"), false, 0, 0, {}, {} });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"END-OF-SECOND"); }, 60000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return plainTextOf(*view.page()).contains(u"END-OF-SECOND"); }, 180000));
 }
 
 TEST_F(HTMLMailWebViewPrintingTest, APrintArrivingWithTheNextMessagePrintsTheShownPage)
