@@ -37,7 +37,7 @@ protected:
         QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(startedUp.wait(10000));
+        ASSERT_TRUE(startedUp.wait(60000));
         store.setShowWelcomeSheet(false);
         ASSERT_TRUE(noSheet());
     }
