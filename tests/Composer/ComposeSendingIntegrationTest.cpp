@@ -10,6 +10,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/Maildir.h"
 #include "support/ServerAccounts.h"
+#include "support/StoreOnMailServers.h"
 #include "support/TemporaryCache.h"
 #include "support/TestServers.h"
 
@@ -24,34 +25,8 @@ namespace {
 
 using Context = MailStore::ComposerContext;
 
-class ComposeSending : public ::testing::Test {
+class ComposeSending : public test::StoreOnMailServers {
 public:
-    void SetUp() override
-    {
-        dovecot = test::DovecotServer::fromEnvironment();
-        smtp = test::SMTPTestServer::fromEnvironment();
-        if (!dovecot || !smtp) {
-            if (test::serversRequired())
-                FAIL() << "Dovecot and the SMTP server are required but not described in the environment";
-            GTEST_SKIP() << "Dovecot or the SMTP server not started (tests/support/servers)";
-        }
-        user = test::addUser(dovecot->configPath, dovecot->mailRoot, dovecot->imapPort);
-        (void)test::Maildir(dovecot->mailRoot, user.name, QStringLiteral("Sent"));
-        IMAPSyncService::Settings settings;
-        settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
-        harness = std::make_unique<test::MailStoreHarness>(MailStoreTimings {}, std::move(settings));
-        account = test::serverAccount(*dovecot, *smtp, user);
-        harness->service().addOrUpdateAccount(account, user.password);
-        store().setAccounts({ account });
-        store().setDesks(harness->database().loadDesks());
-        store().setTrays(harness->database().loadTrays(QStringLiteral("default")));
-        store().setFoldersByAccount({ { account.id, harness->service().syncFolders(account) } });
-        store().setSaveSentToIMAP(true);
-        store().setEnableCelebrationAnimations(true);
-    }
-
-    MailStore& store() { return harness->store(); }
-
     // The server's sender address slows its answer to MAIL FROM by 3 s.
     void sendFromSlowAddress()
     {
@@ -91,12 +66,6 @@ public:
     {
         return QTest::qWaitFor([&] { return !model.isSending(); }, 30'000);
     }
-
-    std::optional<test::DovecotServer> dovecot;
-    std::optional<test::SMTPTestServer> smtp;
-    test::TestUser user;
-    std::unique_ptr<test::MailStoreHarness> harness;
-    IMAPAccount account;
 };
 
 // Delivered: the toast, the celebration, the original on Waiting On as it stands in the cache now (a

@@ -12,6 +12,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/Maildir.h"
 #include "support/ServerAccounts.h"
+#include "support/StoreOnMailServers.h"
 #include "support/StoreTasks.h"
 #include "support/TemporaryCache.h"
 #include "support/TestServers.h"
@@ -50,34 +51,8 @@ Ending endingOf(QCoro::Task<> task)
     return ending;
 }
 
-class SendingOnServers : public ::testing::Test {
+class SendingOnServers : public test::StoreOnMailServers {
 public:
-    void SetUp() override
-    {
-        dovecot = test::DovecotServer::fromEnvironment();
-        smtp = test::SMTPTestServer::fromEnvironment();
-        if (!dovecot || !smtp) {
-            if (test::serversRequired())
-                FAIL() << "Dovecot and the SMTP server are required but not described in the environment";
-            GTEST_SKIP() << "Dovecot or the SMTP server not started (tests/support/servers)";
-        }
-        user = test::addUser(dovecot->configPath, dovecot->mailRoot, dovecot->imapPort);
-        (void)test::Maildir(dovecot->mailRoot, user.name, QStringLiteral("Sent"));
-        IMAPSyncService::Settings settings;
-        settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
-        harness = std::make_unique<test::MailStoreHarness>(MailStoreTimings {}, std::move(settings));
-        account = test::serverAccount(*dovecot, *smtp, user);
-        harness->service().addOrUpdateAccount(account, user.password);
-        store().setAccounts({ account });
-        store().setDesks(harness->database().loadDesks());
-        store().setTrays(harness->database().loadTrays(QStringLiteral("default")));
-        store().setFoldersByAccount({ { account.id, harness->service().syncFolders(account) } });
-        store().setSaveSentToIMAP(true);
-        store().setEnableCelebrationAnimations(true);
-    }
-
-    MailStore& store() { return harness->store(); }
-
     static QString uniqueSubject(const QString& what)
     {
         return what + u' ' + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
@@ -121,12 +96,6 @@ public:
                 return item;
         return std::nullopt;
     }
-
-    std::optional<test::DovecotServer> dovecot;
-    std::optional<test::SMTPTestServer> smtp;
-    test::TestUser user;
-    std::unique_ptr<test::MailStoreHarness> harness;
-    IMAPAccount account;
 };
 
 // What a direct send does with each kind of failure: final refusals go back to the caller with
