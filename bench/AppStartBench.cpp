@@ -9,6 +9,7 @@
 // after the first frame stays on this machine and fails at once.
 #include "BenchMain.h"
 #include "GeneratedMailbox.h"
+#include "Timing.h"
 
 #include "Storage/MailDatabase.h"
 
@@ -81,12 +82,6 @@ struct PrivateHome {
     QTemporaryDir home;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 void BM_StartToFirstFrame(benchmark::State& state)
 {
     const QString generated = bench::generatedCache(messageCount).path;
@@ -104,9 +99,9 @@ void BM_StartToFirstFrame(benchmark::State& state)
             *std::min_element(emptyTimes.begin(), emptyTimes.end()))
         < 0)
         state.SkipWithError("the program did not show its first frame");
-    state.counters["large_median_ms"] = median(largeTimes);
-    state.counters["empty_median_ms"] = median(emptyTimes);
-    state.counters["ratio_large_to_empty"] = median(largeTimes) / std::max(median(emptyTimes), 0.001);
+    state.counters["large_median_ms"] = bench::median(largeTimes);
+    state.counters["empty_median_ms"] = bench::median(emptyTimes);
+    state.counters["ratio_large_to_empty"] = bench::medianRatio(largeTimes, emptyTimes);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

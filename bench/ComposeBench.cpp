@@ -5,6 +5,8 @@
 // dialog with only that text edit for the opening. Runs in a display (xvfb-run -a).
 //
 // Goals: a key under 16 ms median and under 50 ms worst; a reply shown under 150 ms.
+#include "BenchMain.h"
+#include "Timing.h"
 
 #include "IMAP/IMAPSyncService.h"
 #include "State/MailStore.h"
@@ -23,15 +25,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int quotedLines = 2000;
 
@@ -72,26 +72,10 @@ struct ComposerFixture {
     EmailMessage message;
 };
 
-template <typename Step> double milliseconds(Step step)
-{
-    const auto start = Clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 void report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& floor)
 {
-    state.counters["median_ms"] = median(ours);
-    state.counters["worst_ms"] = ours.empty() ? 0 : *std::max_element(ours.begin(), ours.end());
-    state.counters["floor_median_ms"] = median(floor);
-    state.counters["floor_worst_ms"] = floor.empty() ? 0 : *std::max_element(floor.begin(), floor.end());
-    state.counters["ratio_to_floor"] = median(ours) / std::max(median(floor), 0.001);
+    reportBesidePeer(state, ours, floor, "floor");
+    state.counters["floor_worst_ms"] = worst(floor);
 }
 
 void typeAndRepaint(QTextEdit& editor)
@@ -121,9 +105,7 @@ void BM_KeyToRepaint(benchmark::State& state)
     std::vector<double> ours;
     std::vector<double> floor;
     for (auto _ : state) {
-        const double elapsed = milliseconds([&] { typeAndRepaint(view.editor()); });
-        state.SetIterationTime(elapsed / 1000);
-        ours.push_back(elapsed);
+        recordIteration(state, ours, milliseconds([&] { typeAndRepaint(view.editor()); }));
         state.PauseTiming();
         floor.push_back(milliseconds([&] { typeAndRepaint(plain); }));
         QTest::qWait(30);  // the autosave's timer runs and restarts between keys, as when typing
@@ -153,8 +135,7 @@ void BM_ContextToShownReply(benchmark::State& state)
         });
         if (view->model().bodyText().size() < quote.size())
             state.SkipWithError("the quote is missing");
-        state.SetIterationTime(elapsed / 1000);
-        ours.push_back(elapsed);
+        recordIteration(state, ours, elapsed);
         state.PauseTiming();
         view.reset();
         floor.push_back(milliseconds([&] {
@@ -177,9 +158,5 @@ BENCHMARK(BM_ContextToShownReply)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kaplo::bench::runBenchmarks<QApplication>(argc, argv);
 }

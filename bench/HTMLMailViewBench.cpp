@@ -9,8 +9,10 @@
 // Goals: newsletter median under 100 ms; 10 MB mail first screen under 1 s with no main-thread pause
 // over 100 ms; the next message under 250 ms after leaving the large one mid-load.
 #include "BenchMain.h"
+#include "Timing.h"
+#include "support/gui/GuiProcess.h"
+
 #include "Views/HTMLMailWebView.h"
-#include "Views/MailPage.h"
 #include "Views/MailViewServices.h"
 
 #include <QApplication>
@@ -20,17 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 // A newsletter of about 20 KB: nested layout tables, inline styles, headings, links and a tracking
 // pixel that stays blocked.
@@ -141,20 +140,14 @@ double millisecondsToFirstPaint(HTMLMailWebView& view, const QString& html)
     QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
     const auto start = Clock::now();
     view.apply(HTMLMailWebView::Description { html, false, 0, 0, {}, {} });
-    lastApplyMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    lastApplyMs = millisecondsSince(start);
     loop.exec();
-    const auto end = Clock::now();
+    const double elapsed = millisecondsSince(start);
     QObject::disconnect(connection);
     QObject::disconnect(startedConnection);
     QObject::disconnect(laidOutConnection);
     qApp->removeEventFilter(&watch);
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
+    return elapsed;
 }
 
 // Each iteration shows the other kind first (untimed), then times `timed`.
@@ -167,9 +160,7 @@ void interleaved(benchmark::State& state, Timed timed, Other other, std::vector<
         state.PauseTiming();
         millisecondsToFirstPaint(view, other(++issue));
         state.ResumeTiming();
-        const double elapsed = millisecondsToFirstPaint(view, timed(issue));
-        state.SetIterationTime(elapsed / 1000);
-        times.push_back(elapsed);
+        recordIteration(state, times, millisecondsToFirstPaint(view, timed(issue)));
     }
     state.counters["median_ms"] = median(times);
 }
@@ -186,8 +177,7 @@ BENCHMARK(BM_NewsletterToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_PlainTextToFirstPaint(benchmark::State& state)
 {
     interleaved(state, plainTextMessage, newsletter, plainTimes);
-    state.counters["newsletter_to_plain_ratio"]
-        = median(newsletterTimes) / std::max(median(plainTimes), 0.001);
+    state.counters["newsletter_to_plain_ratio"] = medianRatio(newsletterTimes, plainTimes);
 }
 BENCHMARK(BM_PlainTextToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -221,13 +211,12 @@ void BM_LargeMailFirstScreen(benchmark::State& state)
         // A different text each time, so that every round loads anew.
         const QString mail = large + QString::number(issue);
         pauses.push_back(longestMainThreadPauseMs([&] { elapsed = millisecondsToFirstPaint(view, mail); }));
-        state.SetIterationTime(elapsed / 1000);
-        times.push_back(elapsed);
+        recordIteration(state, times, elapsed);
         applyTimes.push_back(lastApplyMs);
     }
     state.counters["apply_ms"] = median(applyTimes);
     state.counters["median_ms"] = median(times);
-    state.counters["longest_pause_ms"] = *std::max_element(pauses.begin(), pauses.end());
+    state.counters["longest_pause_ms"] = worst(pauses);
 }
 BENCHMARK(BM_LargeMailFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -245,9 +234,7 @@ void BM_LeaveLargeMailMidLoad(benchmark::State& state)
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
         state.ResumeTiming();
-        const double elapsed = millisecondsToFirstPaint(view, newsletter(issue));
-        state.SetIterationTime(elapsed / 1000);
-        times.push_back(elapsed);
+        recordIteration(state, times, millisecondsToFirstPaint(view, newsletter(issue)));
     }
     state.counters["median_ms"] = median(times);
 }
@@ -257,11 +244,6 @@ BENCHMARK(BM_LeaveLargeMailMidLoad)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    registerMailViewSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kaplo::test::prepareForWebEngine();
     return kaplo::bench::runBenchmarks<QApplication>(argc, argv, [] { sharedFixture().reset(); });
 }

@@ -7,6 +7,7 @@
 // Goals: the row within 2 s (median of 20); ten watches stopped within 1 s.
 #include "BenchMain.h"
 #include "LocalDovecot.h"
+#include "Timing.h"
 #include "support/ForwardingTransport.h"
 
 #include "IMAP/IMAPConnection.h"
@@ -35,12 +36,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using namespace kaplo::bench;
 
 // Runs the main thread's events until `done` holds; false after `limit`.
 template <typename Condition> bool processEventsUntil(Condition done, std::chrono::seconds limit)

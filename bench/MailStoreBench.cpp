@@ -11,6 +11,7 @@
 // kept cache stays as generated.
 #include "BenchMain.h"
 #include "StoreOverCache.h"
+#include "Timing.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -33,7 +34,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int messageCount = 100'000;
 
@@ -46,16 +47,7 @@ bench::StoreOverCache& storeOverCache()
 // Runs `step` and the event loop until the store announces its new rows; the time it took.
 template <typename Step> double millisecondsUntilRowsShow(MailStore& store, Step step)
 {
-    QEventLoop loop;
-    const QMetaObject::Connection connection
-        = QObject::connect(&store, &MailStore::messagesChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-    const auto start = Clock::now();
-    step();
-    loop.exec();
-    const auto end = Clock::now();
-    QObject::disconnect(connection);
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return millisecondsUntilSignal(&store, &MailStore::messagesChanged, step, std::chrono::seconds(10));
 }
 
 // Runs the event loop for `duration`.
@@ -66,20 +58,14 @@ void settle(std::chrono::milliseconds duration)
     loop.exec();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 // The store's two queries run straight on the cache, as the floor of a reload.
 double bareReload(MailDatabase& database, const MailStore& store, const CorrespondenceQuery& query)
 {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(
-        database.loadDashboardSnapshot(store.activeDeskID(), store.activeWorkspaceFilterID()));
-    benchmark::DoNotOptimize(database.loadCorrespondence(query).size());
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return milliseconds([&] {
+        benchmark::DoNotOptimize(
+            database.loadDashboardSnapshot(store.activeDeskID(), store.activeWorkspaceFilterID()));
+        benchmark::DoNotOptimize(database.loadCorrespondence(query).size());
+    });
 }
 
 // Each iteration: the rows are cleared (untimed), `prepare` sets the state, `step` asks for the reload
@@ -99,16 +85,13 @@ void runReloads(benchmark::State& state, const CorrespondenceQuery& query, Prepa
         store.setMessages({});
         state.ResumeTiming();
         const double elapsed = millisecondsUntilRowsShow(store, [&] { step(store); });
-        state.SetIterationTime(elapsed / 1000);
-        storeTimes.push_back(elapsed);
+        recordIteration(state, storeTimes, elapsed);
         state.PauseTiming();
         bareTimes.push_back(bareReload(*fixture.database, store, query));
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(store.messages().size());
-    state.counters["median_ms"] = median(storeTimes);
-    state.counters["bare_median_ms"] = median(bareTimes);
-    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+    reportBesidePeer(state, storeTimes, bareTimes, "bare");
 }
 
 CorrespondenceQuery deskQuery()
@@ -262,7 +245,7 @@ template <typename T> double millisecondsUntilDone(const std::function<QCoro::Ta
     }(start(), done, loop);
     if (!done)
         loop.exec();
-    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    return millisecondsSince(begin);
 }
 
 // The floor of a triage step: its cache write (which also puts the records back) and a reload's two
@@ -271,10 +254,7 @@ template <typename Write>
 double bareWriteAndReload(const MailStore& store, const CorrespondenceQuery& query, Write write)
 {
     MailDatabase& database = *storeOverCache().database;
-    const auto start = Clock::now();
-    write(database);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count()
-        + bareReload(database, store, query);
+    return milliseconds([&] { write(database); }) + bareReload(database, store, query);
 }
 
 // Reception listed whole (500 rows) with nothing selected, before the clock runs.
@@ -302,8 +282,7 @@ void BM_TriageActionEndToEnd(benchmark::State& state)
         store.selectMessage(row.id());
         state.ResumeTiming();
         const double elapsed = millisecondsUntilDone<bool>([&] { return store.fileToCabinet(row); });
-        state.SetIterationTime(elapsed / 1000);
-        storeTimes.push_back(elapsed);
+        recordIteration(state, storeTimes, elapsed);
         state.PauseTiming();
         if (store.selectedMessageID() == row.id())
             state.SkipWithError("the next row was not opened");
@@ -312,9 +291,7 @@ void BM_TriageActionEndToEnd(benchmark::State& state)
         state.ResumeTiming();
     }
     store.setUndoStack({});
-    state.counters["median_ms"] = median(storeTimes);
-    state.counters["bare_median_ms"] = median(bareTimes);
-    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+    reportBesidePeer(state, storeTimes, bareTimes, "bare");
 }
 BENCHMARK(BM_TriageActionEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -344,17 +321,14 @@ void BM_BulkActionOn500Rows(benchmark::State& state)
         state.ResumeTiming();
         const double elapsed
             = millisecondsUntilDone<void>([&] { return store.bulkMoveToTray(QStringLiteral("invoice")); });
-        state.SetIterationTime(elapsed / 1000);
-        storeTimes.push_back(elapsed);
+        recordIteration(state, storeTimes, elapsed);
         state.PauseTiming();
         bareTimes.push_back(bareWriteAndReload(
             store, query, [&](MailDatabase& database) { database.updateWorkflows(originals); }));
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["median_ms"] = median(storeTimes);
-    state.counters["bare_median_ms"] = median(bareTimes);
-    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+    reportBesidePeer(state, storeTimes, bareTimes, "bare");
 }
 BENCHMARK(BM_BulkActionOn500Rows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

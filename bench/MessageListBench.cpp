@@ -7,6 +7,7 @@
 // Goal: click and chip press under 50 ms, median and worst of 20.
 #include "BenchMain.h"
 #include "StoreOverCache.h"
+#include "Timing.h"
 
 #include "Views/FilterCapsules.h"
 #include "Views/MessageListHeader.h"
@@ -14,18 +15,15 @@
 #include "Views/MessageListView.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QListView>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -33,7 +31,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int messageCount = 100'000;
 constexpr int samples = 20;
@@ -61,11 +59,7 @@ struct ListOnScreen : bench::StoreOverCache {
 
     void show(const SidebarDestination& destination)
     {
-        store->navigate(destination);
-        QEventLoop loop;
-        QObject::connect(store.get(), &MailStore::messagesChanged, &loop, &QEventLoop::quit);
-        QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
-        loop.exec();
+        runUntilSignal(store.get(), &MailStore::messagesChanged, [&] { store->navigate(destination); });
         QStringList subjects;
         for (const EmailMessage& message : store->messages())
             subjects.append(message.subject);
@@ -89,26 +83,10 @@ ListOnScreen& listOnScreen()
     return *shared;
 }
 
-template <typename Step> double milliseconds(Step step)
-{
-    const auto start = Clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 void report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& floor)
 {
     state.counters["rows"] = static_cast<double>(listOnScreen().store->messages().size());
-    state.counters["median_ms"] = median(ours);
-    state.counters["worst_ms"] = *std::max_element(ours.begin(), ours.end());
-    state.counters["floor_median_ms"] = median(floor);
-    state.counters["ratio_to_floor"] = median(ours) / std::max(median(floor), 0.001);
+    reportBesidePeer(state, ours, floor, "floor");
 }
 
 QPoint rowCentre(QAbstractItemView& list, int row)
@@ -135,8 +113,7 @@ void BM_SelectionChange(benchmark::State& state)
             state.SkipWithError("no message opened");
             break;
         }
-        state.SetIterationTime(elapsed / 1000);
-        ours.push_back(elapsed);
+        recordIteration(state, ours, elapsed);
         state.PauseTiming();
         floor.push_back(milliseconds([&] {
             QTest::mouseClick(screen.plain->viewport(), Qt::LeftButton, {}, rowCentre(*screen.plain, row));
@@ -170,15 +147,12 @@ void BM_FilterChange(benchmark::State& state)
             break;
         }
         const double elapsed = milliseconds([&] {
-            QEventLoop loop;
-            QObject::connect(screen.store.get(), &MailStore::messagesChanged, &loop, &QEventLoop::quit);
-            QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-            QTest::mouseClick(chip, Qt::LeftButton);
-            loop.exec();
+            runUntilSignal(
+                screen.store.get(), &MailStore::messagesChanged,
+                [&] { QTest::mouseClick(chip, Qt::LeftButton); }, std::chrono::seconds(10));
             screen.view->repaint();
         });
-        state.SetIterationTime(elapsed / 1000);
-        ours.push_back(elapsed);
+        recordIteration(state, ours, elapsed);
         state.PauseTiming();
         floor.push_back(milliseconds([&] {
             CorrespondenceQuery query;
@@ -215,8 +189,7 @@ void BM_ScrollStepPaint(benchmark::State& state)
             ours.setValue(ours.value() + direction * 3 * 80);
             screen.view->list().viewport()->repaint();
         });
-        state.SetIterationTime(elapsed / 1000);
-        oursTimes.push_back(elapsed);
+        recordIteration(state, oursTimes, elapsed);
         state.PauseTiming();
         floorTimes.push_back(milliseconds([&] {
             plain.setValue(plain.value() + direction * 3);

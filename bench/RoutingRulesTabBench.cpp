@@ -5,6 +5,8 @@
 //
 // Goal: under 100 ms, median of 20.
 #include "BenchMain.h"
+#include "Timing.h"
+
 #include "IMAP/IMAPSyncService.h"
 #include "State/MailStore.h"
 #include "Storage/KeychainStore.h"
@@ -13,17 +15,14 @@
 #include "Views/RoutingRulesTab.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -31,7 +30,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int samples = 20;
 
@@ -68,20 +67,12 @@ struct RulesOnScreen {
     {
         QTest::keyClicks(&tab->patternField(), QStringLiteral("new%1@shop.example").arg(number));
         const int before = tab->ruleList().count();
-        const auto start = Clock::now();
-        QEventLoop loop;
-        bool confirmed = false;
-        QObject::connect(store.get(), &MailStore::undoToastMessageChanged, &loop, [&] {
-            confirmed = true;
-            loop.quit();
+        const double elapsed = milliseconds([&] {
+            runUntilSignal(
+                store.get(), &MailStore::undoToastMessageChanged,
+                [&] { QTest::mouseClick(&tab->addButton(), Qt::LeftButton); }, std::chrono::seconds(10));
+            tab->ruleList().viewport()->repaint();
         });
-        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-        QTest::mouseClick(&tab->addButton(), Qt::LeftButton);
-        // The save may have ended while the click was delivered.
-        if (!confirmed)
-            loop.exec();
-        tab->ruleList().viewport()->repaint();
-        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (tab->ruleList().count() != before + 1)
             qFatal("The new rule was not listed.");
         store->setUndoToastMessage(std::nullopt);
@@ -95,12 +86,6 @@ struct RulesOnScreen {
     std::unique_ptr<RoutingRulesTab> tab;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 void BM_AddRuleWith500Rules(benchmark::State& state)
 {
     RulesOnScreen many(500);
@@ -110,17 +95,15 @@ void BM_AddRuleWith500Rules(benchmark::State& state)
     int number = 0;
     for (auto _ : state) {
         ++number;
-        const double elapsed = many.addRule(number);
-        state.SetIterationTime(elapsed / 1000);
-        manyTimes.push_back(elapsed);
+        recordIteration(state, manyTimes, many.addRule(number));
         state.PauseTiming();
         fewTimes.push_back(few.addRule(number));
         state.ResumeTiming();
     }
     state.counters["median_ms"] = median(manyTimes);
-    state.counters["worst_ms"] = *std::max_element(manyTimes.begin(), manyTimes.end());
+    state.counters["worst_ms"] = worst(manyTimes);
     state.counters["few_rules_median_ms"] = median(fewTimes);
-    state.counters["ratio_to_few"] = median(manyTimes) / std::max(median(fewTimes), 0.001);
+    state.counters["ratio_to_few"] = medianRatio(manyTimes, fewTimes);
 }
 BENCHMARK(BM_AddRuleWith500Rules)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(samples);
 

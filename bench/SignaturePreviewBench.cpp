@@ -3,40 +3,37 @@
 // web view, interleaved. Median and 95th percentile of 50 each.
 //
 // Goal: the keystroke's median under 50 ms.
+#include "BenchMain.h"
+#include "Timing.h"
+#include "support/gui/GuiProcess.h"
+
 #include "IMAP/IMAPSyncService.h"
 #include "State/MailStore.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 #include "Views/HTMLMailWebView.h"
-#include "Views/MailPage.h"
 #include "Views/SettingsControls.h"
 #include "Views/SignatureStudioSections.h"
 #include "Views/SignaturesSettingsView.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 class NoDialogs final : public FileDialogs, public Confirmations {
 public:
@@ -128,34 +125,6 @@ Studio& studio()
     return *sharedStudio();
 }
 
-// Runs `start` and returns the milliseconds until `view` reports a finished load.
-template <typename Start> double millisecondsToLoadFinished(QWebEngineView& view, Start start)
-{
-    QEventLoop loop;
-    const auto connection = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
-    const auto begin = Clock::now();
-    start();
-    loop.exec();
-    const auto end = Clock::now();
-    QObject::disconnect(connection);
-    return std::chrono::duration<double, std::milli>(end - begin).count();
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(std::min(values.size() - 1, static_cast<size_t>(fraction * values.size())));
-}
-
-void report(benchmark::State& state, const std::vector<double>& times)
-{
-    state.counters["median_ms"] = percentile(times, 0.5);
-    state.counters["p95_ms"] = percentile(times, 0.95);
-}
-
 std::vector<double> keystrokeTimes;
 std::vector<double> bareTimes;
 
@@ -168,21 +137,21 @@ void BM_NameKeystrokeToPreviewLoaded(benchmark::State& state)
     SignaturePreviewCard& preview = s.view->editor()->preview();
     for (auto _ : state) {
         const char key = static_cast<char>('a' + keystrokeTimes.size() % 26);
-        const double keystroke
-            = millisecondsToLoadFinished(preview.webView(), [&] { QTest::keyClick(&name, key); });
-        keystrokeTimes.push_back(keystroke);
-        state.SetIterationTime(keystroke / 1000);
+        recordIteration(state, keystrokeTimes,
+            millisecondsUntilSignal(
+                &preview.webView(), &QWebEngineView::loadFinished, [&] { QTest::keyClick(&name, key); }));
 
         state.PauseTiming();
         const QString page = preview.shownPage();
-        bareTimes.push_back(millisecondsToLoadFinished(s.bare, [&] { s.bare.setHtml(page); }));
+        bareTimes.push_back(
+            millisecondsUntilSignal(&s.bare, &QWebEngineView::loadFinished, [&] { s.bare.setHtml(page); }));
         state.ResumeTiming();
     }
-    report(state, keystrokeTimes);
-    state.counters["bare_median_ms"] = percentile(bareTimes, 0.5);
+    state.counters["median_ms"] = median(keystrokeTimes);
+    state.counters["p95_ms"] = percentile(keystrokeTimes, 0.95);
+    state.counters["bare_median_ms"] = median(bareTimes);
     state.counters["bare_p95_ms"] = percentile(bareTimes, 0.95);
-    state.counters["keystroke_to_bare_ratio"]
-        = percentile(keystrokeTimes, 0.5) / std::max(percentile(bareTimes, 0.5), 0.001);
+    state.counters["keystroke_to_bare_ratio"] = medianRatio(keystrokeTimes, bareTimes);
 }
 BENCHMARK(BM_NameKeystrokeToPreviewLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -190,18 +159,6 @@ BENCHMARK(BM_NameKeystrokeToPreviewLoaded)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    registerMailViewSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedStudio().reset();
-    return 0;
+    kaplo::test::prepareForWebEngine();
+    return kaplo::bench::runBenchmarks<QApplication>(argc, argv, [] { sharedStudio().reset(); });
 }

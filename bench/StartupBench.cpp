@@ -12,6 +12,7 @@
 #include "BenchMain.h"
 #include "GeneratedMailbox.h"
 #include "LocalDovecot.h"
+#include "Timing.h"
 
 #include "IMAP/IMAPSyncService.h"
 #include "State/MailStore.h"
@@ -37,7 +38,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int messageCount = 100'000;
 constexpr int inboxSize = 200;
@@ -125,17 +126,6 @@ Fixture& fixture()
 {
     static Fixture shared;
     return shared;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The cache calls of start-up up to its first view, made straight on the cache.
@@ -227,15 +217,14 @@ void BM_BootstrapToFirstViewAndSync(benchmark::State& state)
         bareTimes.push_back(bareFirstView(*shared.database));
         const StartupRun run
             = runStartup(*shared.service, settingsFolder.filePath(QStringLiteral("Fennowick.conf")));
-        state.SetIterationTime(run.firstViewMilliseconds / 1000.0);
-        storeTimes.push_back(run.firstViewMilliseconds);
+        recordIteration(state, storeTimes, run.firstViewMilliseconds);
         wholeTimes.push_back(run.wholeMilliseconds);
         longestStartupStall = std::max(longestStartupStall, run.longestStallBeforeFirstView);
         longestSyncStall = std::max(longestSyncStall, run.longestStallWhileSyncing);
     }
     state.counters["first_view_median_ms"] = median(storeTimes);
     state.counters["bare_median_ms"] = median(bareTimes);
-    state.counters["ratio_to_bare"] = median(storeTimes) / std::max(median(bareTimes), 0.001);
+    state.counters["ratio_to_bare"] = medianRatio(storeTimes, bareTimes);
     state.counters["max_stall_before_view_ms"] = longestStartupStall;
     state.counters["max_stall_while_syncing_ms"] = longestSyncStall;
     state.counters["whole_bootstrap_median_ms"] = median(wholeTimes);
