@@ -13,8 +13,8 @@
 #include "support/MailStoreHarness.h"
 #include "support/Maildir.h"
 #include "support/QtPrinting.h"
+#include "support/StoreOnMailServers.h"
 #include "support/TemporaryCache.h"
-#include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
 
 #include <QCheckBox>
@@ -97,18 +97,13 @@ void screenshot(QWidget& sheet, const QString& name)
     test::saveScreenshot(sheet, name);
 }
 
-class AddAccountSheetTest : public ::testing::Test {
+class AddAccountSheetTest : public test::UserOnMailServers {
 protected:
     void SetUp() override
     {
-        dovecot = test::DovecotServer::fromEnvironment();
-        smtp = test::SMTPTestServer::fromEnvironment();
-        if (!dovecot || !smtp) {
-            if (test::serversRequired())
-                FAIL() << "Dovecot and the SMTP server are required but not described in the environment";
-            GTEST_SKIP() << "Dovecot or the SMTP server not started (tests/support/servers)";
-        }
-        user = test::addUser(dovecot->configPath, dovecot->mailRoot, dovecot->imapPort);
+        UserOnMailServers::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         test::Maildir(dovecot->mailRoot, user.name).deliver(test::testMessage(1));
 
         IMAPSyncService::Settings settings;
@@ -202,9 +197,6 @@ protected:
         return account;
     }
 
-    std::optional<test::DovecotServer> dovecot;
-    std::optional<test::SMTPTestServer> smtp;
-    test::TestUser user;
     test::LocalHttpServer tokenEndpoint;
     std::unique_ptr<test::BrowserStandIn> browser;
     std::unique_ptr<test::MailStoreHarness> harness;

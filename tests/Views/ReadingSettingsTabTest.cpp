@@ -4,14 +4,12 @@
 
 #include "Views/ReadingSettingsTab.h"
 
-#include "IMAP/IMAPSyncService.h"
 #include "State/UpdateChecker.h"
 #include "Storage/MailDatabase.h"
 #include "Views/SettingsControls.h"
 #include "Views/SettingsTestSupport.h"
-#include "support/CacheFixtures.h"
+#include "support/StoreOnMailServers.h"
 #include "support/StoreTasks.h"
-#include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
 
 #include <QCheckBox>
@@ -203,32 +201,11 @@ TEST_F(ReadingSettingsTabTest, TheVersionRowShowsTheCheckersVersionAndStatus)
 }
 
 // Against the throw-away SMTP server: one queued message, "Retry Now" pressed twice, one delivery.
-TEST(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtUp)
+using ReadingSettingsTabOnServers = test::StoreOnMailServers;
+
+TEST_F(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtUp)
 {
-    const std::optional<test::DovecotServer> dovecot = test::DovecotServer::fromEnvironment();
-    const std::optional<test::SMTPTestServer> smtp = test::SMTPTestServer::fromEnvironment();
-    if (!dovecot || !smtp) {
-        if (test::serversRequired())
-            FAIL() << "Dovecot and the SMTP server are required but not described in the environment";
-        GTEST_SKIP() << "Dovecot or the SMTP server not started (tests/support/servers)";
-    }
-    const test::TestUser user = test::addUser(dovecot->configPath, dovecot->mailRoot, dovecot->imapPort);
-    IMAPSyncService::Settings trustingTestCA;
-    trustingTestCA.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
-    test::MailStoreHarness harness(MailStoreTimings {}, std::move(trustingTestCA));
-    MailStore& store = harness.store();
-    store.setSaveSentToIMAP(false);
-    IMAPAccount account = fixtures::account(QUuid::createUuid());
-    account.emailAddress = user.name + QStringLiteral("@example.com");
-    account.host = dovecot->host;
-    account.port = dovecot->imapPort;
-    account.security = IMAPSecurityMode::starttls;
-    account.username = user.name;
-    account.smtpHost = smtp->host;
-    account.smtpPort = smtp->startTLSPort;
-    account.smtpSecurity = IMAPSecurityMode::starttls;
-    harness.service().addOrUpdateAccount(account, user.password);
-    store.setAccounts({ account });
+    store().setSaveSentToIMAP(false);
 
     const QString subject
         = QStringLiteral("Queued ") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
@@ -241,10 +218,10 @@ TEST(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtUp)
     item.draft.textBody = QStringLiteral("queued earlier");
     item.retryCount = 1;
     item.createdAt = QDateTime::currentDateTimeUtc();
-    harness.database().saveOutboxItem(item);
-    store.setOutboxItems(harness.database().loadOutboxItems());
+    harness->database().saveOutboxItem(item);
+    store().setOutboxItems(harness->database().loadOutboxItems());
 
-    test::SettingsUnderTest settings { store };
+    test::SettingsUnderTest settings { store() };
     const ReadingSettingsTab& tab = settings.open<ReadingSettingsTab>(QStringLiteral("Reading & Alerts"));
     EXPECT_TRUE(visibleLabelTexts(tab).contains(QStringLiteral("1 pending")));
     QPushButton* retry = named<QPushButton>(tab, QStringLiteral("Retry Now"));
@@ -254,19 +231,11 @@ TEST(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtUp)
     retry->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return visibleLabelTexts(tab).contains(QStringLiteral("All caught up")); }, 30'000))
-        << store.bannerError().value_or(QString()).toStdString() << " / "
-        << harness.database().loadOutboxItems().value(0).lastError.value_or(QString()).toStdString();
+        << store().bannerError().value_or(QString()).toStdString() << " / "
+        << harness->database().loadOutboxItems().value(0).lastError.value_or(QString()).toStdString();
     EXPECT_FALSE(retry->isVisible());
     QTest::qWait(300);
-    int delivered = 0;
-    const QDir out(smtp->outDir);
-    for (const QString& name : out.entryList({ QStringLiteral("*.eml") }, QDir::Files)) {
-        QFile eml(out.filePath(name));
-        if (eml.open(QIODevice::ReadOnly)
-            && eml.readAll().contains("\r\nSubject: " + subject.toUtf8() + "\r\n"))
-            ++delivered;
-    }
-    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(test::deliveredCount(*smtp, subject), 1);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 
 namespace kaplo::test {
 
-// A store over a fresh cache with one password account of a new user on the test Dovecot, sending
-// through the test SMTP server and keeping a copy in its Sent folder.
-class StoreOnMailServers : public ::testing::Test {
+// The test Dovecot and SMTP server, and a Dovecot user of the test's own. Skips the test when the
+// servers were not started (fails instead when they are required).
+class UserOnMailServers : public ::testing::Test {
 public:
     void SetUp() override
     {
@@ -30,6 +30,22 @@ public:
             GTEST_SKIP() << "Dovecot or the SMTP server not started (tests/support/servers)";
         }
         user = addUser(dovecot->configPath, dovecot->mailRoot, dovecot->imapPort);
+    }
+
+    std::optional<DovecotServer> dovecot;
+    std::optional<SMTPTestServer> smtp;
+    TestUser user;
+};
+
+// A store over a fresh cache with one password account of a new user on the test Dovecot, sending
+// through the test SMTP server and keeping a copy in its Sent folder.
+class StoreOnMailServers : public UserOnMailServers {
+public:
+    void SetUp() override
+    {
+        UserOnMailServers::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         (void)Maildir(dovecot->mailRoot, user.name, QStringLiteral("Sent"));
         IMAPSyncService::Settings settings;
         settings.transportFactory = socketTransportFactory({ testCertificates().authority() });
@@ -46,9 +62,6 @@ public:
 
     MailStore& store() { return harness->store(); }
 
-    std::optional<DovecotServer> dovecot;
-    std::optional<SMTPTestServer> smtp;
-    TestUser user;
     std::unique_ptr<MailStoreHarness> harness;
     IMAPAccount account;
 };
