@@ -189,6 +189,63 @@ TEST_F(MailDatabaseQueryTest, ShortAndLongPagesAgree)
     }
 }
 
+// The tray and status lists walk the workflow rows in their messages' date order: every write that
+// dates a message or moves its row keeps the row's date with it.
+TEST_F(MailDatabaseQueryTest, TrayAndStatusListsFollowEveryWriteOfTheirMessages)
+{
+    using Env = CorrespondenceEnvironment;
+    const auto invoice = placed("default", Env::desk, QStringLiteral("invoice"));
+    store(1, 100, QStringLiteral("One"), invoice);
+    const EmailMessage moved = store(2, 200, QStringLiteral("Two"), invoice);
+    store(3, 300, QStringLiteral("Three"), invoice);
+    store(4, 400, QStringLiteral("Four"), invoice);
+    const EmailMessage unrouted = store(5, 500, QStringLiteral("Five"), placed("default", Env::reception));
+    store(6, 400, QStringLiteral("Six, same date as four"),
+        placed("default", Env::desk, QStringLiteral("invoice"), WorkflowStatus::waitingOn));
+
+    // Synced again with another date; its workflow row stays as it was.
+    db().upsertMessages({ fixtures::message(accountA, inbox, 1, QStringLiteral("One"),
+                            QStringLiteral("bob@example.com"), 900) },
+        Env::reception);
+    // The local copy takes the UID the server gave it.
+    ASSERT_TRUE(db().rekeyMessage(moved.id(), inbox, 20));
+    // A row changed by hand, and a row that went missing: the next open gives it back as a Reception
+    // item, which a workflow change then moves.
+    sql().exec(QStringLiteral("UPDATE correspondence_meta SET message_date = 0 WHERE message_id LIKE '%::3';"
+                              "DELETE FROM correspondence_meta WHERE message_id LIKE '%::5';"));
+    cache_.open();
+    db().updateWorkflow(unrouted.id(), invoice);
+
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM correspondence_meta cm JOIN messages m"
+                                         " ON m.id = cm.message_id WHERE cm.message_date IS NOT m.date")),
+        0);
+    struct Case {
+        const char* name;
+        CorrespondenceQuery query;
+        QList<quint32> expected;
+    };
+    const Case cases[] = {
+        { "tray", { .deskID = "default", .environment = Env::desk, .trayID = "invoice" },
+            { 1, 5, 6, 4, 3, 20 } },
+        { "tray, first page",
+            { .deskID = "default", .environment = Env::desk, .trayID = "invoice", .limit = 3 }, { 1, 5, 6 } },
+        { "tray and status",
+            { .deskID = "default",
+                .environment = Env::desk,
+                .trayID = "invoice",
+                .status = WorkflowStatus::actionRequired,
+                .limit = 4 },
+            { 1, 5, 4, 3 } },
+        { "status", { .deskID = "default", .environment = Env::desk, .status = WorkflowStatus::waitingOn },
+            { 6 } },
+        { "other desk", { .deskID = "desk_1", .environment = Env::desk, .trayID = "invoice" }, {} },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(uids(db().loadCorrespondence(row.query)), row.expected);
+    }
+}
+
 TEST_F(MailDatabaseQueryTest, FolderListShowsMessagesWithoutAWorkflowRowAndFilters)
 {
     const auto workflow = placed("default", CorrespondenceEnvironment::reception);

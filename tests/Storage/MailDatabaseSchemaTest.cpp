@@ -51,8 +51,9 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
     EXPECT_EQ(indexes,
         QStringList({ "idx_attachments_message", "idx_messages_date", "idx_messages_flagged",
             "idx_messages_folder_date", "idx_messages_in_reply_to", "idx_messages_message_id",
-            "idx_messages_thread", "idx_messages_thread_subject", "idx_messages_unread", "idx_meta_desk_env",
-            "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_workspace" }));
+            "idx_messages_thread", "idx_messages_thread_subject", "idx_messages_unread",
+            "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_status_date", "idx_meta_tray_date",
+            "idx_meta_workspace" }));
     EXPECT_EQ(
         sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
         QStringLiteral("auth_method"));
@@ -106,6 +107,15 @@ QStringList visibleState(TemporaryCache& cache, const QUuid& account)
             + keys(database.loadMessages(account, QStringLiteral("INBOX"), MessageFilter::all, word, 100)));
     }
     state.append(keys(database.loadCorrespondence({ .environment = CorrespondenceEnvironment::desk })));
+    for (const QString& tray : { QStringLiteral("in_tray"), QStringLiteral("invoice") })
+        state.append(tray + QStringLiteral(" -> ")
+            + keys(database.loadCorrespondence({ .deskID = QStringLiteral("default"),
+                .environment = CorrespondenceEnvironment::desk,
+                .trayID = tray })));
+    state.append(QStringLiteral("waiting on -> ")
+        + keys(database.loadCorrespondence({ .deskID = QStringLiteral("default"),
+            .environment = CorrespondenceEnvironment::desk,
+            .status = WorkflowStatus::waitingOn })));
     state.append(keys(database.loadThreadMessages(
         fixtures::message(account, QStringLiteral("INBOX"), 3, QStringLiteral("Re: Budget"), {}, 0))));
     const DeskDashboardSnapshot dashboard
@@ -143,23 +153,34 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
                 QStringLiteral("application/pdf"), 3, std::nullopt, false, QByteArray("pdf") } };
         if (uid % 7 == 0)
             message.workflow.environment = CorrespondenceEnvironment::desk;
+        if (uid % 3 == 0)
+            message.workflow.trayID = QStringLiteral("invoice");
+        if (uid % 2 == 0)
+            message.workflow.status = WorkflowStatus::waitingOn;
         messages.append(message);
     }
     database.upsertMessages(messages, CorrespondenceEnvironment::reception);
     cache.close();
     const QStringList before = visibleState(cache, account);
 
-    // The layout every file had before the cache kept a version.
+    // The layout every file had before the cache kept a version: workflow rows without their
+    // message's date, trays and statuses indexed without it.
     cache.sql().exec(QStringLiteral(
         "DROP INDEX idx_attachments_message; DROP INDEX idx_messages_thread_subject;"
         " CREATE INDEX idx_messages_thread_subject"
         "   ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')));"
+        " DROP TRIGGER correspondence_meta_date_insert; DROP TRIGGER correspondence_meta_date_update;"
+        " DROP TRIGGER messages_date_update;"
+        " DROP INDEX idx_meta_tray_date; DROP INDEX idx_meta_status_date;"
+        " ALTER TABLE correspondence_meta DROP COLUMN listed_tray_id;"
+        " ALTER TABLE correspondence_meta DROP COLUMN message_date;"
+        " CREATE INDEX idx_meta_desk_env ON correspondence_meta(desk_id, environment, tray_id, status);"
         " PRAGMA user_version = 0;"));
     EXPECT_NE(cache.sql().schema(), freshSchema);
 
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
@@ -196,7 +217,7 @@ TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
     EXPECT_EQ(
         cache.database().loadDashboardSnapshot(QStringLiteral("default"), std::nullopt).receptionCount, 1);
     EXPECT_EQ(sql.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN"
-                                       " ('idx_meta_desk_env', 'idx_messages_thread')"))
+                                       " ('idx_meta_tray_date', 'idx_messages_thread')"))
                   .toInt(),
         2);
 }
@@ -269,7 +290,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 2)"));
+                           "version 99; this version reads up to 3)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
@@ -298,7 +319,7 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
     QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
     MailDatabase reopened(path);
     EXPECT_EQ(mode(path), ownerFile);
-    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

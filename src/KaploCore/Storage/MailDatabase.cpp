@@ -273,6 +273,33 @@ DROP INDEX IF EXISTS idx_messages_thread_subject;
 CREATE INDEX idx_messages_thread_subject
     ON messages(account_id, LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')), date, uid);
 )SQL" },
+    // The tray and status lists walk an index of the desk's items in date order and stop at their
+    // first page, instead of reading every item of the tray and looking up its message's date. The
+    // workflow row keeps its message's date for that, set by the statements that write the row and
+    // kept right by the triggers below whatever writes it. A row without a tray is listed in its desk's
+    // in-tray, as inTrayID() names it.
+    { 3, "indexing the trays and statuses by date", R"SQL(
+ALTER TABLE correspondence_meta ADD COLUMN message_date REAL;
+ALTER TABLE correspondence_meta ADD COLUMN listed_tray_id TEXT GENERATED ALWAYS AS (
+    COALESCE(tray_id, CASE desk_id WHEN 'default' THEN 'in_tray' ELSE desk_id || '::in_tray' END)) VIRTUAL;
+UPDATE correspondence_meta SET message_date = (SELECT date FROM messages WHERE id = message_id);
+CREATE TRIGGER correspondence_meta_date_insert AFTER INSERT ON correspondence_meta
+WHEN new.message_date IS NOT (SELECT date FROM messages WHERE id = new.message_id) BEGIN
+    UPDATE correspondence_meta SET message_date = (SELECT date FROM messages WHERE id = new.message_id)
+    WHERE message_id = new.message_id;
+END;
+CREATE TRIGGER correspondence_meta_date_update AFTER UPDATE OF message_id, message_date ON correspondence_meta
+WHEN new.message_date IS NOT (SELECT date FROM messages WHERE id = new.message_id) BEGIN
+    UPDATE correspondence_meta SET message_date = (SELECT date FROM messages WHERE id = new.message_id)
+    WHERE message_id = new.message_id;
+END;
+CREATE TRIGGER messages_date_update AFTER UPDATE OF date ON messages WHEN new.date IS NOT old.date BEGIN
+    UPDATE correspondence_meta SET message_date = new.date WHERE message_id = new.id;
+END;
+DROP INDEX IF EXISTS idx_meta_desk_env;
+CREATE INDEX idx_meta_tray_date ON correspondence_meta(desk_id, environment, listed_tray_id, message_date);
+CREATE INDEX idx_meta_status_date ON correspondence_meta(desk_id, environment, status, message_date);
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
@@ -359,9 +386,6 @@ void migrateColumnsIfNeeded(SQLiteConnection& connection)
 {
     for (const ColumnMigration& migration : columnMigrations)
         addColumnIfMissing(connection, migration);
-    connection.exec(
-        "CREATE INDEX IF NOT EXISTS idx_meta_desk_env ON correspondence_meta(desk_id, environment, "
-        "tray_id, status);");
     connection.exec(
         "CREATE INDEX IF NOT EXISTS idx_messages_thread ON messages(account_id, thread_id, date ASC);");
     connection.exec(lookupIndexesSQL);

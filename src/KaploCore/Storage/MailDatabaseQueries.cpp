@@ -229,9 +229,13 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
         conditions.append(QStringLiteral("cm.environment = ?"));
         arguments.append(toString(*filter.environment));
     }
-    if (filter.trayID) {
+    // A row without a tray lies in its desk's in-tray; the row's listed tray names that tray too.
+    if (filter.trayID && filter.deskID) {
+        conditions.append(QStringLiteral("cm.listed_tray_id = ?"));
+        arguments.append(*filter.trayID);
+    } else if (filter.trayID) {
         conditions.append(QStringLiteral("COALESCE(cm.tray_id, ?) = ?"));
-        arguments.append(inTrayID(filter.deskID.value_or(defaultDeskID)));
+        arguments.append(inTrayID(defaultDeskID));
         arguments.append(*filter.trayID);
     }
     if (filter.status) {
@@ -264,17 +268,27 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
             statement.bind(index + 1, arguments.at(index));
         return static_cast<int>(arguments.size()) + 1;
     };
-    // A capped count tells a broad filter (its first page is near the top of the date order) from a
-    // narrow one (its few rows are cheaper to sort than to look for).
-    Statement counter = connection.prepare(
-        "SELECT COUNT(*) FROM (SELECT 1 FROM correspondence_meta cm " + filters + " LIMIT ?);");
-    counter.bind(bindFilters(counter), broad);
-    const bool broadFilter = counter.step() && counter.int64(0) >= broad;
-
     // A search of punctuation only has no piece and does not filter this list.
     const QStringList pieces = searchPieces(filter.searchQuery.trimmed());
+    // A tray or status of a desk is listed from its index in date order: walking it stops at the page.
+    const bool datedByIndex
+        = pieces.isEmpty() && filter.deskID && filter.environment && (filter.trayID || filter.status);
+    // A capped count tells a broad filter (its first page is near the top of the date order) from a
+    // narrow one (its few rows are cheaper to sort than to look for).
+    const auto isBroad = [&] {
+        Statement counter = connection.prepare(
+            "SELECT COUNT(*) FROM (SELECT 1 FROM correspondence_meta cm " + filters + " LIMIT ?);");
+        counter.bind(bindFilters(counter), broad);
+        return counter.step() && counter.int64(0) >= broad;
+    };
+    const bool broadFilter = !datedByIndex && isBroad();
+
     QByteArray from;
-    if (pieces.isEmpty()) {
+    QByteArray order = "m.date DESC, m.uid DESC";
+    if (datedByIndex) {
+        from = "correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id";
+        order = "cm.message_date DESC, m.uid DESC";
+    } else if (pieces.isEmpty()) {
         from = broadFilter ? "messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id"
                            : "correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id";
     } else if (const std::optional<QString> common = broadFilter
@@ -310,8 +324,7 @@ CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hi
 FROM messages m
 JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
-        + from + "\n" + whereClause() + R"SQL(
-ORDER BY m.date DESC, m.uid DESC LIMIT ?)
+        + from + "\n" + whereClause() + "\nORDER BY " + order + R"SQL( LIMIT ?)
 ORDER BY m.date DESC, m.uid DESC;)SQL");
     query.bind(bindFilters(query), filter.limit);
     return collectMessages(query, withoutAttachments);

@@ -45,12 +45,13 @@ QString threadIdentifier(const EmailMessage& message);
 // The sixteen columns of a workflow row, bound in column order.
 void bindWorkflowRow(Statement& statement, const QString& messageID, const CorrespondenceWorkflow& workflow);
 
+// A new row takes its message's date with it, which the date-ordered tray and status lists walk.
 inline constexpr const char* workflowInsertSQL = R"SQL(
 INSERT INTO correspondence_meta (
     message_id, desk_id, environment, tray_id, status, workspace_id, visibility,
     responsibility, assigned_member_id, assignee_name, reminder_date, status_note,
-    extracted_amount, extracted_reference, event_date, updated_at
-) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+    extracted_amount, extracted_reference, event_date, updated_at, message_date
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, (SELECT date FROM messages WHERE id = ?1))
 )SQL";
 
 // The workflow columns in row order, as the queries read them from "cm".
