@@ -15,6 +15,7 @@
 #include "GeneratedMailbox.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
+#include "support/RegularExpressionAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -209,8 +210,9 @@ void BM_UpsertCachedBatch(benchmark::State& state)
 }
 BENCHMARK(BM_UpsertCachedBatch)->Apply(sizes);
 
-// The analyzer alone over the texts of new mail.
-void BM_Analyzer(benchmark::State& state)
+// The analyzer alone over the texts of new mail, beside the regular expressions it replaced (run
+// with --benchmark_enable_random_interleaving and repetitions to interleave the two).
+template <typename Analyze> void runAnalyzer(benchmark::State& state, const Analyze& analyze)
 {
     MailGenerator generator;
     QList<EmailMessage> messages;
@@ -218,12 +220,26 @@ void BM_Analyzer(benchmark::State& state)
         messages.append(generator.message(uid));
     for (auto _ : state) {
         for (const EmailMessage& message : std::as_const(messages))
-            benchmark::DoNotOptimize(
-                CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody));
+            benchmark::DoNotOptimize(analyze(message.subject, message.snippet, message.textBody));
     }
     state.SetItemsProcessed(state.iterations() * messages.size());
 }
+
+void BM_Analyzer(benchmark::State& state)
+{
+    runAnalyzer(state, CorrespondenceAnalyzer::analyze);
+}
 BENCHMARK(BM_Analyzer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AnalyzerRegularExpressions(benchmark::State& state)
+{
+    const RegularExpressionAnalyzer expressions;
+    runAnalyzer(state,
+        [&expressions](const QString& subject, const QString& snippet, const std::optional<QString>& body) {
+            return expressions.analyze(subject, snippet, body);
+        });
+}
+BENCHMARK(BM_AnalyzerRegularExpressions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Not a timing: the size of the cache file with its log, in bytes per message.
 void BM_CacheFileSize(benchmark::State& state)

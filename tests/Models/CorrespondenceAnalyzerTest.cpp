@@ -1,6 +1,5 @@
 #include "Models/CorrespondenceAnalyzer.h"
-
-#include <QRegularExpression>
+#include "support/RegularExpressionAnalyzer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +66,13 @@ TEST(CorrespondenceAnalyzerTest, SuggestsTrayAndExtractsAmountAndReference)
         { "words-across-the-joins", u"Your hotel"_qs, u""_qs, u"booking"_qs, "holiday", std::nullopt,
             std::nullopt },
         { "seat-number", u"You are in seat 14"_qs, {}, std::nullopt, "ticket", std::nullopt, std::nullopt },
+        // Once the first tray is settled, references and amounts are still looked for.
+        { "order-reference-after-the-tray", u"Invoice for ORD-12345"_qs, {}, std::nullopt, "invoice",
+            std::nullopt, "ORD-12345" },
+        { "booking-reference-and-amount-after-the-tray", u"VAT receipt"_qs, u"booking code XY12345"_qs,
+            u"total $ 12.50"_qs, "invoice", "$ 12.50", "booking code XY12345" },
+        { "keyword-far-into-a-long-text", u"the meeting "_qs.repeated(40) + u"Parcel"_qs, {}, std::nullopt,
+            "order", std::nullopt, std::nullopt },
     };
     for (const AnalysisCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -87,56 +93,11 @@ TEST(CorrespondenceAnalyzerTest, BookingReferenceAcrossWhiteSpace)
     EXPECT_EQ(CorrespondenceAnalyzer::analyze(padded, {}, {}).extractedReference, std::nullopt);
 }
 
-// The analyzer's patterns written as the regular expressions they are, with Unicode properties.
-struct PatternAnalyzer {
-    static constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
-    static constexpr auto withoutCase = unicode | QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression amount { QStringLiteral(R"((?:£|\$|€)\s?\d{1,3}(?:,\d{3})*(?:\.\d{2})?)"), unicode };
-    QRegularExpression reference { QStringLiteral(
-                                       R"((?:\bINV[-#]?\d{3,}\b|\bORD[-#]?\d{3,}\b|#[A-Z0-9-]{4,14}\b|)"
-                                       R"(\bBooking\s*(?:ref|code)\s*[:#]?\s*[A-Z0-9]{5,10}\b))"),
-        withoutCase };
-    std::vector<std::pair<QString, QRegularExpression>> trays {
-        { u"invoice"_qs,
-            QRegularExpression(u"\\binvoice\\b|\\bvat\\b|\\bamount due\\b|\\bpayment due\\b|\\bremittance\\b|"
-                               "\\bbilling statement\\b|\\breceipt for your payment\\b"_qs,
-                withoutCase) },
-        { u"ticket"_qs,
-            QRegularExpression(u"\\bboarding pass\\b|\\be-ticket\\b|\\btickets?\\b|\\btrain\\b|\\brail\\b|"
-                               "\\bflight\\b|\\bdeparture\\b|\\bseat \\d+"_qs,
-                withoutCase) },
-        { u"holiday"_qs,
-            QRegularExpression(u"\\bholiday\\b|\\bhotel\\b|\\bitinerary\\b|\\bcheck-in\\b|\\bresort\\b|"
-                               "\\bairbnb\\b|\\bvilla\\b|\\bvacation\\b"_qs,
-                withoutCase) },
-        { u"order"_qs,
-            QRegularExpression(u"\\border confirmation\\b|\\border\\s*#\\b|\\bdispatched\\b|\\bshipped\\b|"
-                               "\\btracking number\\b|\\bout for delivery\\b|\\bparcel\\b|\\bcourier\\b"_qs,
-                withoutCase) },
-    };
-
-    static std::optional<QString> first(const QRegularExpression& expression, const QString& text)
-    {
-        const QRegularExpressionMatch match = expression.match(text);
-        return match.hasMatch() ? std::optional(match.captured(0).trimmed()) : std::nullopt;
-    }
-
-    CorrespondenceAnalysis analyze(const QString& text) const
-    {
-        CorrespondenceAnalysis analysis { u"in_tray"_qs, first(amount, text), first(reference, text) };
-        for (const auto& [slug, expression] : trays) {
-            if (expression.match(text).hasMatch()) {
-                analysis.suggestedTrayID = slug;
-                break;
-            }
-        }
-        return analysis;
-    }
-};
-
 // Texts built from pieces of the keywords and references, digits and separators of other scripts,
-// letters that fold to ASCII letters (the Kelvin sign, the long s), marks, connector punctuation and a
-// lone surrogate half.
+// letters that fold to ASCII letters (the Kelvin sign, the long s), marks, connector punctuation, lone
+// surrogate halves, and plain words and keyword heads that lead nowhere. Texts run to a few hundred
+// units, so keywords and characters beyond ASCII fall on every place of the blocks the analyzer reads
+// at once.
 TEST(CorrespondenceAnalyzerTest, FindsWhatTheRegularExpressionsFindOnRandomTexts)
 {
     const QStringList pieces = { u"invoice"_qs, u"INVOICE"_qs, u"vat"_qs, u"amount due"_qs, u"ticket"_qs,
@@ -147,16 +108,24 @@ TEST(CorrespondenceAnalyzerTest, FindsWhatTheRegularExpressionsFindOnRandomTexts
         u"x"_qs, u"Z9"_qs, u"é"_qs, u"\u0301"_qs, u"\u203F"_qs, u"\u00A0"_qs, u"\u180E"_qs, u"\u0085"_qs,
         u"\u2028"_qs, u"\u0660\u0661\u0662"_qs, u"\u00B2"_qs, u"\u212A"_qs, u"\u017F"_qs, u"\U0001D7CE"_qs,
         u"\U0001D400"_qs, u"tic\u212Aet"_qs, u"Boo\u212Aing"_qs, u"ſhipped"_qs, u"ABCDEFGHIJKLMNO"_qs,
-        QString(QChar(0xD800)) };
-    const PatternAnalyzer patterns;
+        u"in"_qs, u"re"_qs, u"bo"_qs, u"or"_qs, u"tr"_qs, u"pa"_qs, u"I"_qs, u"B"_qs };
+    const QStringList fillers = { u"the meeting "_qs, u"project "_qs, u"and"_qs, u" "_qs, u"update, "_qs };
+    const QStringList loneHalves = { QString(QChar(0xD800)), QString(QChar(0xDC00)) };
+    const RegularExpressionAnalyzer patterns;
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
+        // Short texts, a lone half in some; long ones, half plain words.
+        const bool longText = round % 2 == 0;
         QString text;
-        const int count = 1 + static_cast<int>(random() % 12);
-        for (int index = 0; index < count; ++index)
-            text += pieces.at(static_cast<qsizetype>(random() % pieces.size()));
+        const int count = 1 + static_cast<int>(random() % (longText ? 60 : 12));
+        for (int index = 0; index < count; ++index) {
+            const QStringList& from = longText && random() % 2 ? fillers
+                : random() % 30                                ? pieces
+                                                               : loneHalves;
+            text += from.at(static_cast<qsizetype>(random() % from.size()));
+        }
         SCOPED_TRACE(text.toStdString());
-        const CorrespondenceAnalysis expected = patterns.analyze(text + u"  "_qs);
+        const CorrespondenceAnalysis expected = patterns.analyze(text, QString(), QString());
         const CorrespondenceAnalysis found = CorrespondenceAnalyzer::analyze(text, QString(), QString());
         ASSERT_EQ(found.suggestedTrayID.toStdString(), expected.suggestedTrayID.toStdString());
         ASSERT_EQ(utf8(found.extractedAmount), utf8(expected.extractedAmount));
