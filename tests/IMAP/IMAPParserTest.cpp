@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace kaplo {
 namespace {
@@ -82,6 +84,25 @@ TEST(IMAPStreamBufferTest, WaitsForTheRestOfALineOrLiteralWithoutConsuming)
     EXPECT_EQ(buffer.nextFrame(),
         frameOf({ Segment::line("* 1 FETCH (BODY[] {5}"), Segment::literal("Hello"), Segment::line(")") }));
     EXPECT_EQ(buffer.nextFrame(), std::nullopt);
+}
+
+TEST(IMAPStreamBufferTest, AppendsWhatAReadBringsAndNothingWhenItFails)
+{
+    IMAPStreamBuffer buffer;
+    buffer.append("* OK re");
+    const auto read = [](char* room, qsizetype size) {
+        EXPECT_EQ(size, 64);
+        std::memcpy(room, "ady\r\n", 5);
+        return qsizetype(5);
+    };
+    EXPECT_EQ(buffer.appendReceived(64, read), 5);
+    const auto failingRead = [](char* room, qsizetype) -> qsizetype {
+        room[0] = '*';
+        throw std::runtime_error("connection lost");
+    };
+    EXPECT_THROW(buffer.appendReceived(64, failingRead), std::runtime_error);
+    EXPECT_EQ(buffer.buffer(), "* OK ready\r\n");
+    EXPECT_EQ(buffer.nextFrame(), frameOf({ Segment::line("* OK ready") }));
 }
 
 TEST(IMAPStreamBufferTest, RefusesResponsesBeyondTheLimitAndStaysFailed)
@@ -215,6 +236,26 @@ TEST(IMAPTokenizerTest, TokenizesResponses)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(IMAPTokenizer::tokenize(frameOf(row.segments)), row.tokens);
     }
+}
+
+// Tokens view the bytes of the frame they were read from, and must stay whole once it is gone.
+TEST(IMAPTokenizerTest, TokensOutliveTheirFrame)
+{
+    QList<IMAPToken> tokens;
+    {
+        IMAPStreamBuffer buffer;
+        buffer.append("* 1 FETCH (FLAGS (\\Seen) X \"a\\\"b\" Y \"plain\" Z a\xFF BODY[] {3}\r\nabc)\r\n");
+        tokens = IMAPTokenizer::tokenize(*buffer.nextFrame());
+    }
+    EXPECT_EQ(tokens,
+        (QList<IMAPToken> { A("*"), A("1"), A("FETCH"),
+            L({ A("FLAGS"), L({ A("\\Seen") }), A("X"), S("a\"b"), A("Y"), S("plain"), A("Z"),
+                A(QStringLiteral(u"a\uFFFD")), A("BODY[]"), D("abc") }) }));
+    const IMAPToken& notUTF8 = tokens[3].items()[7];
+    EXPECT_EQ(notUTF8.bytes(), "a\xFF");
+    // Text is handed out as UTF-8, with what was not UTF-8 replaced.
+    EXPECT_EQ(notUTF8.dataValue(), QByteArray("a\xEF\xBF\xBD"));
+    EXPECT_EQ(tokens[3].items()[9].dataValue(), QByteArray("abc"));
 }
 
 TEST(IMAPTokenizerTest, RefusesListsNestedBeyondTheLimit)

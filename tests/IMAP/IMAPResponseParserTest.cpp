@@ -220,6 +220,10 @@ TEST(IMAPResponseParserTest, FetchLines)
     flagsOnly.sequenceNumber = 7;
     flagsOnly.flags = { "\\Seen" };
     EXPECT_EQ(fetched("* 7 FETCH (FLAGS (\\Seen) UID 42)\r\n"), flagsOnly);
+    // Keywords are upper-cased as text, where a dotless i becomes I.
+    EXPECT_EQ(fetched("* 7 FETCH (FLAGS (\\Seen) U\xC4\xB1"
+                      "D 42)\r\n"),
+        flagsOnly);
     EXPECT_EQ(fetched("* 7 FETCH (FLAGS (\\Seen))\r\n"), std::nullopt);
     EXPECT_EQ(fetched("* 7 FETCH (UID x FLAGS (\\Seen))\r\n"), std::nullopt);
     EXPECT_EQ(fetched("* x FETCH (UID 1)\r\n"), std::nullopt);

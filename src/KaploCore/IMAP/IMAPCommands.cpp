@@ -211,7 +211,7 @@ void IMAPConnection::appendMessage(
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(kAppendCompletionTimeoutSeconds, deadline);
         const QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
-        if (response.isEmpty() || response.first().stringValue() != tag)
+        if (response.isEmpty() || response.first().bytes() != tag.toUtf8())
             continue;
         const std::optional<IMAPConditionResponse> ending
             = IMAPResponseParser::parseConditionResponse(response);
@@ -320,10 +320,12 @@ std::optional<IMAPResponseFrame> IMAPConnection::readNextFrameUnlessStopped(
             return frame;
         if (stop.stop_requested())
             return std::nullopt;
-        const double sliceSeconds = std::min(kIdleStopCheckSeconds, deadline.remainingTime() / 1000.0);
-        QByteArray bytes;
+        const double sliceSeconds
+            = std::max(std::min(kIdleStopCheckSeconds, deadline.remainingTime() / 1000.0), 0.0);
+        qsizetype received = 0;
         try {
-            bytes = transport.receive(kReceiveChunkBytes, std::max(sliceSeconds, 0.0));
+            received = streamBuffer_.appendReceived(kReceiveChunkBytes,
+                [&](char* room, qsizetype size) { return transport.receiveInto(room, size, sliceSeconds); });
         } catch (const SocketTransportError& error) {
             if (error.code() != SocketTransportError::Code::timedOut || deadline.hasExpired())
                 throw;
@@ -331,13 +333,8 @@ std::optional<IMAPResponseFrame> IMAPConnection::readNextFrameUnlessStopped(
         } catch (const std::bad_alloc&) {
             endSessionOutOfMemory();
         }
-        if (bytes.isEmpty())
+        if (received == 0)
             throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
-        try {
-            streamBuffer_.append(bytes);
-        } catch (const std::bad_alloc&) {
-            endSessionOutOfMemory();
-        }
     }
 }
 

@@ -164,6 +164,7 @@ QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, d
 {
     SocketTransport& transport = connectedTransport();
     const QString tag = nextTag();
+    const QByteArray tagBytes = tag.toUtf8();
     transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
 
     TransferDeadline deadline = replyDeadline(timeoutSeconds);
@@ -178,7 +179,7 @@ QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, d
             responses.clear();
             endSessionOutOfMemory();
         }
-        if (!response.isEmpty() && response.first().stringValue() == tag) {
+        if (!response.isEmpty() && response.first().bytes() == tagBytes) {
             std::optional<IMAPConditionResponse> ending
                 = IMAPResponseParser::parseConditionResponse(response);
             if (ending && ending->condition == IMAPConditionResponse::Condition::ok)
@@ -228,12 +229,13 @@ IMAPResponseFrame IMAPConnection::readNextFrame(double timeoutSeconds, TransferD
         for (;;) {
             if (std::optional<IMAPResponseFrame> frame = streamBuffer_.nextFrame())
                 return std::move(*frame);
-            const QByteArray bytes
-                = receiveBefore(transport, kReceiveChunkBytes, timeoutSeconds, deadline.timer());
-            if (bytes.isEmpty())
+            const qsizetype received
+                = streamBuffer_.appendReceived(kReceiveChunkBytes, [&](char* room, qsizetype size) {
+                      return receiveIntoBefore(transport, room, size, timeoutSeconds, deadline.timer());
+                  });
+            if (received == 0)
                 throw IMAPError::connectionFailed(QStringLiteral("Empty read from server"));
-            deadline.addReceived(bytes.size());
-            streamBuffer_.append(bytes);
+            deadline.addReceived(received);
         }
     } catch (const std::bad_alloc&) {
         endSessionOutOfMemory();

@@ -4,8 +4,10 @@
 #include "IMAP/ModifiedUTF7.h"
 #include "Models/CharacterClasses.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace kaplo {
 
@@ -81,6 +83,23 @@ void IMAPStreamBuffer::append(QByteArrayView bytes)
     bytes_.append(bytes);
 }
 
+qsizetype IMAPStreamBuffer::appendReceived(
+    qsizetype maxLength, const std::function<qsizetype(char*, qsizetype)>& receive)
+{
+    const qsizetype size = bytes_.size();
+    bytes_.resize(size + maxLength);
+    qsizetype received = 0;
+    try {
+        received = receive(bytes_.data() + size, maxLength);
+    } catch (...) {
+        bytes_.truncate(size);
+        throw;
+    }
+    received = std::clamp<qsizetype>(received, 0, maxLength);
+    bytes_.truncate(size + received);
+    return received;
+}
+
 QByteArrayView IMAPStreamBuffer::buffer() const
 {
     return QByteArrayView(bytes_).sliced(head_);
@@ -118,9 +137,11 @@ std::optional<IMAPResponseFrame> IMAPStreamBuffer::nextFrame()
             return takeFrame();
         checkAnnouncedLiteral(*literalLength);
         awaitedLiteral_ = qsizetype(*literalLength);
-        // The literal is within the limit, so room is made for it at once instead of growing into it
-        // (each growth copies the buffer), with room for the rest of the read that will complete it.
-        bytes_.reserve(cursor_ + *awaitedLiteral_ + kReadAllowance);
+        // A literal within the limit but larger than a read gets its room at once instead of growing
+        // into it (each growth copies the buffer), with room for the rest of the read that completes it.
+        // Smaller ones fit in the room that reads leave anyway.
+        if (*awaitedLiteral_ > kReadAllowance)
+            bytes_.reserve(cursor_ + *awaitedLiteral_ + kReadAllowance);
     }
 }
 
@@ -223,17 +244,17 @@ void IMAPStreamBuffer::dropConsumedBytes()
 
 // MARK: - Tokens
 
-IMAPToken IMAPToken::data(QByteArray bytes)
-{
-    IMAPToken token(Kind::data, {});
-    token.data_ = std::move(bytes);
-    return token;
-}
-
 IMAPToken IMAPToken::list(QList<IMAPToken> items)
 {
     IMAPToken token(Kind::list, {});
     token.items_ = std::move(items);
+    return token;
+}
+
+IMAPToken IMAPToken::sharing(Kind kind, const QByteArray& storage, QByteArrayView bytes)
+{
+    IMAPToken token(kind, storage);
+    token.bytes_ = bytes;
     return token;
 }
 
@@ -242,9 +263,8 @@ std::optional<QString> IMAPToken::stringValue() const
     switch (kind_) {
     case Kind::atom:
     case Kind::string:
-        return text_;
     case Kind::data:
-        return QString::fromUtf8(data_);
+        return QString::fromUtf8(bytes_);
     case Kind::list:
     case Kind::nilValue:
         return std::nullopt;
@@ -257,9 +277,15 @@ std::optional<QByteArray> IMAPToken::dataValue() const
     switch (kind_) {
     case Kind::atom:
     case Kind::string:
-        return text_.toUtf8();
+        // Text is handed out as UTF-8: what is not UTF-8 comes back with its bad sequences replaced.
+        if (!bytes_.isValidUtf8())
+            return QString::fromUtf8(bytes_).toUtf8();
+        [[fallthrough]];
     case Kind::data:
-        return data_;
+        // A literal usually fills its segment, whose storage is then shared instead of copied.
+        if (bytes_.data() == storage_.constData() && bytes_.size() == storage_.size())
+            return storage_;
+        return bytes_.toByteArray();
     case Kind::list:
     case Kind::nilValue:
         return std::nullopt;
@@ -274,6 +300,24 @@ std::optional<QList<IMAPToken>> IMAPToken::listValue() const
     return items_;
 }
 
+bool IMAPToken::operator==(const IMAPToken& other) const
+{
+    if (kind_ != other.kind_)
+        return false;
+    switch (kind_) {
+    case Kind::atom:
+    case Kind::string:
+        return bytes_ == other.bytes_ || QString::fromUtf8(bytes_) == QString::fromUtf8(other.bytes_);
+    case Kind::data:
+        return bytes_ == other.bytes_;
+    case Kind::list:
+        return items_ == other.items_;
+    case Kind::nilValue:
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 struct SignedMagnitude {
@@ -283,22 +327,21 @@ struct SignedMagnitude {
 
 // An optional sign followed by at least one ASCII digit and nothing else; none when the magnitude does
 // not fit in 64 bits.
-std::optional<SignedMagnitude> readDecimal(QStringView text)
+std::optional<SignedMagnitude> readDecimal(QByteArrayView text)
 {
     SignedMagnitude result;
     qsizetype position = 0;
-    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
-        result.negative = text[0] == u'-';
+    if (!text.isEmpty() && (text[0] == '+' || text[0] == '-')) {
+        result.negative = text[0] == '-';
         ++position;
     }
     if (position == text.size())
         return std::nullopt;
     constexpr auto max = std::numeric_limits<std::uint64_t>::max();
     for (; position < text.size(); ++position) {
-        const char16_t c = text[position].unicode();
-        if (c < u'0' || c > u'9')
+        if (!isAsciiDigit(text[position]))
             return std::nullopt;
-        const auto digit = std::uint64_t(c - u'0');
+        const auto digit = std::uint64_t(text[position] - '0');
         if (result.magnitude > (max - digit) / 10)
             return std::nullopt;
         result.magnitude = result.magnitude * 10 + digit;
@@ -306,14 +349,19 @@ std::optional<SignedMagnitude> readDecimal(QStringView text)
     return result;
 }
 
+// Lists and NIL have no number.
+std::optional<SignedMagnitude> decimalOf(const IMAPToken& token)
+{
+    if (token.kind() == IMAPToken::Kind::list || token.kind() == IMAPToken::Kind::nilValue)
+        return std::nullopt;
+    return readDecimal(token.bytes());
+}
+
 }  // namespace
 
 std::optional<qint64> IMAPToken::intValue() const
 {
-    const auto text = stringValue();
-    if (!text)
-        return std::nullopt;
-    const auto decimal = readDecimal(*text);
+    const auto decimal = decimalOf(*this);
     if (!decimal)
         return std::nullopt;
     constexpr auto maxPositive = std::uint64_t(std::numeric_limits<qint64>::max());
@@ -328,10 +376,7 @@ std::optional<qint64> IMAPToken::intValue() const
 
 std::optional<quint32> IMAPToken::uint32Value() const
 {
-    const auto text = stringValue();
-    if (!text)
-        return std::nullopt;
-    const auto decimal = readDecimal(*text);
+    const auto decimal = decimalOf(*this);
     if (!decimal || decimal->magnitude > std::numeric_limits<quint32>::max())
         return std::nullopt;
     if (decimal->negative && decimal->magnitude != 0)
@@ -344,7 +389,9 @@ std::optional<quint32> IMAPToken::uint32Value() const
 namespace {
 
 // Reads one frame's tokens. Every production below starts at `position` in the current line and leaves
-// it after what it read; a literal moves the scanner on to the line that follows it.
+// it after what it read; a literal moves the scanner on to the line that follows it. Tokens view the
+// bytes of the segment they come from. The tokens of the lists being read wait on one stack, so that
+// each list is made once at its final size.
 class Scanner {
 public:
     explicit Scanner(const IMAPResponseFrame& frame)
@@ -352,19 +399,20 @@ public:
     {
         if (!frame.segments.isEmpty()
             && frame.segments.first().kind == IMAPResponseFrame::Segment::Kind::line)
-            line_ = frame.segments.first().bytes;
+            startLine(0);
+        pending_.reserve(kPendingTokens);
     }
 
     QList<IMAPToken> parseListContents(bool stopAtCloseParen, int depth)
     {
-        QList<IMAPToken> tokens;
+        const std::size_t first = pending_.size();
         for (;;) {
             skipBlanks();
             if (position_ >= line_.size())
-                return tokens;
+                return takePending(first);
             switch (line_[position_]) {
             case '"':
-                tokens.append(IMAPToken::string(readQuotedString()));
+                appendQuotedString();
                 continue;
             case '(':
                 if (depth >= IMAPTokenizer::kMaxListDepth) {
@@ -373,48 +421,82 @@ public:
                         line_, position_);
                 }
                 ++position_;
-                tokens.append(IMAPToken::list(parseListContents(true, depth + 1)));
+                pending_.push_back(IMAPToken::list(parseListContents(true, depth + 1)));
                 continue;
             case ')':
                 if (stopAtCloseParen) {
                     ++position_;
-                    return tokens;
+                    return takePending(first);
                 }
                 break;
             case '{':
-                if (consumeNextLiteralIfAtEnd(tokens))
+                if (consumeNextLiteralIfAtEnd())
                     continue;
                 break;
             default:
                 break;
             }
-            appendAtom(tokens);
+            appendAtom();
         }
     }
 
 private:
+    // Enough for a FETCH summary without growing.
+    static constexpr std::size_t kPendingTokens = 64;
+
+    QList<IMAPToken> takePending(std::size_t first)
+    {
+        QList<IMAPToken> tokens;
+        tokens.reserve(qsizetype(pending_.size() - first));
+        for (std::size_t index = first; index < pending_.size(); ++index)
+            tokens.append(std::move(pending_[index]));
+        pending_.erase(pending_.begin() + std::ptrdiff_t(first), pending_.end());
+        return tokens;
+    }
+
+    void startLine(qsizetype segmentIndex)
+    {
+        segmentIndex_ = segmentIndex;
+        lineStorage_ = &frame_.segments[segmentIndex].bytes;
+        line_ = *lineStorage_;
+        position_ = 0;
+    }
+
+    void appendText(IMAPToken::Kind kind, QByteArrayView text)
+    {
+        pending_.push_back(IMAPToken::sharing(kind, *lineStorage_, text));
+    }
+
     void skipBlanks()
     {
         while (position_ < line_.size() && (line_[position_] == ' ' || line_[position_] == '\t'))
             ++position_;
     }
 
-    void appendAtom(QList<IMAPToken>& tokens)
+    void appendAtom()
     {
         const QByteArrayView atom = readAtom();
         if (atom.isEmpty())
             ++position_;
         else if (equalsIgnoringAsciiCase(atom, "NIL"))
-            tokens.append(IMAPToken::nilValue());
+            pending_.push_back(IMAPToken::nilValue());
         else
-            tokens.append(IMAPToken::atom(QString::fromUtf8(atom)));
+            appendText(IMAPToken::Kind::atom, atom);
     }
 
     // A quoted string: a backslash takes the next byte unchanged; an unclosed string ends with the line.
-    QString readQuotedString()
+    // Only a string with escapes needs bytes of its own.
+    void appendQuotedString()
     {
-        ++position_;
-        QByteArray text;
+        const qsizetype start = ++position_;
+        while (position_ < line_.size() && line_[position_] != '"' && line_[position_] != '\\')
+            ++position_;
+        if (position_ == line_.size() || line_[position_] == '"') {
+            appendText(IMAPToken::Kind::string, line_.sliced(start, position_ - start));
+            position_ = std::min(position_ + 1, line_.size());
+            return;
+        }
+        QByteArray text = line_.sliced(start, position_ - start).toByteArray();
         while (position_ < line_.size()) {
             const char c = line_[position_++];
             if (c == '"')
@@ -426,12 +508,12 @@ private:
             }
             text.append(c);
         }
-        return QString::fromUtf8(text);
+        pending_.push_back(IMAPToken::sharing(IMAPToken::Kind::string, text, text));
     }
 
     // A literal marker: when the line ends with "}" and a literal follows it, the literal becomes a data
     // token and reading goes on at the start of the line after the literal.
-    bool consumeNextLiteralIfAtEnd(QList<IMAPToken>& tokens)
+    bool consumeNextLiteralIfAtEnd()
     {
         const auto& segments = frame_.segments;
         const qsizetype literalIndex = segmentIndex_ + 1;
@@ -439,14 +521,15 @@ private:
             || segments[literalIndex].kind != IMAPResponseFrame::Segment::Kind::literal) {
             return false;
         }
-        tokens.append(IMAPToken::data(segments[literalIndex].bytes));
-        segmentIndex_ = literalIndex + 1;
-        position_ = 0;
-        if (segmentIndex_ < segments.size()
-            && segments[segmentIndex_].kind == IMAPResponseFrame::Segment::Kind::line)
-            line_ = segments[segmentIndex_].bytes;
-        else
+        pending_.push_back(IMAPToken::data(segments[literalIndex].bytes));
+        if (literalIndex + 1 < segments.size()
+            && segments[literalIndex + 1].kind == IMAPResponseFrame::Segment::Kind::line) {
+            startLine(literalIndex + 1);
+        } else {
+            segmentIndex_ = literalIndex + 1;
             line_ = {};
+            position_ = 0;
+        }
         return true;
     }
 
@@ -506,8 +589,10 @@ private:
 
     const IMAPResponseFrame& frame_;
     qsizetype segmentIndex_ = 0;
+    const QByteArray* lineStorage_ = nullptr;
     QByteArrayView line_;
     qsizetype position_ = 0;
+    std::vector<IMAPToken> pending_;
 };
 
 }  // namespace
@@ -526,9 +611,47 @@ QString upperText(const IMAPToken& token)
     return token.stringValue().value_or(QString()).toUpper();
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// A token compared as a keyword: its text upper-cased (lists and NIL have the empty text). ASCII text,
+// as every keyword is, is compared where it stands; other text is upper-cased as QString does it (a
+// dotless i becomes I), so that no comparison depends on which path it took.
+class Keyword {
+public:
+    explicit Keyword(const IMAPToken& token)
+        : bytes_(token.bytes())
+        , isAscii_(isAscii(bytes_))
+    {
+        if (!isAscii_) {
+            upperCased_ = upperText(token).toUtf8();
+            bytes_ = upperCased_;
+        }
+    }
+
+    // `upperWord` and `upperPrefix` are upper-case ASCII.
+    bool operator==(QByteArrayView upperWord) const { return matches(bytes_, upperWord); }
+    bool startsWith(QByteArrayView upperPrefix) const
+    {
+        return bytes_.size() >= upperPrefix.size() && matches(bytes_.first(upperPrefix.size()), upperPrefix);
+    }
+
+private:
+    bool matches(QByteArrayView text, QByteArrayView upperWord) const
+    {
+        return isAscii_ ? equalsIgnoringAsciiCase(text, upperWord) : text == upperWord;
+    }
+
+    QByteArrayView bytes_;
+    bool isAscii_;
+    QByteArray upperCased_;
+};
+
 bool startsResponse(const QList<IMAPToken>& tokens, qsizetype minimumCount)
 {
-    return tokens.size() >= minimumCount && tokens[0].stringValue() == QStringLiteral("*");
+    return tokens.size() >= minimumCount && tokens[0].bytes() == "*";
 }
 
 // The texts of a list's items in order; lists and NIL have none and are skipped.
@@ -581,7 +704,7 @@ bool isAttachmentDisposition(const IMAPToken& item)
     if (!items || items->isEmpty())
         return false;
     const IMAPToken& first = items->first();
-    return first.kind() != IMAPToken::Kind::list && upperText(first) == QStringLiteral("ATTACHMENT");
+    return first.kind() != IMAPToken::Kind::list && Keyword(first) == "ATTACHMENT";
 }
 
 // A named parameter counts unless the part has a Content-ID (an inline part referenced from HTML).
@@ -593,10 +716,10 @@ bool hasNameWithoutContentID(const QList<IMAPToken>& part)
     if (!parameters || parameters->size() < 2)
         return false;
     for (qsizetype i = 0; i + 1 < parameters->size(); i += 2) {
-        const QString name = upperText((*parameters)[i]);
-        if (name != QStringLiteral("NAME") && name != QStringLiteral("FILENAME"))
+        const Keyword name((*parameters)[i]);
+        if (!(name == "NAME") && !(name == "FILENAME"))
             continue;
-        if (part.size() == 3 || part[3].stringValue().value_or(QString()).isEmpty())
+        if (part.size() == 3 || part[3].bytes().isEmpty())
             return true;
     }
     return false;
@@ -617,8 +740,8 @@ bool bodyStructureHasAttachments(const IMAPToken& structure)
         }
         return false;
     }
-    const QString mediaType = upperText(items->first());
-    if (mediaType == QStringLiteral("TEXT") || mediaType == QStringLiteral("MULTIPART"))
+    const Keyword mediaType(items->first());
+    if (mediaType == "TEXT" || mediaType == "MULTIPART")
         return false;
     for (const IMAPToken& item : *items) {
         if (isAttachmentDisposition(item))
@@ -628,23 +751,23 @@ bool bodyStructureHasAttachments(const IMAPToken& structure)
 }
 
 void applyFetchItem(
-    IMAPFetchedMessage& message, std::optional<quint32>& uid, const QString& key, const IMAPToken& value)
+    IMAPFetchedMessage& message, std::optional<quint32>& uid, const Keyword& key, const IMAPToken& value)
 {
-    if (key == QStringLiteral("UID")) {
+    if (key == "UID") {
         uid = value.uint32Value();
-    } else if (key == QStringLiteral("FLAGS") && value.kind() == IMAPToken::Kind::list) {
-        message.flags = textsOf(*value.listValue());
-    } else if (key == QStringLiteral("INTERNALDATE") && value.stringValue()) {
+    } else if (key == "FLAGS" && value.kind() == IMAPToken::Kind::list) {
+        message.flags = textsOf(value.items());
+    } else if (key == "INTERNALDATE" && value.stringValue()) {
         message.internalDate = IMAPResponseParser::parseInternalDate(*value.stringValue());
-    } else if (key == QStringLiteral("RFC822.SIZE")) {
+    } else if (key == "RFC822.SIZE") {
         message.sizeBytes = value.intValue().value_or(0);
-    } else if (key == QStringLiteral("BODYSTRUCTURE")) {
+    } else if (key == "BODYSTRUCTURE") {
         message.hasAttachmentsFromStructure = bodyStructureHasAttachments(value);
-    } else if (key == QStringLiteral("BODY[]") || key == QStringLiteral("RFC822")) {
+    } else if (key == "BODY[]" || key == "RFC822") {
         message.fullBodyData = value.dataValue();
-    } else if (key.startsWith(QStringLiteral("BODY[HEADER"))) {
+    } else if (key.startsWith("BODY[HEADER")) {
         message.headerData = value.dataValue();
-    } else if (key.startsWith(QStringLiteral("BODY[TEXT")) || key.startsWith(QStringLiteral("BODY[1"))) {
+    } else if (key.startsWith("BODY[TEXT") || key.startsWith("BODY[1")) {
         message.previewData = value.dataValue();
     }
 }
@@ -782,7 +905,7 @@ std::optional<IMAPStatusResponse> IMAPResponseParser::parseStatusLine(const QLis
 
 std::optional<IMAPFetchedMessage> IMAPResponseParser::parseFetchLine(const QList<IMAPToken>& tokens)
 {
-    if (!startsResponse(tokens, 4) || upperText(tokens[2]) != QStringLiteral("FETCH")
+    if (!startsResponse(tokens, 4) || !(Keyword(tokens[2]) == "FETCH")
         || tokens[3].kind() != IMAPToken::Kind::list) {
         return std::nullopt;
     }
@@ -792,9 +915,9 @@ std::optional<IMAPFetchedMessage> IMAPResponseParser::parseFetchLine(const QList
     IMAPFetchedMessage message;
     message.sequenceNumber = *sequenceNumber;
     std::optional<quint32> uid;
-    const QList<IMAPToken> items = *tokens[3].listValue();
+    const QList<IMAPToken>& items = tokens[3].items();
     for (qsizetype i = 0; i + 1 < items.size(); i += 2)
-        applyFetchItem(message, uid, upperText(items[i]), items[i + 1]);
+        applyFetchItem(message, uid, Keyword(items[i]), items[i + 1]);
     if (!uid)
         return std::nullopt;
     message.uid = *uid;
@@ -803,18 +926,18 @@ std::optional<IMAPFetchedMessage> IMAPResponseParser::parseFetchLine(const QList
 
 namespace {
 
-std::optional<IMAPConditionResponse::Condition> conditionNamed(const QString& upperName)
+std::optional<IMAPConditionResponse::Condition> conditionNamed(const Keyword& name)
 {
     using Condition = IMAPConditionResponse::Condition;
-    if (upperName == QLatin1String("OK"))
+    if (name == "OK")
         return Condition::ok;
-    if (upperName == QLatin1String("NO"))
+    if (name == "NO")
         return Condition::no;
-    if (upperName == QLatin1String("BAD"))
+    if (name == "BAD")
         return Condition::bad;
-    if (upperName == QLatin1String("BYE"))
+    if (name == "BYE")
         return Condition::bye;
-    if (upperName == QLatin1String("PREAUTH"))
+    if (name == "PREAUTH")
         return Condition::preauth;
     return std::nullopt;
 }
@@ -849,7 +972,7 @@ void readResponseCode(const QList<IMAPToken>& tokens, IMAPConditionResponse& res
 bool IMAPResponseParser::isContinuationRequest(const QList<IMAPToken>& tokens)
 {
     return !tokens.isEmpty() && tokens.first().kind() == IMAPToken::Kind::atom
-        && tokens.first().stringValue()->startsWith(u'+');
+        && tokens.first().bytes().startsWith('+');
 }
 
 std::optional<IMAPConditionResponse> IMAPResponseParser::parseConditionResponse(
@@ -858,7 +981,7 @@ std::optional<IMAPConditionResponse> IMAPResponseParser::parseConditionResponse(
     if (tokens.size() < 2 || tokens[0].kind() != IMAPToken::Kind::atom
         || tokens[1].kind() != IMAPToken::Kind::atom)
         return std::nullopt;
-    const std::optional<IMAPConditionResponse::Condition> condition = conditionNamed(upperText(tokens[1]));
+    const std::optional<IMAPConditionResponse::Condition> condition = conditionNamed(Keyword(tokens[1]));
     if (!condition)
         return std::nullopt;
     IMAPConditionResponse response { *tokens[0].stringValue(), *condition, {}, {} };

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kaplo {
@@ -62,6 +63,10 @@ public:
         qsizetype maxResponseBytes = kDefaultMaxResponseBytes, qsizetype maxLineBytes = kDefaultMaxLineBytes);
 
     void append(QByteArrayView bytes);
+    // Appends what `receive(room, maxLength)` writes into the room it is given at the buffer's end and
+    // returns how many bytes that is: a read from the network lands here without a copy in between.
+    // When `receive` throws, nothing is appended.
+    qsizetype appendReceived(qsizetype maxLength, const std::function<qsizetype(char*, qsizetype)>& receive);
 
     // The next complete frame, removed from the buffer; none while the buffered bytes hold no whole frame.
     [[nodiscard]] std::optional<IMAPResponseFrame> nextFrame();
@@ -101,15 +106,21 @@ private:
 
 // One token of a response: an atom (section specifiers such as BODY[HEADER.FIELDS (FROM)]<0> stay one
 // atom), a quoted string without its escapes, a literal's bytes, a parenthesised list, or NIL.
+//
+// A token read from a frame shares the frame's bytes instead of copying them: it holds a reference to
+// the segment it was read from (an implicitly shared QByteArray) and views its own bytes there, so it
+// stays valid after the frame is gone. Text is decoded only when a caller asks for it.
 class IMAPToken {
 public:
     enum class Kind { atom, string, data, list, nilValue };
 
-    static IMAPToken atom(QString text) { return IMAPToken(Kind::atom, std::move(text)); }
-    static IMAPToken string(QString text) { return IMAPToken(Kind::string, std::move(text)); }
-    static IMAPToken data(QByteArray bytes);
+    static IMAPToken atom(const QString& text) { return IMAPToken(Kind::atom, text.toUtf8()); }
+    static IMAPToken string(const QString& text) { return IMAPToken(Kind::string, text.toUtf8()); }
+    static IMAPToken data(QByteArray bytes) { return IMAPToken(Kind::data, std::move(bytes)); }
     static IMAPToken list(QList<IMAPToken> items);
     static IMAPToken nilValue() { return IMAPToken(Kind::nilValue, {}); }
+    // An atom, string or literal whose bytes are `bytes`, a view into `storage`.
+    static IMAPToken sharing(Kind kind, const QByteArray& storage, QByteArrayView bytes);
 
     [[nodiscard]] Kind kind() const { return kind_; }
 
@@ -118,28 +129,36 @@ public:
     // A literal's bytes, or the UTF-8 bytes of an atom's or string's text.
     [[nodiscard]] std::optional<QByteArray> dataValue() const;
     [[nodiscard]] std::optional<QList<IMAPToken>> listValue() const;
+    // A list's items; empty for every other kind.
+    [[nodiscard]] const QList<IMAPToken>& items() const { return items_; }
+    // The bytes of an atom, string (escapes removed) or literal as received; empty for lists and NIL.
+    [[nodiscard]] QByteArrayView bytes() const { return bytes_; }
     // The text as a decimal number: an optional sign, at least one ASCII digit, nothing else, in range.
     [[nodiscard]] std::optional<qint64> intValue() const;
     [[nodiscard]] std::optional<quint32> uint32Value() const;
 
-    bool operator==(const IMAPToken&) const = default;
+    // Atoms and strings are equal when their texts are: bytes that are not UTF-8 compare as decoded.
+    bool operator==(const IMAPToken& other) const;
 
 private:
-    IMAPToken(Kind kind, QString text)
+    IMAPToken(Kind kind, QByteArray storage)
         : kind_(kind)
-        , text_(std::move(text))
+        , storage_(std::move(storage))
+        , bytes_(storage_)
     {
     }
 
     Kind kind_;
-    QString text_;
-    QByteArray data_;
+    // Keeps the viewed bytes alive; never modified, so the view stays where it points.
+    QByteArray storage_;
+    QByteArrayView bytes_;
     QList<IMAPToken> items_;
 };
 
 }  // namespace kaplo
 
-// Tokens hold only implicitly shared Qt containers, so lists of them may grow by moving memory.
+// Tokens hold implicitly shared Qt containers and a view into one of them (whose bytes do not move with
+// it), so lists of them may grow by moving memory.
 Q_DECLARE_TYPEINFO(kaplo::IMAPToken, Q_RELOCATABLE_TYPE);
 
 namespace kaplo {

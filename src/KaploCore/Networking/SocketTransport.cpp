@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kaplo {
@@ -109,6 +110,11 @@ void BlockingSocket::send(const QByteArray& bytes)
         throw SocketTransportError::connectionFailed(socket_.error() == QAbstractSocket::UnknownSocketError
                 ? QStringLiteral("Write failed")
                 : socket_.errorString());
+    // What the network takes at once needs no wait for the socket to become writable. A failed write
+    // aborts the socket, which drops the unsent bytes: that is a failure, not a finished send.
+    socket_.flush();
+    if (socket_.state() != QAbstractSocket::ConnectedState)
+        throw SocketTransportError::connectionFailed(socket_.errorString());
 
     const QDeadlineTimer deadline = deadlineAfter(sendTimeoutSeconds_);
     while (hasUnsentBytes()) {
@@ -125,7 +131,7 @@ bool BlockingSocket::hasUnsentBytes() const
     return socket_.bytesToWrite() > 0 || socket_.encryptedBytesToWrite() > 0;
 }
 
-QByteArray BlockingSocket::receive(qsizetype maxLength, double timeoutSeconds)
+void BlockingSocket::waitForBytes(double timeoutSeconds)
 {
     assertOwningThread();
     const QDeadlineTimer deadline = deadlineAfter(timeoutSeconds);
@@ -145,8 +151,19 @@ QByteArray BlockingSocket::receive(qsizetype maxLength, double timeoutSeconds)
             throw SocketTransportError::connectionFailed(socket_.errorString());
         }
     }
+}
+
+QByteArray BlockingSocket::receive(qsizetype maxLength, double timeoutSeconds)
+{
+    waitForBytes(timeoutSeconds);
     // Only what has arrived: a read of maxLength would make room for all of it first.
     return socket_.read(std::min<qint64>(maxLength, socket_.bytesAvailable()));
+}
+
+qsizetype BlockingSocket::receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds)
+{
+    waitForBytes(timeoutSeconds);
+    return qsizetype(std::max<qint64>(socket_.read(buffer, maxLength), 0));
 }
 
 void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)
@@ -216,6 +233,13 @@ QByteArray NWSocketTransport::receive(qsizetype maxLength, double timeoutSeconds
     return socket_->receive(maxLength, timeoutSeconds);
 }
 
+qsizetype NWSocketTransport::receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    return socket_->receiveInto(buffer, maxLength, timeoutSeconds);
+}
+
 void NWSocketTransport::upgradeToTLS(const QString&)
 {
     throw SocketTransportError::tlsUpgradeFailed(QStringLiteral("STARTTLS requires stream transport."));
@@ -264,6 +288,13 @@ QByteArray StreamSocketTransport::receive(qsizetype maxLength, double timeoutSec
     return socket_->receive(maxLength, timeoutSeconds);
 }
 
+qsizetype StreamSocketTransport::receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds)
+{
+    if (!socket_)
+        throw SocketTransportError::notConnected();
+    return socket_->receiveInto(buffer, maxLength, timeoutSeconds);
+}
+
 void StreamSocketTransport::upgradeToTLS(const QString& host)
 {
     if (!socket_)
@@ -276,22 +307,50 @@ void StreamSocketTransport::close() noexcept
     socket_.reset();
 }
 
-QByteArray receiveBefore(
-    SocketTransport& transport, qsizetype maxLength, double timeoutSeconds, const QDeadlineTimer& deadline)
+qsizetype SocketTransport::receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds)
+{
+    const QByteArray bytes = receive(maxLength, timeoutSeconds);
+    const qsizetype received = std::min(bytes.size(), maxLength);
+    std::memcpy(buffer, bytes.constData(), size_t(received));
+    return received;
+}
+
+namespace {
+
+// Runs `receive(seconds)` with the per-read time-out, or with what is left of the deadline when that is
+// shorter; a time-out then is the deadline's.
+template <typename Receive>
+auto receiveWithin(double timeoutSeconds, const QDeadlineTimer& deadline, Receive receive)
 {
     const QString waitingForWholeReply = QStringLiteral("waiting for the whole reply");
     if (deadline.hasExpired())
         throw SocketTransportError::timedOut(waitingForWholeReply);
     const double secondsLeft = deadline.isForever() ? timeoutSeconds : deadline.remainingTime() / 1000.0;
     if (secondsLeft >= timeoutSeconds)
-        return transport.receive(maxLength, timeoutSeconds);
+        return receive(timeoutSeconds);
     try {
-        return transport.receive(maxLength, secondsLeft);
+        return receive(secondsLeft);
     } catch (const SocketTransportError& error) {
         if (error.code() == SocketTransportError::Code::timedOut)
             throw SocketTransportError::timedOut(waitingForWholeReply);
         throw;
     }
+}
+
+}  // namespace
+
+QByteArray receiveBefore(
+    SocketTransport& transport, qsizetype maxLength, double timeoutSeconds, const QDeadlineTimer& deadline)
+{
+    return receiveWithin(
+        timeoutSeconds, deadline, [&](double seconds) { return transport.receive(maxLength, seconds); });
+}
+
+qsizetype receiveIntoBefore(SocketTransport& transport, char* buffer, qsizetype maxLength,
+    double timeoutSeconds, const QDeadlineTimer& deadline)
+{
+    return receiveWithin(timeoutSeconds, deadline,
+        [&](double seconds) { return transport.receiveInto(buffer, maxLength, seconds); });
 }
 
 std::unique_ptr<SocketTransport> makeSocketTransport(

@@ -78,6 +78,9 @@ public:
     virtual void send(const QByteArray& bytes) = 0;
     // Returns between 1 and maxLength bytes as soon as any are available. Throws SocketTransportError.
     virtual QByteArray receive(qsizetype maxLength, double timeoutSeconds) = 0;
+    // Receives as receive() does, into the caller's `buffer` of `maxLength` bytes, and returns how many
+    // bytes arrived. The transports here read straight into it; the default copies what receive() gives.
+    virtual qsizetype receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds);
     // Switches the open connection to TLS in place, verifying the certificate against `host`.
     // Throws SocketTransportError.
     virtual void upgradeToTLS(const QString& host) = 0;
@@ -91,6 +94,9 @@ public:
 // deadline has passed.
 [[nodiscard]] QByteArray receiveBefore(
     SocketTransport& transport, qsizetype maxLength, double timeoutSeconds, const QDeadlineTimer& deadline);
+// receiveInto() under the same rule.
+[[nodiscard]] qsizetype receiveIntoBefore(SocketTransport& transport, char* buffer, qsizetype maxLength,
+    double timeoutSeconds, const QDeadlineTimer& deadline);
 
 // Settings shared by both transports. The certificate is always verified against the system's trusted
 // authorities and the host name; tests add their throw-away authority here.
@@ -109,6 +115,7 @@ public:
     void connect(double timeoutSeconds) override;
     void send(const QByteArray& bytes) override;
     QByteArray receive(qsizetype maxLength, double timeoutSeconds) override;
+    qsizetype receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds) override;
     // Always fails: TLS is chosen when the connection opens.
     void upgradeToTLS(const QString& host) override;
     void close() noexcept override;
@@ -130,6 +137,7 @@ public:
     void connect(double timeoutSeconds) override;
     void send(const QByteArray& bytes) override;
     QByteArray receive(qsizetype maxLength, double timeoutSeconds) override;
+    qsizetype receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds) override;
     // Completes the TLS handshake before returning, within the connect time-out. Refuses to start when
     // the server has already sent bytes: they arrived unprotected and would otherwise be read as if
     // they had come through TLS.

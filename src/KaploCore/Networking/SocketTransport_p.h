@@ -18,11 +18,14 @@ public:
     void connect(const QString& host, quint16 port, bool encrypted, double timeoutSeconds);
     void send(const QByteArray& bytes);
     QByteArray receive(qsizetype maxLength, double timeoutSeconds);
+    qsizetype receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds);
     void startTLS(const QString& host, double timeoutSeconds);
 
 private:
     [[nodiscard]] QString tlsFailureText() const;
     [[nodiscard]] bool hasUnsentBytes() const;
+    // Returns once bytes have arrived; fails on a time-out or a closed connection.
+    void waitForBytes(double timeoutSeconds);
     void assertOwningThread() const;
 
     QSslSocket socket_;
