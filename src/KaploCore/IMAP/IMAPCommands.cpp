@@ -147,13 +147,20 @@ QList<quint32> IMAPConnection::searchUIDs(const QString& criteria)
     return uids;
 }
 
+// Each response is read as it arrives, while the server still sends the next ones, and its tokens are
+// let go at once: what a large folder's sync waits for after the last byte is the completion alone.
 QList<IMAPFetchedMessage> IMAPConnection::fetchMessages(const QString& uidSet, const QString& items)
 {
     QList<IMAPFetchedMessage> messages;
-    for (const QList<IMAPToken>& response :
-        sendRawCommand(QStringLiteral("UID FETCH ") + uidSet + u' ' + items, kFetchTimeoutSeconds)) {
-        if (auto message = IMAPResponseParser::parseFetchLine(response))
-            messages.append(std::move(*message));
+    try {
+        runCommand(QStringLiteral("UID FETCH ") + uidSet + u' ' + items, kFetchTimeoutSeconds,
+            [&](QList<IMAPToken>&& response) {
+                if (auto message = IMAPResponseParser::parseFetchLine(response))
+                    messages.append(std::move(*message));
+            });
+    } catch (const std::bad_alloc&) {
+        messages.clear();
+        endSessionOutOfMemory();
     }
     return messages;
 }

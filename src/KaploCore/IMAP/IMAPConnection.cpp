@@ -157,10 +157,27 @@ SocketTransport& IMAPConnection::connectedTransport() const
     return *transport_;
 }
 
-// The responses before the completion are all kept, so a server that streams untagged lines without
-// end would make the client hold them without end: beyond the limits the command fails.
 QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, double timeoutSeconds,
     bool answerContinuations, IMAPConditionResponse* completion)
+{
+    QList<QList<IMAPToken>> responses;
+    try {
+        runCommand(
+            command, timeoutSeconds,
+            [&](QList<IMAPToken>&& response) { responses.append(std::move(response)); }, answerContinuations,
+            completion);
+    } catch (const std::bad_alloc&) {
+        responses.clear();
+        endSessionOutOfMemory();
+    }
+    return responses;
+}
+
+// The caller may keep what it takes until the completion, so a server that streams untagged lines
+// without end would make the client hold them without end: beyond the limits the command fails.
+void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
+    const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations,
+    IMAPConditionResponse* completion)
 {
     SocketTransport& transport = connectedTransport();
     const QString tag = nextTag();
@@ -168,17 +185,11 @@ QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, d
     transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
 
     TransferDeadline deadline = replyDeadline(timeoutSeconds);
-    QList<QList<IMAPToken>> responses;
-    qsizetype heldBytes = 0;
+    qsizetype takenResponses = 0;
+    qsizetype takenBytes = 0;
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
-        QList<IMAPToken> response;
-        try {
-            response = IMAPTokenizer::tokenize(frame);
-        } catch (const std::bad_alloc&) {
-            responses.clear();
-            endSessionOutOfMemory();
-        }
+        QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
         if (!response.isEmpty() && response.first().bytes() == tagBytes) {
             std::optional<IMAPConditionResponse> ending
                 = IMAPResponseParser::parseConditionResponse(response);
@@ -188,25 +199,21 @@ QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, d
                 throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
             if (completion && ending)
                 *completion = std::move(*ending);
-            return responses;
+            return;
         }
         if (answerContinuations && IMAPResponseParser::isContinuationRequest(response)) {
             transport.send(QByteArrayLiteral("\r\n"));
             continue;
         }
         for (const IMAPResponseFrame::Segment& segment : frame.segments)
-            heldBytes += segment.bytes.size();
-        if (responses.size() >= limits_.maxResponsesPerCommand || heldBytes > limits_.maxBytesPerCommand)
+            takenBytes += segment.bytes.size();
+        if (takenResponses >= limits_.maxResponsesPerCommand || takenBytes > limits_.maxBytesPerCommand)
             throw IMAPError::protocolError(
                 QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
                     .arg(limits_.maxResponsesPerCommand)
                     .arg(limits_.maxBytesPerCommand));
-        try {
-            responses.append(std::move(response));
-        } catch (const std::bad_alloc&) {
-            responses.clear();
-            endSessionOutOfMemory();
-        }
+        takeResponse(std::move(response));
+        ++takenResponses;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -141,6 +142,12 @@ private:
     // given, receives the tagged OK (where COPY's COPYUID stands).
     QList<QList<IMAPToken>> sendRawCommand(const QString& command, double timeoutSeconds,
         bool answerContinuations = false, IMAPConditionResponse* completion = nullptr);
+    // sendRawCommand(), handing each response to `takeResponse` as soon as it has arrived instead of
+    // returning them all at the end. An allocation failure (std::bad_alloc) reaches the caller, which
+    // ends the session with endSessionOutOfMemory() once it has let go of what it took.
+    void runCommand(const QString& command, double timeoutSeconds,
+        const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations = false,
+        IMAPConditionResponse* completion = nullptr);
     // The next response, within the read time-out and the reply's deadline.
     IMAPResponseFrame readNextFrame(double timeoutSeconds, TransferDeadline& deadline);
     // The next response as a reply of its own.
