@@ -142,16 +142,18 @@ struct Client {
 
     // Every row of what a sync writes, as sorted text: folders, messages, attachments, workflow rows,
     // dashboard counts and the full-text index, read through its table rather than its segments (whose
-    // layout depends on the order of writes). Attachment ids are made afresh by every parse.
+    // layout depends on the order of writes). Attachment ids are made afresh by every parse; the
+    // bodies' row numbers follow the order of writes.
     [[nodiscard]] QStringList dump()
     {
         QStringList rows;
         SqlProbe& sql = cache.sql();
-        for (const QString table : { "folders", "messages", "attachments", "correspondence_meta",
-                 "correspondence_counts", "messages_fts" }) {
+        for (const QString table : { "folders", "messages", "message_bodies", "attachments",
+                 "correspondence_meta", "correspondence_counts", "messages_fts" }) {
             QStringList columns;
             for (const QVariant& column : sql.column("SELECT name FROM pragma_table_info(?);", { table })) {
-                if (!(table == "attachments" && column.toString() == "id"))
+                if (!(table == "attachments" && column.toString() == "id")
+                    && !(table == "message_bodies" && column.toString() == "fts_rowid"))
                     columns.append(u'"' + column.toString() + u'"');
             }
             for (const QVariantList& row : sql.rows("SELECT " + columns.join(u',') + " FROM " + table)) {

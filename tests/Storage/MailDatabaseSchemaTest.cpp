@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -43,8 +44,8 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
                                             "NOT LIKE 'messages_fts_%' ORDER BY name")));
     EXPECT_EQ(tables,
         QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
-            "correspondence_meta", "desk_members", "desks", "folders", "messages", "messages_fts",
-            "outbox_queue", "routing_rules", "signatures", "trays", "workspaces" }));
+            "correspondence_meta", "desk_members", "desks", "folders", "message_bodies", "messages",
+            "messages_fts", "outbox_queue", "routing_rules", "signatures", "trays", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
@@ -82,15 +83,18 @@ TEST(MailDatabaseSchemaTest, SecondOpenChangesNothing)
 }
 
 // Everything a user can see of a cache's mail, as text: every row count, the full-text hits of a few
-// words, the lists, a conversation and the dashboard.
+// words, the lists, every message's bodies, a conversation and the dashboard. The full-text index
+// must hold exactly the stored texts.
 QStringList visibleState(TemporaryCache& cache, const QUuid& account)
 {
     MailDatabase& database = cache.open();
+    cache.sql().exec(
+        QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
     QStringList state = strings(cache.sql().column(QStringLiteral(
         "SELECT name || ':' || (SELECT COUNT(*) FROM pragma_table_info(name)) FROM sqlite_master"
         " WHERE type = 'table' AND name NOT LIKE 'messages_fts%' ORDER BY name")));
     for (const char* table : { "messages", "attachments", "correspondence_meta", "correspondence_counts",
-             "messages_fts", "messages_fts_keys", "folders" })
+             "messages_fts", "message_bodies", "folders" })
         state.append(QString::fromLatin1(table) + QLatin1Char('=')
             + cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toString());
     const auto keys = [](const QList<EmailMessage>& messages) {
@@ -99,8 +103,13 @@ QStringList visibleState(TemporaryCache& cache, const QUuid& account)
             result.append(message.id() + QLatin1Char('/') + QString::number(message.attachments.size()));
         return result.join(QLatin1Char(' '));
     };
+    for (const QVariant& key : cache.sql().column(QStringLiteral("SELECT id FROM messages ORDER BY id"))) {
+        const std::optional<EmailMessage> detail = database.loadMessageDetail(key.toString());
+        state.append(key.toString() + QStringLiteral(" bodies ") + detail->textBody.value_or("-") + u'|'
+            + detail->htmlBody.value_or("-") + u'|' + detail->rawHeaders.value_or("-"));
+    }
     for (const QString& word : { QStringLiteral("invoice"), QStringLiteral("budg"),
-             QStringLiteral("alpha beta"), QStringLiteral("nothing") }) {
+             QStringLiteral("alpha beta"), QStringLiteral("nothing"), QStringLiteral("markup") }) {
         state.append(
             word + QStringLiteral(" -> ") + keys(database.loadCorrespondence({ .searchQuery = word })));
         state.append(word + QStringLiteral(" in INBOX -> ")
@@ -128,16 +137,37 @@ QStringList visibleState(TemporaryCache& cache, const QUuid& account)
     return state;
 }
 
-TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRowAndHit)
+// Takes a cache of the current layout back to the one of version 3, where the message rows held the
+// bodies and the full-text table a copy of every text it indexed.
+void restoreBodiesInMessageRows(SqlProbe& sql)
 {
-    const QUuid account = QUuid::fromString(accountID);
-    TemporaryCache fresh;
-    fresh.open();
-    fresh.close();
-    const QStringList freshSchema = fresh.sql().schema();
+    sql.exec(QStringLiteral(R"SQL(
+CREATE TABLE old_index AS SELECT fts_rowid, message_key, subject, sender, snippet, text_body FROM message_texts;
+ALTER TABLE messages ADD COLUMN text_body TEXT;
+ALTER TABLE messages ADD COLUMN html_body TEXT;
+ALTER TABLE messages ADD COLUMN raw_headers TEXT;
+UPDATE messages SET (text_body, html_body, raw_headers)
+    = (SELECT text_body, html_body, raw_headers FROM message_bodies WHERE message_key = messages.id);
+CREATE TABLE messages_fts_keys (fts_rowid INTEGER PRIMARY KEY, message_key TEXT NOT NULL UNIQUE);
+INSERT INTO messages_fts_keys SELECT fts_rowid, message_key FROM message_bodies;
+DROP TABLE messages_fts;
+DROP VIEW message_texts;
+DROP TABLE message_bodies;
+CREATE VIRTUAL TABLE messages_fts USING fts5(
+    message_key UNINDEXED, subject, sender, snippet, text_body, tokenize='unicode61');
+INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body) SELECT * FROM old_index;
+DROP TABLE old_index;
+CREATE TRIGGER messages_fts_keys_delete AFTER DELETE ON messages_fts_keys BEGIN
+    DELETE FROM messages_fts WHERE rowid = old.fts_rowid;
+END;
+PRAGMA user_version = 3;
+)SQL"));
+}
 
-    TemporaryCache cache;
-    MailDatabase& database = cache.open();
+// Forty messages in two folders: bodies on some, HTML only on others, raw headers, attachments,
+// recurring and varied subjects, a few on the desk.
+void storeUpgradeFixture(MailDatabase& database, const QUuid& account)
+{
     database.saveAccount(fixtures::account(account));
     QList<EmailMessage> messages;
     for (quint32 uid = 1; uid <= 40; ++uid) {
@@ -147,6 +177,12 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
                 QStringLiteral("sender%1@example.com").arg(uid % 5), 1'700'000'000 + uid * 60);
         message.textBody
             = uid % 2 ? QStringLiteral("alpha beta gamma %1").arg(uid) : QStringLiteral("beta only");
+        if (uid % 6 == 0) {
+            message.textBody.reset();
+            message.htmlBody = QStringLiteral("<p>html <b>markup</b> %1</p>").arg(uid);
+        }
+        if (uid % 8 == 0)
+            message.rawHeaders = QStringLiteral("Subject: header %1").arg(uid);
         message.bodyLoaded = uid % 5 == 0;
         if (message.bodyLoaded)
             message.attachments = { { QStringLiteral("att-%1").arg(uid), QStringLiteral("a.pdf"),
@@ -160,11 +196,25 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
         messages.append(message);
     }
     database.upsertMessages(messages, CorrespondenceEnvironment::reception);
+}
+
+TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRowAndHit)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache fresh;
+    fresh.open();
+    fresh.close();
+    const QStringList freshSchema = fresh.sql().schema();
+
+    TemporaryCache cache;
+    storeUpgradeFixture(cache.open(), account);
     cache.close();
     const QStringList before = visibleState(cache, account);
 
-    // The layout every file had before the cache kept a version: workflow rows without their
-    // message's date, trays and statuses indexed without it.
+    // The layout every file had before the cache kept a version: bodies in the message rows, a copy
+    // of every text in the full-text table, workflow rows without their message's date, trays and
+    // statuses indexed without it.
+    restoreBodiesInMessageRows(cache.sql());
     cache.sql().exec(QStringLiteral(
         "DROP INDEX idx_attachments_message; DROP INDEX idx_messages_thread_subject;"
         " CREATE INDEX idx_messages_thread_subject"
@@ -180,9 +230,39 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
 
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
+}
+
+// Moving the bodies out of the message rows and the copies out of the index frees most of a large
+// file: the upgrade hands that space back to the disk, and the file stays its owner's alone.
+TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    storeUpgradeFixture(database, account);
+    QList<EmailMessage> large;
+    for (quint32 uid = 100; uid < 140; ++uid) {
+        EmailMessage message = fixtures::message(account, QStringLiteral("INBOX"), uid,
+            QStringLiteral("Large %1").arg(uid), QStringLiteral("big@example.com"), 1'600'000'000 + uid);
+        message.textBody = QStringLiteral("large alpha %1 ").arg(uid).repeated(10'000);
+        large.append(message);
+    }
+    database.upsertMessages(large, CorrespondenceEnvironment::reception);
+    cache.close();
+    const QStringList before = visibleState(cache, account);
+    restoreBodiesInMessageRows(cache.sql());
+    cache.sql().exec(QStringLiteral("VACUUM;"));
+    const qint64 oldLayoutBytes = QFileInfo(cache.path()).size();
+
+    EXPECT_EQ(visibleState(cache, account), before);
+    EXPECT_LT(QFileInfo(cache.path()).size(), oldLayoutBytes * 2 / 3);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    EXPECT_EQ(mode(cache.path()), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral(".compact")));
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
 
 TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
@@ -230,7 +310,7 @@ TEST(MailDatabaseSchemaTest, OlderFullTextRowsAreKeyedOnceAndTheStaleDuplicateGo
     SqlProbe& sql = cache.sql();
 
     EXPECT_EQ(
-        sql.rows(QStringLiteral("SELECT k.message_key, f.subject FROM messages_fts_keys k"
+        sql.rows(QStringLiteral("SELECT k.message_key, f.subject FROM message_bodies k"
                                 " JOIN messages_fts f ON f.rowid = k.fts_rowid ORDER BY k.message_key")),
         QList<QVariantList>({ { accountID + "::INBOX::1", QStringLiteral("Invoice 42") },
             { accountID + "::INBOX::2", QStringLiteral("Holiday plans") } }));
@@ -240,15 +320,19 @@ TEST(MailDatabaseSchemaTest, OlderFullTextRowsAreKeyedOnceAndTheStaleDuplicateGo
         0);
 }
 
-TEST(MailDatabaseSchemaTest, DeletingAKeyRowDeletesItsFullTextRow)
+TEST(MailDatabaseSchemaTest, DeletingABodiesRowTakesItsTextsOutOfTheIndex)
 {
     TemporaryCache cache;
     cache.createFromScript(QStringLiteral("Storage/cache-before-desks.sql"));
     cache.open();
     SqlProbe& sql = cache.sql();
-    sql.exec(QStringLiteral("DELETE FROM messages_fts_keys WHERE message_key LIKE '%::1'"));
-    EXPECT_EQ(strings(sql.column(QStringLiteral("SELECT message_key FROM messages_fts"))),
-        QStringList({ accountID + "::INBOX::2" }));
+    sql.exec(QStringLiteral("DELETE FROM message_bodies WHERE message_key LIKE '%::1'"));
+    EXPECT_EQ(
+        sql.value(QStringLiteral("SELECT COUNT(*) FROM messages_fts WHERE messages_fts MATCH 'invoice'"))
+            .toInt(),
+        0);
+    sql.exec(QStringLiteral("DELETE FROM messages WHERE id LIKE '%::1';"
+                            "INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
 }
 
 TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsToOpen)
@@ -290,7 +374,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 3)"));
+                           "version 99; this version reads up to 4)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
@@ -319,7 +403,7 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
     QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
     MailDatabase reopened(path);
     EXPECT_EQ(mode(path), ownerFile);
-    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

@@ -48,9 +48,10 @@ protected:
         sql().run(QStringLiteral("INSERT INTO correspondence_meta (message_id, desk_id, environment, tray_id)"
                                  " VALUES (?, ?, ?, ?)"),
             { key, deskID, environment, trayID });
-        sql().exec(QStringLiteral("INSERT INTO messages_fts_keys (message_key) VALUES ('%1');"
-                                  "INSERT INTO messages_fts (rowid, message_key, subject) VALUES"
-                                  " (last_insert_rowid(), '%1', 'subject');")
+        sql().exec(QStringLiteral(
+            "INSERT INTO message_bodies (message_key) VALUES ('%1');"
+            "INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)"
+            " VALUES (last_insert_rowid(), '%1', 'subject', '', '', '');")
                        .arg(key));
     }
 
@@ -414,7 +415,7 @@ TEST_F(MailDatabaseSettingsTest, DeletingAnAccountTakesItsMailAndLeavesItsSettin
     EXPECT_EQ(db().loadAccounts().size(), 1);
     EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT message_key FROM messages_fts"))),
         QStringList({ upperText(accountB) + "::INBOX::3" }));
-    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT message_key FROM messages_fts_keys"))),
+    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT message_key FROM message_bodies"))),
         QStringList({ upperText(accountB) + "::INBOX::3" }));
     EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT message_id FROM correspondence_meta"))),
         QStringList({ upperText(accountB) + "::INBOX::3" }));

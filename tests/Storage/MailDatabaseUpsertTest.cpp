@@ -37,6 +37,14 @@ protected:
     {
         return messageKey(account, folder, uid);
     }
+    // The keys of the messages whose indexed texts hold the word.
+    QStringList hits(const QString& word)
+    {
+        return strings(sql().column(
+            QStringLiteral(
+                "SELECT message_key FROM messages_fts WHERE messages_fts MATCH ? ORDER BY message_key"),
+            { word }));
+    }
     QVariantList workflowRow(quint32 uid)
     {
         return sql()
@@ -108,10 +116,10 @@ TEST_F(MailDatabaseUpsertTest, UpsertingACachedMessageKeepsWhatTheNewCopyLacks)
     EXPECT_TRUE(stored->bodyLoaded);
     EXPECT_EQ(stored->sizeBytes, 5000);
     EXPECT_EQ(stored->attachments, full.attachments);
-    // The full-text row follows the new copy, not the kept subject.
-    EXPECT_EQ(strings(sql().column(QStringLiteral("SELECT sender FROM messages_fts"))),
-        QStringList({ "Bob <bob@new.example>" }));
-    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM messages_fts")).toInt(), 1);
+    // The index holds the stored row: the new sender, the kept subject and the kept body.
+    for (const QString word : { "bob", "new", "quarterly", "body" })
+        EXPECT_EQ(hits(word), QStringList({ key(1) })) << word.toStdString();
+    EXPECT_EQ(hits(QStringLiteral("supplier")), QStringList());
 }
 
 TEST_F(MailDatabaseUpsertTest, NewReceptionMailIsRoutedByTheNewestMatchingRuleOfItsDesk)
@@ -206,7 +214,7 @@ TEST_F(MailDatabaseUpsertTest, TheFullTextRowTakesTheTextBodyElseTheStrippedHTML
     db().upsertMessages({ plain, html, neither }, CorrespondenceEnvironment::reception);
 
     const QStringList bodies
-        = strings(sql().column(QStringLiteral("SELECT f.text_body FROM messages_fts_keys k JOIN messages_fts "
+        = strings(sql().column(QStringLiteral("SELECT f.text_body FROM message_bodies k JOIN messages_fts "
                                               "f ON f.rowid = k.fts_rowid ORDER BY k.message_key")));
     ASSERT_EQ(bodies.size(), 3);
     EXPECT_EQ(bodies.at(0), QStringLiteral("plain words"));
@@ -214,6 +222,50 @@ TEST_F(MailDatabaseUpsertTest, TheFullTextRowTakesTheTextBodyElseTheStrippedHTML
         bodies.at(1).contains(QStringLiteral("Only")) && bodies.at(1).contains(QStringLiteral("html")));
     EXPECT_FALSE(bodies.at(1).contains(QLatin1Char('<')));
     EXPECT_EQ(bodies.at(2), QString());
+    // The text of an HTML body is kept for the index only while no text body is stored.
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(html_text) FROM message_bodies")).toInt(), 1);
+}
+
+// The index keeps no copy of the texts: it must be told exactly which words leave it, or it would
+// find removed words and, once out of step, fail. After every kind of change it holds the stored texts.
+TEST_F(MailDatabaseUpsertTest, TheIndexFollowsTheStoredTextsThroughEveryChange)
+{
+    const auto expectIndexMatchesStoredTexts = [this] {
+        sql().exec(
+            QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
+    };
+    EmailMessage first = message(1, QStringLiteral("Old subject"));
+    first.textBody = QStringLiteral("apple");
+    EmailMessage second = message(2);
+    second.htmlBody = QStringLiteral("<p>banana</p>");
+    db().upsertMessages({ first, second, message(3) }, CorrespondenceEnvironment::reception);
+    expectIndexMatchesStoredTexts();
+    EXPECT_EQ(hits(QStringLiteral("banana")), QStringList({ key(2) }));
+
+    // New texts, a text body after the HTML-only copy, and one message twice in the batch.
+    first.subject = QStringLiteral("New subject");
+    first.snippet = QStringLiteral("New snippet");
+    first.textBody = QStringLiteral("cherry");
+    second.textBody = QStringLiteral("damson");
+    db().upsertMessages({ first, second, first }, CorrespondenceEnvironment::reception);
+    expectIndexMatchesStoredTexts();
+    for (const QString gone : { "old", "apple", "banana" })
+        EXPECT_EQ(hits(gone), QStringList()) << gone.toStdString();
+    EXPECT_EQ(hits(QStringLiteral("cherry")), QStringList({ key(1) }));
+    EXPECT_EQ(hits(QStringLiteral("damson")), QStringList({ key(2) }));
+
+    ASSERT_EQ(db().rekeyMessage(key(1), inbox, 7), key(7));
+    expectIndexMatchesStoredTexts();
+    EXPECT_EQ(hits(QStringLiteral("cherry")), QStringList({ key(7) }));
+
+    db().deleteMessages(account, inbox, { 2 });
+    expectIndexMatchesStoredTexts();
+    EXPECT_EQ(hits(QStringLiteral("damson")), QStringList());
+
+    db().clearFolderMessages(account, inbox);
+    expectIndexMatchesStoredTexts();
+    EXPECT_EQ(hits(QStringLiteral("subject")), QStringList());
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM message_bodies")).toInt(), 0);
 }
 
 TEST_F(MailDatabaseUpsertTest, AFailureRollsTheWholeBatchBack)
@@ -292,7 +344,7 @@ TEST_F(MailDatabaseUpsertTest, RekeyingAMessageCarriesEverythingToItsNewPlace)
     EXPECT_EQ(strings(sql().column(QStringLiteral(
                   "SELECT message_key FROM messages_fts WHERE messages_fts MATCH 'contract'"))),
         QStringList({ key(40, QStringLiteral("Archive")) }));
-    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM messages_fts_keys")).toInt(), 2);
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM message_bodies")).toInt(), 2);
     EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM messages")).toInt(), 2);
 
     EXPECT_EQ(db().rekeyMessage(key(1), QStringLiteral("Archive"), 41), std::nullopt) << "no longer cached";

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -20,8 +21,9 @@ namespace kaplo {
 
 namespace {
 
-// Every table and index of the cache. The schema only grows: later columns and indexes are added
-// by the migrations below, and nothing is ever dropped.
+// Every table and index of a cache of the first layout. Later columns and indexes are added by the
+// migrations below, and the upgrade steps change the layout from there, so that a new file and an
+// upgraded one end the same.
 constexpr const char* schemaSQL = R"SQL(
 CREATE TABLE IF NOT EXISTS desks (
     id TEXT PRIMARY KEY,
@@ -229,9 +231,10 @@ constexpr ColumnMigration columnMigrations[] = {
     { "correspondence_meta", "assigned_member_id", "TEXT" },
 };
 
-// The full-text table cannot index its key column, so finding a message's full-text row by key
-// would scan the whole table. Each full-text row therefore takes the rowid of a row in this table,
-// which is keyed by the message key; deleting a key row deletes its full-text row with it.
+// In the layout before the bodies table: the full-text table cannot index its key column, so
+// finding a message's full-text row by key would scan the whole table. Each full-text row therefore
+// takes the rowid of a row in this table, which is keyed by the message key; deleting a key row
+// deletes its full-text row with it.
 constexpr const char* fullTextKeysSQL = R"SQL(
 CREATE TABLE messages_fts_keys (
     fts_rowid INTEGER PRIMARY KEY,
@@ -299,6 +302,57 @@ END;
 DROP INDEX IF EXISTS idx_meta_desk_env;
 CREATE INDEX idx_meta_tray_date ON correspondence_meta(desk_id, environment, listed_tray_id, message_date);
 CREATE INDEX idx_meta_status_date ON correspondence_meta(desk_id, environment, status, message_date);
+)SQL" },
+    // The full-text index no longer keeps a copy of every text: it reads subject, sender and snippet
+    // from the message row and the body from a table of bodies apart from the list columns, so that
+    // list rows fill their pages. A message with an HTML body only keeps the text the index sees of
+    // it (the old index holds it). The message rows are emptied of their bodies before the columns go,
+    // which spares rewriting the bodies once per dropped column.
+    { 4, "storing bodies apart and indexing the stored texts", R"SQL(
+CREATE TABLE message_bodies (
+    fts_rowid INTEGER PRIMARY KEY,
+    message_key TEXT NOT NULL UNIQUE,
+    text_body TEXT,
+    html_body TEXT,
+    raw_headers TEXT,
+    html_text TEXT
+);
+INSERT INTO message_bodies (fts_rowid, message_key, text_body, html_body, raw_headers, html_text)
+SELECT k.fts_rowid, k.message_key, m.text_body, m.html_body, m.raw_headers,
+       CASE WHEN m.text_body IS NULL AND m.html_body IS NOT NULL
+            THEN (SELECT f.text_body FROM messages_fts f WHERE f.rowid = k.fts_rowid) END
+FROM messages_fts_keys k JOIN messages m ON m.id = k.message_key
+ORDER BY k.fts_rowid;
+INSERT INTO message_bodies (message_key, text_body, html_body, raw_headers)
+SELECT id, text_body, html_body, raw_headers FROM messages
+WHERE NOT EXISTS (SELECT 1 FROM message_bodies b WHERE b.message_key = messages.id);
+DROP TABLE messages_fts_keys;
+DROP TABLE messages_fts;
+UPDATE messages SET text_body = NULL, html_body = NULL, raw_headers = NULL
+WHERE text_body IS NOT NULL OR html_body IS NOT NULL OR raw_headers IS NOT NULL;
+ALTER TABLE messages DROP COLUMN text_body;
+ALTER TABLE messages DROP COLUMN html_body;
+ALTER TABLE messages DROP COLUMN raw_headers;
+CREATE VIEW message_texts AS
+SELECT b.fts_rowid, b.message_key, m.subject, m.sender_display AS sender, m.snippet,
+       COALESCE(b.text_body, b.html_text, '') AS text_body
+FROM message_bodies b JOIN messages m ON m.id = b.message_key;
+CREATE VIRTUAL TABLE messages_fts USING fts5(
+    message_key UNINDEXED,
+    subject,
+    sender,
+    snippet,
+    text_body,
+    content='message_texts',
+    content_rowid='fts_rowid',
+    tokenize='unicode61'
+);
+INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
+CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
+    INSERT INTO messages_fts (messages_fts, rowid, message_key, subject, sender, snippet, text_body)
+    SELECT 'delete', fts_rowid, message_key, subject, sender, snippet, text_body
+    FROM message_texts WHERE fts_rowid = old.fts_rowid;
+END;
 )SQL" },
 };
 
@@ -438,6 +492,46 @@ void makeFilesPrivate(const QString& databasePath)
 // refused before anything in it changes: this build would not know how to keep what it added.
 constexpr qint64 schemaVersion = std::end(schemaUpgrades)[-1].version;
 
+// From this version on, the full-text keys are the rowids of the bodies table.
+constexpr qint64 bodiesApartVersion = 4;
+
+QString compactCopyPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral(".compact");
+}
+
+// An upgrade that drops copies leaves their pages free inside the file: SQLite reuses them for new
+// mail but never hands them back to the disk. When at least a quarter of the file (and 4 MB) is
+// free and its disk holds a compact copy and the log of writing it back (with 64 MB to spare), the
+// file is rewritten without them, in one transaction; otherwise the log says how the space is
+// regained. The copy lies beside the file and goes once written back.
+void compactIfWorthwhile(SQLiteConnection& connection, const QString& databasePath)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    const qint64 pageSize = connection.scalarInt("PRAGMA page_size;");
+    const qint64 fileBytes = connection.scalarInt("PRAGMA page_count;") * pageSize;
+    const qint64 freeBytes = connection.scalarInt("PRAGMA freelist_count;") * pageSize;
+    if (freeBytes < 4 * megabyte || freeBytes * 4 < fileBytes)
+        return;
+    const qint64 neededBytes = 2 * (fileBytes - freeBytes) + 64 * megabyte;
+    if (QStorageInfo(QFileInfo(databasePath).absolutePath()).bytesAvailable() < neededBytes) {
+        qInfo("The mail cache keeps %lld MB free inside its file after the update: new mail fills that "
+              "space before the file grows again. Making the file smaller needs %lld MB free on its disk.",
+            freeBytes / megabyte, neededBytes / megabyte);
+        return;
+    }
+    const QString copyPath = compactCopyPath(databasePath);
+    createPrivateFileIfMissing(copyPath);
+    try {
+        connection.prepare("VACUUM INTO ?;").bindAll(copyPath).execute();
+        connection.copyFrom(copyPath);
+        connection.exec("PRAGMA wal_checkpoint(TRUNCATE);");
+    } catch (const MailDatabaseError& error) {
+        qWarning("The mail cache could not be made smaller: %s", qUtf8Printable(error.detail()));
+    }
+    QFile::remove(copyPath);
+}
+
 void refuseNewerSchema(SQLiteConnection& connection)
 {
     const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
@@ -482,11 +576,13 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const CacheUpgrad
 {
     createPrivateFolder(QFileInfo(databasePath).absolutePath());
     createPrivateFileIfMissing(databasePath);
+    // A compact copy that an interrupted upgrade left behind is never used.
+    QFile::remove(compactCopyPath(databasePath));
     try {
         connection_ = SQLiteConnection::open(databasePath);
         refuseNewerSchema(*connection_);
         makeFilesPrivate(databasePath);
-        migrate(observer);
+        migrate(databasePath, observer);
     } catch (const MailDatabaseError& error) {
         if (error.code() == MailDatabaseError::Code::openFailed)
             throw;
@@ -494,7 +590,7 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const CacheUpgrad
     }
 }
 
-void MailDatabase::migrate(const CacheUpgradeObserver& observer)
+void MailDatabase::migrate(const QString& databasePath, const CacheUpgradeObserver& observer)
 {
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
@@ -507,29 +603,30 @@ void MailDatabase::migrate(const CacheUpgradeObserver& observer)
     connection.exec("PRAGMA wal_autocheckpoint = 10000;");
     connection.exec(schemaSQL);
     migrateColumnsIfNeeded(connection);
-    createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
-    // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of
-    // four rewrites each indexed word less often, which makes new mail cheaper to store, while a
-    // search still reads few segments.
-    connection.exec("INSERT INTO messages_fts (messages_fts, rank) VALUES ('automerge', 8);");
+    if (connection.scalarInt("PRAGMA user_version;") < bodiesApartVersion)
+        createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
     createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
     // Only a cache written before workflow rows existed lacks some. On a mailbox of 100,000 messages
     // the backfill costs over a second at every start, the check some tens of milliseconds.
     if (connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
         connection.exec(backfillWorkflowsSQL);
+    upgradeSchema(databasePath, observer);
+    // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of
+    // four rewrites each indexed word less often, which makes new mail cheaper to store, while a
+    // search still reads few segments.
+    connection.exec("INSERT INTO messages_fts (messages_fts, rank) VALUES ('automerge', 8);");
     // The full-text hits of the current search, private to this connection.
     connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
     // The words of the full-text index with the number of messages that hold each, which tells a
     // search of common words from one of rare words.
     connection.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.messages_fts_vocab USING fts5vocab(main, "
                     "messages_fts, 'row');");
-    upgradeSchema(observer);
 }
 
 // An upgrade of a large cache can take a while: after a second the observer hears which change runs
 // and for how long, about twice a second, until the last one is done.
-void MailDatabase::upgradeSchema(const CacheUpgradeObserver& observer)
+void MailDatabase::upgradeSchema(const QString& databasePath, const CacheUpgradeObserver& observer)
 {
     SQLiteConnection& connection = *connection_;
     const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
@@ -564,6 +661,13 @@ void MailDatabase::upgradeSchema(const CacheUpgradeObserver& observer)
         connection.exec(
             QByteArray("PRAGMA user_version = " + QByteArray::number(upgrade->version) + ";").constData());
         transaction.commit();
+    }
+    if (!pending.isEmpty()) {
+        // The log of the upgrade holds every page it wrote; it goes back to its usual size.
+        connection.exec("PRAGMA wal_checkpoint(TRUNCATE);");
+        progress.description = QStringLiteral("making the file smaller");
+        report(true);
+        compactIfWorthwhile(connection, databasePath);
     }
     connection.setProgressHandler({});
     progress.description = QStringLiteral("done");

@@ -233,15 +233,14 @@ public:
 
 private:
     void openAndMigrate(const QString& databasePath, const CacheUpgradeObserver& observer);
-    void migrate(const CacheUpgradeObserver& observer);
-    void upgradeSchema(const CacheUpgradeObserver& observer);
-    void replaceFullTextRows(const QList<EmailMessage>& messages);
+    void migrate(const QString& databasePath, const CacheUpgradeObserver& observer);
+    void upgradeSchema(const QString& databasePath, const CacheUpgradeObserver& observer);
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
     void seedDefaultsIfNeeded();
     enum class KeyRest { anything, uidOnly };
-    // Removes the full-text rows whose message key begins with the prefix, compared exactly, and
-    // continues with anything or with a UID only.
+    // Removes the bodies and full-text rows whose message key begins with the prefix, compared
+    // exactly, and continues with anything or with a UID only.
     void deleteFullTextRows(const QString& keyPrefix, KeyRest rest);
 
     std::recursive_mutex mutex_;

@@ -339,16 +339,17 @@ void MailDatabase::deleteFullTextRows(const QString& keyPrefix, KeyRest rest)
     // those from the prefix up to (not including) the prefix with ';' in place of its last ':'.
     Q_ASSERT(keyPrefix.endsWith(QLatin1Char(':')));
     const QString upperBound = keyPrefix.chopped(1) + QLatin1Char(';');
-    // The key table's delete trigger takes each full-text row with its key.
+    // The bodies' delete trigger takes each message's texts out of the full-text index; it reads them
+    // from the message row, which therefore goes after its bodies.
     if (rest == KeyRest::anything) {
-        connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key >= ? AND message_key < ?;")
+        connection_->prepare("DELETE FROM message_bodies WHERE message_key >= ? AND message_key < ?;")
             .bindAll(keyPrefix, upperBound)
             .execute();
     } else {
         // Only a UID may follow, so a folder named like this one plus "::..." keeps its rows. SQLite
         // counts characters (code points) here.
         connection_
-            ->prepare("DELETE FROM messages_fts_keys WHERE message_key >= ? AND message_key < ?\n"
+            ->prepare("DELETE FROM message_bodies WHERE message_key >= ? AND message_key < ?\n"
                       "  AND substr(message_key, ?) NOT GLOB '*[^0-9]*';")
             .bindAll(keyPrefix, upperBound, keyPrefix.toUcs4().size() + 1)
             .execute();

@@ -24,11 +24,12 @@ m.subject, m.from_json, m.to_json, m.cc_json,
 m.date, m.snippet, m.is_read, m.is_flagged, m.is_answered, m.has_attachments, m.size_bytes,
 m.flags_json, m.body_loaded,)SQL";
 
+// With the bodies, which the queries join from "b".
 const QByteArray messageColumns
-    = leadingColumns + "\nm.text_body, m.html_body, m.raw_headers," + workflowColumns;
+    = leadingColumns + "\nb.text_body, b.html_body, b.raw_headers," + workflowColumns;
 
-// A list row shows no body: its bodies read as absent, and a row whose bodies fill pages of their own
-// is read without those pages. The reader loads the body with the message's detail.
+// A list row shows no body: its bodies read as absent and their table is not read. The reader loads
+// the body with the message's detail.
 const QByteArray listColumns = leadingColumns + "\nNULL, NULL, NULL," + workflowColumns;
 
 constexpr int firstWorkflowColumn = 24;
@@ -298,7 +299,7 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
             return {};
         from = R"SQL(
 messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
-CROSS JOIN messages_fts_keys k ON k.message_key = m.id)SQL";
+CROSS JOIN message_bodies k ON k.message_key = m.id)SQL";
         conditions.append(QString::fromLatin1(testMessageByMessage));
         arguments.append(*common);
     } else {
@@ -307,16 +308,16 @@ CROSS JOIN messages_fts_keys k ON k.message_key = m.id)SQL";
             return {};
         if (hits < broad)
             from = R"SQL(
-temp.search_hits h CROSS JOIN messages_fts_keys k ON k.fts_rowid = h.fts_rowid
+temp.search_hits h CROSS JOIN message_bodies k ON k.fts_rowid = h.fts_rowid
 CROSS JOIN messages m ON m.id = k.message_key CROSS JOIN correspondence_meta cm ON cm.message_id = m.id)SQL";
         else if (broadFilter)
             from = R"SQL(
 messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
-CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
+CROSS JOIN message_bodies k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
         else
             from = R"SQL(
 correspondence_meta cm CROSS JOIN messages m ON m.id = cm.message_id
-CROSS JOIN messages_fts_keys k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
+CROSS JOIN message_bodies k ON k.message_key = m.id CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
     }
 
     // The page is chosen on narrow rows first; only its messages are then read whole.
@@ -353,17 +354,17 @@ QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QSt
     if (common) {
         if (common->isEmpty())
             return {};
-        from = "messages m CROSS JOIN messages_fts_keys k ON k.message_key = m.id";
+        from = "messages m CROSS JOIN message_bodies k ON k.message_key = m.id";
         conditions += QByteArray(" AND ") + testMessageByMessage;
     } else if (!pieces.isEmpty()) {
         const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
         if (hits == 0)
             return {};
         from = hits < broadListThreshold(connection, limit) ? R"SQL(
-temp.search_hits h CROSS JOIN messages_fts_keys k ON k.fts_rowid = h.fts_rowid
+temp.search_hits h CROSS JOIN message_bodies k ON k.fts_rowid = h.fts_rowid
 CROSS JOIN messages m ON m.id = k.message_key)SQL"
                                                             : R"SQL(
-messages m CROSS JOIN messages_fts_keys k ON k.message_key = m.id
+messages m CROSS JOIN message_bodies k ON k.message_key = m.id
 CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
     }
 
@@ -386,6 +387,7 @@ std::optional<EmailMessage> MailDatabase::loadMessageDetail(const QString& id)
     const std::scoped_lock lock(mutex_);
     Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
 FROM messages m
+LEFT JOIN message_bodies b ON b.message_key = m.id
 LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.id = ? LIMIT 1;)SQL");
     query.bindAll(id);
@@ -416,6 +418,7 @@ QList<EmailMessage> MailDatabase::loadThreadMessages(const EmailMessage& message
     // oldest of the conversation are among the 50 oldest of each link.
     Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
 FROM messages m
+LEFT JOIN message_bodies b ON b.message_key = m.id
 LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (
     SELECT link FROM (

@@ -13,6 +13,104 @@ namespace kaplo {
 
 using namespace MailRows;
 
+namespace {
+
+// A message's texts as the full-text index reads them.
+struct IndexedTexts {
+    QString key;
+    QString subject;
+    QString sender;
+    QString snippet;
+    QString body;
+    bool operator==(const IndexedTexts&) const = default;
+};
+
+// A message whose indexed texts a batch changed: what the index holds of it, if anything, and what
+// it is to hold.
+struct FullTextChange {
+    qint64 rowid = 0;
+    std::optional<IndexedTexts> before;
+    IndexedTexts after;
+};
+
+std::optional<qint64> bodiesRowid(SQLiteConnection& connection, const QString& key)
+{
+    Statement query = connection.prepare("SELECT fts_rowid FROM message_bodies WHERE message_key = ?;");
+    query.bindAll(key);
+    if (!query.step())
+        return std::nullopt;
+    return query.int64(0);
+}
+
+std::optional<IndexedTexts> indexedTexts(SQLiteConnection& connection, qint64 rowid)
+{
+    Statement query = connection.prepare(
+        "SELECT message_key, subject, sender, snippet, text_body FROM message_texts WHERE fts_rowid = ?;");
+    query.bindAll(rowid);
+    if (!query.step())
+        return std::nullopt;
+    return IndexedTexts { query.text(0, QString()), query.text(1, QString()), query.text(2, QString()),
+        query.text(3, QString()), query.text(4, QString()) };
+}
+
+// A message synced again without a body keeps the one stored before. The index reads the text body,
+// or else the text of the HTML body, which is therefore kept only while no text body is stored.
+// Returns the bodies' rowid, which is the message's full-text rowid.
+qint64 storeBodies(SQLiteConnection& connection, const EmailMessage& message, const QString& key,
+    std::optional<qint64> rowid)
+{
+    const std::optional<QString> htmlText = !message.textBody && message.htmlBody
+        ? std::optional(MIMEEngine::stripHTMLToText(*message.htmlBody))
+        : std::nullopt;
+    if (rowid) {
+        connection
+            .prepare(R"SQL(
+UPDATE message_bodies SET
+    text_body = COALESCE(?1, text_body),
+    html_body = COALESCE(?2, html_body),
+    raw_headers = COALESCE(?3, raw_headers),
+    html_text = CASE WHEN COALESCE(?1, text_body) IS NULL THEN COALESCE(?4, html_text) END
+WHERE fts_rowid = ?5;)SQL")
+            .bindAll(message.textBody, message.htmlBody, message.rawHeaders, htmlText, *rowid)
+            .execute();
+        return *rowid;
+    }
+    connection
+        .prepare("INSERT INTO message_bodies (message_key, text_body, html_body, raw_headers, html_text) "
+                 "VALUES (?, ?, ?, ?, ?);")
+        .bindAll(key, message.textBody, message.htmlBody, message.rawHeaders, htmlText)
+        .execute();
+    return connection.lastInsertRowid();
+}
+
+// The index reads nothing itself: it is told which texts leave it (exactly those it was given) and
+// which come in. SQLite flushes the full-text index at the start of every later write statement of
+// a transaction that has written to it, so the whole batch is written here, after its rows.
+void writeFullTextChanges(SQLiteConnection& connection, const QList<FullTextChange>& changes)
+{
+    Statement remove = connection.prepare(R"SQL(
+INSERT INTO messages_fts (messages_fts, rowid, message_key, subject, sender, snippet, text_body)
+VALUES ('delete', ?, ?, ?, ?, ?, ?);)SQL");
+    Statement insert = connection.prepare(R"SQL(
+INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)
+VALUES (?, ?, ?, ?, ?, ?);)SQL");
+    for (const FullTextChange& change : changes) {
+        if (const std::optional<IndexedTexts>& before = change.before) {
+            remove
+                .bindAll(
+                    change.rowid, before->key, before->subject, before->sender, before->snippet, before->body)
+                .execute();
+            remove.reset();
+        }
+        const IndexedTexts& after = change.after;
+        insert.bindAll(change.rowid, after.key, after.subject, after.sender, after.snippet, after.body)
+            .execute();
+        insert.reset();
+    }
+}
+
+}  // namespace
+
 // ---- Folders ---------------------------------------------------------------------------------
 
 void MailDatabase::saveFolders(
@@ -173,12 +271,13 @@ void MailDatabase::deleteMessages(
         return;
     const std::scoped_lock lock(mutex_);
     WriteTransaction transaction(*connection_);
-    Statement deleteFullText = connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key = ?;");
+    // The bodies go first: their delete trigger reads the message row for the texts the index drops.
+    Statement deleteBodies = connection_->prepare("DELETE FROM message_bodies WHERE message_key = ?;");
     Statement deleteMessage = connection_->prepare("DELETE FROM messages WHERE id = ?;");
     for (const quint32 uid : uids) {
         const QString key = messageKey(accountID, folderName, uid);
-        deleteFullText.bindAll(key).execute();
-        deleteFullText.reset();
+        deleteBodies.bindAll(key).execute();
+        deleteBodies.reset();
         deleteMessage.bindAll(key).execute();
         deleteMessage.reset();
     }
@@ -202,7 +301,7 @@ std::optional<QString> MailDatabase::rekeyMessage(
     const QString newKey = messageKey(*accountID, folderName, uid);
     if (newKey == messageID)
         return newKey;
-    connection_->prepare("DELETE FROM messages_fts_keys WHERE message_key = ?;").bindAll(newKey).execute();
+    connection_->prepare("DELETE FROM message_bodies WHERE message_key = ?;").bindAll(newKey).execute();
     connection_->prepare("DELETE FROM messages WHERE id = ?;").bindAll(newKey).execute();
     // The attachments and the workflow row point at the old key until their own update: the
     // references are checked at the commit.
@@ -216,13 +315,8 @@ std::optional<QString> MailDatabase::rekeyMessage(
     connection_->prepare("UPDATE correspondence_meta SET message_id = ? WHERE message_id = ?;")
         .bindAll(newKey, messageID)
         .execute();
-    connection_->prepare("UPDATE messages_fts_keys SET message_key = ? WHERE message_key = ?;")
+    connection_->prepare("UPDATE message_bodies SET message_key = ? WHERE message_key = ?;")
         .bindAll(newKey, messageID)
-        .execute();
-    connection_
-        ->prepare("UPDATE messages_fts SET message_key = ?1 "
-                  "WHERE rowid = (SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?1);")
-        .bindAll(newKey)
         .execute();
     transaction.commit();
     return newKey;
@@ -272,9 +366,8 @@ void MailDatabase::upsertMessages(
 INSERT INTO messages (
     id, account_id, folder_name, uid, message_id, in_reply_to, references_json, thread_id,
     subject, sender_display, from_json, to_json, cc_json, date, snippet, is_read, is_flagged,
-    is_answered, has_attachments, size_bytes, flags_json,
-    body_loaded, text_body, html_body, raw_headers
-) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+    is_answered, has_attachments, size_bytes, flags_json, body_loaded
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
 ON CONFLICT(id) DO UPDATE SET
     message_id = COALESCE(excluded.message_id, messages.message_id),
     in_reply_to = COALESCE(excluded.in_reply_to, messages.in_reply_to),
@@ -293,27 +386,33 @@ ON CONFLICT(id) DO UPDATE SET
     has_attachments = MAX(messages.has_attachments, excluded.has_attachments),
     size_bytes = MAX(messages.size_bytes, excluded.size_bytes),
     flags_json = excluded.flags_json,
-    body_loaded = MAX(messages.body_loaded, excluded.body_loaded),
-    text_body = COALESCE(excluded.text_body, messages.text_body),
-    html_body = COALESCE(excluded.html_body, messages.html_body),
-    raw_headers = COALESCE(excluded.raw_headers, messages.raw_headers);)SQL");
+    body_loaded = MAX(messages.body_loaded, excluded.body_loaded);)SQL");
     // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled.
     Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL) + R"SQL(
 ON CONFLICT(message_id) DO UPDATE SET
     extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
     extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
+    QList<FullTextChange> fullTextChanges;
     for (const EmailMessage& message : messages) {
         const QString key = message.id();
         const QString sender = senderDisplay(message.from);
+        const std::optional<qint64> knownRowid = bodiesRowid(*connection_, key);
+        std::optional<IndexedTexts> before;
+        if (knownRowid)
+            before = indexedTexts(*connection_, *knownRowid);
         upsertMessage
             .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
                 message.inReplyTo, jsonText(message.references), threadIdentifier(message), message.subject,
                 sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc), message.date,
                 message.snippet, message.isRead, message.isFlagged, message.isAnswered,
-                message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded,
-                message.textBody, message.htmlBody, message.rawHeaders)
+                message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded)
             .execute();
         upsertMessage.reset();
+        const qint64 rowid = storeBodies(*connection_, message, key, knownRowid);
+        // A message synced again usually brings the same texts: then the index keeps what it has,
+        // sparing it the removal and re-insertion of every word.
+        if (std::optional<IndexedTexts> after = indexedTexts(*connection_, rowid); after && after != before)
+            fullTextChanges.append({ rowid, before, *after });
 
         const CorrespondenceAnalysis analysis
             = CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody);
@@ -340,7 +439,7 @@ ON CONFLICT(message_id) DO UPDATE SET
         if (message.bodyLoaded)
             replaceAttachments(message.attachments, key);
     }
-    replaceFullTextRows(messages);
+    writeFullTextChanges(*connection_, fullTextChanges);
     transaction.commit();
 }
 
@@ -357,74 +456,6 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?);)SQL");
             .bindAll(attachment.id, messageID, attachment.filename, attachment.mimeType, attachment.sizeBytes,
                 attachment.contentID, attachment.isInline, attachment.data)
             .execute();
-        insert.reset();
-    }
-}
-
-void MailDatabase::replaceFullTextRows(const QList<EmailMessage>& messages)
-{
-    struct Row {
-        qint64 rowid = 0;
-        bool replaces = false;
-        QString key;
-        QString subject;
-        QString sender;
-        QString snippet;
-        QString body;
-    };
-    // SQLite flushes the full-text index at the start of every later write statement of a
-    // transaction that has written to it, so the key rows come first and the full-text writes of the
-    // whole batch follow one another.
-    QList<Row> rows;
-    rows.reserve(messages.size());
-    Statement existing
-        = connection_->prepare("SELECT fts_rowid FROM messages_fts_keys WHERE message_key = ?;");
-    Statement stored = connection_->prepare(
-        "SELECT subject, sender, snippet, text_body FROM messages_fts WHERE rowid = ?;");
-    Statement insertKey = connection_->prepare("INSERT INTO messages_fts_keys (message_key) VALUES (?);");
-    for (const EmailMessage& message : messages) {
-        Row row { 0, false, message.id(), message.subject, senderDisplay(message.from), message.snippet,
-            QString() };
-        if (message.textBody)
-            row.body = *message.textBody;
-        else if (message.htmlBody)
-            row.body = MIMEEngine::stripHTMLToText(*message.htmlBody);
-
-        // A message keeps the full-text rowid its key was given first; the old row is replaced in place.
-        existing.bindAll(row.key);
-        const bool known = existing.step();
-        row.rowid = known ? existing.int64(0) : 0;
-        existing.reset();
-        if (known) {
-            row.replaces = true;
-            // A message synced again usually brings the same texts: then its row stays as it is,
-            // which spares the index the removal and re-insertion of every word.
-            stored.bindAll(row.rowid);
-            const bool unchanged = stored.step() && stored.text(0) == row.subject
-                && stored.text(1) == row.sender && stored.text(2) == row.snippet
-                && stored.text(3) == row.body;
-            stored.reset();
-            if (unchanged)
-                continue;
-        } else {
-            insertKey.bindAll(row.key).execute();
-            insertKey.reset();
-            row.rowid = connection_->lastInsertRowid();
-        }
-        rows.append(std::move(row));
-    }
-
-    Statement remove = connection_->prepare("DELETE FROM messages_fts WHERE rowid = ?;");
-    Statement insert = connection_->prepare(
-        R"SQL(
-INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)
-VALUES (?, ?, ?, ?, ?, ?);)SQL");
-    for (const Row& row : std::as_const(rows)) {
-        if (row.replaces) {
-            remove.bindAll(row.rowid).execute();
-            remove.reset();
-        }
-        insert.bindAll(row.rowid, row.key, row.subject, row.sender, row.snippet, row.body).execute();
         insert.reset();
     }
 }

@@ -3,6 +3,8 @@
 #include "Models/JsonCoding.h"
 #include "Storage/MailDatabase.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -311,6 +313,30 @@ qint64 SQLiteConnection::changes() const
 qint64 SQLiteConnection::lastInsertRowid() const
 {
     return sqlite3_last_insert_rowid(handle_);
+}
+
+void SQLiteConnection::copyFrom(const QString& path)
+{
+    sqlite3* source = nullptr;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    const auto closeSource = qScopeGuard([source] { sqlite3_close(source); });
+    if (opened != SQLITE_OK)
+        throw MailDatabaseError(MailDatabaseError::Code::stepFailed,
+            source ? connectionError(source) : QStringLiteral("out of memory"));
+    sqlite3_backup* backup = sqlite3_backup_init(handle_, "main", source, "main");
+    if (!backup)
+        throw MailDatabaseError(MailDatabaseError::Code::stepFailed, errorMessage());
+    int stepped = SQLITE_OK;
+    while ((stepped = sqlite3_backup_step(backup, 4096)) == SQLITE_OK) {
+        // As in the handler's own calls, a failed report only goes unheard.
+        try {
+            if (progressHandler_)
+                progressHandler_();
+        } catch (...) {
+        }
+    }
+    if (sqlite3_backup_finish(backup) != SQLITE_OK || stepped != SQLITE_DONE)
+        throw MailDatabaseError(MailDatabaseError::Code::stepFailed, errorMessage());
 }
 
 QString SQLiteConnection::errorMessage() const

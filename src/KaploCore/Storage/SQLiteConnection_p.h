@@ -117,6 +117,11 @@ public:
     qint64 scalarInt(const QByteArray& sql, const QList<QString>& textArgs = {});
     bool tableExists(const QString& name);
 
+    // Makes this database a copy of the one in the file at the path, in one write transaction, so
+    // that other connections see either all of the old content or all of the new. The progress
+    // handler is called between chunks of pages. Throws stepFailed.
+    void copyFrom(const QString& path);
+
     // Calls the handler now and then while statements run, until an empty one replaces it.
     void setProgressHandler(std::function<void()> handler);
 
