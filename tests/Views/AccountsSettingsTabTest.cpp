@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QToolButton>
 
@@ -142,6 +144,39 @@ TEST_F(AccountsSettingsTabTest, RowsShowTitleBadgesAndServers)
             index == 1 ? QStringLiteral("Shared on Desk") : QStringLiteral("Private"));
     }
     test::saveScreenshot(*settings.window, QStringLiteral("settings-accounts"));
+}
+
+// Fifty accounts in the fixed-size window: the list scrolls inside it, every row fits the list's
+// width with its pickers and buttons, and the bottom bar stays in view.
+TEST_F(AccountsSettingsTabTest, FiftyAccountsScrollInsideTheWindow)
+{
+    const MailAuthMethod methods[]
+        = { MailAuthMethod::password, MailAuthMethod::googleOAuth2, MailAuthMethod::microsoftOAuth2 };
+    QList<IMAPAccount> accounts;
+    for (int index = 0; index < 50; ++index)
+        accounts.append(account(QStringLiteral("Customer Support Mailbox %1").arg(index),
+            QStringLiteral("customer.support.team%1@subsidiary-company.example").arg(index),
+            methods[index % 3], index % 2 ? Visibility::sharedOnDesk : Visibility::privateOnly,
+            index % 5 ? 993 : 1143));
+    save(accounts);
+    const AccountsSettingsTab& tab = open();
+    ASSERT_EQ(tab.rows().size(), 50);
+    const auto* list = tab.findChild<QScrollArea*>(QStringLiteral("AccountList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "rows fit the list's width";
+    for (const QWidget* control : tab.rows().first()->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->isWindow())
+            continue;
+        const QRect inList(control->mapTo(list->viewport(), QPoint()), control->size());
+        EXPECT_TRUE(list->viewport()->rect().contains(inList))
+            << control->metaObject()->className() << " at " << inList.x() << "," << inList.y();
+    }
+    const QPushButton* add = buttonTitled(tab, QStringLiteral("Add Account…"));
+    ASSERT_NE(add, nullptr);
+    const QRect addInWindow(add->mapTo(settings.window.get(), QPoint()), add->size());
+    EXPECT_TRUE(settings.window->rect().contains(addInWindow));
+    test::saveScreenshot(*settings.window, QStringLiteral("settings-accounts-50"));
 }
 
 // A member may not touch an account shared on the desk, not even through its pickers (making it

@@ -89,6 +89,8 @@ AccountSettingsRow::AccountSettingsRow(bool belowAnother, QWidget* parent)
     symbol->setPixmap(symbolIcon(QStringLiteral("envelope.circle.fill"), Theme::accent())
                           .pixmap(accountSymbolSize, accountSymbolSize));
 
+    // The address and both servers wrap rather than push the buttons out of the window.
+    m_caption->setWordWrap(true);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
     titleLine->addWidget(m_title);
