@@ -15,15 +15,16 @@
 // Goal: HTML median under 100 ms, of 20.
 #include "BenchMain.h"
 #include "StoreOverCache.h"
+#include "Timing.h"
 
 #include "Views/AttachmentFiles.h"
 #include "Views/HTMLMailWebView.h"
-#include "Views/MailPage.h"
 #include "Views/MailViewServices.h"
 #include "Views/MessageDetailView.h"
 #include "Views/MessageListModel.h"
 #include "Views/MessageListView.h"
 #include "Views/MessageReaderPane.h"
+#include "support/gui/GuiProcess.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -34,8 +35,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -45,7 +44,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int messageCount = 100'000;
 constexpr int samples = 20;
@@ -56,17 +55,6 @@ constexpr int paintTimeoutMs = 10'000;
 // How long a paint may follow the end of a page's load before the frame painted during the load counts.
 constexpr int lateFrameWaitMs = 1'000;
 
-double millisecondsSince(Clock::time_point start, Clock::time_point end = Clock::now())
-{
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
 bool holdsText(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty();
@@ -75,11 +63,11 @@ bool holdsText(const std::optional<QString>& text)
 // Plain-text mail among the newest messages, in the folder the benchmarks may change (the cache
 // empties it when opened): copies of the newest generated messages without their HTML, each dated
 // just after its original.
-void addPlainTextMessages(bench::GeneratedCache& cache)
+void addPlainTextMessages(GeneratedCache& cache)
 {
     QList<EmailMessage> messages;
     for (quint32 index = 0; index < plainTextCount; ++index) {
-        EmailMessage message = cache.generator.message(cache.size - index, bench::incoming);
+        EmailMessage message = cache.generator.message(cache.size - index, incoming);
         message.htmlBody.reset();
         message.attachments.clear();
         message.hasAttachments = false;
@@ -150,11 +138,11 @@ private:
     QEventLoop loop_;
 };
 
-struct ReaderOnScreen : bench::StoreOverCache {
+struct ReaderOnScreen : StoreOverCache {
     ReaderOnScreen()
         : StoreOverCache(messageCount)
     {
-        addPlainTextMessages(bench::generatedCache(messageCount));
+        addPlainTextMessages(generatedCache(messageCount));
         // The reader loads a message's body through its account.
         store->setAccounts(database->loadAccounts());
         store->setWorkspaces(database->loadWorkspaces());
@@ -178,7 +166,7 @@ struct ReaderOnScreen : bench::StoreOverCache {
         for (const EmailMessage& message : store->messages()) {
             if (!message.isRead)
                 continue;
-            (message.folderName == bench::incoming ? plainTextIDs : htmlIDs).append(message.id());
+            (message.folderName == incoming ? plainTextIDs : htmlIDs).append(message.id());
         }
         if (std::min(plainTextIDs.size(), htmlIDs.size()) < samples + warmUps)
             qFatal("Too few messages of each kind listed.");
@@ -260,12 +248,12 @@ struct ReaderOnScreen : bench::StoreOverCache {
         if (!painted || !bodyHeld || !settled)
             return std::nullopt;
         if (html && loadStarted && loadFinished) {
-            htmlStages.bodyHeld.push_back(millisecondsSince(start, *bodyHeld));
-            htmlStages.loadStarted.push_back(millisecondsSince(start, *loadStarted));
-            htmlStages.loadFinished.push_back(millisecondsSince(start, *loadFinished));
+            htmlStages.bodyHeld.push_back(millisecondsBetween(start, *bodyHeld));
+            htmlStages.loadStarted.push_back(millisecondsBetween(start, *loadStarted));
+            htmlStages.loadFinished.push_back(millisecondsBetween(start, *loadFinished));
             htmlStages.framesBeforeLoadEnd += frameBeforeLoadEnd ? 1 : 0;
         }
-        return millisecondsSince(start, *painted);
+        return millisecondsBetween(start, *painted);
     }
 
     std::unique_ptr<QSplitter> window;
@@ -313,16 +301,12 @@ void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
                 html ? "no plain-text body painted within 10 s" : "no HTML body painted within 10 s");
             break;
         }
-        state.SetIterationTime(*html / 1000);
-        htmlTimes.push_back(*html);
+        recordIteration(state, htmlTimes, *html);
         plainTimes.push_back(*plain);
     }
     if (htmlTimes.empty())
         return;
-    state.counters["median_ms"] = median(htmlTimes);
-    state.counters["worst_ms"] = *std::max_element(htmlTimes.begin(), htmlTimes.end());
-    state.counters["plain_median_ms"] = median(plainTimes);
-    state.counters["ratio_to_plain"] = median(htmlTimes) / std::max(median(plainTimes), 0.001);
+    reportBesidePeer(state, htmlTimes, plainTimes, "plain");
     state.counters["body_held_median_ms"] = median(screen.htmlStages.bodyHeld);
     state.counters["load_started_median_ms"] = median(screen.htmlStages.loadStarted);
     state.counters["load_finished_median_ms"] = median(screen.htmlStages.loadFinished);
@@ -334,9 +318,6 @@ BENCHMARK(BM_RowClickToHTMLBodyPainted)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    registerMailViewSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kaplo::test::prepareForWebEngine();
     return kaplo::bench::runBenchmarks<QApplication>(argc, argv, [] { shared.reset(); });
 }

@@ -10,6 +10,7 @@
 //
 // Goal: under 200 ms, median of 7.
 #include "BenchMain.h"
+#include "Timing.h"
 
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
@@ -29,7 +30,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -38,7 +38,7 @@
 namespace {
 
 using namespace kaplo;
-using Clock = std::chrono::steady_clock;
+using namespace kaplo::bench;
 
 constexpr int samples = 7;
 constexpr int accountCount = 50;
@@ -179,19 +179,13 @@ struct AppOverCache {
         }
         if (!watch.painted)
             return std::nullopt;
-        return std::chrono::duration<double, std::milli>(watch.end - start).count();
+        return millisecondsBetween(start, watch.end);
     }
 
     QTemporaryDir folder;
     std::unique_ptr<KaploApp> app;
     QAction* settings = nullptr;
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
 
 std::unique_ptr<AppOverCache> filledApp;
 std::unique_ptr<AppOverCache> emptyApp;
@@ -217,14 +211,10 @@ void BM_SettingsFirstFrame(benchmark::State& state)
             state.SkipWithError("the settings window never painted");
             break;
         }
-        state.SetIterationTime(*elapsed / 1000);
-        filled.push_back(*elapsed);
+        recordIteration(state, filled, *elapsed);
         empty.push_back(*peer);
     }
-    state.counters["median_ms"] = median(filled);
-    state.counters["worst_ms"] = filled.empty() ? 0 : *std::max_element(filled.begin(), filled.end());
-    state.counters["empty_median_ms"] = median(empty);
-    state.counters["ratio_to_empty"] = median(filled) / std::max(median(empty), 0.001);
+    reportBesidePeer(state, filled, empty, "empty");
     state.counters["first_open_ms"] = *firstFilled;
     state.counters["empty_first_open_ms"] = *firstEmpty;
 }

@@ -19,9 +19,14 @@ namespace kaplo::bench {
 
 using Clock = std::chrono::steady_clock;
 
+inline double millisecondsBetween(Clock::time_point start, Clock::time_point end)
+{
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
 inline double millisecondsSince(Clock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return millisecondsBetween(start, Clock::now());
 }
 
 // How long `step` took to return.
