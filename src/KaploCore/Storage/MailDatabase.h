@@ -86,7 +86,8 @@ public:
     // file it creates is its owner's alone, and an existing file is made so. Throws MailDatabaseError
     // (always openFailed), or std::filesystem::filesystem_error when the file's folder cannot be made.
     // A file written by a newer version is refused before anything in it changes. An older file is
-    // upgraded in place, once; when that takes over a second, the observer (without one, the log)
+    // upgraded in place, once, and made smaller afterwards when the upgrade freed much of it and its
+    // disk has room for that; when this takes over a second, the observer (without one, the log)
     // hears how it goes.
     explicit MailDatabase(const QString& databasePath, const CacheUpgradeObserver& observer = {});
     ~MailDatabase();
