@@ -51,9 +51,9 @@ fi
 "${ctest_runner[@]}" env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine"
 
-# The core's unit and integration tests once more, in one build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (no window, no benchmarks), against the same servers. Leaks are reported
-# too; any report fails its test.
+# The unit and integration tests of the core, the app state and the composer's model once more, in one
+# build with AddressSanitizer and UndefinedBehaviorSanitizer (no window, no benchmarks), against the
+# same servers. Leaks are reported too; any report fails its test.
 sanitize_dir="$FENNOWICK_ROOT/build-sanitize"
 configure_and_build "$sanitize_dir" -DFENNOWICK_SANITIZE=ON -DFENNOWICK_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \

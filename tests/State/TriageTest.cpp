@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -739,6 +740,17 @@ TEST(Triage, UndoOfASharedItemSendsThePreviousRecordStampedLater)
     EXPECT_EQ(sent.value("status").toString(), "waiting_on");
     EXPECT_GT(sent.value("updatedAt").toDouble(), filedAt);
     EXPECT_EQ(fixture.upserted(), QStringList({ idOf(deskShared), idOf(deskShared) }));
+}
+
+// No one awaits an upsert, and a network call still running while the application object is destroyed
+// never ends (the program would never exit): the store ends its upserts before it goes.
+TEST(Triage, NoUpsertOutlivesTheStore)
+{
+    TeamFixture fixture;
+    ASSERT_TRUE(saved(fixture.store().setStatusNote("call Bo", seeded(deskShared))));
+    fixture.harness.destroyStore();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    EXPECT_EQ(fixture.upserted(), QStringList { idOf(deskShared) });
 }
 
 }  // namespace

@@ -275,12 +275,6 @@ TEST(TeamEventStreamTest, FailuresWaitTheFailureWait)
         std::function<void(LocalHttpServer&)> breakStream;
         std::chrono::milliseconds inactivity;
     } rows[] = {
-        { "dropped inside a chunk",
-            [](LocalHttpServer& server) {
-                server.sendRaw(0, "40\r\nevent: b\n");
-                server.dropStream(0);
-            },
-            1h },
         { "line beyond the limit", [](LocalHttpServer& server) { server.sendChunk(0, QByteArray(65, 'x')); },
             1h },
         { "silence", [](LocalHttpServer&) {}, 500ms },
@@ -300,6 +294,26 @@ TEST(TeamEventStreamTest, FailuresWaitTheFailureWait)
         ASSERT_TRUE(server.waitForStreams(2));
         EXPECT_GE(std::chrono::steady_clock::now() - broken, 300ms);
     }
+}
+
+// Qt's HTTP client reports a connection that the server drops inside a chunk either as a failed read or,
+// when it finds the socket closed while it reads the body, as the body's normal end (it does not check
+// that a chunked body reached its last chunk). The stream cannot tell the two apart, so it connects again
+// after the failure wait or at once. (After such an end Qt may also send the next request on two
+// connections and read only one of them, so this test does not write to the new stream.)
+TEST(TeamEventStreamTest, ADroppedConnectionIsConnectedToAgain)
+{
+    LocalHttpServer server;
+    server.setDefaultResponse(ScriptedHttpResponse::eventStream());
+    StreamRun run(server.url(), timings(1h, 300ms));
+    ASSERT_TRUE(server.waitForStreams(1));
+    server.sendChunk(0, "event: a\ndata: {}\n");
+    ASSERT_TRUE(run.waitForEvents(1));
+    server.sendRaw(0, "40\r\nevent: cut\n");
+    server.dropStream(0);
+
+    ASSERT_TRUE(server.waitForStreams(2));
+    EXPECT_EQ(run.events(), QStringList { "a" });
 }
 
 TEST(TeamEventStreamTest, LinesMoreOftenThanTheInactivityTimeoutKeepTheConnection)

@@ -7,6 +7,7 @@
 #include "State/SystemEvents.h"
 
 #include <QSettings>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -161,6 +162,10 @@ MailStore::~MailStore()
     stopTeamEventStream();
     for (const auto& [accountID, monitor] : idleMonitors_)
         monitor->stop();
+    // The team server's calls run on the global pool, and no one awaits an upsert. They end here, while
+    // the application object still exists: a network call still running once that object is being
+    // destroyed never ends, and its destructor would wait for the pool for ever.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 MailDatabase& MailStore::database() const
