@@ -295,9 +295,11 @@ TEST_F(SeededDesks, SwitchingDesksResetsFiltersLoadsTheDesksTraysAndLeavesTrayVi
         EXPECT_EQ(store().searchText(), QStringLiteral("hello"));
         EXPECT_EQ(store().selectedMessageID(), std::nullopt);
         EXPECT_TRUE(store().selectedMessageIDs().isEmpty());
+        // Both lists, not only the members: the previous row left the other desk's members in place.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return !store().deskMembers().isEmpty() && store().deskMembers().first().deskID == otherDesk;
+                return !store().deskMembers().isEmpty() && store().deskMembers().first().deskID == otherDesk
+                    && !store().trays().isEmpty() && store().trays().first().deskID == otherDesk;
             },
             10'000));
         EXPECT_EQ(store().deskMembers().size(), 1);
