@@ -117,13 +117,16 @@ IMAPFolderSelection IMAPConnection::selectFolder(const QString& mailbox, bool re
             = IMAPResponseParser::parseConditionResponse(response);
         if (!condition)
             continue;
-        const std::optional<quint32> number = condition->codeArguments.size() == 1
-            ? condition->codeArguments.first().uint32Value()
-            : std::nullopt;
-        if (condition->code == QLatin1String("UIDVALIDITY") && number)
-            selection.uidValidity = *number;
-        else if (condition->code == QLatin1String("UIDNEXT") && number)
-            selection.uidNext = *number;
+        // A code without exactly one number leaves the counter as it was.
+        const auto numberOr = [&condition](quint32 current) {
+            return condition->codeArguments.size() == 1
+                ? condition->codeArguments.first().uint32Value().value_or(current)
+                : current;
+        };
+        if (condition->code == QLatin1String("UIDVALIDITY"))
+            selection.uidValidity = numberOr(selection.uidValidity);
+        else if (condition->code == QLatin1String("UIDNEXT"))
+            selection.uidNext = numberOr(selection.uidNext);
         else if (condition->code == QLatin1String("READ-ONLY"))
             selection.readOnly = true;
     }
