@@ -968,6 +968,11 @@ private:
             setBannerError(outcome.errorMessage());
         return static_cast<bool>(outcome);
     }
+    // The steps of creating and updating a desk from its cache write to its mirror on the team server;
+    // false when the write or the reload failed, or the store went meanwhile.
+    QCoro::Task<bool> storeDesk(Desk desk, bool isNew);
+    // The steps of adding and updating a tray from its cache write on.
+    QCoro::Task<> storeTray(DeskTray tray);
     // The steps of adding and updating a workspace from its cache write on.
     QCoro::Task<> storeWorkspace(BusinessWorkspace workspace);
     // Under the mirror rule for an item shared or not, runs one team-server call on a worker thread;
@@ -1065,6 +1070,8 @@ private:
     // Returns due deferred items, restarts every IDLE watch, syncs every account and, signed in to a
     // team, merges the team's state; never fails.
     QCoro::Task<> handleSystemWakeOrReconnect();
+    // Starts a new watch of every account, then sends the outbox and syncs every account.
+    QCoro::Task<> watchSendAndSyncEveryAccount();
     // Every interval of boot time (asleep included) returns due deferred items, reloading the view
     // when any came back. Replaces a loop already running.
     void startDeferredWakeLoop();

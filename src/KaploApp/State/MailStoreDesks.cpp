@@ -61,7 +61,6 @@ QCoro::Task<> MailStore::mirror(bool itemIsShared, std::function<void(const Team
 
 QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colorHex, bool isShared)
 {
-    const QPointer self(this);
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
@@ -73,29 +72,15 @@ QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colo
         co_return;
     const Desk desk { QStringLiteral("desk_") + shortRandomID(), name, iconName, colorHex, isShared,
         *sortOrder };
-
-    const auto saveCall = onDatabase([desk](MailDatabase& database) { database.saveDesk(desk, true); });
-    const auto saved = co_await saveCall;
-    if (!self || !succeeded(saved))
-        co_return;
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
-        co_return;
-    setDesks(*loaded);
-
-    QCoro::Task<> sent = mirror(
-        desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
-    co_await sent;
-    if (!self)
-        co_return;
-    switchDesk(desk.id);
+    QCoro::Task<bool> stored = storeDesk(desk, true);
+    const bool created = co_await stored;
+    if (created)
+        switchDesk(desk.id);
 }
 
 QCoro::Task<> MailStore::updateDesk(
     Desk desk, QString name, QString iconName, QString colorHex, bool isShared)
 {
-    const QPointer self(this);
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
@@ -103,24 +88,32 @@ QCoro::Task<> MailStore::updateDesk(
     desk.iconName = iconName;
     desk.colorHex = colorHex;
     desk.isShared = isShared;
+    QCoro::Task<bool> stored = storeDesk(desk, false);
+    const bool updated = co_await stored;
+    if (!updated)
+        co_return;
+    QCoro::Task<> reloaded = reloadActiveView();
+    co_await reloaded;
+}
 
-    const auto saveCall = onDatabase([desk](MailDatabase& database) { database.saveDesk(desk, false); });
+QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
+{
+    const QPointer self(this);
+    const auto saveCall
+        = onDatabase([desk, isNew](MailDatabase& database) { database.saveDesk(desk, isNew); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
-        co_return;
+        co_return false;
     const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
     const auto loaded = co_await loadCall;
     if (!self || !succeeded(loaded))
-        co_return;
+        co_return false;
     setDesks(*loaded);
 
     QCoro::Task<> sent = mirror(
         desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
     co_await sent;
-    if (!self)
-        co_return;
-    QCoro::Task<> reloaded = reloadActiveView();
-    co_await reloaded;
+    co_return static_cast<bool>(self);
 }
 
 QCoro::Task<> MailStore::deleteDesk(Desk desk)

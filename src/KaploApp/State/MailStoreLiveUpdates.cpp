@@ -81,21 +81,27 @@ QCoro::Task<> MailStore::handleSystemWakeOrReconnect()
         co_return;
 
     // Sessions opened before a suspend or on the old network are dead, though no read has failed yet.
+    auto liveTask = watchSendAndSyncEveryAccount();
+    co_await liveTask;
+    if (!self || !teamSession_)
+        co_return;
+    // Team events sent while the machine slept or was offline are lost; the snapshot has their result.
+    auto teamMergeTask = syncTeamStateFromServer();
+    co_await teamMergeTask;
+}
+
+QCoro::Task<> MailStore::watchSendAndSyncEveryAccount()
+{
+    const QPointer self(this);
     const QList<IMAPAccount> accountsToWatch = accounts_;
     for (const IMAPAccount& account : accountsToWatch)
         startIdleForAccount(account);
-
     auto flushTask = flushOutbox();
     co_await flushTask;
     if (!self)
         co_return;
     auto syncAllTask = syncAllAccounts();
     co_await syncAllTask;
-    if (!self || !teamSession_)
-        co_return;
-    // Team events sent while the machine slept or was offline are lost; the snapshot has their result.
-    auto teamMergeTask = syncTeamStateFromServer();
-    co_await teamMergeTask;
 }
 
 // --- Due deferred items ------------------------------------------------------------------------------

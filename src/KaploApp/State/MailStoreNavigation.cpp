@@ -12,19 +12,6 @@ namespace {
 
 constexpr qint64 listLimit = 500;
 
-QString statusTitle(WorkflowStatus status)
-{
-    switch (status) {
-    case WorkflowStatus::actionRequired:
-        return QStringLiteral("Needs action");
-    case WorkflowStatus::waitingOn:
-        return QStringLiteral("Waiting On");
-    case WorkflowStatus::deferred:
-        return QStringLiteral("Deferred");
-    }
-    Q_UNREACHABLE();
-}
-
 }  // namespace
 
 QCoro::Task<> MailStore::reloadActiveView()
@@ -223,7 +210,7 @@ QString MailStore::currentDestinationTitle() const
     case SidebarDestination::Kind::filingCabinet:
         return deskName + separator + QStringLiteral("Filing Cabinet");
     case SidebarDestination::Kind::deskGlobalStatus:
-        return deskName + separator + statusTitle(*destination_.status());
+        return deskName + separator + shortTitle(*destination_.status());
     }
     Q_UNREACHABLE();
 }

@@ -71,15 +71,8 @@ QCoro::Task<> MailStore::bootstrap()
     if (pendingInviteCode_)
         setShowWelcomeSheet(true);
     if (!accounts_.isEmpty()) {
-        const QList<IMAPAccount> accountsToWatch = accounts_;
-        for (const IMAPAccount& account : accountsToWatch)
-            startIdleForAccount(account);
-        auto flushTask = flushOutbox();
-        co_await flushTask;
-        if (!self)
-            co_return;
-        auto syncTask = syncAllAccounts();
-        co_await syncTask;
+        auto liveTask = watchSendAndSyncEveryAccount();
+        co_await liveTask;
     } else if (!pendingInviteCode_) {
         if (hasCompletedOnboarding_)
             setShowAddAccountSheet(true);

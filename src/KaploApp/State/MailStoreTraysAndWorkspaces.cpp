@@ -12,7 +12,6 @@ namespace kaplo {
 
 QCoro::Task<> MailStore::addCustomTray(QString name, QString iconName, QString colorHex)
 {
-    const QPointer self(this);
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
@@ -23,39 +22,26 @@ QCoro::Task<> MailStore::addCustomTray(QString name, QString iconName, QString c
     const std::optional<qint64> sortOrder = nextSortOrder(orders, 5, QStringLiteral("tray"));
     if (!sortOrder)
         co_return;
-    const DeskTray tray { activeDeskID_ + QStringLiteral("::tray_") + shortRandomID(), activeDeskID_, name,
-        iconName, colorHex, TrayKind::custom, *sortOrder, false };
-
-    const auto saveCall = onDatabase([tray](MailDatabase& database) { database.saveTray(tray); });
-    const auto saved = co_await saveCall;
-    if (!self || !succeeded(saved))
-        co_return;
-    const auto loadCall
-        = onDatabase([deskID = activeDeskID_](MailDatabase& database) { return database.loadTrays(deskID); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
-        co_return;
-    setTrays(*loaded);
-
-    QCoro::Task<> sent = mirror(activeDesk().isShared,
-        [tray](const TeamSession& session) { TeamSyncClient::upsertTray(session, tray); });
-    co_await sent;
-    if (!self)
-        co_return;
-    QCoro::Task<> reloaded = reloadActiveView();
-    co_await reloaded;
+    QCoro::Task<> stored = storeTray(DeskTray { activeDeskID_ + QStringLiteral("::tray_") + shortRandomID(),
+        activeDeskID_, name, iconName, colorHex, TrayKind::custom, *sortOrder, false });
+    co_await stored;
 }
 
 QCoro::Task<> MailStore::updateTray(DeskTray tray, QString name, QString iconName, QString colorHex)
 {
-    const QPointer self(this);
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
     tray.name = name;
     tray.iconName = iconName;
     tray.colorHex = colorHex;
+    QCoro::Task<> stored = storeTray(tray);
+    co_await stored;
+}
 
+QCoro::Task<> MailStore::storeTray(DeskTray tray)
+{
+    const QPointer self(this);
     const auto saveCall = onDatabase([tray](MailDatabase& database) { database.saveTray(tray); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))

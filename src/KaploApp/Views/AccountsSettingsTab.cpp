@@ -120,12 +120,8 @@ AccountSettingsRow::AccountSettingsRow(bool belowAnother, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(8);
-    if (belowAnother) {
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Sunken);
-        layout->addWidget(divider);
-    }
+    if (belowAnother)
+        layout->addWidget(sunkenDivider(this));
     layout->addLayout(firstLine);
     layout->addLayout(secondLine);
 

@@ -587,9 +587,7 @@ void AddAccountSheet::refresh()
                 ? symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), Theme::orange()).pixmap(16, 16)
                 : symbolIcon(QStringLiteral("checkmark.circle.fill"), Theme::green()).pixmap(16, 16));
         m_statusText->setText(*model.statusMessage());
-        QPalette palette = m_statusText->palette();
-        palette.setColor(QPalette::WindowText, isError ? Theme::primary() : Theme::secondary());
-        m_statusText->setPalette(palette);
+        setForeground(*m_statusText, isError ? Theme::primary() : Theme::secondary());
     }
 
     m_test->setVisible(model.showsTestButton());

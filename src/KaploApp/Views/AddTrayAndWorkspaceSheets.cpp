@@ -33,11 +33,8 @@ QLabel* styledLabel(
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::font(style, weight));
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::secondary());
-        label->setPalette(palette);
-    }
+    if (secondary)
+        setForeground(*label, Theme::secondary());
     return label;
 }
 

@@ -81,9 +81,7 @@ AttachmentChip::AttachmentChip(EmailAttachment attachment, AttachmentServices se
     auto* size = new QLabel(sizeText(attachment_.sizeBytes), this);
     size->setFont(Theme::font(TextStyle::caption2));
     size->setObjectName(QStringLiteral("attachmentSize"));
-    QPalette secondary = size->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary());
-    size->setPalette(secondary);
+    setForeground(*size, Theme::secondary());
     texts->addWidget(name);
     texts->addWidget(size);
     row->addLayout(texts);

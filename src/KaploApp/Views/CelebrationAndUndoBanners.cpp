@@ -134,9 +134,7 @@ CelebrationOverlayBanner::CelebrationOverlayBanner(QWidget* parent)
     m_title->setFont(Theme::font(TextStyle::callout, QFont::DemiBold));
     m_subtitle->setFont(Theme::font(TextStyle::caption));
     m_subtitle->setMaximumWidth(celebrationTextWidth);
-    QPalette secondaryText = m_subtitle->palette();
-    secondaryText.setColor(QPalette::WindowText, Theme::secondary());
-    m_subtitle->setPalette(secondaryText);
+    setForeground(*m_subtitle, Theme::secondary());
     connect(m_close, &QToolButton::clicked, this, &CelebrationOverlayBanner::dismissRequested);
 
     auto* texts = new QVBoxLayout;

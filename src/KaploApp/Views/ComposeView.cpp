@@ -32,14 +32,7 @@ constexpr int labelWidth = 58;
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, withOpacity(Theme::secondary(), 0.3));
-    line->setPalette(palette);
-    return line;
+    return hairline(withOpacity(Theme::secondary(), 0.3), parent);
 }
 
 // A band of the window: its own background at `opacity` of `color`, and the given padding.
@@ -56,21 +49,13 @@ QWidget* band(
     return widget;
 }
 
-void setTextColor(QWidget& widget, const QColor& color)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget.setPalette(palette);
-}
-
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFixedWidth(labelWidth);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFont(Theme::font(TextStyle::callout));
-    setTextColor(*label, Theme::secondary());
+    setForeground(*label, Theme::secondary());
     label->setBuddy(buddy);
     return label;
 }
@@ -387,7 +372,7 @@ QWidget* ComposeView::buildAddressBlock()
     m_ccBccButton->setFont(Theme::font(TextStyle::caption));
     m_ccBccButton->setCursor(Qt::PointingHandCursor);
     m_ccBccButton->setAccessibleName(QStringLiteral("Cc / Bcc"));
-    setTextColor(*m_ccBccButton, Theme::accent());
+    setForeground(*m_ccBccButton, Theme::accent());
     connect(m_ccBccButton, &QPushButton::clicked, this, [this] {
         m_model->setShowCcBcc(true);
         m_cc->setFocus();
@@ -434,7 +419,7 @@ QWidget* ComposeView::buildFormattingBar()
     m_formatIndicator = new QLabel(QStringLiteral("Plain / Clean HTML"), bar);
     m_formatIndicator->setObjectName(QStringLiteral("formatIndicator"));
     m_formatIndicator->setFont(Theme::font(TextStyle::caption2));
-    setTextColor(*m_formatIndicator, Theme::tertiary());
+    setForeground(*m_formatIndicator, Theme::tertiary());
     row->addWidget(bold);
     row->addWidget(italic);
     row->addWidget(underline);
@@ -461,7 +446,7 @@ QWidget* ComposeView::buildSignatureCard()
     m_signatureBadge->setContentsMargins(5, 1, 5, 1);
     m_signatureDetails = new QLabel(card);
     m_signatureDetails->setFont(Theme::font(TextStyle::caption2));
-    setTextColor(*m_signatureDetails, Theme::secondary());
+    setForeground(*m_signatureDetails, Theme::secondary());
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     titleRow->addWidget(m_signatureTitle);
@@ -537,7 +522,7 @@ QWidget* ComposeView::buildFooter()
     m_draftNoticeText = new QLabel(m_draftNotice);
     m_draftNoticeText->setObjectName(QStringLiteral("draftNotice"));
     m_draftNoticeText->setFont(Theme::font(TextStyle::caption2));
-    setTextColor(*m_draftNoticeText, Theme::secondary());
+    setForeground(*m_draftNoticeText, Theme::secondary());
     auto* discard = new QPushButton(QStringLiteral("Discard"), m_draftNotice);
     discard->setFlat(true);
     discard->setAutoDefault(false);
@@ -548,7 +533,7 @@ QWidget* ComposeView::buildFooter()
     m_smtpStatus = new QLabel(footer);
     m_smtpStatus->setObjectName(QStringLiteral("smtpStatus"));
     m_smtpStatus->setFont(Theme::font(TextStyle::caption));
-    setTextColor(*m_smtpStatus, Theme::secondary());
+    setForeground(*m_smtpStatus, Theme::secondary());
 
     row->addWidget(attach);
     row->addWidget(m_signatureMenu);

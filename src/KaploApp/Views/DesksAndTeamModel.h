@@ -103,7 +103,6 @@ public:
     [[nodiscard]] const QString& inviteEmail() const { return m_inviteEmail; }
     [[nodiscard]] const QString& inviteName() const { return m_inviteName; }
     [[nodiscard]] TeamRole inviteRole() const { return m_inviteRole; }
-    [[nodiscard]] bool isInviting() const { return m_isInviting; }
     [[nodiscard]] const std::optional<QString>& inviteError() const { return m_inviteError; }
     [[nodiscard]] const std::optional<TeamInvite>& latestCreatedInvite() const
     {

@@ -73,10 +73,7 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     };
     for (const auto& [name, color] : chips) {
         auto* chip = new QFrame(this);
-        chip->setAutoFillBackground(true);
-        QPalette background = chip->palette();
-        background.setColor(QPalette::Window, Theme::controlBackground());
-        chip->setPalette(background);
+        fillBackground(*chip, Theme::controlBackground());
         auto* stack = new QVBoxLayout(chip);
         stack->setContentsMargins(12, 8, 12, 8);
         stack->setSpacing(2);
@@ -88,10 +85,7 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
         counters->addWidget(chip, 1);
     }
     column->addLayout(counters);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    column->addWidget(divider);
+    column->addWidget(sunkenDivider(this));
 
     m_content = new QStackedWidget(this);
     m_loadingPage = new QWidget(m_content);

@@ -49,8 +49,6 @@ public:
     // request made meanwhile is not the view's to carry out later.
     void recordRequestCounters(qint64 printRequestID, qint64 pdfExportRequestID);
 
-    [[nodiscard]] MailPage* mailPage() const { return page_; }
-
     // Whether the HTML holds a double- or single-quoted src attribute starting with "http", or a CSS
     // "url(" directly followed by "http", letter case aside.
     [[nodiscard]] static bool containsRemoteResources(const QString& html);

@@ -62,9 +62,6 @@ public:
     // on no request of an earlier document gets through.
     void loadDocument(MailDocument document);
 
-    // The address the current document is shown under; its host names this load alone.
-    [[nodiscard]] QUrl documentUrl() const { return documentUrl_; }
-
 Q_SIGNALS:
     // An http or https request of the current document was refused because remote content is off.
     void remoteContentBlocked();

@@ -119,9 +119,7 @@ QWidget* MainMailWindow::buildErrorStrip()
     row->addWidget(m_errorText, 1, Qt::AlignVCenter);
     row->addWidget(dismiss, 0, Qt::AlignVCenter);
 
-    auto* divider = new QFrame(m_errorStrip);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    auto* divider = sunkenDivider(m_errorStrip);
 
     auto* column = new QVBoxLayout(m_errorStrip);
     column->setContentsMargins(0, 0, 0, 0);

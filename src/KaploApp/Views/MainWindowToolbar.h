@@ -28,7 +28,6 @@ public:
     [[nodiscard]] QAction& sync() const { return *m_sync; }
     [[nodiscard]] QAction& compose() const { return *m_compose; }
     [[nodiscard]] QToolButton& drafts() const { return *m_drafts; }
-    [[nodiscard]] QAction& draftsAction() const { return *m_draftsAction; }
     [[nodiscard]] QAction& reply() const { return *m_reply; }
     [[nodiscard]] QAction& fileOrRestore() const { return *m_fileOrRestore; }
     [[nodiscard]] QAction& readMark() const { return *m_readMark; }

@@ -35,9 +35,7 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
         QStringLiteral("Select an item from the list to read and manage its status."), placeholder_);
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
-    QPalette secondary = description->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary());
-    description->setPalette(secondary);
+    setForeground(*description, Theme::secondary());
     column->addWidget(description);
     column->addStretch();
     addWidget(placeholder_);

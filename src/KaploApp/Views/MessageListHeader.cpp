@@ -146,9 +146,7 @@ MessageListHeader::MessageListHeader(MailStore& store, QWidget* parent)
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setFont(Theme::font(TextStyle::caption));
-    QPalette secondary = m_subtitle->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary());
-    m_subtitle->setPalette(secondary);
+    setForeground(*m_subtitle, Theme::secondary());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     m_syncBadge
@@ -177,11 +175,6 @@ QString MessageListHeader::title() const
 QString MessageListHeader::subtitle() const
 {
     return m_subtitle->text();
-}
-
-bool MessageListHeader::showsSyncIndicator() const
-{
-    return !m_syncBadge->isHidden();
 }
 
 std::optional<TraySummaryMetrics> MessageListHeader::activeTrayMetrics(const MailStore& store)

@@ -32,7 +32,6 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QWidget* icon() const { return m_icon; }
-    [[nodiscard]] bool showsSyncIndicator() const;
     [[nodiscard]] QWidget* workspacePills() const { return m_workspaceRow; }
     [[nodiscard]] QWidget* filterArea() const { return m_filterArea; }
 

@@ -40,11 +40,8 @@ QLabel* textLabel(const QString& text, TextStyle style, bool secondary, bool cen
     label->setFont(Theme::font(style));
     label->setWordWrap(true);
     label->setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::secondary());
-        label->setPalette(palette);
-    }
+    if (secondary)
+        setForeground(*label, Theme::secondary());
     return label;
 }
 
@@ -203,10 +200,7 @@ MessageListView::MessageListView(MailStore& store, const SmartDateFormatter& dat
     column->setSpacing(0);
     m_header = new MessageListHeader(store, this);
     column->addWidget(m_header);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    column->addWidget(divider);
+    column->addWidget(sunkenDivider(this));
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(buildListArea());

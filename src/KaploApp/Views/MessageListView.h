@@ -76,8 +76,6 @@ public:
     [[nodiscard]] Content content() const;
     // The page shown for the content, for tests and screenshots.
     [[nodiscard]] QWidget* contentPage() const;
-    // The area over which the bulk bar floats.
-    [[nodiscard]] QWidget& listArea() const { return *m_listArea; }
     [[nodiscard]] BulkActionBar& bulkActionBar() const { return *m_bulkBar; }
     // Whether the bulk bar is in or coming in (it shows from two selected messages).
     [[nodiscard]] bool showsBulkActionBar() const;

@@ -45,32 +45,20 @@ QString displayNameOf(const EmailAddress& address)
 
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, withOpacity(Theme::primary(), 0.12));
-    line->setPalette(palette);
-    return line;
+    return hairline(withOpacity(Theme::primary(), 0.12), parent);
 }
 
 // A section with a background of its own colour.
 QWidget* tintedSection(const QColor& background, QWidget* parent)
 {
     auto* section = new QWidget(parent);
-    section->setAutoFillBackground(true);
-    QPalette palette = section->palette();
-    palette.setColor(QPalette::Window, background);
-    section->setPalette(palette);
+    fillBackground(*section, background);
     return section;
 }
 
 void setSecondary(QLabel* label)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary());
-    label->setPalette(palette);
+    setForeground(*label, Theme::secondary());
 }
 
 QLabel* selectableLabel(const QFont& font, QWidget* parent)
@@ -91,10 +79,7 @@ QScrollArea* horizontalStrip(QWidget* row, const QColor& background, QWidget* pa
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setWidget(row);
-    scroll->setAutoFillBackground(true);
-    QPalette palette = scroll->palette();
-    palette.setColor(QPalette::Window, background);
-    scroll->setPalette(palette);
+    fillBackground(*scroll, background);
     scroll->viewport()->setAutoFillBackground(false);
     row->setAutoFillBackground(false);
     return scroll;

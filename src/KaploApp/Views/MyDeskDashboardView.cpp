@@ -192,9 +192,7 @@ QLabel* styledLabel(const QString& text, const QFont& font, const QColor& color)
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setForeground(*label, color);
     return label;
 }
 
@@ -450,9 +448,7 @@ void MyDeskDashboardView::refresh()
         needsAction == 0 ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("bolt.circle.fill"),
         attentionColor)
                                      .pixmap(side, side));
-    QPalette palette = m_attentionText->palette();
-    palette.setColor(QPalette::WindowText, attentionColor);
-    m_attentionText->setPalette(palette);
+    setForeground(*m_attentionText, attentionColor);
     m_attentionText->setText(attentionText(needsAction));
 
     m_reviewReception->setVisible(dashboard.receptionCount >= 1);

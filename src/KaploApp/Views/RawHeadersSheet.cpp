@@ -43,9 +43,4 @@ RawHeadersSheet::RawHeadersSheet(const EmailMessage& message, QWidget* parent)
     column->addWidget(text_, 1);
 }
 
-QString RawHeadersSheet::shownText() const
-{
-    return text_->toPlainText();
-}
-
 }  // namespace kaplo

@@ -14,8 +14,6 @@ class RawHeadersSheet final : public QDialog {
 public:
     explicit RawHeadersSheet(const EmailMessage& message, QWidget* parent = nullptr);
 
-    [[nodiscard]] QString shownText() const;
-
 private:
     QPlainTextEdit* text_ = nullptr;
 };

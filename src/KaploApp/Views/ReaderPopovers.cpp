@@ -89,9 +89,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setFont(Theme::font(TextStyle::caption));
     label->setWordWrap(true);
-    QPalette secondary = label->palette();
-    secondary.setColor(QPalette::WindowText, Theme::secondary());
-    label->setPalette(secondary);
+    setForeground(*label, Theme::secondary());
     return label;
 }
 
@@ -167,10 +165,7 @@ DeferReminderPopover::DeferReminderPopover(
     }
     column->addLayout(presets);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    column->addWidget(divider);
+    column->addWidget(sunkenDivider(this));
 
     const QDateTime now = m_clock.now();
     const QDateTime dayAhead = now.toTimeZone(m_clock.zone).addDays(1);

@@ -61,9 +61,7 @@ QWidget* verticalDivider(int height, QWidget* parent)
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedHeight(height);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, withOpacity(Theme::primary(), 0.15));
-    line->setPalette(palette);
+    setForeground(*line, withOpacity(Theme::primary(), 0.15));
     return line;
 }
 
@@ -79,9 +77,7 @@ QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondary());
-    label->setPalette(palette);
+    setForeground(*label, Theme::secondary());
     return label;
 }
 

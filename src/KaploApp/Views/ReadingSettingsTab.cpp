@@ -283,9 +283,7 @@ QWidget* ReadingSettingsTab::buildOutboxSection()
 void ReadingSettingsTab::showOutbox()
 {
     const qsizetype pending = m_store.outboxItems().size();
-    QPalette shades = m_outboxCount->palette();
-    shades.setColor(QPalette::WindowText, pending == 0 ? Theme::secondary() : Theme::orange());
-    m_outboxCount->setPalette(shades);
+    setForeground(*m_outboxCount, pending == 0 ? Theme::secondary() : Theme::orange());
     m_outboxCount->setText(
         pending == 0 ? QStringLiteral("All caught up") : QStringLiteral("%1 pending").arg(pending));
     m_retryNow->setVisible(pending > 0);

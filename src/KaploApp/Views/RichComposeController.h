@@ -26,7 +26,6 @@ public:
 
     // The editor on screen; a command without one does nothing.
     void setTextView(QTextEdit* view) { m_textView = view; }
-    [[nodiscard]] QTextEdit* textView() const { return m_textView; }
 
     // A command reached the text; never false again.
     [[nodiscard]] bool hasFormatting() const { return m_hasFormatting; }

@@ -78,9 +78,7 @@ QLabel* plainLabel(const QString& text, QFont font, QColor color, QWidget* paren
 {
     QLabel* label = plainLabel(text, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setForeground(*label, color);
     return label;
 }
 

@@ -511,10 +511,7 @@ QWidget* SignaturesSettingsView::buildSidebar()
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("signatureSidebar"));
     sidebar->setFixedWidth(sidebarWidth);
-    sidebar->setAutoFillBackground(true);
-    QPalette palette = sidebar->palette();
-    palette.setColor(QPalette::Window, withOpacity(Theme::controlBackground(), 0.35));
-    sidebar->setPalette(palette);
+    fillBackground(*sidebar, withOpacity(Theme::controlBackground(), 0.35));
     auto* layout = new QVBoxLayout(sidebar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -168,7 +168,6 @@ public:
     [[nodiscard]] QListWidget& list() const { return *m_list; }
     [[nodiscard]] QToolButton& newButton() const { return *m_newButton; }
     [[nodiscard]] QMenu& newMenu() const { return *m_newMenu; }
-    [[nodiscard]] QPushButton& createButton() const { return *m_createButton; }
     [[nodiscard]] QMenu& createMenu() const { return *m_createMenu; }
     // Whether each pane shows its empty state.
     [[nodiscard]] bool showsEmptyList() const;
@@ -219,7 +218,6 @@ public:
         std::shared_ptr<ColorPicker> colorPicker, QWidget* parent = nullptr);
 
     [[nodiscard]] QLabel& bannerTitle() const { return *m_bannerTitle; }
-    [[nodiscard]] QLabel& bannerMessage() const { return *m_bannerMessage; }
     [[nodiscard]] QLineEdit& nameField() const { return *m_name; }
     [[nodiscard]] QComboBox& scopePicker() const { return *m_scope; }
     [[nodiscard]] QPushButton& deleteButton() const { return *m_delete; }

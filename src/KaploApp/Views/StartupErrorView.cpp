@@ -40,9 +40,7 @@ StartupErrorView::StartupErrorView(const std::optional<QString>& errorMessage, Q
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignCenter);
     description->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette secondaryText = description->palette();
-    secondaryText.setColor(QPalette::WindowText, Theme::secondary());
-    description->setPalette(secondaryText);
+    setForeground(*description, Theme::secondary());
 
     m_quitButton->setDefault(true);
     m_quitButton->setAutoDefault(true);

@@ -1,5 +1,6 @@
 #include "Views/Theme.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -177,15 +178,47 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QColor color,
     painter.restore();
 }
 
+void setForeground(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget.setPalette(palette);
+}
+
+void fillBackground(QWidget& widget, const QColor& color)
+{
+    widget.setAutoFillBackground(true);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+}
+
+QFrame* hairline(const QColor& color, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    setForeground(*line, color);
+    return line;
+}
+
+QFrame* sunkenDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 QLabel* styledLabel(
     const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
     auto* shown = new QLabel(text, parent);
     shown->setTextFormat(Qt::PlainText);
     shown->setFont(Theme::font(style, weight));
-    QPalette palette = shown->palette();
-    palette.setColor(QPalette::WindowText, color);
-    shown->setPalette(palette);
+    setForeground(*shown, color);
     return shown;
 }
 

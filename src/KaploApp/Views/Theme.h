@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QPainter;
 class QPainterPath;
@@ -69,6 +70,18 @@ void paintSoftShadow(
 
 // The colour with its opacity multiplied by the given factor.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);
+
+// The colour a widget draws its text in (a label's or a button's) and its frame's lines.
+void setForeground(QWidget& widget, const QColor& color);
+
+// A background of `color` that the widget fills itself.
+void fillBackground(QWidget& widget, const QColor& color);
+
+// A line one pixel high across a view, in `color`, between two of its parts.
+[[nodiscard]] QFrame* hairline(const QColor& color, QWidget* parent);
+
+// The desktop theme's own sunken line across a view, between two of its parts.
+[[nodiscard]] QFrame* sunkenDivider(QWidget* parent);
 
 // A label of plain text in a text style, weight and colour of the theme.
 [[nodiscard]] QLabel* styledLabel(

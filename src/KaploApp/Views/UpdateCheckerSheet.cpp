@@ -26,9 +26,7 @@ QLabel* textLabel(TextStyle style, const QColor& color, QFont::Weight weight = Q
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::font(style, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setForeground(*label, color);
     return label;
 }
 

@@ -254,10 +254,7 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    column->addWidget(divider);
+    column->addWidget(sunkenDivider(this));
 
     auto* body = new QWidget(this);
     auto* bodyColumn = new QVBoxLayout(body);
@@ -321,10 +318,7 @@ QWidget* WelcomeOnboardingDialog::buildHeader()
 {
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("welcomeHeader"));
-    header->setAutoFillBackground(true);
-    QPalette ground = header->palette();
-    ground.setColor(QPalette::Window, withOpacity(Theme::controlBackground(), 0.65));
-    header->setPalette(ground);
+    fillBackground(*header, withOpacity(Theme::controlBackground(), 0.65));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(18);
