@@ -5,6 +5,7 @@ FENNOWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 FENNOWICK_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
+  ccache  # reuses objects between builds and between clones of the tree on one machine
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qt6-image-formats-plugins  # reads TIFF signature logos
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
@@ -36,10 +37,24 @@ install_missing_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
+# The compiler cache lives in the user's cache folder, bounded in size. Paths under the tree's root are
+# rewritten relative to the build folder, and the build folder itself is not hashed, so a fresh clone in
+# another folder reuses the objects of the last build made on this machine.
+use_compiler_cache() {
+  command -v ccache >/dev/null || return 0
+  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+  export CCACHE_BASEDIR=$FENNOWICK_ROOT
+  export CCACHE_NOHASHDIR=true
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+  compiler_launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}
+
 # A Debug build unless the arguments, passed on to CMake after the defaults, say otherwise.
 configure_and_build() {
   local build_dir=$1
   shift
-  cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+  local compiler_launcher=()
+  use_compiler_cache
+  cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compiler_launcher[@]}" "$@"
   cmake --build "$build_dir" --parallel "${FENNOWICK_JOBS:-$(nproc)}"
 }

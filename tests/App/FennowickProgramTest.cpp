@@ -48,17 +48,10 @@ struct NewUser {
     QTemporaryDir home;
 };
 
-QString screenPath(const QString& name)
-{
-    const QDir screens(QStringLiteral(FENNOWICK_SCREENS_DIR));
-    screens.mkpath(QStringLiteral("."));
-    return screens.filePath(name + QStringLiteral(".png"));
-}
-
 TEST(FennowickProgramTest, ANewUserGetsTheMainWindowOverAFreshCache)
 {
     NewUser user;
-    const QString screenshot = screenPath(QStringLiteral("program-first-run"));
+    const QString screenshot = test::screenshotPath(QStringLiteral("program-first-run"));
     QFile::remove(screenshot);
     ASSERT_EQ(user.runUntilFirstFrame(screenshot), 0);
     EXPECT_TRUE(QFileInfo::exists(user.path(QStringLiteral("data/Fennowick/fennowick.sqlite"))));
@@ -72,7 +65,7 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
 {
     NewUser user;
     ASSERT_TRUE(QDir().mkpath(user.path(QStringLiteral("data/Fennowick/fennowick.sqlite"))));
-    const QString screenshot = screenPath(QStringLiteral("program-startup-error"));
+    const QString screenshot = test::screenshotPath(QStringLiteral("program-startup-error"));
     QFile::remove(screenshot);
     ASSERT_EQ(user.runUntilFirstFrame(screenshot), 0);
     const QImage frame(screenshot);

@@ -3,6 +3,7 @@
 // pass for good. When a fuzz run finds a new one, its artifact goes into the target's folder.
 
 #include "FuzzTarget.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ namespace {
 
 TEST(FuzzRegressionTest, EveryKeptInputPassesItsTarget)
 {
-    const QDir root(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/fuzz-regressions"));
+    const QDir root(test::testDataPath(QStringLiteral("fuzz-regressions")));
     const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_FALSE(folders.isEmpty()) << "no inputs under " << root.path().toStdString();
     for (const QString& target : folders) {

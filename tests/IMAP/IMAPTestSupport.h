@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IMAP/IMAPParser.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -49,7 +50,7 @@ inline constexpr const char* dovecotFixtures[] = {
 
 inline QByteArray readFixture(const QString& name)
 {
-    QFile file(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/IMAP/") + name);
+    QFile file(test::testDataPath(QStringLiteral("IMAP/") + name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();

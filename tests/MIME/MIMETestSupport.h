@@ -2,6 +2,7 @@
 
 // Readable failure output for the Qt values the parser tests compare, and fixture loading.
 
+#include "support/TestPaths.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -33,7 +34,7 @@ namespace kaplo::testing {
 
 inline QByteArray readFixture(const char* name)
 {
-    QFile file(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/MIME/") + QString::fromUtf8(name));
+    QFile file(kaplo::test::testDataPath(QStringLiteral("MIME/") + QString::fromUtf8(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

@@ -3,6 +3,7 @@
 #include "MIME/MIMEEngine.h"
 #include "SMTP/MIMEBuilder_p.h"
 #include "SMTP/SignatureRenderer.h"
+#include "support/TestPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -313,7 +314,7 @@ ReadBack readWithPython(const QByteArray& raw)
     file.flush();
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral(FENNOWICK_TEST_DATA_DIR "/../support/parse_mime.py"), file.fileName() });
+        { test::testDataPath(QStringLiteral("../support/parse_mime.py")), file.fileName() });
     EXPECT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();

@@ -1,6 +1,7 @@
 #include "SMTP/SignatureRenderer.h"
 
 #include "SMTP/SignatureRenderer_p.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -48,7 +49,7 @@ EmailSignature emptySignature(SignatureTemplateStyle style)
 
 QString readGolden(const QString& name)
 {
-    QFile file(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/SMTP/signatures/") + name + QStringLiteral(".html"));
+    QFile file(test::testDataPath(QStringLiteral("SMTP/signatures/") + name + QStringLiteral(".html")));
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing golden file " << name.toStdString();
         return {};
@@ -60,8 +61,7 @@ QString readGolden(const QString& name)
 void expectGolden(const QString& name, const QString& html)
 {
     if (qEnvironmentVariableIntValue("FENNOWICK_UPDATE_GOLDEN") == 1) {
-        QFile file(
-            QStringLiteral(FENNOWICK_TEST_DATA_DIR "/SMTP/signatures/") + name + QStringLiteral(".html"));
+        QFile file(test::testDataPath(QStringLiteral("SMTP/signatures/") + name + QStringLiteral(".html")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html.toUtf8());
         return;

@@ -1,6 +1,7 @@
 #include "support/TemporaryCache.h"
 
 #include "Storage/MailDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 
@@ -165,7 +166,7 @@ void TemporaryCache::close()
 
 void TemporaryCache::createFromScript(const QString& relativePath)
 {
-    QFile script(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/") + relativePath);
+    QFile script(test::testDataPath(relativePath));
     if (!script.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing test data " << relativePath.toStdString();
         return;

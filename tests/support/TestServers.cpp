@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPConnection.h"
 #include "support/Maildir.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,7 @@ TestCertificates makeCertificates()
     static QTemporaryDir directory;
     QProcess script;
     script.start(QStringLiteral("bash"),
-        { QDir::cleanPath(QStringLiteral(FENNOWICK_TEST_DATA_DIR "/../support/make-test-ca.sh")),
-            directory.path() });
+        { testDataPath(QStringLiteral("../support/make-test-ca.sh")), directory.path() });
     if (!script.waitForFinished(60000) || script.exitCode() != 0)
         throw std::runtime_error("make-test-ca.sh failed: " + script.readAllStandardError().toStdString());
     return certificatesFromLines(script.readAllStandardOutput());

@@ -19,9 +19,14 @@ QImage saveScreenshot(QWidget& widget, const QString& name)
 
 void saveScreenshot(const QImage& image, const QString& name)
 {
+    EXPECT_TRUE(image.save(screenshotPath(name))) << name.toStdString();
+}
+
+QString screenshotPath(const QString& name)
+{
     const QDir screens(QStringLiteral(FENNOWICK_SCREENS_DIR));
-    ASSERT_TRUE(screens.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(image.save(screens.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+    EXPECT_TRUE(screens.mkpath(QStringLiteral(".")));
+    return screens.filePath(name + QStringLiteral(".png"));
 }
 
 int paintedPixelCount(const QImage& image)

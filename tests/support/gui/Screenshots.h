@@ -12,6 +12,9 @@ namespace kaplo::test {
 QImage saveScreenshot(QWidget& widget, const QString& name);
 void saveScreenshot(const QImage& image, const QString& name);
 
+// Where a screenshot named `name` is saved: <build>/screens/<name>.png, the folder made if missing.
+QString screenshotPath(const QString& name);
+
 // The number of pixels that are not fully transparent.
 [[nodiscard]] int paintedPixelCount(const QImage& image);
 
