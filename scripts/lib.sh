@@ -58,3 +58,30 @@ configure_and_build() {
   cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compiler_launcher[@]}" "$@"
   cmake --build "$build_dir" --parallel "${FENNOWICK_JOBS:-$(nproc)}"
 }
+
+# Stage timings: `run_stage NAME COMMAND...` runs one stage of a script and notes how long it took;
+# `print_stage_times` lists them with the machine's load when the script ends, also after a failure,
+# where the stage that was running is marked.
+stage_times=()
+current_stage=""
+run_stage() {
+  current_stage=$1
+  current_stage_started=$SECONDS
+  shift
+  "$@"
+  note_stage_time ""
+  current_stage=""
+}
+
+note_stage_time() {
+  local seconds=$((SECONDS - current_stage_started))
+  stage_times+=("$(printf '%-28s %3d min %02d s %s' "$current_stage" $((seconds / 60)) $((seconds % 60)) "$1")")
+}
+
+print_stage_times() {
+  [ -n "$current_stage" ] && note_stage_time "(stopped here)"
+  [ ${#stage_times[@]} -eq 0 ] && return 0
+  echo "Time by stage ($(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)):"
+  printf '  %s\n' "${stage_times[@]}"
+  printf '  %-28s %3d min %02d s\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
+}

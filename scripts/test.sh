@@ -1,24 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, starts the local test servers, runs every test
-# through CTest, then builds and briefly runs the fuzz targets. Exits non-zero on any failure.
+# through CTest, then builds and briefly runs the fuzz targets. Exits non-zero on any failure and
+# prints the time each stage took.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
-
-"$FENNOWICK_ROOT/scripts/check-format.sh"
-"$FENNOWICK_ROOT/scripts/check-layers.sh"
-
-build_dir="$FENNOWICK_ROOT/build"
-configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
-
 state_dir=$(mktemp -d /tmp/fennowick-test.XXXXXX)
 chmod 755 "$state_dir"
-export XDG_RUNTIME_DIR="$state_dir/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=offscreen
-export FENNOWICK_REQUIRE_SERVERS=1
-
 started_servers=()
 stop_servers() {
   local server
@@ -26,40 +14,59 @@ stop_servers() {
     bash "$server" stop "$state_dir" || true
   done
 }
-trap stop_servers EXIT
+trap 'stop_servers; print_stage_times' EXIT
+
+run_stage "packages" install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
+
+run_stage "format and layers" bash -c \
+  '"$0/scripts/check-format.sh" && "$0/scripts/check-layers.sh"' "$FENNOWICK_ROOT"
+
+build_dir="$FENNOWICK_ROOT/build"
+run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
+
+export XDG_RUNTIME_DIR="$state_dir/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=offscreen
+export FENNOWICK_REQUIRE_SERVERS=1
 
 # Each tests/support/servers/NAME.sh starts one real peer on loopback and writes the environment
 # that its tests read into STATE_DIR/NAME.env.
-for server in "$FENNOWICK_ROOT"/tests/support/servers/*.sh; do
-  [ -e "$server" ] || continue
-  bash "$server" start "$state_dir"
-  started_servers+=("$server")
-  set -a
-  # shellcheck disable=SC1090
-  source "$state_dir/$(basename "$server" .sh).env"
-  set +a
-done
+start_servers() {
+  local server
+  for server in "$FENNOWICK_ROOT"/tests/support/servers/*.sh; do
+    [ -e "$server" ] || continue
+    bash "$server" start "$state_dir"
+    started_servers+=("$server")
+    set -a
+    # shellcheck disable=SC1090
+    source "$state_dir/$(basename "$server" .sh).env"
+    set +a
+  done
+}
+run_stage "test servers" start_servers
 
 ctest_runner=()
 if [ -x "$FENNOWICK_ROOT/tests/support/with-keyring.sh" ]; then
   ctest_runner=("$FENNOWICK_ROOT/tests/support/with-keyring.sh")
 fi
-"${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 \
-  --label-exclude "gui|webengine"
+run_stage "tests" "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure \
+  --parallel "$(nproc)" --timeout 300 --label-exclude "gui|webengine"
 # Widget tests run in a virtual X server of their own. It must not reset when its last client leaves:
 # a test program that connects during the reset fails to start.
-"${ctest_runner[@]}" env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+run_stage "window tests" "${ctest_runner[@]}" env -u QT_QPA_PLATFORM \
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine"
 
 # The unit and integration tests of the core, the app state and the composer's model once more, in one
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (no window, no benchmarks), against the
 # same servers. Leaks are reported too; any report fails its test.
 sanitize_dir="$FENNOWICK_ROOT/build-sanitize"
-configure_and_build "$sanitize_dir" -DFENNOWICK_SANITIZE=ON -DFENNOWICK_BUILD_BENCHMARKS=OFF
-ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \
+run_stage "sanitizer build" configure_and_build "$sanitize_dir" -DFENNOWICK_SANITIZE=ON \
+  -DFENNOWICK_BUILD_BENCHMARKS=OFF
+run_stage "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \
   LSAN_OPTIONS="suppressions=$FENNOWICK_ROOT/tests/support/lsan-suppressions.txt:print_suppressions=0" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "${ctest_runner[@]}" ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$(nproc)" --timeout 600 \
   --label-regex "unit|integration"
 
-"$FENNOWICK_ROOT/scripts/fuzz.sh" "${FENNOWICK_FUZZ_SECONDS:-15}"
+run_stage "fuzz build and runs" "$FENNOWICK_ROOT/scripts/fuzz.sh" "${FENNOWICK_FUZZ_SECONDS:-15}"
