@@ -55,7 +55,11 @@ configure_and_build() {
   shift
   local compiler_launcher=()
   use_compiler_cache
-  cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compiler_launcher[@]}" "$@"
+  # gold links the large test programs in about half the time of the default linker.
+  local linker=()
+  command -v ld.gold >/dev/null && linker=(-DCMAKE_EXE_LINKER_FLAGS_INIT=-fuse-ld=gold)
+  cmake -S "$FENNOWICK_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compiler_launcher[@]}" \
+    "${linker[@]}" "$@"
   cmake --build "$build_dir" --parallel "${FENNOWICK_JOBS:-$(nproc)}"
 }
 
