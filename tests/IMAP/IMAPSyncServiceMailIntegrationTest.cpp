@@ -384,6 +384,73 @@ QList<quint32> serverUIDs(const DovecotServer& dovecot, quint16 port, const QStr
     return other->searchAllUIDs();
 }
 
+// A summary's snippet is read from the first 1,200 bytes of the body through the transfer encoding and
+// charset that the body structure and the part headers name, in the mail a user gets from abroad and
+// from newsletters. The rows are older than the newest messages whose bodies are fetched at once.
+TEST(IMAPSyncServiceMailIntegrationTest, SummarySnippetsAreDecodedTextWithoutMIMEStructure)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QString greek = QStringLiteral("Καλημέρα σας, η συνάντηση μεταφέρθηκε για την Πέμπτη στις δέκα.");
+    QByteArray greekBase64;
+    for (const QByteArray encoded = greek.toUtf8().toBase64(); greekBase64.size() < encoded.size() * 77 / 76;)
+        greekBase64 += encoded.mid(greekBase64.size() / 78 * 76, 76) + "\r\n";
+    const QByteArray newsletterHTML = "<html><body>"
+        + QByteArray("<div><img src=\"https://news.example/p.png\">"
+                     "<p>Story text goes on and on.</p></div>")
+              .repeated(40)
+        + "</body></html>";
+    struct Row {
+        const char* name;
+        QByteArray contentHeaders;
+        QByteArray body;
+        QString expected;
+    };
+    const Row rows[] = {
+        { "base64 UTF-8 Greek",
+            "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n", greekBase64,
+            greek },
+        { "ISO-2022-JP",
+            "Content-Type: text/plain; charset=ISO-2022-JP\r\nContent-Transfer-Encoding: 7bit\r\n",
+            "\x1b$B2q5D$OL@F|$G$9!#\x1b(B\r\n", QStringLiteral("会議は明日です。") },
+        { "quoted-printable Cyrillic in Windows-1251",
+            "Content-Type: text/plain; charset=windows-1251\r\nContent-Transfer-Encoding: "
+            "quoted-printable\r\n",
+            "=C4=EE=E1=F0=FB=E9 =E4=E5=ED=FC! =D1=F7=B8=F2 =B942 =EE=EF=EB=E0=F7=E5=ED, "
+            "=\r\n=F1=EF=E0=F1=E8=E1=EE.\r\n",
+            QStringLiteral("Добрый день! Счёт №42 оплачен, спасибо.") },
+        { "a multipart newsletter: its text part, no boundary or HTML after it",
+            "Content-Type: multipart/alternative; boundary=\"nl-77\"\r\n",
+            "--nl-77\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
+            "quoted-printable\r\n\r\n"
+            "Three stories this week =E2=80=94 read on.\r\n\r\n--nl-77\r\nContent-Type: text/html; "
+            "charset=utf-8\r\n\r\n"
+                + newsletterHTML + "\r\n--nl-77--\r\n",
+            QStringLiteral("Three stories this week \u2014 read on.") },
+    };
+
+    const QString folder = uniqueFolder("Snippets");
+    test::Maildir(dovecot.mailRoot, dovecot.user, folder);
+    const IMAPSession other = otherClient(dovecot, dovecot.imapPort, folder);
+    for (const Row& row : rows) {
+        other->appendMessage("From: Sender <sender@example.com>\r\nTo: user@example.com\r\nSubject: "
+                + QByteArray(row.name) + "\r\nDate: Mon, 1 Jul 2024 09:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+                + row.contentHeaders + "\r\n" + row.body,
+            folder, {});
+    }
+    for (int filler = 1; filler <= 12; ++filler)
+        other->appendMessage(test::testMessage(filler), folder, {});
+    Client client(dovecot, dovecot.imapPort);
+    (void)client.service.syncFolder(client.account, folder, 150);
+
+    const QList<quint32> uids = serverUIDs(dovecot, dovecot.imapPort, folder);
+    for (qsizetype index = 0; index < std::ssize(rows); ++index) {
+        SCOPED_TRACE(rows[index].name);
+        const EmailMessage message = client.cached(folder, uids.value(index)).value();
+        ASSERT_FALSE(message.bodyLoaded);
+        EXPECT_EQ(message.snippet, rows[index].expected);
+    }
+}
+
 TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);

@@ -18,6 +18,51 @@ QByteArray crlf(QByteArray text)
     return text.replace("\n", "\r\n");
 }
 
+// The first bytes of a body, as a summary fetch gets them: the text of its first text part, whatever
+// cut the end of the peek made of an encoded group, a character or a delimiter line.
+TEST(MIMEMessageTest, PeekTextReadsTheFirstTextPartOfACutBody)
+{
+    const QByteArray greek = QStringLiteral("Καλημέρα κόσμε").toUtf8();
+    const QByteArray alternative = "multipart/alternative; boundary=\"alt\"";
+    struct Row {
+        const char* name;
+        QByteArray contentType;
+        QByteArray transferEncoding;
+        QByteArray peek;
+        std::optional<QString> expected;
+    };
+    const Row rows[] = {
+        { "base64 cut inside a group", "text/plain; charset=utf-8", "base64", greek.toBase64().chopped(2),
+            QStringLiteral("Καλημέρα κόσμ") },
+        { "UTF-8 cut inside a character", "text/plain; charset=utf-8", "8bit", greek.chopped(1),
+            QStringLiteral("Καλημέρα κόσμ") },
+        { "7bit text keeps what looks like an escape", "text/plain", "7bit", "1+1 =3D 2",
+            QStringLiteral("1+1 =3D 2") },
+        { "HTML part as text", "text/html; charset=utf-8", "quoted-printable", "<p>Caf=C3=A9 <b>open</b></p>",
+            QStringLiteral("Café open") },
+        { "multipart: the first text part, the cut delimiter of the next left out", alternative, "",
+            "preamble\r\n--alt\r\nContent-Type: text/plain\r\n\r\nThree stories this week.\r\n--al",
+            QStringLiteral("Three stories this week.") },
+        { "multipart: an attachment first is passed over", "multipart/mixed; boundary=m", "",
+            "--m\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: "
+            "base64\r\n\r\niVBORw0KGgo=\r\n--m\r\n"
+            "Content-Type: text/plain\r\n\r\nSee the picture.",
+            QStringLiteral("See the picture.") },
+        { "multipart cut inside the first part's header: no text yet", alternative, "",
+            "--alt\r\nContent-Type: text/pl", QString() },
+        { "neither structure nor encoding known", "", "", "anything", std::nullopt },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<QString> text = peekText(
+            row.peek, QString::fromLatin1(row.contentType), QString::fromLatin1(row.transferEncoding));
+        ASSERT_EQ(text.has_value(), row.expected.has_value());
+        if (text) {
+            EXPECT_EQ(makeSnippet(*text, snippetLength), *row.expected);
+        }
+    }
+}
+
 TEST(MIMEMessageTest, ReadsAlternativeMessage)
 {
     const ParsedMIMEContent parsed = parseMessage(readFixture("alternative.eml"), fallbackDate);

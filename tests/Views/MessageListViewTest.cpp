@@ -448,6 +448,11 @@ TEST_F(MessageListViewTest, HeaderSubtitleAndIconByDestination)
     store.setActiveVisibilityFilter(CorrespondenceVisibility::sharedOnDesk);
     reload();
     EXPECT_EQ(view.header().subtitle(), QStringLiteral("Front door clear"));
+    store.setActiveVisibilityFilter(std::nullopt);
+    store.setSearchText(QStringLiteral("zzzz"));
+    reload();
+    EXPECT_EQ(view.header().subtitle(), QStringLiteral("No search results"));
+    store.setSearchText(QString());
 }
 
 TEST_F(MessageListViewTest, FilterRowsByDestinationAndSharing)

@@ -196,9 +196,12 @@ QString MessageListHeader::headerSubtitle(const MailStore& store)
     const SidebarDestination& destination = store.destination();
     switch (destination.kind()) {
     case SidebarDestination::Kind::reception:
-        return listed == 0 ? QStringLiteral("Front door clear")
-                           : number(listed) + QStringLiteral(" incoming") + separator
-                + QStringLiteral("route to your desk or file");
+        // An empty list under a search says nothing of what waits in Reception.
+        if (listed == 0)
+            return store.searchText().isEmpty() ? QStringLiteral("Front door clear")
+                                                : QStringLiteral("No search results");
+        return number(listed) + QStringLiteral(" incoming") + separator
+            + QStringLiteral("route to your desk or file");
     case SidebarDestination::Kind::myDeskOverview:
         return number(listed) + QStringLiteral(" search results across all mail");
     case SidebarDestination::Kind::tray: {

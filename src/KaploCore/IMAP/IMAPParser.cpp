@@ -750,6 +750,17 @@ bool bodyStructureHasAttachments(const IMAPToken& structure)
     return hasNameWithoutContentID(*items);
 }
 
+// The transfer encoding of a body structure of one part, whose sixth field it is; empty for a
+// multipart, whose parts say their own encodings in the body itself.
+QString singlePartTransferEncoding(const IMAPToken& structure)
+{
+    const auto items = structure.listValue();
+    constexpr qsizetype encodingField = 5;
+    if (!items || items->size() <= encodingField || items->first().kind() == IMAPToken::Kind::list)
+        return {};
+    return (*items)[encodingField].stringValue().value_or(QString()).toLower();
+}
+
 void applyFetchItem(
     IMAPFetchedMessage& message, std::optional<quint32>& uid, const Keyword& key, const IMAPToken& value)
 {
@@ -763,6 +774,7 @@ void applyFetchItem(
         message.sizeBytes = value.intValue().value_or(0);
     } else if (key == "BODYSTRUCTURE") {
         message.hasAttachmentsFromStructure = bodyStructureHasAttachments(value);
+        message.bodyTransferEncoding = singlePartTransferEncoding(value);
     } else if (key == "BODY[]" || key == "RFC822") {
         message.fullBodyData = value.dataValue();
     } else if (key.startsWith("BODY[HEADER")) {

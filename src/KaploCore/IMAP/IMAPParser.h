@@ -191,6 +191,8 @@ struct IMAPFetchedMessage {
     std::optional<QByteArray> previewData;
     // Whether BODYSTRUCTURE shows a non-text part with an attachment disposition or a name and no Content-ID.
     bool hasAttachmentsFromStructure = false;
+    // A message of one part: its Content-Transfer-Encoding as the body structure gives it.
+    QString bodyTransferEncoding;
 
     bool operator==(const IMAPFetchedMessage&) const = default;
 };

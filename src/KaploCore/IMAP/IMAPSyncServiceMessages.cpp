@@ -26,6 +26,18 @@ CorrespondenceWorkflow proposedWorkflow(const IMAPAccount& account, Corresponden
     return workflow;
 }
 
+// The snippet of a summary: the peek read as the MIME structure that the header and the body structure
+// name, or guessed when they name none.
+QString previewSnippet(const IMAPFetchedMessage& fetched, const QString& contentType)
+{
+    const QByteArray peek = fetched.previewData.value_or(QByteArray());
+    if (const std::optional<QString> text
+        = MIMEEngine::peekText(peek, contentType, fetched.bodyTransferEncoding))
+        return MIMEEngine::makeSnippet(*text, MIMEEngine::snippetLength);
+    // A character cut by the peek's byte limit reads as U+FFFD.
+    return makeFastPreviewSnippet(QString::fromUtf8(peek));
+}
+
 }  // namespace
 
 EmailMessage buildSummaryMessage(const IMAPFetchedMessage& fetched, const IMAPAccount& account,
@@ -37,9 +49,7 @@ EmailMessage buildSummaryMessage(const IMAPFetchedMessage& fetched, const IMAPAc
     QSet<QString> lowered;
     for (const QString& flag : fetched.flags)
         lowered.insert(flag.toLower());
-    // A character cut by the peek's byte limit reads as U+FFFD.
-    const QString snippet
-        = makeFastPreviewSnippet(QString::fromUtf8(fetched.previewData.value_or(QByteArray())));
+    const QString snippet = previewSnippet(fetched, summary.contentType);
 
     EmailMessage message;
     message.accountID = account.id;

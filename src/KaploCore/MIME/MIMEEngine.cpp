@@ -367,8 +367,8 @@ HeaderSummary summarize(QString rawHeaders, const HeaderMap& headers, const QDat
     summary.messageID = trimmedField(headers, QStringLiteral("message-id"));
     summary.inReplyTo = trimmedField(headers, QStringLiteral("in-reply-to"));
     summary.references = parseMessageIDList(headers.value(QStringLiteral("references")));
-    summary.hasLikelyAttachments
-        = headers.value(QStringLiteral("content-type")).toLower().contains(u"multipart/mixed");
+    summary.contentType = headers.value(QStringLiteral("content-type"));
+    summary.hasLikelyAttachments = summary.contentType.toLower().contains(u"multipart/mixed");
     summary.rawHeaders = std::move(rawHeaders);
     return summary;
 }

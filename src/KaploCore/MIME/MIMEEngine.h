@@ -3,6 +3,7 @@
 #include "Models/MailModels.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -60,6 +61,7 @@ struct HeaderSummary {
     QList<QString> references;
     bool hasLikelyAttachments = false;
     QString rawHeaders;
+    QString contentType;  // the Content-Type field as written, empty when there is none
 };
 
 // Nested multiparts deeper than this are kept as one opaque attachment, so that a crafted message
@@ -84,6 +86,15 @@ inline constexpr int snippetLength = 220;
 
 // Whole messages.
 [[nodiscard]] ParsedMIMEContent parseMessage(const QByteArray& rawData, const QDateTime& fallbackDate);
+
+// The text of a message of which only the first bytes of the body were fetched: the first text
+// part of `peek` with its transfer encoding and charset undone, HTML turned into text and the MIME
+// structure (boundary lines, part headers, a delimiter cut by the end of the peek) left out; empty when
+// the peek holds no text part. `contentType` and `transferEncoding` are the message's own
+// Content-Type and Content-Transfer-Encoding. None when neither names a structure to read, so that
+// the caller can fall back to guessing.
+[[nodiscard]] std::optional<QString> peekText(
+    QByteArrayView peek, const QString& contentType, const QString& transferEncoding);
 
 // Decoding.
 [[nodiscard]] QString decodeBytes(const QByteArray& bytes, const QString& charset);

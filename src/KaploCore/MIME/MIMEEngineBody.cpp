@@ -384,7 +384,73 @@ QString resolveInlineCIDs(const QString& html, const QList<InlineImage>& images)
     return out;
 }
 
+// The part of a peek that its end cut inside a delimiter line would end in the start of "--boundary":
+// that tail is no text of the part.
+QByteArrayView withoutCutDelimiter(QByteArrayView body, const QString& boundary)
+{
+    const QByteArray delimiter = "\n--" + boundary.toUtf8();
+    const qsizetype lastLine = body.lastIndexOf('\n');
+    if (lastLine < 0)
+        return body;
+    const QByteArrayView tail = body.sliced(lastLine);
+    if (tail.size() > 1 && QByteArrayView(delimiter).startsWith(tail))
+        return body.first(lastLine);
+    return body;
+}
+
+// Text cut by the end of a peek may end inside a character: the longest prefix that decodes cleanly
+// is read, and only failing that the whole with replacement characters.
+QString decodeCutText(QByteArrayView bytes, const QString& charset)
+{
+    constexpr qsizetype longestCharacter = 8;
+    for (qsizetype cut = 0; cut <= std::min(longestCharacter, bytes.size()); ++cut) {
+        if (std::optional<QString> text = detail::decodeStrictly(bytes.first(bytes.size() - cut), charset))
+            return *std::move(text);
+    }
+    return detail::decodeBytesView(bytes, charset);
+}
+
+QString firstTextOfPeek(const HeaderMap& headers, QByteArrayView body, int depth)
+{
+    const HeaderParameters contentType = contentTypeOf(headers, plainTextByDefault);
+    const QString mimeType = contentType.value.toLower();
+    if (mimeType.startsWith(u"multipart/")) {
+        const QString boundary = contentType.parameters.value(QStringLiteral("boundary"));
+        if (boundary.isEmpty() || depth >= maxMultipartDepth)
+            return {};
+        for (const QByteArrayView part : splitMultipart(withoutCutDelimiter(body, boundary), boundary)) {
+            const detail::HeaderAndBodyView split = detail::splitHeaderAndBodyView(part);
+            const QString text = firstTextOfPeek(
+                parseHeaders(detail::decodeHeaderBlock(split.header)), split.body, depth + 1);
+            if (!text.trimmed().isEmpty())
+                return text;
+        }
+        return {};
+    }
+    const QString disposition
+        = parseHeaderParameters(headers.value(QStringLiteral("content-disposition"))).value;
+    if (!mimeType.startsWith(u"text/") || disposition.compare(u"attachment", Qt::CaseInsensitive) == 0)
+        return {};
+    const std::optional<QByteArray> decoded = decodeTransferEncoding(headers, body);
+    const QString text = decodeCutText(decoded ? QByteArrayView(*decoded) : body,
+        contentType.parameters.value(QStringLiteral("charset"), QStringLiteral("utf-8")));
+    return mimeType == u"text/html" ? stripHTMLToText(text) : text;
+}
+
 }  // namespace
+
+std::optional<QString> peekText(
+    QByteArrayView peek, const QString& contentType, const QString& transferEncoding)
+{
+    const bool multipart = contentType.trimmed().startsWith(u"multipart/", Qt::CaseInsensitive);
+    if (!multipart && transferEncoding.isEmpty())
+        return std::nullopt;
+    HeaderMap headers;
+    if (!contentType.isEmpty())
+        headers.insert(QStringLiteral("content-type"), contentType);
+    headers.insert(QStringLiteral("content-transfer-encoding"), transferEncoding);
+    return firstTextOfPeek(headers, peek, 0);
+}
 
 ParsedMIMEContent parseMessage(const QByteArray& rawData, const QDateTime& fallbackDate)
 {
