@@ -4,10 +4,14 @@
 #include "support/CacheFixtures.h"
 #include "support/TemporaryCache.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -314,6 +318,78 @@ TEST(MailDatabaseDiskFullTest, ACacheThatCannotBeCreatedOnAFullDiskSaysSo)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull);
         EXPECT_EQ(error.userMessage(), fullDiskMessage);
     }
+}
+
+// Fills the disk holding the folder with a file of its own, leaving about `leftBytes` free.
+void fillDiskLeaving(const QString& ballastPath, qint64 leftBytes)
+{
+    QFile ballast(ballastPath);
+    ASSERT_TRUE(ballast.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'b');
+    while (QStorageInfo(QFileInfo(ballastPath).absolutePath()).bytesAvailable() > leftBytes + block.size()) {
+        if (ballast.write(block) != block.size())
+            break;
+        ballast.flush();
+    }
+}
+
+// The same on a real small file system, where the machine lets the test mount one: the test runs
+// again inside a private mount namespace over an 8 MB tmpfs (elsewhere the page-limit tests above
+// stand in for it).
+TEST(MailDatabaseDiskFullTest, OnASmallFileSystemASyncStopsAndWorksOnceSpaceIsFreed)
+{
+    const QString smallDisk = qEnvironmentVariable("FENNOWICK_SMALL_DISK");
+    if (smallDisk.isEmpty()) {
+        QTemporaryDir mountPoint;
+        QProcess inNamespace;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FENNOWICK_SMALL_DISK"), mountPoint.path());
+        inNamespace.setProcessEnvironment(environment);
+        inNamespace.setProcessChannelMode(QProcess::MergedChannels);
+        inNamespace.start(QStringLiteral("unshare"),
+            { QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=8m fennowick-test \"$1\" 2>/dev/null || exit 77; "
+                               "exec \"$2\" --gtest_filter=MailDatabaseDiskFullTest.OnASmallFileSystem*"),
+                QStringLiteral("sh"), mountPoint.path(), QCoreApplication::applicationFilePath() });
+        if (!inNamespace.waitForFinished(120'000) || inNamespace.exitStatus() != QProcess::NormalExit
+            || inNamespace.exitCode() == 77)
+            GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(inNamespace.exitCode(), 0) << inNamespace.readAll().toStdString();
+        return;
+    }
+
+    const QString ballast = smallDisk + QStringLiteral("/ballast");
+    MailDatabase database(smallDisk + QStringLiteral("/Fennowick/fennowick.sqlite"));
+    database.saveAccount(fixtures::account(account));
+    fillDiskLeaving(ballast, 1024 * 1024);
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 300; ++uid) {
+        EmailMessage message = inboxMessage(uid);
+        message.textBody = QStringLiteral("line %1 of a long report ").arg(uid).repeated(400);
+        batch.append(message);
+    }
+    try {
+        database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+        FAIL() << "stored a batch the disk has no room for";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull);
+        EXPECT_TRUE(
+            error.userMessage().startsWith(QStringLiteral("The disk holding the mail cache is full (")))
+            << error.userMessage().toStdString();
+    }
+    try {
+        MailDatabase another(smallDisk + QStringLiteral("/Other/fennowick.sqlite"));
+        fillDiskLeaving(ballast + QStringLiteral("-2"), 0);
+        MailDatabase third(smallDisk + QStringLiteral("/Third/fennowick.sqlite"));
+        FAIL() << "opened a cache on a full disk";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull) << error.userMessage().toStdString();
+    }
+
+    QFile::remove(ballast);
+    QFile::remove(ballast + QStringLiteral("-2"));
+    database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(database.loadMessages(account, inbox, MessageFilter::all, QString(), 1000).size(), 300);
 }
 
 TEST(MailDatabaseErrorTextTest, EachFailureSaysWhatFailed)
