@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 
 // Starts Fennowick, or hands the launch's links to the Fennowick that runs already.
@@ -34,8 +35,16 @@ int main(int argc, char** argv)
 
     const QList<QUrl> links = kaplo::incomingLinks(parser.positionalArguments());
     kaplo::SingleInstance instance;
-    if (instance.claim(links) == kaplo::SingleInstance::Role::forwarded)
+    switch (instance.claim(links)) {
+    case kaplo::SingleInstance::Role::primary:
+        break;
+    case kaplo::SingleInstance::Role::forwarded:
         return 0;
+    case kaplo::SingleInstance::Role::elsewhere:
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Fennowick"), kaplo::SingleInstance::heldElsewhereMessage());
+        return 1;
+    }
 
     kaplo::KaploApp app;
     QObject::connect(&instance, &kaplo::SingleInstance::activated, &app, &kaplo::KaploApp::activate);

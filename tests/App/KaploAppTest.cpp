@@ -216,7 +216,8 @@ TEST(KaploAppTest, ASecondLaunchRaisesTheWindowAndOpensItsInviteLink)
     AppUnderTest subject;
     KaploApp& app = *subject.app;
     const QString socket = subject.folder.filePath(QStringLiteral("fennowick.socket"));
-    SingleInstance running(socket);
+    const QString lock = subject.folder.filePath(QStringLiteral("Fennowick/fennowick.lock"));
+    SingleInstance running(socket, lock);
     ASSERT_EQ(running.claim({}), SingleInstance::Role::primary);
     QObject::connect(&running, &SingleInstance::activated, &app, &KaploApp::activate);
     QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
@@ -225,7 +226,7 @@ TEST(KaploAppTest, ASecondLaunchRaisesTheWindowAndOpensItsInviteLink)
     app.store()->setShowWelcomeSheet(false);
     app.window().close();
 
-    SingleInstance launch(socket);
+    SingleInstance launch(socket, lock);
     EXPECT_EQ(launch.claim(incomingLinks({ QStringLiteral("https://example.com/join?code=NOPE"),
                   QStringLiteral("FENNOWICK://join?code=%20ab12cd%20") })),
         SingleInstance::Role::forwarded);
@@ -263,6 +264,38 @@ TEST(KaploAppTest, SettingsOpensOneWindow)
     EXPECT_TRUE(app.settingsWindow()->isVisible());
     EXPECT_EQ(entryTitles(*file).last(), QStringLiteral("Quit"));
     EXPECT_EQ(file->actions().last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+// A damaged cache does not stop the start: the window opens over the new cache, and its banner says
+// what became of the old one.
+TEST(KaploAppTest, ADamagedCacheIsReplacedAndTheWindowSaysSo)
+{
+    QTemporaryDir cacheFolder;
+    const QString cachePath = cacheFolder.filePath(QStringLiteral("fennowick.sqlite"));
+    {
+        MailDatabase database(cachePath);
+        database.saveAccount(
+            fixtures::account(QUuid::fromString(QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"))));
+    }
+    QFile file(cachePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(100, 'x'));
+    file.close();
+
+    AppUnderTest subject(cachePath);
+    KaploApp& app = *subject.app;
+    ASSERT_NE(app.store(), nullptr);
+    QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
+    app.showWindow();
+    ASSERT_TRUE(firstFrame.wait(10000));
+    app.store()->setShowWelcomeSheet(false);
+    ASSERT_TRUE(app.store()->bannerError().has_value());
+    EXPECT_TRUE(app.store()->bannerError()->startsWith(
+        QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201cfennowick.sqlite.damaged-")));
+    const QWidget* banner = app.window().findChild<QWidget*>(QStringLiteral("bannerErrorText"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisible());
+    test::saveScreenshot(app.window(), QStringLiteral("damaged-cache-replaced"));
 }
 
 }  // namespace

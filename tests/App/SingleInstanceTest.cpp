@@ -1,5 +1,6 @@
 #include "Views/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,18 +25,19 @@ TEST(SingleInstanceTest, ASecondLaunchHandsItsLinksToTheFirst)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("fennowick.socket"));
-    SingleInstance first(path);
+    const QString lock = folder.filePath(QStringLiteral("fennowick.lock"));
+    SingleInstance first(path, lock);
     ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
     QSignalSpy activated(&first, &SingleInstance::activated);
 
-    SingleInstance second(path);
+    SingleInstance second(path, lock);
     const QUrl invite(QStringLiteral("fennowick://join?code=ABC123&server=https://team.example.com"));
     EXPECT_EQ(second.claim({ invite }), SingleInstance::Role::forwarded);
     ASSERT_TRUE(activated.wait(5000));
     EXPECT_EQ(activated.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>({ invite }));
 
     // A plain launch only asks for the window.
-    SingleInstance third(path);
+    SingleInstance third(path, lock);
     EXPECT_EQ(third.claim({}), SingleInstance::Role::forwarded);
     ASSERT_TRUE(activated.wait(5000));
     EXPECT_TRUE(activated.at(1).at(0).value<QList<QUrl>>().isEmpty());
@@ -46,16 +48,40 @@ TEST(SingleInstanceTest, ASocketLeftBehindIsReplaced)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("fennowick.socket"));
+    const QString lock = folder.filePath(QStringLiteral("fennowick.lock"));
     {
         QFile leftOver(path);
         ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
     }
-    SingleInstance instance(path);
+    SingleInstance instance(path, lock);
     EXPECT_EQ(instance.claim({}), SingleInstance::Role::primary);
     QSignalSpy activated(&instance, &SingleInstance::activated);
-    SingleInstance later(path);
+    SingleInstance later(path, lock);
     EXPECT_EQ(later.claim({}), SingleInstance::Role::forwarded);
     EXPECT_TRUE(activated.wait(5000));
+}
+
+// The data folder decides which instance runs: a launch from another session (another runtime
+// folder) with the same data folder never becomes a second writer of its cache.
+TEST(SingleInstanceTest, ALaunchWithTheSameDataFolderButAnotherRuntimeFolderDoesNotRunTwice)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("run-a"));
+    QDir(folder.path()).mkpath(QStringLiteral("run-b"));
+    const QString dataFolder = folder.filePath(QStringLiteral("data/Fennowick"));
+    const QString lock = dataFolder + QStringLiteral("/fennowick.lock");
+    auto running
+        = std::make_unique<SingleInstance>(folder.filePath(QStringLiteral("run-a/fennowick.socket")), lock);
+    ASSERT_EQ(running->claim({}), SingleInstance::Role::primary);
+    EXPECT_EQ(
+        QFile::permissions(dataFolder) & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+
+    SingleInstance otherSession(folder.filePath(QStringLiteral("run-b/fennowick.socket")), lock);
+    EXPECT_EQ(otherSession.claim({}), SingleInstance::Role::elsewhere);
+
+    running.reset();
+    SingleInstance later(folder.filePath(QStringLiteral("run-b/fennowick.socket")), lock);
+    EXPECT_EQ(later.claim({}), SingleInstance::Role::primary);
 }
 
 }  // namespace

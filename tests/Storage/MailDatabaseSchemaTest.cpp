@@ -236,11 +236,16 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
 }
 
 // Moving the bodies out of the message rows and the copies out of the index frees most of a large
-// file: the upgrade hands that space back to the disk, and the file stays its owner's alone.
+// file: the upgrade hands that space back to the disk, and the file stays its owner's alone. The
+// disk's free space is the test's own, so that the machine's disk (or a chroot that cannot read it)
+// decides nothing.
 TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
 {
     const QUuid account = QUuid::fromString(accountID);
     TemporaryCache cache;
+    MailDatabaseOptions roomyDisk;
+    roomyDisk.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
+    cache.setOptions(roomyDisk);
     MailDatabase& database = cache.open();
     storeUpgradeFixture(database, account);
     QList<EmailMessage> large;
@@ -333,23 +338,6 @@ TEST(MailDatabaseSchemaTest, DeletingABodiesRowTakesItsTextsOutOfTheIndex)
         0);
     sql.exec(QStringLiteral("DELETE FROM messages WHERE id LIKE '%::1';"
                             "INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
-}
-
-TEST(MailDatabaseSchemaTest, FileThatIsNoDatabaseFailsToOpen)
-{
-    TemporaryCache cache;
-    QFile file(cache.path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
-
-    try {
-        MailDatabase database(cache.path());
-        FAIL() << "opened a file that is not a database";
-    } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
-        EXPECT_EQ(error.userMessage(), QStringLiteral("Failed to open mail cache: file is not a database"));
-    }
 }
 
 TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)

@@ -500,8 +500,8 @@ TEST_F(MailDatabaseSettingsTest, AReadThatMeetsAnErrorThrows)
         const QList<Desk> desks = db().loadDesks();
         ADD_FAILURE() << "read " << desks.size() << " desks without error";
     } catch (const MailDatabaseError& error) {
-        EXPECT_EQ(error.code(), MailDatabaseError::Code::stepFailed);
-        EXPECT_EQ(error.detail(), QStringLiteral("integer overflow"));
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::readFailed);
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Database read error: integer overflow"));
     }
 }
 

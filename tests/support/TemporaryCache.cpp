@@ -148,7 +148,7 @@ TemporaryCache::~TemporaryCache()
 MailDatabase& TemporaryCache::open()
 {
     database_.reset();
-    database_ = std::make_unique<MailDatabase>(path_);
+    database_ = std::make_unique<MailDatabase>(path_, options_);
     return *database_;
 }
 

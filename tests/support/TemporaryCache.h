@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Storage/MailDatabase.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -9,8 +11,6 @@
 struct sqlite3;
 
 namespace kaplo {
-
-class MailDatabase;
 
 // A second, plain SQLite connection to a cache file, for tests that set up rows the cache's own
 // operations never write and check the rows those operations leave behind.
@@ -49,6 +49,8 @@ public:
     [[nodiscard]] QString folder() const { return folder_.path(); }
     // Opens the cache at path() (the first call creates it); the previous one is closed first.
     MailDatabase& open();
+    // The options of every later open().
+    void setOptions(MailDatabaseOptions options) { options_ = std::move(options); }
     [[nodiscard]] MailDatabase& database();
     void close();
     // Writes a file from an SQL script in tests/data/<relativePath> at path().
@@ -58,6 +60,7 @@ public:
 private:
     QTemporaryDir folder_;
     QString path_;
+    MailDatabaseOptions options_;
     std::unique_ptr<MailDatabase> database_;
     std::unique_ptr<SqlProbe> probe_;
 };

@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPSyncService.h"
 #include "Models/MailError.h"
+#include "State/Preferences.h"
 #include "State/UpdateChecker.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
@@ -52,8 +53,14 @@ void KaploApp::assemble(KaploAppSetup setup)
 {
     const QString path
         = setup.databasePath.isEmpty() ? MailDatabase::defaultDatabasePath() : setup.databasePath;
+    MailStoreEnvironment environment = setup.environment ? setup.environment() : MailStoreEnvironment {};
+    MailDatabaseOptions cacheOptions;
+    // Onboarding is done once a cache was in use: without one now, its contents were lost.
+    cacheOptions.setUpBefore
+        = Preferences::read(environment.settings ? *environment.settings : *userSettings())
+              .hasCompletedOnboarding;
     try {
-        m_database = std::make_shared<MailDatabase>(path);
+        m_database = std::make_shared<MailDatabase>(path, cacheOptions);
     } catch (const MailError& error) {
         m_startupError = error.userMessage();
         return;
@@ -65,10 +72,11 @@ void KaploApp::assemble(KaploAppSetup setup)
     m_secrets = setup.secretStore ? setup.secretStore(keychainService)
                                   : std::make_shared<KeychainSecretStore>(keychainService);
     m_syncService = std::make_unique<IMAPSyncService>(m_database, m_secrets);
-    MailStoreEnvironment environment = setup.environment ? setup.environment() : MailStoreEnvironment {};
     environment.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     environment.raiseWindow = [this] { showWindow(); };
     m_store = std::make_unique<MailStore>(*m_syncService, std::move(environment));
+    if (const std::optional<CacheRebuild>& rebuild = m_database->rebuild())
+        m_store->setBannerError(rebuild->userMessage());
 }
 
 QMainWindow& KaploApp::window() const

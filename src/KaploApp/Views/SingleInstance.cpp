@@ -1,8 +1,12 @@
 #include "Views/SingleInstance.h"
 
+#include "Storage/MailDatabase.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <memory>
@@ -34,9 +38,10 @@ QList<QUrl> incomingLinks(const QStringList& arguments)
     return links;
 }
 
-SingleInstance::SingleInstance(QString serverPath, QObject* parent)
+SingleInstance::SingleInstance(QString serverPath, QString lockPath, QObject* parent)
     : QObject(parent)
     , m_serverPath(std::move(serverPath))
+    , m_lockPath(std::move(lockPath))
 {
 }
 
@@ -49,8 +54,28 @@ QString SingleInstance::defaultServerPath()
         .filePath(QStringLiteral("fennowick.socket"));
 }
 
+QString SingleInstance::defaultLockPath()
+{
+    return QFileInfo(MailDatabase::defaultDatabasePath()).dir().filePath(QStringLiteral("fennowick.lock"));
+}
+
+QString SingleInstance::heldElsewhereMessage()
+{
+    return QStringLiteral("Fennowick is already running with this mail cache in another session. Quit it "
+                          "there first: two copies must not write to one cache.");
+}
+
 SingleInstance::Role SingleInstance::claim(const QList<QUrl>& links)
 {
+    // The data folder is made as the cache makes it, its owner's alone.
+    const QString dataFolder = QFileInfo(m_lockPath).absolutePath();
+    QDir().mkpath(QFileInfo(dataFolder).absolutePath());
+    QDir().mkdir(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    // An instance holds the lock for its whole life; only one whose process is gone left it stale.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0))
+        return forward(links) ? Role::forwarded : Role::elsewhere;
     if (listen())
         return Role::primary;
     if (forward(links))

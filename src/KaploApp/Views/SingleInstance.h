@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
 namespace kaplo {
@@ -15,27 +18,36 @@ namespace kaplo {
 // whatever its case.
 [[nodiscard]] QList<QUrl> incomingLinks(const QStringList& arguments);
 
-// One running Fennowick per user. The desktop starts the program again to open an invite link or
-// when the user launches it while it runs; that second process hands its links to the first one,
+// One running Fennowick per data folder. The desktop starts the program again to open an invite link
+// or when the user launches it while it runs; that second process hands its links to the first one,
 // which brings its window to the front, and ends.
 //
-// The server is a local socket in the user's private runtime folder (mode 0700).
+// The server is a local socket in the user's private runtime folder (mode 0700). What makes an
+// instance the one is a lock file in the data folder that holds the mail cache: two instances with
+// the same data folder but different runtime folders (another login session, another desktop) never
+// write one cache together.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     enum class Role {
         primary,  // no other instance runs; this one now listens
         forwarded,  // another instance runs and has the links
+        elsewhere,  // another instance holds the data folder but cannot be reached from here
     };
 
-    explicit SingleInstance(QString serverPath = defaultServerPath(), QObject* parent = nullptr);
+    explicit SingleInstance(QString serverPath = defaultServerPath(), QString lockPath = defaultLockPath(),
+        QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // "fennowick.socket" in the user's runtime folder.
     [[nodiscard]] static QString defaultServerPath();
+    // "fennowick.lock" beside the mail cache in the user's data folder.
+    [[nodiscard]] static QString defaultLockPath();
+    // What the user reads when claim() found the data folder held elsewhere.
+    [[nodiscard]] static QString heldElsewhereMessage();
 
-    // Becomes the running instance, or hands `links` to the one that runs. A socket left behind by
-    // an instance that ended is replaced. Blocks for at most a few seconds.
+    // Becomes the running instance, or hands `links` to the one that runs. A lock or a socket left
+    // behind by an instance that ended is replaced. Blocks for at most a few seconds.
     [[nodiscard]] Role claim(const QList<QUrl>& links);
 
 Q_SIGNALS:
@@ -48,6 +60,8 @@ private:
     void receive(QLocalSocket* socket);
 
     QString m_serverPath;
+    QString m_lockPath;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };
 

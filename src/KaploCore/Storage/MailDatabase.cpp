@@ -5,8 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kaplo {
@@ -505,7 +506,8 @@ QString compactCopyPath(const QString& databasePath)
 // free and its disk holds a compact copy and the log of writing it back (with 64 MB to spare), the
 // file is rewritten without them, in one transaction; otherwise the log says how the space is
 // regained. The copy lies beside the file and goes once written back.
-void compactIfWorthwhile(SQLiteConnection& connection, const QString& databasePath)
+void compactIfWorthwhile(
+    SQLiteConnection& connection, const QString& databasePath, const FreeDiskSpace& freeDiskSpace)
 {
     constexpr qint64 megabyte = 1024 * 1024;
     const qint64 pageSize = connection.scalarInt("PRAGMA page_size;");
@@ -514,7 +516,7 @@ void compactIfWorthwhile(SQLiteConnection& connection, const QString& databasePa
     if (freeBytes < 4 * megabyte || freeBytes * 4 < fileBytes)
         return;
     const qint64 neededBytes = 2 * (fileBytes - freeBytes) + 64 * megabyte;
-    if (QStorageInfo(QFileInfo(databasePath).absolutePath()).bytesAvailable() < neededBytes) {
+    if (freeDiskSpace(QFileInfo(databasePath).absolutePath()).value_or(0) < neededBytes) {
         qInfo("The mail cache keeps %lld MB free inside its file after the update: new mail fills that "
               "space before the file grows again. Making the file smaller needs %lld MB free on its disk.",
             freeBytes / megabyte, neededBytes / megabyte);
@@ -543,11 +545,27 @@ void refuseNewerSchema(SQLiteConnection& connection)
                 .arg(schemaVersion));
 }
 
+std::optional<qint64> fileSystemFreeSpace(const QString& folder)
+{
+    struct statvfs disk { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return std::nullopt;
+    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+}
+
+// No file, or a file without a byte in it or its log: what SQLite makes of a path it never wrote.
+bool isEmptyCache(const QString& databasePath)
+{
+    return QFileInfo(databasePath).size() == 0
+        && QFileInfo(databasePath + QStringLiteral("-wal")).size() == 0;
+}
+
 }  // namespace
 
-MailDatabaseError::MailDatabaseError(Code code, QString detail)
+MailDatabaseError::MailDatabaseError(Code code, QString detail, std::optional<qint64> freeBytes)
     : code_(code)
     , detail_(std::move(detail))
+    , freeBytes_(freeBytes)
 {
 }
 
@@ -560,48 +578,111 @@ QString MailDatabaseError::userMessage() const
         return QStringLiteral("Database prepare error: ") + detail_;
     case Code::stepFailed:
         return QStringLiteral("Database write error: ") + detail_;
+    case Code::readFailed:
+        return QStringLiteral("Database read error: ") + detail_;
+    case Code::diskFull:
+        if (!freeBytes_)
+            return QStringLiteral(
+                "The disk holding the mail cache is full. Make room on it, then try again.");
+        return QStringLiteral(
+            "The disk holding the mail cache is full (%1 free). Make room on it, then try again.")
+            .arg(QLocale::c().formattedDataSize(*freeBytes_, 1, QLocale::DataSizeTraditionalFormat));
+    case Code::damaged:
+        return QStringLiteral(
+            "The mail cache is damaged (%1). Quit Fennowick and start it again: it keeps the "
+            "damaged file aside, starts a new cache with your accounts, desks, drafts and "
+            "Outbox, and syncs your mail again from the servers.")
+            .arg(detail_);
     }
     Q_UNREACHABLE();
 }
 
-MailDatabase::MailDatabase(const QString& databasePath, const CacheUpgradeObserver& observer)
+QString CacheRebuild::userMessage() const
 {
-    openAndMigrate(databasePath, observer);
+    if (reason == Reason::missing)
+        return QStringLiteral(
+            "The mail cache was missing or empty, so Fennowick started a new one. Accounts, "
+            "desks, drafts and the Outbox kept in it are gone: add your accounts again in "
+            "Settings, and your mail syncs again from the servers.");
+    QString message = QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201c%1\u201d and "
+                                     "started a new one; your mail syncs again from the servers.")
+                          .arg(QFileInfo(keptPath).fileName());
+    if (lost.isEmpty())
+        return message + QStringLiteral(" Everything kept only on this computer was carried over.");
+    return message
+        + QStringLiteral(" These could not be read back from it: %1.").arg(lost.join(QStringLiteral(", ")));
+}
+
+MailDatabase::MailDatabase(const QString& databasePath, MailDatabaseOptions options)
+{
+    if (!options.freeDiskSpace)
+        options.freeDiskSpace = fileSystemFreeSpace;
+    openAndMigrate(databasePath, options);
 }
 
 MailDatabase::~MailDatabase() = default;
 
-// Every failure of the open reads as one: the cache could not be opened.
-void MailDatabase::openAndMigrate(const QString& databasePath, const CacheUpgradeObserver& observer)
+// A damaged file, found now or marked so while it was in use, is set aside and rebuilt; every other
+// failure ends the open.
+void MailDatabase::openAndMigrate(const QString& databasePath, const MailDatabaseOptions& options)
 {
     createPrivateFolder(QFileInfo(databasePath).absolutePath());
+    if (options.setUpBefore && isEmptyCache(databasePath))
+        rebuild_ = CacheRebuild { CacheRebuild::Reason::missing, QString(), {} };
     createPrivateFileIfMissing(databasePath);
     // A compact copy that an interrupted upgrade left behind is never used.
     QFile::remove(compactCopyPath(databasePath));
+    if (QFileInfo::exists(damageMarkPath(databasePath))) {
+        rebuildFrom(setDamagedFileAside(databasePath), databasePath, options);
+        return;
+    }
     try {
-        connection_ = SQLiteConnection::open(databasePath);
-        refuseNewerSchema(*connection_);
-        makeFilesPrivate(databasePath);
-        migrate(databasePath, observer);
+        openConnection(databasePath, options);
     } catch (const MailDatabaseError& error) {
-        if (error.code() == MailDatabaseError::Code::openFailed)
+        if (error.code() != MailDatabaseError::Code::damaged)
             throw;
-        throw MailDatabaseError(MailDatabaseError::Code::openFailed, error.detail());
+        connection_.reset();
+        rebuildFrom(setDamagedFileAside(databasePath), databasePath, options);
     }
 }
 
-void MailDatabase::migrate(const QString& databasePath, const CacheUpgradeObserver& observer)
+// Every failure but a full disk and a damaged file reads as one: the cache could not be opened.
+void MailDatabase::openConnection(const QString& databasePath, const MailDatabaseOptions& options)
+{
+    try {
+        connection_ = SQLiteConnection::open(databasePath, options.freeDiskSpace);
+        refuseNewerSchema(*connection_);
+        makeFilesPrivate(databasePath);
+        migrate(databasePath, options);
+    } catch (const MailDatabaseError& error) {
+        switch (error.code()) {
+        case MailDatabaseError::Code::openFailed:
+        case MailDatabaseError::Code::diskFull:
+        case MailDatabaseError::Code::damaged:
+            throw;
+        case MailDatabaseError::Code::prepareFailed:
+        case MailDatabaseError::Code::stepFailed:
+        case MailDatabaseError::Code::readFailed:
+            throw MailDatabaseError(MailDatabaseError::Code::openFailed, error.detail());
+        }
+    }
+}
+
+void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOptions& options)
 {
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
     // A page cache that holds the indexes of a large mailbox, and search hits kept in memory.
     connection.exec("PRAGMA cache_size = -65536;\nPRAGMA temp_store = MEMORY;");
     // Index and full-text pages are written again by batch after batch: checkpointing after about
-    // 40 MB of log instead of 4 MB copies each of them into the file, and syncs both files, less
-    // often. The log keeps the file consistent whatever happens; as before, only a power loss can
-    // take back the commits made since the last checkpoint.
-    connection.exec("PRAGMA wal_autocheckpoint = 10000;");
+    // 8 MB of log instead of 4 MB copies each of them into the file, and syncs both files, less
+    // often, while the log stays small beside a nearly full disk. The log keeps the file consistent
+    // whatever happens; only a power loss can take back the commits made since the last checkpoint.
+    // A log that grew past that (a large upgrade or batch, a checkpoint held off by a reader) is cut
+    // back to it once checkpointed, so that it never keeps a disk full.
+    connection.exec("PRAGMA wal_autocheckpoint = 2000;\nPRAGMA journal_size_limit = 8388608;");
     connection.exec(schemaSQL);
+    checkLocalData(connection);
     migrateColumnsIfNeeded(connection);
     if (connection.scalarInt("PRAGMA user_version;") < bodiesApartVersion)
         createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
@@ -611,7 +692,7 @@ void MailDatabase::migrate(const QString& databasePath, const CacheUpgradeObserv
     // the backfill costs over a second at every start, the check some tens of milliseconds.
     if (connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
         connection.exec(backfillWorkflowsSQL);
-    upgradeSchema(databasePath, observer);
+    upgradeSchema(databasePath, options);
     // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of
     // four rewrites each indexed word less often, which makes new mail cheaper to store, while a
     // search still reads few segments.
@@ -626,8 +707,9 @@ void MailDatabase::migrate(const QString& databasePath, const CacheUpgradeObserv
 
 // An upgrade of a large cache can take a while: after a second the observer hears which change runs
 // and for how long, about twice a second, until the last one is done.
-void MailDatabase::upgradeSchema(const QString& databasePath, const CacheUpgradeObserver& observer)
+void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabaseOptions& options)
 {
+    const CacheUpgradeObserver& observer = options.observer;
     SQLiteConnection& connection = *connection_;
     const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
     QList<const SchemaUpgrade*> pending;
@@ -667,7 +749,7 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const CacheUpgrade
         connection.exec("PRAGMA wal_checkpoint(TRUNCATE);");
         progress.description = QStringLiteral("making the file smaller");
         report(true);
-        compactIfWorthwhile(connection, databasePath);
+        compactIfWorthwhile(connection, databasePath, options.freeDiskSpace);
     }
     connection.setProgressHandler({});
     progress.description = QStringLiteral("done");

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -19,31 +20,56 @@ namespace kaplo {
 
 class SQLiteConnection;
 
+// How many bytes the disk holding a folder still offers its user, or none when that cannot be read.
+using FreeDiskSpace = std::function<std::optional<qint64>(const QString& folder)>;
+
 // Failures of the local mail cache.
 class MailDatabaseError final : public MailErrorFamily<MailDatabaseError> {
 public:
     enum class Code {
         openFailed,
         prepareFailed,
-        stepFailed,
+        stepFailed,  // a statement that writes failed
+        readFailed,  // a statement that only reads failed
+        diskFull,  // the disk holding the cache has no room left
+        damaged,  // SQLite found the file damaged, or not a database at all
     };
 
-    MailDatabaseError(Code code, QString detail);
+    MailDatabaseError(Code code, QString detail, std::optional<qint64> freeBytes = std::nullopt);
 
     [[nodiscard]] Code code() const { return code_; }
     // SQLite's error text of the connection, or one of the cache's fixed texts.
     [[nodiscard]] const QString& detail() const { return detail_; }
+    // For diskFull: what the disk still offered when the write failed, when that could be read.
+    [[nodiscard]] std::optional<qint64> freeBytes() const { return freeBytes_; }
     [[nodiscard]] QString userMessage() const override;
     [[nodiscard]] MailRecovery recovery() const override;
 
     bool operator==(const MailDatabaseError& other) const
     {
-        return code_ == other.code_ && detail_ == other.detail_;
+        return code_ == other.code_ && detail_ == other.detail_ && freeBytes_ == other.freeBytes_;
     }
 
 private:
     Code code_;
     QString detail_;
+    std::optional<qint64> freeBytes_;
+};
+
+// What the open did with a cache file it could not use as it found it. The user hears of it once.
+struct CacheRebuild {
+    enum class Reason {
+        damaged,  // the file was damaged: it now lies aside, and a new cache holds what could be read
+        missing,  // an installation set up before found no cache, or an empty one: the new one is empty
+    };
+    Reason reason = Reason::damaged;
+    // Where the damaged file was kept.
+    QString keptPath {};
+    // The kinds of local data that could not be read back from it, in words ("drafts", "the Outbox").
+    QStringList lost {};
+
+    [[nodiscard]] QString userMessage() const;
+    bool operator==(const CacheRebuild&) const = default;
 };
 
 // One workflow row to write: the message key and the message's whole workflow record.
@@ -77,6 +103,16 @@ struct CacheUpgradeProgress {
 };
 using CacheUpgradeObserver = std::function<void(const CacheUpgradeProgress&)>;
 
+struct MailDatabaseOptions {
+    // Hears how a long one-time upgrade goes; without one, the log does.
+    CacheUpgradeObserver observer {};
+    // This installation opened a cache before: a missing or empty file is then a loss to report,
+    // not a first start.
+    bool setUpBefore = false;
+    // Reads the free space of the cache's disk; none means the file system's own figure.
+    FreeDiskSpace freeDiskSpace {};
+};
+
 // The local cache of the whole application: one SQLite file opened once and kept open for the life
 // of the object. Every operation is thread-safe: calls are serialised on the one connection (which
 // SQLite also opens in serialized mode), and each runs to its end before the next one starts.
@@ -84,12 +120,15 @@ class MailDatabase {
 public:
     // Opens or creates the cache at the path, brings its schema up to date and seeds it. A folder or
     // file it creates is its owner's alone, and an existing file is made so. Throws MailDatabaseError
-    // (always openFailed), or std::filesystem::filesystem_error when the file's folder cannot be made.
+    // (openFailed, or diskFull when the disk has no room for the open), or
+    // std::filesystem::filesystem_error when the file's folder cannot be made.
     // A file written by a newer version is refused before anything in it changes. An older file is
     // upgraded in place, once, and made smaller afterwards when the upgrade freed much of it and its
-    // disk has room for that; when this takes over a second, the observer (without one, the log)
-    // hears how it goes.
-    explicit MailDatabase(const QString& databasePath, const CacheUpgradeObserver& observer = {});
+    // disk has room for that; when this takes over a second, the observer hears how it goes.
+    // A damaged file (found so now, or marked so when it was in use) is renamed aside with the date
+    // and a new cache takes its place, holding the local data that could still be read from it;
+    // rebuild() then says so.
+    explicit MailDatabase(const QString& databasePath, MailDatabaseOptions options = {});
     ~MailDatabase();
     MailDatabase(const MailDatabase&) = delete;
     MailDatabase& operator=(const MailDatabase&) = delete;
@@ -98,6 +137,9 @@ public:
     // first time, when it does not exist yet, an older "Kaplo/kaplo.sqlite" and its "-wal" and
     // "-shm" companions are copied there (the older files stay). Does not create the file itself.
     static QString defaultDatabasePath();
+
+    // What the open had to rebuild, if anything.
+    [[nodiscard]] const std::optional<CacheRebuild>& rebuild() const { return rebuild_; }
 
     // ---- Desks, members, trays and workspaces ----
 
@@ -233,9 +275,18 @@ public:
     [[nodiscard]] QList<EmailMessage> loadThreadMessages(const EmailMessage& message);
 
 private:
-    void openAndMigrate(const QString& databasePath, const CacheUpgradeObserver& observer);
-    void migrate(const QString& databasePath, const CacheUpgradeObserver& observer);
-    void upgradeSchema(const QString& databasePath, const CacheUpgradeObserver& observer);
+    void openAndMigrate(const QString& databasePath, const MailDatabaseOptions& options);
+    void openConnection(const QString& databasePath, const MailDatabaseOptions& options);
+    // Renames the damaged file and its companions aside, named with the date; returns its new path.
+    static QString setDamagedFileAside(const QString& databasePath);
+    // Throws damaged when a page of the local data cannot be read back whole.
+    static void checkLocalData(SQLiteConnection& connection);
+    // Opens a new cache at the path and carries over the local data that can still be read from
+    // the damaged file kept at keptPath.
+    void rebuildFrom(
+        const QString& keptPath, const QString& databasePath, const MailDatabaseOptions& options);
+    void migrate(const QString& databasePath, const MailDatabaseOptions& options);
+    void upgradeSchema(const QString& databasePath, const MailDatabaseOptions& options);
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
     void seedDefaultsIfNeeded();
@@ -246,6 +297,7 @@ private:
 
     std::recursive_mutex mutex_;
     std::unique_ptr<SQLiteConnection> connection_;
+    std::optional<CacheRebuild> rebuild_;
 };
 
 }  // namespace kaplo

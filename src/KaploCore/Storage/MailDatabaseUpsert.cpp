@@ -387,9 +387,12 @@ ON CONFLICT(id) DO UPDATE SET
     size_bytes = MAX(messages.size_bytes, excluded.size_bytes),
     flags_json = excluded.flags_json,
     body_loaded = MAX(messages.body_loaded, excluded.body_loaded);)SQL");
-    // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled.
+    // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled,
+    // and the message's date, which a row carried over from a damaged cache lacks until its message
+    // comes back.
     Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL) + R"SQL(
 ON CONFLICT(message_id) DO UPDATE SET
+    message_date = excluded.message_date,
     extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
     extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
     QList<FullTextChange> fullTextChanges;

@@ -3,22 +3,51 @@
 #include "Models/JsonCoding.h"
 #include "Storage/MailDatabase.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace kaplo {
 
 namespace {
 
+// A connection waits this long for another one's write to end before it reports the file busy:
+// long enough for any single write of this program, short enough that a stuck one gets reported.
+constexpr int busyTimeoutMs = 10'000;
+
 QString connectionError(sqlite3* handle)
 {
     return QString::fromUtf8(sqlite3_errmsg(handle));
 }
 
+bool isDiskFull(sqlite3* handle)
+{
+    const int result = sqlite3_extended_errcode(handle);
+    if ((result & 0xff) == SQLITE_FULL)
+        return true;
+    // A write or a growth of the log that the file system refuses for want of space reads as an
+    // I/O error; the system's own error says why.
+    const int systemError = sqlite3_system_errno(handle);
+    return (result & 0xff) == SQLITE_IOERR && (systemError == ENOSPC || systemError == EDQUOT);
+}
+
+bool isDamaged(sqlite3* handle)
+{
+    const int result = sqlite3_extended_errcode(handle) & 0xff;
+    return result == SQLITE_CORRUPT || result == SQLITE_NOTADB;
+}
+
 }  // namespace
+
+QString damageMarkPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral("-damaged");
+}
 
 // ---- Statement -------------------------------------------------------------------------------
 
@@ -52,7 +81,7 @@ Statement::~Statement()
 void Statement::check(int resultCode) const
 {
     if (resultCode != SQLITE_OK)
-        throw MailDatabaseError(MailDatabaseError::Code::stepFailed, connection_->errorMessage());
+        throw connection_->failure(MailDatabaseError::Code::stepFailed);
 }
 
 void Statement::bind(int index, const QString& text)
@@ -129,7 +158,8 @@ bool Statement::step()
         return true;
     if (result == SQLITE_DONE)
         return false;
-    throw MailDatabaseError(MailDatabaseError::Code::stepFailed, connection_->errorMessage());
+    throw connection_->failure(sqlite3_stmt_readonly(statement_) ? MailDatabaseError::Code::readFailed
+                                                                 : MailDatabaseError::Code::stepFailed);
 }
 
 void Statement::execute()
@@ -205,25 +235,29 @@ std::optional<QByteArray> Statement::blob(int column) const
 
 // ---- SQLiteConnection ------------------------------------------------------------------------
 
-SQLiteConnection::SQLiteConnection(sqlite3* handle)
+SQLiteConnection::SQLiteConnection(sqlite3* handle, QString path, FreeDiskSpace freeDiskSpace)
     : handle_(handle)
+    , path_(std::move(path))
+    , freeDiskSpace_(std::move(freeDiskSpace))
 {
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, busyTimeoutMs);
 }
 
-std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path)
+std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path, FreeDiskSpace freeDiskSpace)
 {
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (result != SQLITE_OK) {
-        const QString message = handle ? connectionError(handle) : QStringLiteral("Unknown error");
-        sqlite3_close(handle);
-        throw MailDatabaseError(MailDatabaseError::Code::openFailed, message);
-    }
     if (!handle)
-        throw MailDatabaseError(
-            MailDatabaseError::Code::openFailed, QStringLiteral("SQLite returned nil handle"));
-    return std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle));
+        throw MailDatabaseError(MailDatabaseError::Code::openFailed,
+            result == SQLITE_OK ? QStringLiteral("SQLite returned nil handle")
+                                : QStringLiteral("Unknown error"));
+    auto connection
+        = std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle, path, std::move(freeDiskSpace)));
+    if (result != SQLITE_OK)
+        throw connection->failure(MailDatabaseError::Code::openFailed);
+    return connection;
 }
 
 SQLiteConnection::~SQLiteConnection()
@@ -235,13 +269,8 @@ SQLiteConnection::~SQLiteConnection()
 
 void SQLiteConnection::exec(const char* sql)
 {
-    char* error = nullptr;
-    const int result = sqlite3_exec(handle_, sql, nullptr, nullptr, &error);
-    if (result == SQLITE_OK)
-        return;
-    const QString message = error ? QString::fromUtf8(error) : QStringLiteral("SQLite error");
-    sqlite3_free(error);
-    throw MailDatabaseError(MailDatabaseError::Code::stepFailed, message);
+    if (sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw failure(MailDatabaseError::Code::stepFailed);
 }
 
 Statement SQLiteConnection::prepare(const QByteArray& sql)
@@ -254,9 +283,9 @@ Statement SQLiteConnection::prepare(const QByteArray& sql)
 
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        const QString message = errorMessage();
+        MailDatabaseError error = failure(MailDatabaseError::Code::prepareFailed);
         sqlite3_finalize(statement);
-        throw MailDatabaseError(MailDatabaseError::Code::prepareFailed, message);
+        throw error;
     }
     if (!statement)
         throw MailDatabaseError(MailDatabaseError::Code::prepareFailed, QStringLiteral("Nil statement"));
@@ -323,9 +352,10 @@ void SQLiteConnection::copyFrom(const QString& path)
     if (opened != SQLITE_OK)
         throw MailDatabaseError(MailDatabaseError::Code::stepFailed,
             source ? connectionError(source) : QStringLiteral("out of memory"));
+    sqlite3_busy_timeout(source, busyTimeoutMs);
     sqlite3_backup* backup = sqlite3_backup_init(handle_, "main", source, "main");
     if (!backup)
-        throw MailDatabaseError(MailDatabaseError::Code::stepFailed, errorMessage());
+        throw failure(MailDatabaseError::Code::stepFailed);
     int stepped = SQLITE_OK;
     while ((stepped = sqlite3_backup_step(backup, 4096)) == SQLITE_OK) {
         // As in the handler's own calls, a failed report only goes unheard.
@@ -336,12 +366,25 @@ void SQLiteConnection::copyFrom(const QString& path)
         }
     }
     if (sqlite3_backup_finish(backup) != SQLITE_OK || stepped != SQLITE_DONE)
-        throw MailDatabaseError(MailDatabaseError::Code::stepFailed, errorMessage());
+        throw failure(MailDatabaseError::Code::stepFailed);
 }
 
 QString SQLiteConnection::errorMessage() const
 {
     return connectionError(handle_);
+}
+
+MailDatabaseError SQLiteConnection::failure(MailDatabaseError::Code otherwise)
+{
+    if (isDiskFull(handle_))
+        return MailDatabaseError(MailDatabaseError::Code::diskFull, errorMessage(),
+            freeDiskSpace_ ? freeDiskSpace_(QFileInfo(path_).absolutePath()) : std::nullopt);
+    if (isDamaged(handle_)) {
+        QFile mark(damageMarkPath(path_));
+        mark.open(QIODevice::WriteOnly);
+        return MailDatabaseError(MailDatabaseError::Code::damaged, errorMessage());
+    }
+    return MailDatabaseError(otherwise, errorMessage());
 }
 
 // ---- WriteTransaction ------------------------------------------------------------------------

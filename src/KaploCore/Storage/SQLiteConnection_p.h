@@ -6,6 +6,7 @@
 // serialises every call on its one connection.
 
 #include "Models/JsonCoding.h"
+#include "Storage/MailDatabase.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,6 +26,9 @@ struct sqlite3_stmt;
 namespace kaplo {
 
 class SQLiteConnection;
+
+// An empty file beside the cache that says SQLite found the cache damaged while it was in use.
+[[nodiscard]] QString damageMarkPath(const QString& databasePath);
 
 // A prepared statement borrowed from the connection's cache. Releasing it resets it and clears its
 // bindings, so the next borrower starts clean; a statement borrowed while its cached twin is in use
@@ -103,8 +107,10 @@ private:
 
 class SQLiteConnection {
 public:
-    // Opens (or creates) the file read-write in serialized threading mode; throws openFailed.
-    static std::unique_ptr<SQLiteConnection> open(const QString& path);
+    // Opens (or creates) the file read-write in serialized threading mode, waiting for another
+    // writer instead of failing at once; throws openFailed, or diskFull with the free space that
+    // freeDiskSpace reads for the file's folder.
+    static std::unique_ptr<SQLiteConnection> open(const QString& path, FreeDiskSpace freeDiskSpace);
     ~SQLiteConnection();
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
@@ -128,9 +134,13 @@ public:
     [[nodiscard]] qint64 changes() const;
     [[nodiscard]] qint64 lastInsertRowid() const;
     [[nodiscard]] QString errorMessage() const;
+    // The error of the connection's last failed call: diskFull or damaged when SQLite's result says
+    // so, otherwise the given code with SQLite's text. A damaged file is also marked, so that the
+    // next open sets it aside (see damageMarkPath).
+    [[nodiscard]] MailDatabaseError failure(MailDatabaseError::Code otherwise);
 
 private:
-    explicit SQLiteConnection(sqlite3* handle);
+    SQLiteConnection(sqlite3* handle, QString path, FreeDiskSpace freeDiskSpace);
 
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
@@ -138,6 +148,8 @@ private:
     };
 
     sqlite3* handle_;
+    QString path_;
+    FreeDiskSpace freeDiskSpace_;
     std::function<void()> progressHandler_;
     // Node-based, so the busy flags that borrowed statements point to never move.
     struct SqlHash {

@@ -1,0 +1,88 @@
+// What finding damage at the open costs on a large cache: SQLite's quick check of the whole file
+// beside the check the open runs (the tables that hold what only this computer knows), the workflow
+// rows alone (which grow with the mail), and the whole open for scale. Caches as in
+// MailDatabaseBench ($FENNOWICK_BENCH_DATA, $FENNOWICK_BENCH_SIZES). The file is in the page cache
+// after the first run: these are warm figures, and a cold start reads the file from disk on top.
+#include "GeneratedMailbox.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace kaplo;
+using namespace kaplo::bench;
+
+QList<int> benchSizes()
+{
+    const QString listed = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("FENNOWICK_BENCH_SIZES"), QStringLiteral("10000,100000"));
+    QList<int> sizes;
+    for (const QString& size : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        sizes.append(size.trimmed().toInt());
+    return sizes;
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int size : benchSizes())
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+// Runs the checks on their own read-only connection; fails the benchmark when the file is not sound.
+void runChecks(benchmark::State& state, const QList<QByteArray>& checks)
+{
+    const QString path = generatedCache(static_cast<int>(state.range(0))).path;
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        for (const QByteArray& sql : checks) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ok") != 0)
+                    state.SkipWithError("the generated cache is not sound");
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(handle);
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+void BM_QuickCheckWholeFile(benchmark::State& state)
+{
+    runChecks(state, { "PRAGMA quick_check;" });
+}
+BENCHMARK(BM_QuickCheckWholeFile)->Apply(sizes);
+
+void BM_QuickCheckLocalTables(benchmark::State& state)
+{
+    QList<QByteArray> checks;
+    for (const char* table : { "accounts", "desks", "desk_members", "workspaces", "trays", "routing_rules",
+             "signatures", "compose_drafts", "outbox_queue" })
+        checks.append(QByteArray("PRAGMA quick_check(") + table + ");");
+    runChecks(state, checks);
+}
+BENCHMARK(BM_QuickCheckLocalTables)->Apply(sizes);
+
+void BM_QuickCheckWorkflowRows(benchmark::State& state)
+{
+    runChecks(state, { "PRAGMA quick_check(correspondence_meta);" });
+}
+BENCHMARK(BM_QuickCheckWorkflowRows)->Apply(sizes);
+
+void BM_OpenCache(benchmark::State& state)
+{
+    const QString path = generatedCache(static_cast<int>(state.range(0))).path;
+    for (auto _ : state) {
+        const MailDatabase database(path);
+        benchmark::DoNotOptimize(&database);
+    }
+}
+BENCHMARK(BM_OpenCache)->Apply(sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,462 @@
+// A damaged, missing or full cache: the user is told, the damaged file is kept aside, what only
+// this computer knew is carried into a new cache, and a list never shows part of the mail as all of it.
+#include "Storage/MailDatabase.h"
+#include "support/CacheFixtures.h"
+#include "support/TemporaryCache.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace kaplo {
+namespace {
+
+using fixtures::at;
+
+const QUuid account = QUuid::fromString(QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+const QString inbox = QStringLiteral("INBOX");
+constexpr quint32 mailCount = 600;
+constexpr quint32 deskItemUID = 7;
+
+EmailMessage inboxMessage(quint32 uid)
+{
+    EmailMessage message = fixtures::message(account, inbox, uid, QStringLiteral("Invoice %1").arg(uid),
+        QStringLiteral("billing@example.com"), 1'700'000'000 + uid * 60);
+    message.textBody = QStringLiteral("Please find the invoice %1 attached. ").arg(uid).repeated(20);
+    return message;
+}
+
+OutboxItem outboxItem()
+{
+    OutboxItem item { QStringLiteral("out_1"), account, {}, std::nullopt, false, 1, std::nullopt, at(30) };
+    item.draft.from = EmailAddress::make(std::nullopt, QStringLiteral("ann@example.com"));
+    item.draft.subject = QStringLiteral("Queued while offline");
+    return item;
+}
+
+const Desk legalDesk { QStringLiteral("desk_legal"), QStringLiteral("Legal"), QStringLiteral("scale"),
+    QStringLiteral("#334455"), false, 2 };
+
+// What only this computer knows first, so that it lies in the first pages, then a mailbox of mail
+// behind it, one item of which lies on the desk.
+void storeLocalDataAndMail(MailDatabase& database)
+{
+    database.saveAccount(fixtures::account(account));
+    database.saveDesk(legalDesk, true);
+    EmailSignature signature;
+    signature.id = QStringLiteral("sig_1");
+    signature.title = QStringLiteral("Work");
+    signature.deskID = QStringLiteral("default");
+    signature.updatedAt = at(40);
+    database.saveSignature(signature);
+    database.saveComposeDraft({ QStringLiteral("new"), account, QStringLiteral("bo@example.com"), {}, {},
+        QStringLiteral("Half written"), QStringLiteral("Body"), std::nullopt, at(50) });
+    database.saveOutboxItem(outboxItem());
+    database.saveRoutingRule(RoutingRule::make(QStringLiteral("rule_1"), QStringLiteral("default"),
+        QStringLiteral("@news.example.org"), CorrespondenceEnvironment::cabinet, std::nullopt, std::nullopt,
+        at(10)));
+    QList<EmailMessage> mail;
+    for (quint32 uid = 1; uid <= mailCount; ++uid) {
+        EmailMessage message = inboxMessage(uid);
+        if (uid == deskItemUID) {
+            message.workflow.environment = CorrespondenceEnvironment::desk;
+            message.workflow.trayID = QStringLiteral("invoice");
+            message.workflow.status = WorkflowStatus::waitingOn;
+        }
+        mail.append(message);
+    }
+    database.upsertMessages(mail, CorrespondenceEnvironment::reception);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(offset);
+    file.write(bytes);
+}
+
+// The page of the messages table halfway through it, which a list of the folder has to read.
+qint64 middlePageOfTheMail(const QString& path)
+{
+    SqlProbe probe(path);
+    const QVariantList pages = probe.column(QStringLiteral(
+        "SELECT pageno FROM dbstat WHERE name = 'messages' AND pagetype = 'leaf' ORDER BY pageno"));
+    return pages.value(pages.size() / 2).toLongLong();
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const QString& path)> apply;
+    // False: the open does not read the damaged pages, and the first read of them finds it.
+    bool foundAtOpen;
+    QStringList lost;
+};
+
+const QStringList everything { QStringLiteral("accounts"), QStringLiteral("desks"),
+    QStringLiteral("desk members"), QStringLiteral("workspaces"), QStringLiteral("trays"),
+    QStringLiteral("routing rules"), QStringLiteral("signatures"), QStringLiteral("drafts"),
+    QStringLiteral("the Outbox"), QStringLiteral("the trays and statuses of your mail") };
+
+const Damage damages[] = {
+    { "garbage-header", [](const QString& path) { writeBytes(path, 0, QByteArray(100, 'x')); }, true,
+        everything },
+    { "flipped-block-among-the-mail",
+        [](const QString& path) {
+            const qint64 page = middlePageOfTheMail(path);
+            writeBytes(path, (page - 1) * 4096 + 8, QByteArray(4000, '\xa5'));
+        },
+        false, {} },
+    { "truncated-to-half", [](const QString& path) { QFile::resize(path, QFileInfo(path).size() / 2); }, true,
+        { QStringLiteral("the trays and statuses of your mail") } },
+};
+
+TEST(MailDatabaseDamageTest, ADamagedCacheIsSaidKeptAsideAndRebuiltWithTheLocalData)
+{
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TemporaryCache cache;
+        storeLocalDataAndMail(cache.open());
+        cache.close();
+        damage.apply(cache.path());
+        const QByteArray damagedBytes = fileBytes(cache.path());
+
+        std::optional<MailDatabase> database(std::in_place, cache.path());
+        if (!damage.foundAtOpen) {
+            EXPECT_EQ(database->rebuild(), std::nullopt);
+            // A list that meets a damaged page fails as a whole: it never shows part of the mail.
+            try {
+                (void)database->loadMessages(account, inbox, MessageFilter::all, QString(), 1000);
+                ADD_FAILURE() << "listed a damaged folder";
+            } catch (const MailDatabaseError& error) {
+                EXPECT_EQ(error.code(), MailDatabaseError::Code::damaged);
+                EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("The mail cache is damaged (")))
+                    << error.userMessage().toStdString();
+            }
+            database.emplace(cache.path());
+        }
+
+        const QString keptPath
+            = cache.path() + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+        ASSERT_TRUE(database->rebuild());
+        EXPECT_EQ(
+            *database->rebuild(), (CacheRebuild { CacheRebuild::Reason::damaged, keptPath, damage.lost }));
+        EXPECT_TRUE(database->rebuild()->userMessage().startsWith(QStringLiteral(
+            "The mail cache was damaged. Fennowick kept it as \u201cfennowick.sqlite.damaged-")));
+        // A file found damaged at the open is kept as it was; one found so in use has been written since.
+        if (damage.foundAtOpen)
+            EXPECT_EQ(fileBytes(keptPath), damagedBytes);
+        else
+            EXPECT_TRUE(QFileInfo::exists(keptPath));
+        EXPECT_FALSE(QFileInfo::exists(cache.path() + QStringLiteral("-damaged")));
+
+        // The mail syncs again; what only this computer knew is there.
+        EXPECT_TRUE(database->loadMessages(account, inbox, MessageFilter::all, QString(), 1000).isEmpty());
+        if (damage.lost == everything)
+            continue;
+        EXPECT_EQ(database->loadAccounts(), QList<IMAPAccount>({ fixtures::account(account) }));
+        EXPECT_TRUE(database->loadDesks().contains(legalDesk));
+        EXPECT_EQ(database->loadTrays(legalDesk.id).size(), 5);
+        EXPECT_EQ(database->loadSignatures().value(0).title, QStringLiteral("Work"));
+        EXPECT_EQ(database->loadComposeDrafts().value(0).subject, QStringLiteral("Half written"));
+        EXPECT_EQ(database->loadOutboxItems(), QList<OutboxItem>({ outboxItem() }));
+        EXPECT_EQ(database->loadRoutingRules().size(), 1);
+        if (damage.lost.isEmpty()) {
+            // The desk item lies in its tray again once the sync brings its message back.
+            database->upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
+            CorrespondenceQuery tray;
+            tray.deskID = QStringLiteral("default");
+            tray.environment = CorrespondenceEnvironment::desk;
+            tray.trayID = QStringLiteral("invoice");
+            const QList<EmailMessage> listed = database->loadCorrespondence(tray);
+            ASSERT_EQ(listed.size(), 1);
+            EXPECT_EQ(listed.first().uid, deskItemUID);
+            EXPECT_EQ(listed.first().workflow.status, WorkflowStatus::waitingOn);
+        }
+    }
+}
+
+// Where the settings say this installation was set up before, a missing or empty cache is a loss
+// to tell of; on a first start it is just the new cache.
+TEST(MailDatabaseDamageTest, AMissingOrEmptyCacheIsSaidOnlyWhereOneWasSetUpBefore)
+{
+    const struct {
+        const char* name;
+        bool zeroByteFile;
+        bool setUpBefore;
+        bool said;
+    } rows[] = {
+        { "first-start", false, false, false },
+        { "missing-after-set-up", false, true, true },
+        { "zero-byte-after-set-up", true, true, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TemporaryCache cache;
+        if (row.zeroByteFile) {
+            QFile file(cache.path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        MailDatabaseOptions options;
+        options.setUpBefore = row.setUpBefore;
+        const MailDatabase database(cache.path(), options);
+        EXPECT_EQ(database.rebuild().has_value(), row.said);
+        if (row.said) {
+            EXPECT_EQ(database.rebuild()->userMessage(),
+                QStringLiteral(
+                    "The mail cache was missing or empty, so Fennowick started a new one. Accounts, "
+                    "desks, drafts and the Outbox kept in it are gone: add your accounts again in "
+                    "Settings, and your mail syncs again from the servers."));
+        }
+    }
+}
+
+// A small disk stands in as SQLite's page limit on the cache's connection: SQLite then fails a
+// write as it fails on a full disk. Every connection this process opens on the file gets it.
+struct SmallDisk {
+    static inline QByteArray path;
+    static inline int pages = 0;
+    static inline sqlite3* connection = nullptr;
+
+    static int limit(sqlite3* handle, const char**, const struct sqlite3_api_routines*)
+    {
+        if (path.isEmpty() || QByteArray(sqlite3_db_filename(handle, "main")) != path)
+            return SQLITE_OK;
+        connection = handle;
+        sqlite3_exec(handle, QByteArray("PRAGMA max_page_count = " + QByteArray::number(pages)).constData(),
+            nullptr, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+
+    SmallDisk(const QString& cachePath, int pageLimit)
+    {
+        path = QFileInfo(cachePath).absoluteFilePath().toUtf8();
+        pages = pageLimit;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&SmallDisk::limit));
+    }
+    ~SmallDisk()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&SmallDisk::limit));
+        path.clear();
+        connection = nullptr;
+    }
+    // Makes room for that many more pages on the open connection.
+    void free(int morePages)
+    {
+        pages += morePages;
+        sqlite3_exec(connection,
+            QByteArray("PRAGMA max_page_count = " + QByteArray::number(pages)).constData(), nullptr, nullptr,
+            nullptr);
+    }
+};
+
+MailDatabaseOptions diskWithFree(qint64 bytes)
+{
+    MailDatabaseOptions options;
+    options.freeDiskSpace = [bytes](const QString&) { return std::optional<qint64>(bytes); };
+    return options;
+}
+
+const QString fullDiskMessage = QStringLiteral(
+    "The disk holding the mail cache is full (3.0 MB free). Make room on it, then try again.");
+
+// A first sync on a nearly full disk stops with the disk's own words and stores nothing of the batch;
+// once space is freed the same sync goes through.
+TEST(MailDatabaseDiskFullTest, ASyncStopsOnAFullDiskAndWorksOnceSpaceIsFreed)
+{
+    TemporaryCache cache;
+    cache.setOptions(diskWithFree(3 * 1024 * 1024));
+    cache.open().saveAccount(fixtures::account(account));
+    cache.close();
+    const int pagesInUse = cache.sql().value(QStringLiteral("PRAGMA page_count")).toInt();
+    SmallDisk disk(cache.path(), pagesInUse + 20);
+    MailDatabase& database = cache.open();
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 200; ++uid)
+        batch.append(inboxMessage(uid));
+
+    try {
+        database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+        FAIL() << "stored a batch the disk has no room for";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull);
+        EXPECT_EQ(error.userMessage(), fullDiskMessage);
+    }
+    EXPECT_TRUE(database.loadMessages(account, inbox, MessageFilter::all, QString(), 1000).isEmpty());
+
+    disk.free(10'000);
+    database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(database.loadMessages(account, inbox, MessageFilter::all, QString(), 1000).size(), 200);
+}
+
+TEST(MailDatabaseDiskFullTest, ACacheThatCannotBeCreatedOnAFullDiskSaysSo)
+{
+    TemporaryCache cache;
+    const SmallDisk disk(cache.path(), 1);
+    try {
+        MailDatabase database(cache.path(), diskWithFree(3 * 1024 * 1024));
+        FAIL() << "opened a cache on a full disk";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull);
+        EXPECT_EQ(error.userMessage(), fullDiskMessage);
+    }
+}
+
+// Fills the disk holding the folder with a file of its own, leaving about `leftBytes` free.
+void fillDiskLeaving(const QString& ballastPath, qint64 leftBytes)
+{
+    QFile ballast(ballastPath);
+    ASSERT_TRUE(ballast.open(QIODevice::WriteOnly));
+    const QByteArray block(64 * 1024, 'b');
+    while (QStorageInfo(QFileInfo(ballastPath).absolutePath()).bytesAvailable() > leftBytes + block.size()) {
+        if (ballast.write(block) != block.size())
+            break;
+        ballast.flush();
+    }
+}
+
+// The same on a real small file system, where the machine lets the test mount one: the test runs
+// again inside a private mount namespace over an 8 MB tmpfs (elsewhere the page-limit tests above
+// stand in for it).
+TEST(MailDatabaseDiskFullTest, OnASmallFileSystemASyncStopsAndWorksOnceSpaceIsFreed)
+{
+    const QString smallDisk = qEnvironmentVariable("FENNOWICK_SMALL_DISK");
+    if (smallDisk.isEmpty()) {
+        QTemporaryDir mountPoint;
+        QProcess inNamespace;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FENNOWICK_SMALL_DISK"), mountPoint.path());
+        inNamespace.setProcessEnvironment(environment);
+        inNamespace.setProcessChannelMode(QProcess::MergedChannels);
+        inNamespace.start(QStringLiteral("unshare"),
+            { QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=8m fennowick-test \"$1\" 2>/dev/null || exit 77; "
+                               "exec \"$2\" --gtest_filter=MailDatabaseDiskFullTest.OnASmallFileSystem*"),
+                QStringLiteral("sh"), mountPoint.path(), QCoreApplication::applicationFilePath() });
+        if (!inNamespace.waitForFinished(120'000) || inNamespace.exitStatus() != QProcess::NormalExit
+            || inNamespace.exitCode() == 77)
+            GTEST_SKIP() << "no small file system can be mounted here";
+        EXPECT_EQ(inNamespace.exitCode(), 0) << inNamespace.readAll().toStdString();
+        return;
+    }
+
+    const QString ballast = smallDisk + QStringLiteral("/ballast");
+    MailDatabase database(smallDisk + QStringLiteral("/Fennowick/fennowick.sqlite"));
+    database.saveAccount(fixtures::account(account));
+    fillDiskLeaving(ballast, 1024 * 1024);
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 300; ++uid) {
+        EmailMessage message = inboxMessage(uid);
+        message.textBody = QStringLiteral("line %1 of a long report ").arg(uid).repeated(400);
+        batch.append(message);
+    }
+    try {
+        database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+        FAIL() << "stored a batch the disk has no room for";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull);
+        EXPECT_TRUE(
+            error.userMessage().startsWith(QStringLiteral("The disk holding the mail cache is full (")))
+            << error.userMessage().toStdString();
+    }
+    try {
+        MailDatabase another(smallDisk + QStringLiteral("/Other/fennowick.sqlite"));
+        fillDiskLeaving(ballast + QStringLiteral("-2"), 0);
+        MailDatabase third(smallDisk + QStringLiteral("/Third/fennowick.sqlite"));
+        FAIL() << "opened a cache on a full disk";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_EQ(error.code(), MailDatabaseError::Code::diskFull) << error.userMessage().toStdString();
+    }
+
+    QFile::remove(ballast);
+    QFile::remove(ballast + QStringLiteral("-2"));
+    database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(database.loadMessages(account, inbox, MessageFilter::all, QString(), 1000).size(), 300);
+}
+
+TEST(MailDatabaseErrorTextTest, EachFailureSaysWhatFailed)
+{
+    const struct {
+        MailDatabaseError error;
+        QString message;
+    } rows[] = {
+        { { MailDatabaseError::Code::readFailed, QStringLiteral("disk I/O error") },
+            QStringLiteral("Database read error: disk I/O error") },
+        { { MailDatabaseError::Code::stepFailed, QStringLiteral("disk I/O error") },
+            QStringLiteral("Database write error: disk I/O error") },
+        { { MailDatabaseError::Code::diskFull, QStringLiteral("database or disk is full"), 0 },
+            QStringLiteral(
+                "The disk holding the mail cache is full (0 bytes free). Make room on it, then try "
+                "again.") },
+        { { MailDatabaseError::Code::diskFull, QStringLiteral("database or disk is full") },
+            QStringLiteral("The disk holding the mail cache is full. Make room on it, then try again.") },
+        { { MailDatabaseError::Code::damaged, QStringLiteral("database disk image is malformed") },
+            QStringLiteral(
+                "The mail cache is damaged (database disk image is malformed). Quit Fennowick and "
+                "start it again: it keeps the damaged file aside, starts a new cache with your "
+                "accounts, desks, drafts and Outbox, and syncs your mail again from the servers.") },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.error.userMessage(), row.message);
+}
+
+// The log is checkpointed every few megabytes and cut back afterwards: storing much more mail than
+// that never leaves a log much larger.
+TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
+{
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    database.saveAccount(fixtures::account(account));
+    qint64 largestLog = 0;
+    for (quint32 batch = 0; batch < 12; ++batch) {
+        QList<EmailMessage> messages;
+        for (quint32 uid = batch * 100 + 1; uid <= batch * 100 + 100; ++uid) {
+            EmailMessage message = inboxMessage(uid);
+            message.textBody = QStringLiteral("word%1 ").arg(uid).repeated(4'000);
+            messages.append(message);
+        }
+        database.upsertMessages(messages, CorrespondenceEnvironment::reception);
+        largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size());
+    }
+    EXPECT_GT(QFileInfo(cache.path()).size(), 40 * 1024 * 1024);
+    EXPECT_LT(largestLog, 16 * 1024 * 1024);
+}
+
+// Another writer holding the file for a moment makes a write wait, not fail.
+TEST(MailDatabaseBusyTest, AWriteWaitsForAnotherWriter)
+{
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    SqlProbe other(cache.path());
+    other.exec(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO workspaces (id, name, color_hex, icon_name)"
+                              " VALUES ('other', 'Other', '#000000', 'x');"));
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec(QStringLiteral("COMMIT;"));
+    });
+    database.saveWorkspace({ QStringLiteral("w"), QStringLiteral("W"), QStringLiteral("#000000"),
+        QStringLiteral("briefcase"), 3 });
+    release.join();
+    EXPECT_EQ(database.loadWorkspaces().size(), 4);
+}
+
+}  // namespace
+}  // namespace kaplo
