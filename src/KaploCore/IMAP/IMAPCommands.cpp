@@ -212,7 +212,7 @@ void IMAPConnection::appendMessage(
                        .toUtf8());
 
     const IMAPResponseFrame goAhead = readNextFrame(kContinuationTimeoutSeconds);
-    if (!IMAPResponseParser::isContinuationRequest(IMAPTokenizer::tokenize(goAhead)))
+    if (!IMAPResponseParser::isContinuationRequest(tokenizeResponse(goAhead)))
         throw IMAPError::commandFailed(
             QStringLiteral("Server rejected APPEND: ") + goAhead.firstLineString());
     transport.send(rawData + QByteArrayLiteral("\r\n"));
@@ -220,7 +220,7 @@ void IMAPConnection::appendMessage(
     TransferDeadline deadline = replyDeadline(kAppendCompletionTimeoutSeconds);
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(kAppendCompletionTimeoutSeconds, deadline);
-        const QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
+        const QList<IMAPToken> response = tokenizeResponse(frame);
         if (response.isEmpty() || response.first().bytes() != tag.toUtf8())
             continue;
         const std::optional<IMAPConditionResponse> ending
@@ -297,7 +297,7 @@ void IMAPConnection::startIdle()
     SocketTransport& transport = connectedTransport();
     transport.send((nextTag() + QStringLiteral(" IDLE\r\n")).toUtf8());
     const IMAPResponseFrame answer = readNextFrame(kContinuationTimeoutSeconds);
-    if (!IMAPResponseParser::isContinuationRequest(IMAPTokenizer::tokenize(answer)))
+    if (!IMAPResponseParser::isContinuationRequest(tokenizeResponse(answer)))
         throw IMAPError::commandFailed(QStringLiteral("Server rejected IDLE: ") + answer.firstLineString());
     isIdling_ = true;
 }
@@ -315,7 +315,7 @@ std::optional<IMAPIdleEvent> IMAPConnection::waitForIdleEvent(double timeoutSeco
         : std::optional(readNextFrame(timeoutSeconds, deadline));
     if (!frame)
         return std::nullopt;
-    return IMAPResponseParser::parseIdleEvent(IMAPTokenizer::tokenize(*frame));
+    return IMAPResponseParser::parseIdleEvent(tokenizeResponse(*frame));
 }
 
 // readNextFrame() in short receives, so that a stop request is seen while the server stays silent.
@@ -356,7 +356,7 @@ void IMAPConnection::stopIdle()
     transport_->send(QByteArrayLiteral("DONE\r\n"));
     // Responses that arrive before the completion (a late EXISTS, say) are of no use any more.
     TransferDeadline deadline = replyDeadline(kIdleDoneTimeoutSeconds);
-    while (!isTaggedCompletion(IMAPTokenizer::tokenize(readNextFrame(kIdleDoneTimeoutSeconds, deadline)))) { }
+    while (!isTaggedCompletion(tokenizeResponse(readNextFrame(kIdleDoneTimeoutSeconds, deadline)))) { }
 }
 
 }  // namespace kaplo

@@ -15,6 +15,16 @@ constexpr double kSessionCommandTimeoutSeconds = 30;
 constexpr double kLogoutTimeoutSeconds = 3;
 constexpr qsizetype kReceiveChunkBytes = 65536;
 
+// What a response taken by a command holds: its bytes, and its tokens, each far larger than the byte or
+// two a server may spend on one; the response's own list counts as one more.
+qsizetype heldBytes(const IMAPResponseFrame& frame, const QList<IMAPToken>& response)
+{
+    qsizetype bytes = (IMAPTokenizer::countTokens(response) + 1) * IMAPTokenizer::kTokenCostBytes;
+    for (const IMAPResponseFrame::Segment& segment : frame.segments)
+        bytes += segment.bytes.size();
+    return bytes;
+}
+
 }  // namespace
 
 QString imapQuoted(const QString& text)
@@ -58,7 +68,7 @@ void IMAPConnection::connectAndAuthenticate(
 void IMAPConnection::readGreeting()
 {
     const IMAPResponseFrame frame = readNextFrame(kGreetingTimeoutSeconds);
-    const QList<IMAPToken> greeting = IMAPTokenizer::tokenize(frame);
+    const QList<IMAPToken> greeting = tokenizeResponse(frame);
     const std::optional<IMAPConditionResponse> condition
         = IMAPResponseParser::parseConditionResponse(greeting);
     const bool preauthenticated = condition && condition->isUntagged()
@@ -174,7 +184,9 @@ QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, d
 }
 
 // The caller may keep what it takes until the completion, so a server that streams untagged lines
-// without end would make the client hold them without end: beyond the limits the command fails.
+// without end would make the client hold them without end: beyond the limits the command fails. The
+// bytes counted are those the responses hold once tokenized, whatever the taker keeps of them: what it
+// makes of a response (flags as strings, a fetched message) is no larger than its tokens.
 void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
     const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations,
     IMAPConditionResponse* completion)
@@ -189,7 +201,7 @@ void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
     qsizetype takenBytes = 0;
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
-        QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
+        QList<IMAPToken> response = tokenizeResponse(frame);
         if (!response.isEmpty() && response.first().bytes() == tagBytes) {
             std::optional<IMAPConditionResponse> ending
                 = IMAPResponseParser::parseConditionResponse(response);
@@ -205,8 +217,7 @@ void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
             transport.send(QByteArrayLiteral("\r\n"));
             continue;
         }
-        for (const IMAPResponseFrame::Segment& segment : frame.segments)
-            takenBytes += segment.bytes.size();
+        takenBytes += heldBytes(frame, response);
         if (takenResponses >= limits_.maxResponsesPerCommand || takenBytes > limits_.maxBytesPerCommand)
             throw IMAPError::protocolError(
                 QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
@@ -215,6 +226,11 @@ void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
         takeResponse(std::move(response));
         ++takenResponses;
     }
+}
+
+QList<IMAPToken> IMAPConnection::tokenizeResponse(const IMAPResponseFrame& frame) const
+{
+    return IMAPTokenizer::tokenize(frame, limits_.maxBytesPerCommand / IMAPTokenizer::kTokenCostBytes);
 }
 
 TransferDeadline IMAPConnection::replyDeadline(double readTimeoutSeconds) const

@@ -63,8 +63,10 @@ struct IMAPMoveOutcome {
 // STARTTLS, anyone on the path) can neither drive the client out of memory nor keep it waiting for ever.
 // Tests shrink them.
 struct IMAPSessionLimits {
-    // The responses kept until a command's tagged completion, in number and in bytes: generous for a
-    // FETCH of the flags of a million messages, or of a whole message with large attachments.
+    // The responses kept until a command's tagged completion, in number and in bytes (their tokens
+    // counted in: see IMAPTokenizer::kTokenCostBytes): generous for a FETCH of the flags of a million
+    // messages, or of a whole message with large attachments. The tokens of any one response, the
+    // greeting's too, take at most the same number of bytes.
     qsizetype maxResponsesPerCommand = 1'000'000;
     qsizetype maxBytesPerCommand = IMAPStreamBuffer::kDefaultMaxResponseBytes;
     // Beside the time-out of each read, a whole reply must arrive within `replyDeadline` plus a second
@@ -148,6 +150,8 @@ private:
     void runCommand(const QString& command, double timeoutSeconds,
         const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations = false,
         IMAPConditionResponse* completion = nullptr);
+    // The tokens of one response, which may take as much memory as one command may hold.
+    [[nodiscard]] QList<IMAPToken> tokenizeResponse(const IMAPResponseFrame& frame) const;
     // The next response, within the read time-out and the reply's deadline.
     IMAPResponseFrame readNextFrame(double timeoutSeconds, TransferDeadline& deadline);
     // The next response as a reply of its own.
