@@ -15,16 +15,6 @@ constexpr double kSessionCommandTimeoutSeconds = 30;
 constexpr double kLogoutTimeoutSeconds = 3;
 constexpr qsizetype kReceiveChunkBytes = 65536;
 
-// What a response taken by a command holds: its bytes, and its tokens, each far larger than the byte or
-// two a server may spend on one; the response's own list counts as one more.
-qsizetype heldBytes(const IMAPResponseFrame& frame, const QList<IMAPToken>& response)
-{
-    qsizetype bytes = (IMAPTokenizer::countTokens(response) + 1) * IMAPTokenizer::kTokenCostBytes;
-    for (const IMAPResponseFrame::Segment& segment : frame.segments)
-        bytes += segment.bytes.size();
-    return bytes;
-}
-
 }  // namespace
 
 QString imapQuoted(const QString& text)
@@ -191,41 +181,61 @@ void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
     const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations,
     IMAPConditionResponse* completion)
 {
-    SocketTransport& transport = connectedTransport();
-    const QString tag = nextTag();
-    const QByteArray tagBytes = tag.toUtf8();
-    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
-
+    const QByteArray tag = sendCommand(command);
     TransferDeadline deadline = replyDeadline(timeoutSeconds);
     qsizetype takenResponses = 0;
     qsizetype takenBytes = 0;
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
         QList<IMAPToken> response = tokenizeResponse(frame);
-        if (!response.isEmpty() && response.first().bytes() == tagBytes) {
-            std::optional<IMAPConditionResponse> ending
-                = IMAPResponseParser::parseConditionResponse(response);
-            if (ending && ending->condition == IMAPConditionResponse::Condition::ok)
-                extractCapabilities(response);
-            else if (ending && ending->isCompletionState())
-                throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
-            if (completion && ending)
+        if (std::optional<IMAPConditionResponse> ending = takeCompletion(tag, response, frame)) {
+            if (completion)
                 *completion = std::move(*ending);
             return;
         }
         if (answerContinuations && IMAPResponseParser::isContinuationRequest(response)) {
-            transport.send(QByteArrayLiteral("\r\n"));
+            connectedTransport().send(QByteArrayLiteral("\r\n"));
             continue;
         }
-        takenBytes += heldBytes(frame, response);
-        if (takenResponses >= limits_.maxResponsesPerCommand || takenBytes > limits_.maxBytesPerCommand)
-            throw IMAPError::protocolError(
-                QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
-                    .arg(limits_.maxResponsesPerCommand)
-                    .arg(limits_.maxBytesPerCommand));
+        takenBytes += IMAPTokenizer::heldBytes(frame, response);
+        checkCommandHolds(++takenResponses, takenBytes);
         takeResponse(std::move(response));
-        ++takenResponses;
     }
+}
+
+QByteArray IMAPConnection::sendCommand(const QString& command)
+{
+    SocketTransport& transport = connectedTransport();
+    const QString tag = nextTag();
+    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
+    return tag.toUtf8();
+}
+
+std::optional<IMAPConditionResponse> IMAPConnection::takeCompletion(
+    const QByteArray& tag, const QList<IMAPToken>& response, const IMAPResponseFrame& frame)
+{
+    if (response.isEmpty() || response.first().bytes() != tag)
+        return std::nullopt;
+    std::optional<IMAPConditionResponse> ending = IMAPResponseParser::parseConditionResponse(response);
+    if (ending && ending->condition == IMAPConditionResponse::Condition::ok)
+        extractCapabilities(response);
+    else if (ending && ending->isCompletionState())
+        throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
+    if (ending)
+        return ending;
+    // A tagged line of another shape still ends the command.
+    IMAPConditionResponse otherShape;
+    otherShape.tag = QString::fromUtf8(tag);
+    return otherShape;
+}
+
+void IMAPConnection::checkCommandHolds(qsizetype responses, qsizetype bytes) const
+{
+    if (responses > limits_.maxResponsesPerCommand || bytes > limits_.maxBytesPerCommand)
+        throw IMAPError::protocolError(
+            QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
+                .arg(limits_.maxResponsesPerCommand)
+                .arg(limits_.maxBytesPerCommand));
 }
 
 QList<IMAPToken> IMAPConnection::tokenizeResponse(const IMAPResponseFrame& frame) const

@@ -614,6 +614,14 @@ QList<IMAPToken> IMAPTokenizer::tokenize(const IMAPResponseFrame& frame, qsizety
     return Scanner(frame, maxTokens).parseListContents(false, 0);
 }
 
+qsizetype IMAPTokenizer::heldBytes(const IMAPResponseFrame& frame, const QList<IMAPToken>& tokens)
+{
+    qsizetype bytes = (countTokens(tokens) + 1) * kTokenCostBytes;
+    for (const IMAPResponseFrame::Segment& segment : frame.segments)
+        bytes += segment.bytes.size();
+    return bytes;
+}
+
 qsizetype IMAPTokenizer::countTokens(const QList<IMAPToken>& tokens)
 {
     qsizetype count = tokens.size();

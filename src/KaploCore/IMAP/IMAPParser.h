@@ -188,6 +188,10 @@ inline constexpr qsizetype kDefaultMaxTokens = IMAPStreamBuffer::kDefaultMaxResp
 // The tokens of `tokens`, those inside lists included.
 [[nodiscard]] qsizetype countTokens(const QList<IMAPToken>& tokens);
 
+// What a response holds once tokenized: its bytes, and its tokens at kTokenCostBytes each, far more than
+// the byte or two a server may spend on one; the response's own list counts as one more.
+[[nodiscard]] qsizetype heldBytes(const IMAPResponseFrame& frame, const QList<IMAPToken>& tokens);
+
 }  // namespace IMAPTokenizer
 
 // What one FETCH response said about one message.
