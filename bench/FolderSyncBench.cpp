@@ -34,6 +34,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -67,6 +69,16 @@ void seed(const QString& folder, int count, const std::function<QByteArray(int)>
         return;
     for (int index = 1; index <= count; ++index)
         maildir.addSeen(message(index), index % 3 == 0 ? QStringLiteral("S") : QString());
+}
+
+// CPU time, user and system, of this process (`who` RUSAGE_SELF) or of its ended children
+// (RUSAGE_CHILDREN), in seconds.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // A service for the bench user over a fresh cache, or over the cache at `cachePath` when the account
@@ -127,16 +139,20 @@ void BM_InitialSync_Fennowick(benchmark::State& state)
 {
     prepareServer();
     qint64 stored = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto client = std::make_unique<Client>();
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         state.ResumeTiming();
         stored += client->service.syncFolder(client->account, kFolder, kMessageCount).addedCount;
         state.PauseTiming();
+        cpu += cpuSeconds(RUSAGE_SELF) - cpuBefore;
         client.reset();
         state.ResumeTiming();
     }
     state.counters["messages/s"] = benchmark::Counter(double(stored), benchmark::Counter::kIsRate);
+    state.counters["cpu s"] = cpu / double(state.iterations());
     state.SetLabel("summaries of 20,000 messages, bodies of the 12 newest");
 }
 
@@ -150,6 +166,7 @@ void BM_InitialSync_mbsync(benchmark::State& state)
     }
     const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
     qint64 pulled = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir store;
@@ -169,17 +186,20 @@ void BM_InitialSync_mbsync(benchmark::State& state)
         configuration.close();
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
         state.ResumeTiming();
         process.start(mbsync,
             { QStringLiteral("-q"), QStringLiteral("-c"), configuration.fileName(), QStringLiteral("-a") });
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             throw std::runtime_error("mbsync failed");
         state.PauseTiming();
+        cpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
         pulled += QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/cur"))).count()
             + QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/new"))).count() - 4;
         state.ResumeTiming();
     }
     state.counters["messages/s"] = benchmark::Counter(double(pulled), benchmark::Counter::kIsRate);
+    state.counters["cpu s"] = cpu / double(state.iterations());
     state.SetLabel("20,000 whole messages");
 }
 
