@@ -1,11 +1,14 @@
 // How fast mail reaches the cache: the first sync of a 20,000-message folder into a fresh cache (window
 // = all), beside mbsync (isync) pulling the same folder into a Maildir with FSync off; a re-sync of
-// that folder when nothing changed; and opening a 5 MB message. Goals: at least mbsync's rate, and a
-// no-change re-sync under 200 ms. Run the two initial syncs interleaved:
+// that folder when nothing changed, in the same process and as the first sync of a new one; and opening
+// a 5 MB message. Goals: the first sync within mbsync's wall time and 1.5 times its CPU time; a
+// no-change re-sync under 50 ms in under 3 round trips. Run the two initial syncs interleaved:
 //   FolderSyncBench --benchmark_enable_random_interleaving=true --benchmark_repetitions=3
 //
-// mbsync fetches whole messages where the sync fetches summaries and the 12 newest bodies: that is
-// the comparison that matters to a user, who waits for both until the folder can be read.
+// The two sides do different work, and each says which in its label: the sync fetches the summaries
+// of all 20,000 messages (header fields, structure and the first 1200 bytes of text) and the bodies of
+// the 12 newest, while mbsync fetches every message whole. That is the comparison that matters to a
+// user, who waits for both until the folder can be read.
 //
 // The Dovecot comes from the environment or is started here (bench/LocalDovecot.h); the mail is
 // written straight into Maildir folders of its own, once, and Dovecot indexes it before any run.
@@ -17,6 +20,7 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 
+#include "support/ForwardingTransport.h"
 #include "support/Maildir.h"
 #include "support/RealisticMailbox.h"
 
@@ -25,8 +29,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -59,20 +71,44 @@ void seed(const QString& folder, int count, const std::function<QByteArray(int)>
         maildir.addSeen(message(index), index % 3 == 0 ? QStringLiteral("S") : QString());
 }
 
-// A fresh cache and a service over it for the bench user.
+// CPU time, user and system, of this process (`who` RUSAGE_SELF) or of its ended children
+// (RUSAGE_CHILDREN), in seconds.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A service for the bench user over a fresh cache, or over the cache at `cachePath` when the account
+// `accountID` is stored there already; it counts the commands it sends.
 struct Client {
-    Client()
-        : database(std::make_shared<kaplo::MailDatabase>(folder.filePath(QStringLiteral("fennowick.sqlite"))))
+    explicit Client(const QString& cachePath = {}, const QUuid& accountID = {})
+        : database(std::make_shared<kaplo::MailDatabase>(
+            cachePath.isEmpty() ? folder.filePath(QStringLiteral("fennowick.sqlite")) : cachePath))
         , secrets(std::make_shared<kaplo::InMemorySecretStore>())
-        , service(database, secrets)
+        , service(database, secrets, { countingTransports(commands) })
     {
         const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
         account = server.account();
         account.deskID = QStringLiteral("default");
+        if (!accountID.isNull())
+            account.id = accountID;
         service.addOrUpdateAccount(account, server.password);
     }
 
+    static kaplo::SocketTransportFactory countingTransports(std::shared_ptr<std::atomic<int>> commands)
+    {
+        return [commands](const QString& host, quint16 port, kaplo::IMAPSecurityMode security) {
+            return std::make_unique<kaplo::test::ForwardingTransport>(
+                kaplo::socketTransportFactory()(host, port, security),
+                [commands](const QByteArray&) { ++*commands; });
+        };
+    }
+
     QTemporaryDir folder;
+    std::shared_ptr<std::atomic<int>> commands = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<kaplo::MailDatabase> database;
     std::shared_ptr<kaplo::InMemorySecretStore> secrets;
     kaplo::IMAPSyncService service;
@@ -103,16 +139,21 @@ void BM_InitialSync_Fennowick(benchmark::State& state)
 {
     prepareServer();
     qint64 stored = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto client = std::make_unique<Client>();
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         state.ResumeTiming();
         stored += client->service.syncFolder(client->account, kFolder, kMessageCount).addedCount;
         state.PauseTiming();
+        cpu += cpuSeconds(RUSAGE_SELF) - cpuBefore;
         client.reset();
         state.ResumeTiming();
     }
     state.counters["messages/s"] = benchmark::Counter(double(stored), benchmark::Counter::kIsRate);
+    state.counters["cpu s"] = cpu / double(state.iterations());
+    state.SetLabel("summaries of 20,000 messages, bodies of the 12 newest");
 }
 
 void BM_InitialSync_mbsync(benchmark::State& state)
@@ -125,6 +166,7 @@ void BM_InitialSync_mbsync(benchmark::State& state)
     }
     const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
     qint64 pulled = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir store;
@@ -144,31 +186,101 @@ void BM_InitialSync_mbsync(benchmark::State& state)
         configuration.close();
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
         state.ResumeTiming();
         process.start(mbsync,
             { QStringLiteral("-q"), QStringLiteral("-c"), configuration.fileName(), QStringLiteral("-a") });
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             throw std::runtime_error("mbsync failed");
         state.PauseTiming();
+        cpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
         pulled += QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/cur"))).count()
             + QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/new"))).count() - 4;
         state.ResumeTiming();
     }
     state.counters["messages/s"] = benchmark::Counter(double(pulled), benchmark::Counter::kIsRate);
+    state.counters["cpu s"] = cpu / double(state.iterations());
+    state.SetLabel("20,000 whole messages");
 }
 
-// A second sync of the folder with nothing changed on the server; range(0) is the window.
+// A cache that holds the whole folder after a folder list sync and a complete folder sync, as the app
+// leaves it, closed; made once, for copies.
+struct SyncedCache {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("fennowick.sqlite"));
+    QUuid accountID;
+};
+
+const SyncedCache& syncedCache()
+{
+    static const std::unique_ptr<SyncedCache> cache = [] {
+        auto made = std::make_unique<SyncedCache>();
+        Client client(made->path);
+        (void)client.service.syncFolders(client.account);
+        (void)client.service.syncFolder(client.account, kFolder, kMessageCount);
+        made->accountID = client.account.id;
+        return made;
+    }();
+    return *cache;
+}
+
+// A second sync of the folder with nothing changed on the server; range(0) is the window. "commands"
+// counts what a re-sync sends, the sign-in and the goodbye included: each is one round trip.
 void BM_ResyncWithoutChanges(benchmark::State& state)
 {
     prepareServer();
     Client client;
+    (void)client.service.syncFolders(client.account);
     (void)client.service.syncFolder(client.account, kFolder, kMessageCount);
+    *client.commands = 0;
     for (auto _ : state) {
         const kaplo::FolderSyncResult result
             = client.service.syncFolder(client.account, kFolder, state.range(0));
         if (result.addedCount != 0)
             throw std::runtime_error("the re-sync found new mail");
     }
+    state.counters["commands"] = double(*client.commands) / double(state.iterations());
+}
+
+// The same re-sync as the first of a new process: this program run again on a copy of a synced cache,
+// which opens it and syncs the folder once (resyncInNewProcess() below); the time is that of the sync
+// alone, the cache's opening is shown beside it.
+void BM_ResyncWithoutChangesInNewProcess(benchmark::State& state)
+{
+    prepareServer();
+    const SyncedCache& cache = syncedCache();
+    double openMilliseconds = 0;
+    for (auto _ : state) {
+        QTemporaryDir copy;
+        const QString path = copy.filePath(QStringLiteral("fennowick.sqlite"));
+        QFile::copy(cache.path, path);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--resync-once"), path, cache.accountID.toString(QUuid::WithoutBraces),
+                QString::number(state.range(0)) });
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            throw std::runtime_error("the re-sync in a new process failed");
+        const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+        openMilliseconds += figures.value(0).toDouble();
+        state.SetIterationTime(figures.value(1).toDouble() / 1000);
+    }
+    state.counters["open ms"] = openMilliseconds / double(state.iterations());
+}
+
+// In the process that BM_ResyncWithoutChangesInNewProcess starts: opens the cache, syncs the folder
+// once and writes how long each took, in milliseconds.
+int resyncInNewProcess(const QString& cachePath, const QUuid& accountID, qsizetype window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    Client client(cachePath, accountID);
+    const qint64 openNanoseconds = timer.nsecsElapsed();
+    timer.restart();
+    const kaplo::FolderSyncResult result = client.service.syncFolder(client.account, kFolder, window);
+    const qint64 syncNanoseconds = timer.nsecsElapsed();
+    std::printf("%.3f %.3f\n", double(openNanoseconds) / 1e6, double(syncNanoseconds) / 1e6);
+    return result.addedCount == 0 ? 0 : 1;
 }
 
 void BM_LoadFullMessage5MB(benchmark::State& state)
@@ -198,11 +310,21 @@ BENCHMARK(BM_ResyncWithoutChanges)
     ->Arg(kMessageCount)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_ResyncWithoutChangesInNewProcess)
+    ->Arg(150)
+    ->Arg(kMessageCount)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_LoadFullMessage5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && qstrcmp(argv[1], "--resync-once") == 0) {
+        QCoreApplication application(argc, argv);
+        return resyncInNewProcess(QString::fromLocal8Bit(argv[2]), QUuid::fromString(QLatin1String(argv[3])),
+            QByteArray(argv[4]).toLongLong());
+    }
     return kaplo::bench::runBenchmarks(argc, argv);
 }

@@ -241,6 +241,36 @@ TEST(IMAPMessageCommandsTest, FetchResultsKeepTheServersOrderAndLastFlags)
     EXPECT_TRANSCRIPT_PLAYED(run);
 }
 
+// Two slices' commands are in flight at a time. Each slice gets the responses of its own UIDs, also
+// from a server that runs both commands at once and completes the later one first, and the next slice's
+// command leaves before a slice is handed over.
+TEST(IMAPMessageCommandsTest, SummarySlicesArePipelinedAndToldApartByUID)
+{
+    const QString items = QStringLiteral(
+        " (UID FLAGS INTERNALDATE RFC822.SIZE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE "
+        "MESSAGE-ID IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)");
+    Session run(signedIn("",
+        { "C: A0002 UID FETCH 8:9" + items, "C: A0003 UID FETCH 7" + items, "S: * 3 FETCH (UID 7 FLAGS ())",
+            "S: * 5 FETCH (UID 9 FLAGS (\\Seen))", "S: * 1 FETCH (UID 1 FLAGS ())",
+            "S: * 4 FETCH (UID 8 FLAGS ())", "S: A0003 OK", "S: A0002 OK", "C: A0004 UID FETCH 6" + items,
+            "S: * 2 FETCH (UID 6 FLAGS ())", "S: A0004 OK" }));
+    QList<QList<quint32>> taken;
+    QStringList nextStepAtHandOver;
+    run.connection.fetchSummarySlices(
+        { { 9, 8 }, { 7 }, { 6 } }, [&](QList<kaplo::IMAPFetchedMessage>&& slice) {
+            QList<quint32> uids;
+            for (const kaplo::IMAPFetchedMessage& message : slice)
+                uids.append(message.uid);
+            taken.append(uids);
+            nextStepAtHandOver.append(run.server.remainingSteps());
+        });
+    EXPECT_EQ(taken, (QList<QList<quint32>> { { 9, 8 }, { 7 }, { 6 } }));
+    EXPECT_TRUE(nextStepAtHandOver.value(0).contains("UID 6 FLAGS"))
+        << nextStepAtHandOver.value(0).toStdString()
+        << ": the third command left before the first slice was handed over";
+    EXPECT_TRANSCRIPT_PLAYED(run);
+}
+
 TEST(IMAPMessageCommandsTest, FullMessageComesFromTheMatchingRecordWithABody)
 {
     const QByteArray message = "Subject: Hi\r\n\r\nHello\r\n";

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace kaplo {
@@ -144,6 +148,95 @@ TEST(IMAPHostileServerTest, ATrickleRunsIntoTheReplyDeadline)
             limits);
         session.signIn();
         EXPECT_EQ(session.connection.fetchFullMessage(5), message);
+    }
+}
+
+// Replies with `opening`, then with the bytes `flood` makes, one read at a time, for as long as the client
+// reads; what the client sends is not looked at.
+class FloodingTransport final : public SocketTransport {
+public:
+    FloodingTransport(QByteArray opening, std::function<QByteArray()> flood)
+        : pending_(std::move(opening))
+        , flood_(std::move(flood))
+    {
+    }
+    void connect(double) override { }
+    void send(const QByteArray&) override { }
+    QByteArray receive(qsizetype maxLength, double) override
+    {
+        while (pending_.size() < maxLength)
+            pending_ += flood_();
+        QByteArray read = pending_.first(maxLength);
+        pending_.remove(0, maxLength);
+        return read;
+    }
+    void upgradeToTLS(const QString&) override { }
+    void close() noexcept override { }
+
+private:
+    QByteArray pending_;
+    std::function<QByteArray()> flood_;
+};
+
+// The largest resident size this process has had so far, in bytes.
+qint64 peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A token is many times the byte or two a server spends on a one-byte word, so a flood of them, in one
+// line or in many short ones, would make the client hold many times what the server sent. With the
+// default limits (256 MB a command) the command fails with a clear error while the process's peak
+// grows by less than twice that limit. Each row runs in a process of its own, whose peak starts low.
+TEST(IMAPHostileServerTest, ATokenFloodFailsBeforeItsTokensOutgrowTheLimits)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr qint64 kPeakGrowthBound = 2 * IMAPSessionLimits {}.maxBytesPerCommand;
+    const QByteArray signedIn = kGreeting + "A0001 OK signed in\r\n";
+    const QByteArray kilobyteOfWords = QByteArray("a ").repeated(512);
+    const struct {
+        const char* name;
+        QByteArray opening;
+        std::function<QByteArray()> flood;
+        std::function<void(IMAPConnection&)> command;
+        const char* error;
+    } rows[] = {
+        { "a 30 MB greeting of one-byte words", "* OK ",
+            [sent = qsizetype(0), kilobyteOfWords]() mutable {
+                sent += kilobyteOfWords.size();
+                return sent < 30 * 1024 * 1024 ? kilobyteOfWords : QByteArray("\r\n");
+            },
+            [](IMAPConnection&) {}, "a response holds more than [0-9]+ tokens" },
+        { "1 KB lines of one-byte flags without end", signedIn,
+            [line = "* 1 FETCH (UID 1 FLAGS (" + kilobyteOfWords + "))\r\n"] { return line.repeated(64); },
+            [](IMAPConnection& connection) { (void)connection.fetchFlags({ 1 }); },
+            "before the completion of one command" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EXIT(
+            {
+                const qint64 peakBefore = peakResidentBytes();
+                IMAPConnection connection(QStringLiteral("imap.example.com"), 993, IMAPSecurityMode::tls,
+                    [&](const QString&, quint16, IMAPSecurityMode) {
+                        return std::make_unique<FloodingTransport>(row.opening, row.flood);
+                    });
+                try {
+                    connection.connectAndAuthenticate(
+                        QStringLiteral("me"), QStringLiteral("pw"), MailAuthMethod::password);
+                    row.command(connection);
+                    std::fputs("the flood was taken in whole\n", stderr);
+                    std::_Exit(2);
+                } catch (const IMAPError& error) {
+                    const qint64 growth = peakResidentBytes() - peakBefore;
+                    std::fprintf(stderr, "%s; peak grew by %lld MB\n", qPrintable(error.userMessage()),
+                        growth / (1024 * 1024));
+                    std::_Exit(growth < kPeakGrowthBound ? 0 : 1);
+                }
+            },
+            ::testing::ExitedWithCode(0), row.error);
     }
 }
 

@@ -182,7 +182,7 @@ TEST(IMAPIdleMonitorIntegrationTest, EveryChangeWhileIdlingCallsBackOnTheSameSes
     Watch watch(dovecot);
     watch.start(watch.user.password);
     ASSERT_TRUE(watch.idling());
-    EXPECT_TRUE(watch.log->sentBytes().contains("EXAMINE \"INBOX\"\r\n"));
+    EXPECT_TRUE(watch.log->sentBytes().contains("EXAMINE \"INBOX\""));
 
     watch.inbox.deliver(testMessage(1));
     EXPECT_TRUE(eventually([&] { return *watch.events == 1; }));

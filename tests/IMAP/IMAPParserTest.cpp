@@ -281,6 +281,23 @@ TEST(IMAPTokenizerTest, RefusesListsNestedBeyondTheLimit)
     }
 }
 
+// Every token counts against the limit, those inside lists, the lists, literals and NIL included.
+TEST(IMAPTokenizerTest, TokensBeyondTheLimitAreAProtocolError)
+{
+    const IMAPResponseFrame frame = frameOf({ Segment::line("* 1 FETCH (FLAGS (\\Seen x) BODY[] {3}"),
+        Segment::literal("abc"), Segment::line(" X NIL)") });
+    constexpr qsizetype kTokens = 12;
+    const QList<IMAPToken> tokens = IMAPTokenizer::tokenize(frame, kTokens);
+    EXPECT_EQ(IMAPTokenizer::countTokens(tokens), kTokens);
+    try {
+        (void)IMAPTokenizer::tokenize(frame, kTokens - 1);
+        ADD_FAILURE() << "no error";
+    } catch (const IMAPError& error) {
+        EXPECT_EQ(error.code(), IMAPError::Code::protocolError);
+        EXPECT_TRUE(error.userMessage().contains(QStringLiteral("more than 11 tokens")));
+    }
+}
+
 TEST(IMAPTokenTest, AccessorsByCase)
 {
     EXPECT_EQ(A("x").stringValue(), "x");

@@ -1,7 +1,7 @@
 // The sync service's mail operations against the throw-away Dovecot, on a realistic mailbox: the
 // incremental folder sync, older mail, full bodies, marks, trash and archive, on the server that offers
-// MOVE and UIDPLUS and on the one that does not, and a sync interrupted at every step. Each test works
-// in folders of its own, so that tests can run side by side.
+// MOVE, UIDPLUS, CONDSTORE and QRESYNC and on the one that does not, and a sync interrupted at every step.
+// Each test works in folders of its own, so that tests can run side by side.
 
 #include "IMAP/IMAPSyncService.h"
 
@@ -216,10 +216,16 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
     Client client(dovecot, dovecot.imapPort);
     client.knowFolder(folder);
 
-    // First sync, window 75 of 80: slices of 35, 35 and 5, newest first, a callback after each.
+    // First sync, window 75 of 80: slices of 35, 35 and 5, newest first, a callback after each, the
+    // next slice's FETCH already under way while one is stored.
     QList<QSet<quint32>> cachedAtCallback;
-    const FolderSyncResult first = client.service.syncFolder(client.account, folder, 75,
-        [&] { cachedAtCallback.append(client.database->cachedUIDs(client.account.id, folder)); });
+    QList<QByteArray> sent;
+    QList<qsizetype> fetchesSentAtCallback;
+    const FolderSyncResult first = client.service.syncFolder(client.account, folder, 75, [&] {
+        cachedAtCallback.append(client.database->cachedUIDs(client.account.id, folder));
+        sent += client.wire.takeCommands();
+        fetchesSentAtCallback.append(countSummaryFetches(sent));
+    });
     QSet<quint32> expected;
     QList<qsizetype> sizes;
     for (int index = 80; index > 5; --index) {
@@ -232,7 +238,8 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
     EXPECT_TRUE(cachedAtCallback[0].contains(uid[46]) && !cachedAtCallback[0].contains(uid[45]));
     EXPECT_EQ(cachedAtCallback[1].size(), 70);
     EXPECT_EQ(cachedAtCallback[2], expected);
-    EXPECT_EQ(countSummaryFetches(client.wire.takeCommands()), 3);
+    EXPECT_EQ(fetchesSentAtCallback, QList<qsizetype>({ 3, 3, 3 }));
+    EXPECT_EQ(countSummaryFetches(sent + client.wire.takeCommands()), 3);
 
     const qint64 unread = 80 - 80 / 3;
     EXPECT_EQ(first.addedCount, 75);
@@ -309,6 +316,82 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
     EXPECT_FALSE(
         client.cached(folder, uid[1]) || client.cached(folder, uid[40]) || client.cached(folder, uid[79]));
     EXPECT_EQ(client.database->loadFolders(client.account.id).value(0).totalCount, 79);
+}
+
+// The commands of a sync past the sign-in: what it cost on the folder.
+QList<QByteArray> folderCommands(QList<QByteArray> commands)
+{
+    commands.removeIf([](const QByteArray& command) {
+        return command.startsWith("LOGIN") || command.startsWith("LOGOUT")
+            || command.startsWith("CAPABILITY");
+    });
+    return commands;
+}
+
+// With CONDSTORE and QRESYNC a re-sync of an unchanged folder costs its EXAMINE alone and flags are asked
+// for by what changed; without them every re-sync searches and reads the window's flags. Either way the
+// next sync sees what another client did, and undoes a change of ours that never reached the server.
+TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    struct Server {
+        const char* name;
+        quint16 port;
+        QString mailRoot;
+        bool numbersChanges;
+    };
+    for (const Server& server :
+        { Server { "CONDSTORE and QRESYNC", dovecot.imapPort, dovecot.mailRoot, true },
+            Server {
+                "neither CONDSTORE nor QRESYNC", dovecot.basicImapPort, dovecot.basicMailRoot, false } }) {
+        SCOPED_TRACE(server.name);
+        const QString folder = uniqueFolder("Numbered");
+        const QHash<int, quint32> uid = seed(dovecot, server.port, server.mailRoot, folder, 1, 10);
+        Client client(dovecot, server.port);
+        client.knowFolder(folder);
+        (void)client.service.syncFolder(client.account, folder, 150);
+        client.wire.takeCommands();
+
+        const qint64 version = client.dataVersion();
+        EXPECT_EQ(client.service.syncFolder(client.account, folder, 150),
+            (FolderSyncResult { folder, 0, 0, 10, 10 - 3, false, std::nullopt }));
+        EXPECT_EQ(client.dataVersion(), version);
+        const QList<QByteArray> unchanged = folderCommands(client.wire.takeCommands());
+        if (server.numbersChanges) {
+            EXPECT_EQ(
+                unchanged, QList<QByteArray>({ "EXAMINE " + imapQuoted(folder).toUtf8() + " (CONDSTORE)" }));
+        } else {
+            EXPECT_TRUE(unchanged.contains("UID SEARCH ALL"));
+            EXPECT_TRUE(unchanged.contains("UID FETCH " + QByteArray::number(uid[1]) + ':'
+                + QByteArray::number(uid[10]) + " (UID FLAGS)"));
+        }
+
+        {
+            const IMAPSession other = otherClient(dovecot, server.port, folder);
+            other->setFlags(uid[4], { "\\Flagged" }, {});
+            EXPECT_EQ(other->deleteMessagePermanently(uid[2]), IMAPRemovalOutcome::removed);
+            other->appendMessage(realisticMessage(11), folder, {});
+        }
+        const FolderSyncResult changed = client.service.syncFolder(client.account, folder, 150);
+        EXPECT_EQ(changed.addedCount, 1);
+        EXPECT_EQ(changed.removedCount, 1);
+        EXPECT_EQ(changed.totalServerCount, 10);
+        EXPECT_TRUE(client.cached(folder, uid[4])->isFlagged);
+        EXPECT_FALSE(client.cached(folder, uid[2]));
+        const QList<QByteArray> commands = client.wire.takeCommands();
+        const auto flagFetch = std::find_if(commands.cbegin(), commands.cend(),
+            [](const QByteArray& command) { return command.contains("(UID FLAGS)"); });
+        ASSERT_NE(flagFetch, commands.cend());
+        EXPECT_EQ(flagFetch->contains("(CHANGEDSINCE "), server.numbersChanges) << flagFetch->toStdString();
+
+        // Marked read here while the server refuses us: the server's unread mark comes back.
+        client.secrets->savePassword(QStringLiteral("wrong"), client.account.id);
+        EXPECT_THROW(client.service.setRead(true, client.account, *client.cached(folder, uid[5])), IMAPError);
+        EXPECT_TRUE(client.cached(folder, uid[5])->isRead);
+        client.secrets->savePassword(dovecot.password, client.account.id);
+        (void)client.service.syncFolder(client.account, folder, 150);
+        EXPECT_FALSE(client.cached(folder, uid[5])->isRead);
+    }
 }
 
 TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfterTheFolderListSync)

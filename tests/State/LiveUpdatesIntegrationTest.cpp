@@ -120,7 +120,7 @@ TEST_F(IdleOnDovecot, MailAppendedByAnotherClientIsListedUnasked)
     start();
     MailStoreTestPeer::startIdleForAccount(store(), account);
     ASSERT_TRUE(idling());
-    EXPECT_EQ(log->count("EXAMINE \"INBOX\"\r\n"), 1);
+    EXPECT_EQ(log->count("EXAMINE \"INBOX\""), 1);
 
     appendAsAnotherClient(1);
     ASSERT_TRUE(listed(1));

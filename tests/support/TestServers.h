@@ -45,7 +45,7 @@ struct DovecotServer {
     QString mailRoot;  // <mailRoot>/<user>/Maildir
     QString configPath;  // dovecot.conf, for tests that change and reload it
     // The second instance (same users and passwords, Maildirs of its own) that announces neither IDLE,
-    // MOVE nor UIDPLUS; plain IMAP with STARTTLS offered.
+    // MOVE, UIDPLUS, CONDSTORE nor QRESYNC; plain IMAP with STARTTLS offered.
     quint16 basicImapPort = 0;
     QString basicMailRoot;
     QString basicConfigPath;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 namespace kaplo {
@@ -101,10 +102,11 @@ IMAPFolderStatus IMAPConnection::fetchFolderStatus(const QString& imapName)
 
 IMAPFolderSelection IMAPConnection::selectFolder(const QString& mailbox, bool readOnly)
 {
+    const QString condStore = supportsModSequences() ? QStringLiteral(" (CONDSTORE)") : QString();
     const QList<QList<IMAPToken>> responses = sendRawCommand(
-        (readOnly ? QStringLiteral("EXAMINE ") : QStringLiteral("SELECT ")) + imapQuoted(mailbox),
+        (readOnly ? QStringLiteral("EXAMINE ") : QStringLiteral("SELECT ")) + imapQuoted(mailbox) + condStore,
         kFolderCommandTimeoutSeconds);
-    IMAPFolderSelection selection { mailbox, 0, 0, 0, 0, readOnly };
+    IMAPFolderSelection selection { mailbox, 0, 0, 0, 0, readOnly, 0 };
     for (const QList<IMAPToken>& response : responses) {
         if (const auto counted = IMAPResponseParser::parseNumberedResponse(response)) {
             if (counted->keyword == QLatin1String("EXISTS"))
@@ -129,8 +131,19 @@ IMAPFolderSelection IMAPConnection::selectFolder(const QString& mailbox, bool re
             selection.uidNext = numberOr(selection.uidNext);
         else if (condition->code == QLatin1String("READ-ONLY"))
             selection.readOnly = true;
+        else if (condition->code == QLatin1String("HIGHESTMODSEQ") && condition->codeArguments.size() == 1)
+            selection.highestModSeq
+                = std::max<qint64>(condition->codeArguments.first().intValue().value_or(0), 0);
+        else if (condition->code == QLatin1String("NOMODSEQ"))
+            selection.highestModSeq = 0;
     }
     return selection;
+}
+
+bool IMAPConnection::supportsModSequences() const
+{
+    // QRESYNC implies CONDSTORE (RFC 7162, section 3.2).
+    return supportsCapability(QStringLiteral("CONDSTORE")) || supportsCapability(QStringLiteral("QRESYNC"));
 }
 
 QList<quint32> IMAPConnection::searchAllUIDs()
@@ -175,14 +188,79 @@ QList<IMAPFetchedMessage> IMAPConnection::fetchSummaries(const QList<quint32>& u
     return fetchMessages(compressUIDSet(uids), kSummaryItems);
 }
 
-QHash<quint32, QList<QString>> IMAPConnection::fetchFlags(const QList<quint32>& uids)
+// Two commands in flight keep the server busy while a slice is stored, without making it hold more than
+// the next slice's replies ready in the socket.
+void IMAPConnection::fetchSummarySlices(
+    const QList<QList<quint32>>& slices, const std::function<void(QList<IMAPFetchedMessage>&&)>& takeSlice)
+{
+    constexpr qsizetype kSlicesInFlight = 2;
+    struct Slice {
+        QByteArray tag;
+        QSet<quint32> uids;
+        QList<IMAPFetchedMessage> messages;
+        qsizetype responses = 0;
+        qsizetype held = 0;
+        bool completed = false;
+    };
+    std::deque<Slice> inFlight;
+    qsizetype sent = 0;
+    const auto sendNextSlice = [&] {
+        const QList<quint32>& uids = slices[sent++];
+        Slice& slice = inFlight.emplace_back();
+        slice.tag = sendCommand(QStringLiteral("UID FETCH ") + compressUIDSet(uids) + u' ' + kSummaryItems);
+        slice.uids = QSet<quint32>(uids.cbegin(), uids.cend());
+    };
+    // Responses are told apart by their UID, so that a server that runs the two commands at once still
+    // gives each slice its own; a FETCH that names no UID of either is left out, as fetchSummaries() does.
+    const auto readResponse = [&](TransferDeadline& deadline) {
+        const IMAPResponseFrame frame = readNextFrame(kFetchTimeoutSeconds, deadline);
+        const QList<IMAPToken> response = tokenizeResponse(frame);
+        for (Slice& slice : inFlight) {
+            if (!slice.completed && takeCompletion(slice.tag, response, frame)) {
+                slice.completed = true;
+                return;
+            }
+        }
+        std::optional<IMAPFetchedMessage> message = IMAPResponseParser::parseFetchLine(response);
+        const auto owner = std::find_if(inFlight.begin(), inFlight.end(), [&](const Slice& slice) {
+            return !slice.completed && message && slice.uids.contains(message->uid);
+        });
+        Slice& slice = owner == inFlight.end() ? inFlight.front() : *owner;
+        slice.held += IMAPTokenizer::heldBytes(frame, response);
+        checkCommandHolds(++slice.responses, slice.held);
+        if (owner != inFlight.end())
+            slice.messages.append(std::move(*message));
+    };
+    try {
+        while (!inFlight.empty() || sent < slices.size()) {
+            while (inFlight.size() < kSlicesInFlight && sent < slices.size())
+                sendNextSlice();
+            TransferDeadline deadline = replyDeadline(kFetchTimeoutSeconds);
+            while (!inFlight.front().completed)
+                readResponse(deadline);
+            QList<IMAPFetchedMessage> messages = std::move(inFlight.front().messages);
+            inFlight.pop_front();
+            if (sent < slices.size())
+                sendNextSlice();
+            takeSlice(std::move(messages));
+        }
+    } catch (const std::bad_alloc&) {
+        inFlight.clear();
+        endSessionOutOfMemory();
+    }
+}
+
+QHash<quint32, QList<QString>> IMAPConnection::fetchFlags(
+    const QList<quint32>& uids, std::optional<qint64> changedSince)
 {
     QHash<quint32, QList<QString>> flags;
     if (uids.isEmpty())
         return flags;
-    for (const QList<IMAPToken>& response :
-        sendRawCommand(QStringLiteral("UID FETCH ") + compressUIDSet(uids) + QStringLiteral(" (UID FLAGS)"),
-            kStoreTimeoutSeconds)) {
+    const QString modifier
+        = changedSince ? QStringLiteral(" (CHANGEDSINCE %1)").arg(*changedSince) : QString();
+    for (const QList<IMAPToken>& response : sendRawCommand(
+             QStringLiteral("UID FETCH ") + compressUIDSet(uids) + QStringLiteral(" (UID FLAGS)") + modifier,
+             kStoreTimeoutSeconds)) {
         if (auto message = IMAPResponseParser::parseFetchLine(response))
             flags.insert(message->uid, message->flags);
     }
@@ -212,7 +290,7 @@ void IMAPConnection::appendMessage(
                        .toUtf8());
 
     const IMAPResponseFrame goAhead = readNextFrame(kContinuationTimeoutSeconds);
-    if (!IMAPResponseParser::isContinuationRequest(IMAPTokenizer::tokenize(goAhead)))
+    if (!IMAPResponseParser::isContinuationRequest(tokenizeResponse(goAhead)))
         throw IMAPError::commandFailed(
             QStringLiteral("Server rejected APPEND: ") + goAhead.firstLineString());
     transport.send(rawData + QByteArrayLiteral("\r\n"));
@@ -220,7 +298,7 @@ void IMAPConnection::appendMessage(
     TransferDeadline deadline = replyDeadline(kAppendCompletionTimeoutSeconds);
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(kAppendCompletionTimeoutSeconds, deadline);
-        const QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
+        const QList<IMAPToken> response = tokenizeResponse(frame);
         if (response.isEmpty() || response.first().bytes() != tag.toUtf8())
             continue;
         const std::optional<IMAPConditionResponse> ending
@@ -297,7 +375,7 @@ void IMAPConnection::startIdle()
     SocketTransport& transport = connectedTransport();
     transport.send((nextTag() + QStringLiteral(" IDLE\r\n")).toUtf8());
     const IMAPResponseFrame answer = readNextFrame(kContinuationTimeoutSeconds);
-    if (!IMAPResponseParser::isContinuationRequest(IMAPTokenizer::tokenize(answer)))
+    if (!IMAPResponseParser::isContinuationRequest(tokenizeResponse(answer)))
         throw IMAPError::commandFailed(QStringLiteral("Server rejected IDLE: ") + answer.firstLineString());
     isIdling_ = true;
 }
@@ -315,7 +393,7 @@ std::optional<IMAPIdleEvent> IMAPConnection::waitForIdleEvent(double timeoutSeco
         : std::optional(readNextFrame(timeoutSeconds, deadline));
     if (!frame)
         return std::nullopt;
-    return IMAPResponseParser::parseIdleEvent(IMAPTokenizer::tokenize(*frame));
+    return IMAPResponseParser::parseIdleEvent(tokenizeResponse(*frame));
 }
 
 // readNextFrame() in short receives, so that a stop request is seen while the server stays silent.
@@ -356,7 +434,7 @@ void IMAPConnection::stopIdle()
     transport_->send(QByteArrayLiteral("DONE\r\n"));
     // Responses that arrive before the completion (a late EXISTS, say) are of no use any more.
     TransferDeadline deadline = replyDeadline(kIdleDoneTimeoutSeconds);
-    while (!isTaggedCompletion(IMAPTokenizer::tokenize(readNextFrame(kIdleDoneTimeoutSeconds, deadline)))) { }
+    while (!isTaggedCompletion(tokenizeResponse(readNextFrame(kIdleDoneTimeoutSeconds, deadline)))) { }
 }
 
 }  // namespace kaplo

@@ -58,7 +58,7 @@ void IMAPConnection::connectAndAuthenticate(
 void IMAPConnection::readGreeting()
 {
     const IMAPResponseFrame frame = readNextFrame(kGreetingTimeoutSeconds);
-    const QList<IMAPToken> greeting = IMAPTokenizer::tokenize(frame);
+    const QList<IMAPToken> greeting = tokenizeResponse(frame);
     const std::optional<IMAPConditionResponse> condition
         = IMAPResponseParser::parseConditionResponse(greeting);
     const bool preauthenticated = condition && condition->isUntagged()
@@ -174,47 +174,73 @@ QList<QList<IMAPToken>> IMAPConnection::sendRawCommand(const QString& command, d
 }
 
 // The caller may keep what it takes until the completion, so a server that streams untagged lines
-// without end would make the client hold them without end: beyond the limits the command fails.
+// without end would make the client hold them without end: beyond the limits the command fails. The
+// bytes counted are those the responses hold once tokenized, whatever the taker keeps of them: what it
+// makes of a response (flags as strings, a fetched message) is no larger than its tokens.
 void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
     const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations,
     IMAPConditionResponse* completion)
 {
-    SocketTransport& transport = connectedTransport();
-    const QString tag = nextTag();
-    const QByteArray tagBytes = tag.toUtf8();
-    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
-
+    const QByteArray tag = sendCommand(command);
     TransferDeadline deadline = replyDeadline(timeoutSeconds);
     qsizetype takenResponses = 0;
     qsizetype takenBytes = 0;
     for (;;) {
         const IMAPResponseFrame frame = readNextFrame(timeoutSeconds, deadline);
-        QList<IMAPToken> response = IMAPTokenizer::tokenize(frame);
-        if (!response.isEmpty() && response.first().bytes() == tagBytes) {
-            std::optional<IMAPConditionResponse> ending
-                = IMAPResponseParser::parseConditionResponse(response);
-            if (ending && ending->condition == IMAPConditionResponse::Condition::ok)
-                extractCapabilities(response);
-            else if (ending && ending->isCompletionState())
-                throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
-            if (completion && ending)
+        QList<IMAPToken> response = tokenizeResponse(frame);
+        if (std::optional<IMAPConditionResponse> ending = takeCompletion(tag, response, frame)) {
+            if (completion)
                 *completion = std::move(*ending);
             return;
         }
         if (answerContinuations && IMAPResponseParser::isContinuationRequest(response)) {
-            transport.send(QByteArrayLiteral("\r\n"));
+            connectedTransport().send(QByteArrayLiteral("\r\n"));
             continue;
         }
-        for (const IMAPResponseFrame::Segment& segment : frame.segments)
-            takenBytes += segment.bytes.size();
-        if (takenResponses >= limits_.maxResponsesPerCommand || takenBytes > limits_.maxBytesPerCommand)
-            throw IMAPError::protocolError(
-                QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
-                    .arg(limits_.maxResponsesPerCommand)
-                    .arg(limits_.maxBytesPerCommand));
+        takenBytes += IMAPTokenizer::heldBytes(frame, response);
+        checkCommandHolds(++takenResponses, takenBytes);
         takeResponse(std::move(response));
-        ++takenResponses;
     }
+}
+
+QByteArray IMAPConnection::sendCommand(const QString& command)
+{
+    SocketTransport& transport = connectedTransport();
+    const QString tag = nextTag();
+    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
+    return tag.toUtf8();
+}
+
+std::optional<IMAPConditionResponse> IMAPConnection::takeCompletion(
+    const QByteArray& tag, const QList<IMAPToken>& response, const IMAPResponseFrame& frame)
+{
+    if (response.isEmpty() || response.first().bytes() != tag)
+        return std::nullopt;
+    std::optional<IMAPConditionResponse> ending = IMAPResponseParser::parseConditionResponse(response);
+    if (ending && ending->condition == IMAPConditionResponse::Condition::ok)
+        extractCapabilities(response);
+    else if (ending && ending->isCompletionState())
+        throw IMAPError::commandFailed(frame.firstLineString().mid(tag.size() + 1));
+    if (ending)
+        return ending;
+    // A tagged line of another shape still ends the command.
+    IMAPConditionResponse otherShape;
+    otherShape.tag = QString::fromUtf8(tag);
+    return otherShape;
+}
+
+void IMAPConnection::checkCommandHolds(qsizetype responses, qsizetype bytes) const
+{
+    if (responses > limits_.maxResponsesPerCommand || bytes > limits_.maxBytesPerCommand)
+        throw IMAPError::protocolError(
+            QStringLiteral("more than %1 responses or %2 bytes before the completion of one command")
+                .arg(limits_.maxResponsesPerCommand)
+                .arg(limits_.maxBytesPerCommand));
+}
+
+QList<IMAPToken> IMAPConnection::tokenizeResponse(const IMAPResponseFrame& frame) const
+{
+    return IMAPTokenizer::tokenize(frame, limits_.maxBytesPerCommand / IMAPTokenizer::kTokenCostBytes);
 }
 
 TransferDeadline IMAPConnection::replyDeadline(double readTimeoutSeconds) const

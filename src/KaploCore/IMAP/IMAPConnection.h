@@ -29,6 +29,9 @@ struct IMAPFolderSelection {
     quint32 uidNext = 0;
     // EXAMINE, or an untagged [READ-ONLY] response code.
     bool readOnly = false;
+    // The folder's [HIGHESTMODSEQ] on a server with CONDSTORE: it grows with every change of the folder's
+    // messages or flags. 0 without CONDSTORE, or for a folder that keeps no such numbers ([NOMODSEQ]).
+    qint64 highestModSeq = 0;
 };
 
 // A folder's counters from STATUS; a counter the server left out is 0.
@@ -63,8 +66,10 @@ struct IMAPMoveOutcome {
 // STARTTLS, anyone on the path) can neither drive the client out of memory nor keep it waiting for ever.
 // Tests shrink them.
 struct IMAPSessionLimits {
-    // The responses kept until a command's tagged completion, in number and in bytes: generous for a
-    // FETCH of the flags of a million messages, or of a whole message with large attachments.
+    // The responses kept until a command's tagged completion, in number and in bytes (their tokens
+    // counted in: see IMAPTokenizer::kTokenCostBytes): generous for a FETCH of the flags of a million
+    // messages, or of a whole message with large attachments. The tokens of any one response, the
+    // greeting's too, take at most the same number of bytes.
     qsizetype maxResponsesPerCommand = 1'000'000;
     qsizetype maxBytesPerCommand = IMAPStreamBuffer::kDefaultMaxResponseBytes;
     // Beside the time-out of each read, a whole reply must arrive within `replyDeadline` plus a second
@@ -102,8 +107,12 @@ public:
     // LIST "" "*": the account's folders in folder order, each name once, counters 0.
     [[nodiscard]] QList<MailboxFolder> listFolders(const QUuid& accountID);
     [[nodiscard]] IMAPFolderStatus fetchFolderStatus(const QString& imapName);
-    // SELECT, or EXAMINE when read-only; the folder then is the one the message commands act on.
+    // SELECT, or EXAMINE when read-only; the folder then is the one the message commands act on. On a
+    // server with CONDSTORE, with its CONDSTORE parameter, which brings the folder's HIGHESTMODSEQ.
     IMAPFolderSelection selectFolder(const QString& mailbox, bool readOnly);
+    // CONDSTORE (RFC 7162): the server numbers every change of a folder, so that a client can ask for
+    // the changes since the last number it saw.
+    [[nodiscard]] bool supportsModSequences() const;
 
     // Message commands, by UID in the selected folder.
 
@@ -112,7 +121,17 @@ public:
     // Flags, dates, size, structure, the main header fields and the first 1200 bytes of text, without
     // setting \Seen; in the server's order. An empty list sends nothing.
     [[nodiscard]] QList<IMAPFetchedMessage> fetchSummaries(const QList<quint32>& uids);
-    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlags(const QList<quint32>& uids);
+    // fetchSummaries() of each slice in turn, each slice's messages handed to `takeSlice` once its command
+    // has completed, in slice order. The FETCH of the next slice is on its way before a slice is handed
+    // over, so that the server reads and sends it while the client stores the one before. When a slice
+    // fails or `takeSlice` throws, that FETCH is still under way: the session can then only be
+    // disconnected.
+    void fetchSummarySlices(const QList<QList<quint32>>& slices,
+        const std::function<void(QList<IMAPFetchedMessage>&&)>& takeSlice);
+    // With `changedSince` (a HIGHESTMODSEQ, on a server with CONDSTORE), only the flags of those messages
+    // that changed since.
+    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlags(
+        const QList<quint32>& uids, std::optional<qint64> changedSince = std::nullopt);
     // The raw message, without setting \Seen; a protocolError when the server sends no body for it.
     [[nodiscard]] QByteArray fetchFullMessage(quint32 uid);
     // APPEND with a synchronising literal: the message is sent only after the server's go-ahead.
@@ -148,6 +167,16 @@ private:
     void runCommand(const QString& command, double timeoutSeconds,
         const std::function<void(QList<IMAPToken>&&)>& takeResponse, bool answerContinuations = false,
         IMAPConditionResponse* completion = nullptr);
+    // The tokens of one response, which may take as much memory as one command may hold.
+    [[nodiscard]] QList<IMAPToken> tokenizeResponse(const IMAPResponseFrame& frame) const;
+    // Sends the command under a new tag and returns the tag.
+    QByteArray sendCommand(const QString& command);
+    // The completion of the command tagged `tag`: an OK's capabilities are taken in, a NO or BAD fails
+    // the command. None when `response` is not that command's completion.
+    std::optional<IMAPConditionResponse> takeCompletion(
+        const QByteArray& tag, const QList<IMAPToken>& response, const IMAPResponseFrame& frame);
+    // Fails the command once the responses it keeps go beyond the limits.
+    void checkCommandHolds(qsizetype responses, qsizetype bytes) const;
     // The next response, within the read time-out and the reply's deadline.
     IMAPResponseFrame readNextFrame(double timeoutSeconds, TransferDeadline& deadline);
     // The next response as a reply of its own.

@@ -394,8 +394,9 @@ namespace {
 // each list is made once at its final size.
 class Scanner {
 public:
-    explicit Scanner(const IMAPResponseFrame& frame)
+    Scanner(const IMAPResponseFrame& frame, qsizetype maxTokens)
         : frame_(frame)
+        , maxTokens_(maxTokens)
     {
         if (!frame.segments.isEmpty()
             && frame.segments.first().kind == IMAPResponseFrame::Segment::Kind::line)
@@ -421,7 +422,7 @@ public:
                         line_, position_);
                 }
                 ++position_;
-                pending_.push_back(IMAPToken::list(parseListContents(true, depth + 1)));
+                push(IMAPToken::list(parseListContents(true, depth + 1)));
                 continue;
             case ')':
                 if (stopAtCloseParen) {
@@ -462,9 +463,18 @@ private:
         position_ = 0;
     }
 
+    // Every token goes through here, so that the count is checked before the token is made.
+    void push(IMAPToken&& token)
+    {
+        if (++tokenCount_ > maxTokens_)
+            throw IMAPError::protocolError(
+                QStringLiteral("a response holds more than %1 tokens").arg(maxTokens_), line_, position_);
+        pending_.push_back(std::move(token));
+    }
+
     void appendText(IMAPToken::Kind kind, QByteArrayView text)
     {
-        pending_.push_back(IMAPToken::sharing(kind, *lineStorage_, text));
+        push(IMAPToken::sharing(kind, *lineStorage_, text));
     }
 
     void skipBlanks()
@@ -479,7 +489,7 @@ private:
         if (atom.isEmpty())
             ++position_;
         else if (equalsIgnoringAsciiCase(atom, "NIL"))
-            pending_.push_back(IMAPToken::nilValue());
+            push(IMAPToken::nilValue());
         else
             appendText(IMAPToken::Kind::atom, atom);
     }
@@ -508,7 +518,7 @@ private:
             }
             text.append(c);
         }
-        pending_.push_back(IMAPToken::sharing(IMAPToken::Kind::string, text, text));
+        push(IMAPToken::sharing(IMAPToken::Kind::string, text, text));
     }
 
     // A literal marker: when the line ends with "}" and a literal follows it, the literal becomes a data
@@ -521,7 +531,7 @@ private:
             || segments[literalIndex].kind != IMAPResponseFrame::Segment::Kind::literal) {
             return false;
         }
-        pending_.push_back(IMAPToken::data(segments[literalIndex].bytes));
+        push(IMAPToken::data(segments[literalIndex].bytes));
         if (literalIndex + 1 < segments.size()
             && segments[literalIndex + 1].kind == IMAPResponseFrame::Segment::Kind::line) {
             startLine(literalIndex + 1);
@@ -588,6 +598,8 @@ private:
     }
 
     const IMAPResponseFrame& frame_;
+    const qsizetype maxTokens_;
+    qsizetype tokenCount_ = 0;
     qsizetype segmentIndex_ = 0;
     const QByteArray* lineStorage_ = nullptr;
     QByteArrayView line_;
@@ -597,9 +609,25 @@ private:
 
 }  // namespace
 
-QList<IMAPToken> IMAPTokenizer::tokenize(const IMAPResponseFrame& frame)
+QList<IMAPToken> IMAPTokenizer::tokenize(const IMAPResponseFrame& frame, qsizetype maxTokens)
 {
-    return Scanner(frame).parseListContents(false, 0);
+    return Scanner(frame, maxTokens).parseListContents(false, 0);
+}
+
+qsizetype IMAPTokenizer::heldBytes(const IMAPResponseFrame& frame, const QList<IMAPToken>& tokens)
+{
+    qsizetype bytes = (countTokens(tokens) + 1) * kTokenCostBytes;
+    for (const IMAPResponseFrame::Segment& segment : frame.segments)
+        bytes += segment.bytes.size();
+    return bytes;
+}
+
+qsizetype IMAPTokenizer::countTokens(const QList<IMAPToken>& tokens)
+{
+    qsizetype count = tokens.size();
+    for (const IMAPToken& token : tokens)
+        count += countTokens(token.items());
+    return count;
 }
 
 // MARK: - Response parsers

@@ -56,7 +56,8 @@ class IMAPStreamBuffer {
 public:
     // Generous for whole messages with large attachments, small enough to keep a desktop alive.
     static constexpr qsizetype kDefaultMaxResponseBytes = qsizetype(256) * 1024 * 1024;
-    // Room for a SEARCH that lists the UIDs of some four million messages.
+    // Room for a SEARCH line of some four million UIDs, although the tokens of one response stop at
+    // about two and a half million (IMAPTokenizer::kDefaultMaxTokens).
     static constexpr qsizetype kDefaultMaxLineBytes = qsizetype(32) * 1024 * 1024;
 
     explicit IMAPStreamBuffer(
@@ -169,9 +170,27 @@ namespace IMAPTokenizer {
 // so that no response can exhaust the stack of the tokenizer or of the parsers that walk its tokens.
 inline constexpr int kMaxListDepth = 64;
 
+// What one token holds at most beside the response's own bytes: the token, and the allocation of the
+// list or of the unescaped string it may bring. A byte budget allows its size divided by this many tokens.
+inline constexpr qsizetype kTokenCostBytes = qsizetype(sizeof(IMAPToken)) + 32;
+
+// A response of one-byte words would make a token of every two bytes, each many times their size, so the
+// tokens of a response are counted as they are made. By default they may take as much memory as the
+// response's bytes: room for a SEARCH of some two and a half million UIDs.
+inline constexpr qsizetype kDefaultMaxTokens = IMAPStreamBuffer::kDefaultMaxResponseBytes / kTokenCostBytes;
+
 // The top-level tokens of a frame. Malformed input gives fewer or odder tokens; only lists nested
-// beyond kMaxListDepth raise an error.
-[[nodiscard]] QList<IMAPToken> tokenize(const IMAPResponseFrame& frame);
+// beyond kMaxListDepth and more than `maxTokens` tokens in all (those inside lists and the lists
+// themselves included) raise an error, before more tokens are made.
+[[nodiscard]] QList<IMAPToken> tokenize(
+    const IMAPResponseFrame& frame, qsizetype maxTokens = kDefaultMaxTokens);
+
+// The tokens of `tokens`, those inside lists included.
+[[nodiscard]] qsizetype countTokens(const QList<IMAPToken>& tokens);
+
+// What a response holds once tokenized: its bytes, and its tokens at kTokenCostBytes each, far more than
+// the byte or two a server may spend on one; the response's own list counts as one more.
+[[nodiscard]] qsizetype heldBytes(const IMAPResponseFrame& frame, const QList<IMAPToken>& tokens);
 
 }  // namespace IMAPTokenizer
 

@@ -121,7 +121,9 @@ public:
     // of the new ones newest first, 35 to a transaction with `onBatchSaved` after each, refreshes the
     // flags of those already cached, updates the folder's counters and fetches the bodies missing
     // among its 12 newest messages. Interrupted at any point, the next call completes it; a call
-    // when nothing changed on the server fetches no summary and writes nothing.
+    // when nothing changed on the server fetches no summary and writes nothing. On a server with
+    // QRESYNC, a folder whose HIGHESTMODSEQ and next UID are those of the last complete sync is not
+    // searched or fetched again; with CONDSTORE, only the flags changed since that sync are read.
     FolderSyncResult syncFolder(const IMAPAccount& account, const QString& folderName, qsizetype windowSize,
         const BatchSavedCallback& onBatchSaved = {});
     // Stores summaries of up to `batchLimit` server messages that the cache lacks, highest UID first;
@@ -167,11 +169,18 @@ private:
     // The credential, then a signed-in session on the account's IMAP server. A failure to resolve the
     // credential opens no connection.
     [[nodiscard]] IMAPSession openSession(const IMAPAccount& account) const;
-    // Fetches and stores the summaries of `uids` in their order, 35 to a command and a transaction,
-    // and hands each stored slice to `afterSlice`; returns how many were stored.
+    // Fetches and stores the summaries of `uids` in their order, 35 to a command and a transaction, the
+    // next slice's command on its way while one is stored, and hands each stored slice to `afterSlice`;
+    // returns how many were stored.
     qint64 storeSummaries(IMAPConnection& connection, const IMAPAccount& account, const QString& folderName,
         CorrespondenceEnvironment environment, const QList<quint32>& uids,
         const std::function<void(const QList<EmailMessage>&)>& afterSlice);
+    // The cache's side of every folder sync once the new mail is in: local copies of sent mail that the
+    // server's copy replaces go, and due items wake.
+    void tidyAfterFolderSync(const IMAPAccount& account, const QString& folderName);
+    // Whether the cache holds fewer of the folder's server messages than `totalServerCount`.
+    [[nodiscard]] bool hasOlderMessages(
+        const IMAPAccount& account, const QString& folderName, qint64 totalServerCount);
     // Fetches the bodies missing among the folder's 12 newest cached messages; a message that cannot
     // be fetched or stored stays without one.
     void prefetchNewestBodies(

@@ -1,5 +1,6 @@
 // Changes to one message: read and flagged marks, trash and archive. Each writes the cache first and
-// the server second.
+// the server second. Each first forgets the folder's HIGHESTMODSEQ: should the server's step fail, the
+// server's folder stays unchanged, and only a sync that reads the whole window brings the cache back.
 
 #include "IMAP/IMAPSyncService.h"
 
@@ -21,6 +22,7 @@ void IMAPSyncService::setFlagged(bool flagged, const IMAPAccount& account, const
 void IMAPSyncService::setFlag(
     const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message)
 {
+    database_->forgetFolderHighestModSeq(account.id, message.folderName);
     database_->updateFlags(
         account.id, message.folderName, { { message.uid, SyncMessages::withFlag(message.flags, flag, on) } });
     IMAPSession session = openSession(account);
@@ -34,6 +36,7 @@ void IMAPSyncService::setFlag(
 IMAPRemovalOutcome IMAPSyncService::moveToTrash(
     const IMAPAccount& account, const EmailMessage& message, const std::optional<QString>& trashFolderName)
 {
+    database_->forgetFolderHighestModSeq(account.id, message.folderName);
     database_->deleteMessages(account.id, message.folderName, { message.uid });
     IMAPSession session = openSession(account);
     (void)session->selectFolder(message.folderName, false);
@@ -69,6 +72,7 @@ std::optional<quint32> IMAPSyncService::archiveMessageOnServer(
 IMAPRemovalOutcome IMAPSyncService::archiveMessage(
     const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName)
 {
+    database_->forgetFolderHighestModSeq(account.id, message.folderName);
     database_->deleteMessages(account.id, message.folderName, { message.uid });
     return moveOnServer(account, message, archiveFolderName).original;
 }

@@ -15,7 +15,8 @@ namespace kaplo {
 namespace {
 
 // One FETCH command and one cache transaction each: small enough for the list to show new mail after
-// every slice, large enough that a first sync of 150 messages costs five round trips.
+// every slice, large enough that a first sync of 150 messages costs five commands, sent while the
+// slice before is stored.
 constexpr qsizetype kSummarySliceSize = 35;
 // The newest messages of a folder are the ones opened next; their bodies are fetched during the sync.
 constexpr qint64 kPrefetchedBodies = 12;
@@ -55,28 +56,71 @@ QHash<quint32, QList<QString>> changedFlags(
     return changed;
 }
 
+// Whether the folder is as the last complete sync left it. A server with QRESYNC raises a folder's
+// HIGHESTMODSEQ with every change, new messages and expunges included (RFC 7162, section 3.2), so the
+// same number as the one stored after that sync, with the same validity and next UID, means that
+// nothing happened since. Plain CONDSTORE does not promise that of expunges.
+bool unchangedSinceLastSync(const IMAPConnection& connection, const std::optional<MailboxFolder>& folder,
+    const IMAPFolderSelection& selection, qint64 storedModSeq)
+{
+    return folder && connection.supportsCapability(QStringLiteral("QRESYNC")) && storedModSeq != 0
+        && selection.highestModSeq == storedModSeq && selection.uidValidity == folder->uidValidity
+        && selection.uidNext == folder->uidNext;
+}
+
+// The HIGHESTMODSEQ to ask for flag changes since, when the server can say which flags changed since
+// the last complete sync; none when the whole window's flags have to be read.
+std::optional<qint64> flagsChangedSince(
+    const IMAPFolderSelection& selection, qint64 storedModSeq, bool validityChanged)
+{
+    if (validityChanged || storedModSeq == 0 || selection.highestModSeq < storedModSeq)
+        return std::nullopt;
+    return storedModSeq;
+}
+
 }  // namespace
+
+// A sent message's local copy goes once the server's copy is cached, since it would show it twice; items
+// waiting until now wake.
+void IMAPSyncService::tidyAfterFolderSync(const IMAPAccount& account, const QString& folderName)
+{
+    database_->deleteMessages(
+        account.id, folderName, database_->localCopiesWithServerCopy(account.id, folderName));
+    try {
+        database_->wakeDueDeferredItems(QDateTime::currentDateTimeUtc());
+    } catch (const MailError&) {
+    }
+}
+
+bool IMAPSyncService::hasOlderMessages(
+    const IMAPAccount& account, const QString& folderName, qint64 totalServerCount)
+{
+    const QSet<quint32> cached = database_->cachedUIDs(account.id, folderName);
+    return std::count_if(cached.cbegin(), cached.cend(), [](quint32 uid) { return !isLocalUID(uid); })
+        < totalServerCount;
+}
 
 qint64 IMAPSyncService::storeSummaries(IMAPConnection& connection, const IMAPAccount& account,
     const QString& folderName, CorrespondenceEnvironment environment, const QList<quint32>& uids,
     const std::function<void(const QList<EmailMessage>&)>& afterSlice)
 {
+    QList<QList<quint32>> slices;
+    for (qsizetype start = 0; start < uids.size(); start += kSummarySliceSize)
+        slices.append(uids.mid(start, kSummarySliceSize));
     qint64 stored = 0;
-    for (qsizetype start = 0; start < uids.size(); start += kSummarySliceSize) {
-        const QList<IMAPFetchedMessage> fetched
-            = connection.fetchSummaries(uids.mid(start, kSummarySliceSize));
+    connection.fetchSummarySlices(slices, [&](QList<IMAPFetchedMessage>&& fetched) {
         QList<EmailMessage> slice;
         slice.reserve(fetched.size());
         for (const IMAPFetchedMessage& summary : fetched)
             slice.append(SyncMessages::buildSummaryMessage(summary, account, folderName, environment));
         // UIDs the server no longer has come back empty; they are asked for again next time.
         if (slice.isEmpty())
-            continue;
+            return;
         database_->upsertMessages(slice, environment);
         stored += slice.size();
         if (afterSlice)
             afterSlice(slice);
-    }
+    });
     return stored;
 }
 
@@ -93,6 +137,18 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     // The server numbers the folder anew: cached UIDs may now name other messages.
     const bool validityChanged
         = storedValidity != 0 && selection.uidValidity != 0 && storedValidity != selection.uidValidity;
+    const qint64 storedModSeq = folder ? database_->folderHighestModSeq(account.id, folderName) : 0;
+    if (!validityChanged && unchangedSinceLastSync(session.connection(), folder, selection, storedModSeq)) {
+        FolderSyncResult result;
+        result.folderName = folderName;
+        result.totalServerCount = selection.exists;
+        result.unreadCount = folder->unreadCount;
+        tidyAfterFolderSync(account, folderName);
+        prefetchNewestBodies(session.connection(), account, folderName);
+        session.close();
+        result.hasOlderMessages = hasOlderMessages(account, folderName, result.totalServerCount);
+        return result;
+    }
     if (validityChanged)
         database_->clearFolderMessages(account.id, folderName);
 
@@ -138,19 +194,14 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
                 onBatchSaved();
         });
 
-    // The server's copy of a sent message is cached now; its local copy would show it twice.
-    database_->deleteMessages(
-        account.id, folderName, database_->localCopiesWithServerCopy(account.id, folderName));
-
-    try {
-        database_->wakeDueDeferredItems(QDateTime::currentDateTimeUtc());
-    } catch (const MailError&) {
-    }
+    tidyAfterFolderSync(account, folderName);
 
     // Only what changed is written, so that a sync with nothing new leaves the cache untouched.
     if (!knownUIDs.isEmpty())
-        database_->updateFlags(
-            account.id, folderName, changedFlags(session->fetchFlags(knownUIDs), cachedFlags));
+        database_->updateFlags(account.id, folderName,
+            changedFlags(
+                session->fetchFlags(knownUIDs, flagsChangedSince(selection, storedModSeq, validityChanged)),
+                cachedFlags));
 
     std::optional<IMAPFolderStatus> status;
     try {
@@ -167,13 +218,15 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     if (countersChanged)
         database_->updateFolderSyncMetadata(
             account.id, folderName, selection.uidValidity, selection.uidNext, totalCount, result.unreadCount);
+    // The number as EXAMINE saw it: whatever changed since is for the next sync to ask about. Counters
+    // that are the cache's guess, without the server's STATUS, must not be taken for the server's by a
+    // next sync that relies on the number.
+    if (folder && status && selection.highestModSeq != storedModSeq)
+        database_->replaceFolderHighestModSeq(account.id, folderName, storedModSeq, selection.highestModSeq);
 
     prefetchNewestBodies(session.connection(), account, folderName);
     session.close();
-    const QSet<quint32> cached = database_->cachedUIDs(account.id, folderName);
-    result.hasOlderMessages = std::count_if(cached.cbegin(), cached.cend(), [](quint32 uid) {
-        return !isLocalUID(uid);
-    }) < result.totalServerCount;
+    result.hasOlderMessages = hasOlderMessages(account, folderName, result.totalServerCount);
     return result;
 }
 

@@ -230,6 +230,9 @@ constexpr ColumnMigration columnMigrations[] = {
     { "correspondence_meta", "desk_id", "TEXT NOT NULL DEFAULT 'default'" },
     { "correspondence_meta", "visibility", "TEXT NOT NULL DEFAULT 'private'" },
     { "correspondence_meta", "assigned_member_id", "TEXT" },
+    // The last HIGHESTMODSEQ a complete sync of the folder saw, so that a server with CONDSTORE can say
+    // what changed since; 0 when there is none.
+    { "folders", "highest_mod_seq", "INTEGER NOT NULL DEFAULT 0" },
 };
 
 // In the layout before the bodies table: the full-text table cannot index its key column, so

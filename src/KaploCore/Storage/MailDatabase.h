@@ -210,6 +210,15 @@ public:
     // Overwrites the four counters of the folder, zeros included.
     void updateFolderSyncMetadata(const QUuid& accountID, const QString& folderName, quint32 uidValidity,
         quint32 uidNext, qint64 totalCount, qint64 unreadCount);
+    // The folder's HIGHESTMODSEQ as its last complete sync saw it; 0 when there is none (no sync on a
+    // server with CONDSTORE yet, no such folder, or forgotten).
+    [[nodiscard]] qint64 folderHighestModSeq(const QUuid& accountID, const QString& folderName);
+    // Stores `modSeq` when the stored value is still `expected`: a local change made meanwhile has
+    // forgotten it, and the next sync must then look at the whole window.
+    void replaceFolderHighestModSeq(
+        const QUuid& accountID, const QString& folderName, qint64 expected, qint64 modSeq);
+    // Sets it to 0, before a change of the folder's cached messages that the server has not made yet.
+    void forgetFolderHighestModSeq(const QUuid& accountID, const QString& folderName);
     // In folder order.
     [[nodiscard]] QList<MailboxFolder> loadFolders(const QUuid& accountID);
     [[nodiscard]] QSet<quint32> cachedUIDs(const QUuid& accountID, const QString& folderName);

@@ -193,6 +193,34 @@ WHERE account_id = ? AND imap_name = ?;)SQL")
         .execute();
 }
 
+qint64 MailDatabase::folderHighestModSeq(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query
+        = connection_->prepare("SELECT highest_mod_seq FROM folders WHERE account_id = ? AND imap_name = ?;");
+    query.bindAll(accountID, folderName);
+    return query.step() ? query.int64(0) : 0;
+}
+
+void MailDatabase::replaceFolderHighestModSeq(
+    const QUuid& accountID, const QString& folderName, qint64 expected, qint64 modSeq)
+{
+    const std::scoped_lock lock(mutex_);
+    connection_
+        ->prepare("UPDATE folders SET highest_mod_seq = ? "
+                  "WHERE account_id = ? AND imap_name = ? AND highest_mod_seq = ?;")
+        .bindAll(modSeq, accountID, folderName, expected)
+        .execute();
+}
+
+void MailDatabase::forgetFolderHighestModSeq(const QUuid& accountID, const QString& folderName)
+{
+    const std::scoped_lock lock(mutex_);
+    connection_->prepare("UPDATE folders SET highest_mod_seq = 0 WHERE account_id = ? AND imap_name = ?;")
+        .bindAll(accountID, folderName)
+        .execute();
+}
+
 QList<MailboxFolder> MailDatabase::loadFolders(const QUuid& accountID)
 {
     const std::scoped_lock lock(mutex_);

@@ -138,8 +138,9 @@ CONF
 }
 
 # A second instance on Maildirs of its own, with the same users and passwords, that announces neither
-# IDLE, MOVE nor UIDPLUS: there the client's fallbacks (COPY, STORE and EXPUNGE instead of MOVE; polling
-# instead of IDLE) meet a real server. Its configuration is the first one's, moved to its own folder.
+# IDLE, MOVE, UIDPLUS, CONDSTORE nor QRESYNC: there the client's fallbacks (COPY, STORE and EXPUNGE
+# instead of MOVE; polling instead of IDLE; searching and reading every flag of the window instead of
+# asking what changed) meet a real server. Its configuration is the first one's, moved to its own folder.
 start_basic() {
   local imap_port=$1 imaps_port=$2 mail_uid=$3 mail_gid=$4
   local basic_port basic_imaps_port
