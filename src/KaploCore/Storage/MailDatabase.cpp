@@ -607,9 +607,11 @@ void MailDatabase::migrate(const QString& databasePath, const CacheUpgradeObserv
         createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
     createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
-    // Only a cache written before workflow rows existed lacks some. On a mailbox of 100,000 messages
-    // the backfill costs over a second at every start, the check some tens of milliseconds.
-    if (connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
+    // Only a cache written before workflow rows existed lacks some, and such a file is of an older
+    // version. The check walks every message (seconds on a million), so a file of this version, whose
+    // messages were all stored with their workflow rows, opens without it.
+    if (connection.scalarInt("PRAGMA user_version;") < schemaVersion
+        && connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
         connection.exec(backfillWorkflowsSQL);
     upgradeSchema(databasePath, observer);
     // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of
