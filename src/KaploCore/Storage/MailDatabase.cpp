@@ -354,6 +354,21 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     FROM message_texts WHERE fts_rowid = old.fts_rowid;
 END;
 )SQL" },
+    // Bodies are kept compressed (see BodyCompression.h): the texts the index reads are those
+    // stored before, so the index itself stays as it is.
+    { 5, "compressing the stored bodies", R"SQL(
+DROP VIEW message_texts;
+CREATE VIEW message_texts AS
+SELECT b.fts_rowid, b.message_key, m.subject, m.sender_display AS sender, m.snippet,
+       COALESCE(body_text(b.text_body), body_text(b.html_text), '') AS text_body
+FROM message_bodies b JOIN messages m ON m.id = b.message_key;
+UPDATE message_bodies SET
+    text_body = stored_body(text_body),
+    html_body = stored_body(html_body),
+    raw_headers = stored_body(raw_headers),
+    html_text = stored_body(html_text)
+WHERE text_body IS NOT NULL OR html_body IS NOT NULL OR raw_headers IS NOT NULL OR html_text IS NOT NULL;
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a

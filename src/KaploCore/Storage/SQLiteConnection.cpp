@@ -1,6 +1,7 @@
 #include "Storage/SQLiteConnection_p.h"
 
 #include "Models/JsonCoding.h"
+#include "Storage/BodyCompression.h"
 #include "Storage/MailDatabase.h"
 
 #include <QScopeGuard>
@@ -223,6 +224,11 @@ std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path)
     if (!handle)
         throw MailDatabaseError(
             MailDatabaseError::Code::openFailed, QStringLiteral("SQLite returned nil handle"));
+    if (registerBodyCompression(handle) != SQLITE_OK) {
+        const QString message = connectionError(handle);
+        sqlite3_close(handle);
+        throw MailDatabaseError(MailDatabaseError::Code::openFailed, message);
+    }
     return std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle));
 }
 
