@@ -1,9 +1,9 @@
 // The program from process start to its first frame with the desk overview loaded, over a generated
-// cache of 100,000 messages, beside the same start over an empty cache (a new user). The two run
-// interleaved, seven times each, each in a private home of its own; the medians are reported, with
-// their ratio.
+// cache of 100,000 messages (or each size in $FENNOWICK_BENCH_SIZES), beside the same start over an
+// empty cache (a new user). The two run interleaved, seven times each, each in a private home of its
+// own; the medians are reported, with their ratio.
 //
-// Goal: under 1 s over the large cache.
+// Goal: under 1 s over the large cache, also at 1,000,000 messages.
 //
 // The generated cache's account is pointed at a closed loopback port first, so that a sync started
 // after the first frame stays on this machine and fails at once.
@@ -29,7 +29,6 @@ namespace {
 
 using namespace kaplo;
 
-constexpr int messageCount = 100'000;
 constexpr int runs = 7;
 
 // A private home whose cache is a copy of `cachePath`, or none for a new user.
@@ -84,7 +83,7 @@ struct PrivateHome {
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {
-    const QString generated = bench::generatedCache(messageCount).path;
+    const QString generated = bench::generatedCache(static_cast<int>(state.range(0))).path;
     PrivateHome large(generated);
     PrivateHome empty { QString() };
     std::vector<double> largeTimes;
@@ -103,7 +102,12 @@ void BM_StartToFirstFrame(benchmark::State& state)
     state.counters["empty_median_ms"] = bench::median(emptyTimes);
     state.counters["ratio_large_to_empty"] = bench::medianRatio(largeTimes, emptyTimes);
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+void sizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int size : bench::benchSizes(QStringLiteral("100000")))
+        benchmark->Arg(size);
+}
+BENCHMARK(BM_StartToFirstFrame)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -220,6 +220,17 @@ private:
     quint32 newestUID_ = 0;
 };
 
+// The cache sizes to measure, from $FENNOWICK_BENCH_SIZES or else `fallback` (a comma-separated list).
+inline QList<int> benchSizes(const QString& fallback = QStringLiteral("10000,100000"))
+{
+    const QString listed
+        = QProcessEnvironment::systemEnvironment().value(QStringLiteral("FENNOWICK_BENCH_SIZES"), fallback);
+    QList<int> sizes;
+    for (const QString& size : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        sizes.append(size.trimmed().toInt());
+    return sizes;
+}
+
 inline QString benchDataFolder()
 {
     static QTemporaryDir throwAway;

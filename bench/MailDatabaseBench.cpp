@@ -11,7 +11,8 @@
 // Goals at 100,000 and 1,000,000 messages: every list page and the dashboard < 50 ms, message detail
 // and thread lookup < 10 ms, search < 50 ms for a rare word and < 300 ms for a common word or a
 // common-plus-rare pair, storing new mail >= 5,000 messages/s (35-message batches, analyzer
-// included).
+// included), opening the cache < 200 ms, and the file at 100,000 messages half the size it had while
+// bodies were stored uncompressed.
 #include "GeneratedMailbox.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
@@ -23,16 +24,6 @@ namespace {
 
 using namespace kaplo;
 using namespace kaplo::bench;
-
-QList<int> benchSizes()
-{
-    const QString listed = QProcessEnvironment::systemEnvironment().value(
-        QStringLiteral("FENNOWICK_BENCH_SIZES"), QStringLiteral("10000,100000"));
-    QList<int> sizes;
-    for (const QString& size : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        sizes.append(size.trimmed().toInt());
-    return sizes;
-}
 
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
@@ -240,6 +231,19 @@ void BM_AnalyzerRegularExpressions(benchmark::State& state)
         });
 }
 BENCHMARK(BM_AnalyzerRegularExpressions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the cache as the program does at start, while the benchmark's own connection stays open. Run
+// with --benchmark_enable_random_interleaving and repetitions to interleave the sizes: opening a cache
+// of a million messages should cost no more than one of a hundred thousand.
+void BM_OpenCache(benchmark::State& state)
+{
+    const QString path = generatedCache(static_cast<int>(state.range(0))).path;
+    for (auto _ : state) {
+        MailDatabase opened(path);
+        benchmark::DoNotOptimize(&opened);
+    }
+}
+BENCHMARK(BM_OpenCache)->Apply(sizes);
 
 // Not a timing: the size of the cache file with its log, in bytes per message.
 void BM_CacheFileSize(benchmark::State& state)

@@ -10,6 +10,7 @@ FENNOWICK_BUILD_PACKAGES=(
   qt6-image-formats-plugins  # reads TIFF signature logos
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
+  libzstd-dev  # compresses the bodies kept in the mail cache
   fonts-material-design-icons-iconfont  # the symbol font, embedded into the program at build time
 )
 FENNOWICK_TEST_PACKAGES=(

@@ -108,8 +108,9 @@ QStringList visibleState(TemporaryCache& cache, const QUuid& account)
         state.append(key.toString() + QStringLiteral(" bodies ") + detail->textBody.value_or("-") + u'|'
             + detail->htmlBody.value_or("-") + u'|' + detail->rawHeaders.value_or("-"));
     }
-    for (const QString& word : { QStringLiteral("invoice"), QStringLiteral("budg"),
-             QStringLiteral("alpha beta"), QStringLiteral("nothing"), QStringLiteral("markup") }) {
+    for (const QString& word :
+        { QStringLiteral("invoice"), QStringLiteral("budg"), QStringLiteral("alpha beta"),
+            QStringLiteral("nothing"), QStringLiteral("markup"), QStringLiteral("kiwi") }) {
         state.append(
             word + QStringLiteral(" -> ") + keys(database.loadCorrespondence({ .searchQuery = word })));
         state.append(word + QStringLiteral(" in INBOX -> ")
@@ -147,7 +148,8 @@ ALTER TABLE messages ADD COLUMN text_body TEXT;
 ALTER TABLE messages ADD COLUMN html_body TEXT;
 ALTER TABLE messages ADD COLUMN raw_headers TEXT;
 UPDATE messages SET (text_body, html_body, raw_headers)
-    = (SELECT text_body, html_body, raw_headers FROM message_bodies WHERE message_key = messages.id);
+    = (SELECT body_text(text_body), body_text(html_body), body_text(raw_headers) FROM message_bodies
+       WHERE message_key = messages.id);
 CREATE TABLE messages_fts_keys (fts_rowid INTEGER PRIMARY KEY, message_key TEXT NOT NULL UNIQUE);
 INSERT INTO messages_fts_keys SELECT fts_rowid, message_key FROM message_bodies;
 DROP TABLE messages_fts;
@@ -183,6 +185,12 @@ void storeUpgradeFixture(MailDatabase& database, const QUuid& account)
         }
         if (uid % 8 == 0)
             message.rawHeaders = QStringLiteral("Subject: header %1").arg(uid);
+        // Long enough for compression to pay, with a word of its own for the index.
+        if (uid % 10 == 1)
+            message.textBody = QStringLiteral("long letter %1 about the budget, ").arg(uid).repeated(40)
+                + QStringLiteral("kiwi");
+        if (uid % 10 == 2)
+            message.htmlBody = QStringLiteral("<p>html <b>markup</b> for the quarter</p>").repeated(50);
         message.bodyLoaded = uid % 5 == 0;
         if (message.bodyLoaded)
             message.attachments = { { QStringLiteral("att-%1").arg(uid), QStringLiteral("a.pdf"),
@@ -230,7 +238,7 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
 
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
@@ -267,7 +275,104 @@ TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
     EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
     EXPECT_EQ(mode(cache.path()), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral(".compact")));
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+}
+
+// Takes a cache of the current layout back to the one of version 4, whose bodies were plain text.
+void restorePlainBodies(SqlProbe& sql)
+{
+    sql.exec(QStringLiteral(R"SQL(
+UPDATE message_bodies SET text_body = body_text(text_body), html_body = body_text(html_body),
+    raw_headers = body_text(raw_headers), html_text = body_text(html_text);
+DROP VIEW message_texts;
+CREATE VIEW message_texts AS
+SELECT b.fts_rowid, b.message_key, m.subject, m.sender_display AS sender, m.snippet,
+       COALESCE(b.text_body, b.html_text, '') AS text_body
+FROM message_bodies b JOIN messages m ON m.id = b.message_key;
+PRAGMA user_version = 4;
+)SQL"));
+}
+
+qint64 compressedBodies(SqlProbe& sql)
+{
+    return sql
+        .value(QStringLiteral("SELECT COUNT(*) FROM message_bodies WHERE typeof(text_body) = 'blob'"
+                              " OR typeof(html_body) = 'blob' OR typeof(html_text) = 'blob'"))
+        .toLongLong();
+}
+
+// The long bodies are compressed once, in place: every row, hit, count and body stays, and the
+// full-text index still holds exactly the stored texts.
+TEST(MailDatabaseSchemaTest, PlainBodiesAreCompressedOnceKeepingEveryRowHitAndBody)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache fresh;
+    fresh.open();
+    fresh.close();
+    TemporaryCache cache;
+    storeUpgradeFixture(cache.open(), account);
+    cache.close();
+    const QStringList before = visibleState(cache, account);
+    const qint64 compressedByTheUpsert = compressedBodies(cache.sql());
+    restorePlainBodies(cache.sql());
+    ASSERT_EQ(compressedBodies(cache.sql()), 0);
+
+    EXPECT_EQ(visibleState(cache, account), before);
+    EXPECT_EQ(compressedBodies(cache.sql()), compressedByTheUpsert);
+    EXPECT_GE(compressedByTheUpsert, 8);
+    EXPECT_EQ(cache.sql().schema(), fresh.sql().schema());
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+}
+
+// A body is stored compressed only where that is smaller, and reads back as it was given.
+TEST(MailDatabaseSchemaTest, StoredBodiesReadBackAsGiven)
+{
+    struct Row {
+        const char* name;
+        QVariant text;
+        const char* storedType;
+    };
+    const QString letter = QStringLiteral("Dear Ann, the budget for the quarter is attached. ").repeated(30);
+    const Row rows[] = {
+        { "absent body", QVariant(), "null" },
+        { "empty body", QString(), "text" },
+        { "short note", QStringLiteral("Thanks!"), "text" },
+        { "long letter", letter, "blob" },
+        { "letter beyond ASCII", QStringLiteral("Grüße aus Köln, 日本語のメール。").repeated(40), "blob" },
+        { "text of a megabyte", letter.repeated(400), "blob" },
+    };
+    TemporaryCache cache;
+    cache.open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(cache.sql().value(QStringLiteral("SELECT typeof(stored_body(?))"), { row.text }).toString(),
+            QLatin1String(row.storedType));
+        EXPECT_EQ(
+            cache.sql().value(QStringLiteral("SELECT body_text(stored_body(?))"), { row.text }), row.text);
+    }
+}
+
+// A damaged stored body fails the read that needs it, with a message that says so, and nothing else.
+TEST(MailDatabaseSchemaTest, ADamagedBodyFailsItsOwnReadOnly)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    storeUpgradeFixture(database, account);
+    const QString damagedKey = messageKey(account, QStringLiteral("INBOX"), 1);
+    cache.sql().run(QStringLiteral("UPDATE message_bodies SET text_body = ? WHERE message_key = ?"),
+        { QByteArray("\x28\xb5\x2f\xfd not a frame"), damagedKey });
+
+    try {
+        static_cast<void>(database.loadMessageDetail(damagedKey));
+        FAIL() << "read a damaged body";
+    } catch (const MailDatabaseError& error) {
+        EXPECT_TRUE(error.userMessage().contains(QStringLiteral("a stored body is damaged")))
+            << error.userMessage().toStdString();
+    }
+    EXPECT_EQ(database.loadMessageDetail(messageKey(account, QStringLiteral("INBOX"), 11))->textBody,
+        QStringLiteral("long letter 11 about the budget, ").repeated(40) + QStringLiteral("kiwi"));
+    EXPECT_EQ(database.loadCorrespondence({ .searchQuery = QStringLiteral("kiwi") }).size(), 4);
 }
 
 TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
@@ -362,7 +467,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 4)"));
+                           "version 99; this version reads up to 5)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
@@ -391,7 +496,7 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
     QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
     MailDatabase reopened(path);
     EXPECT_EQ(mode(path), ownerFile);
-    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

@@ -1,5 +1,6 @@
 #include "support/TemporaryCache.h"
 
+#include "Storage/BodyCompression.h"
 #include "Storage/MailDatabase.h"
 #include "support/TestPaths.h"
 
@@ -67,6 +68,9 @@ SqlProbe::SqlProbe(const QString& path)
         != SQLITE_OK)
         ADD_FAILURE() << "cannot open " << path.toStdString();
     sqlite3_busy_timeout(handle_, 2000);
+    // The full-text index reads the stored bodies through the cache's own functions.
+    if (registerBodyCompression(handle_) != SQLITE_OK)
+        ADD_FAILURE() << "cannot add the body functions to " << path.toStdString();
 }
 
 SqlProbe::~SqlProbe()

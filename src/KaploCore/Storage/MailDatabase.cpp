@@ -358,6 +358,36 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     FROM message_texts WHERE fts_rowid = old.fts_rowid;
 END;
 )SQL" },
+    // Bodies are kept compressed (see BodyCompression.h): the texts the index reads are those
+    // stored before, so the index itself stays as it is. The table is written anew rather than
+    // updated in place, which would leave its pages part empty where no compaction finds them; the
+    // old table's pages are then free, and the file is made smaller afterwards.
+    { 5, "compressing the stored bodies", R"SQL(
+CREATE TABLE message_bodies_compressed (
+    fts_rowid INTEGER PRIMARY KEY,
+    message_key TEXT NOT NULL UNIQUE,
+    text_body,
+    html_body,
+    raw_headers,
+    html_text
+);
+INSERT INTO message_bodies_compressed (fts_rowid, message_key, text_body, html_body, raw_headers, html_text)
+SELECT fts_rowid, message_key, stored_body(text_body), stored_body(html_body), stored_body(raw_headers),
+       stored_body(html_text)
+FROM message_bodies ORDER BY fts_rowid;
+DROP VIEW message_texts;
+DROP TABLE message_bodies;
+ALTER TABLE message_bodies_compressed RENAME TO message_bodies;
+CREATE VIEW message_texts AS
+SELECT b.fts_rowid, b.message_key, m.subject, m.sender_display AS sender, m.snippet,
+       COALESCE(body_text(b.text_body), body_text(b.html_text), '') AS text_body
+FROM message_bodies b JOIN messages m ON m.id = b.message_key;
+CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
+    INSERT INTO messages_fts (messages_fts, rowid, message_key, subject, sender, snippet, text_body)
+    SELECT 'delete', fts_rowid, message_key, subject, sender, snippet, text_body
+    FROM message_texts WHERE fts_rowid = old.fts_rowid;
+END;
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
@@ -691,9 +721,11 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
         createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
     createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
-    // Only a cache written before workflow rows existed lacks some. On a mailbox of 100,000 messages
-    // the backfill costs over a second at every start, the check some tens of milliseconds.
-    if (connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
+    // Only a cache written before workflow rows existed lacks some, and such a file is of an older
+    // version. The check walks every message (seconds on a million), so a file of this version, whose
+    // messages were all stored with their workflow rows, opens without it.
+    if (connection.scalarInt("PRAGMA user_version;") < schemaVersion
+        && connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
         connection.exec(backfillWorkflowsSQL);
     upgradeSchema(databasePath, options);
     // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of

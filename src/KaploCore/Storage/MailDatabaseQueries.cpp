@@ -25,8 +25,8 @@ m.date, m.snippet, m.is_read, m.is_flagged, m.is_answered, m.has_attachments, m.
 m.flags_json, m.body_loaded,)SQL";
 
 // With the bodies, which the queries join from "b".
-const QByteArray messageColumns
-    = leadingColumns + "\nb.text_body, b.html_body, b.raw_headers," + workflowColumns;
+const QByteArray messageColumns = leadingColumns
+    + "\nbody_text(b.text_body), body_text(b.html_body), body_text(b.raw_headers)," + workflowColumns;
 
 // A list row shows no body: its bodies read as absent and their table is not read. The reader loads
 // the body with the message's detail.

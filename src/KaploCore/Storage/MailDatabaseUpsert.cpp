@@ -53,23 +53,28 @@ std::optional<IndexedTexts> indexedTexts(SQLiteConnection& connection, qint64 ro
         query.text(3, QString()), query.text(4, QString()) };
 }
 
+// The text the index sees of an HTML body, kept only while the message has no text body.
+std::optional<QString> indexedHTMLText(const EmailMessage& message)
+{
+    if (message.textBody || !message.htmlBody)
+        return std::nullopt;
+    return MIMEEngine::stripHTMLToText(*message.htmlBody);
+}
+
 // A message synced again without a body keeps the one stored before. The index reads the text body,
 // or else the text of the HTML body, which is therefore kept only while no text body is stored.
 // Returns the bodies' rowid, which is the message's full-text rowid.
 qint64 storeBodies(SQLiteConnection& connection, const EmailMessage& message, const QString& key,
-    std::optional<qint64> rowid)
+    const std::optional<QString>& htmlText, std::optional<qint64> rowid)
 {
-    const std::optional<QString> htmlText = !message.textBody && message.htmlBody
-        ? std::optional(MIMEEngine::stripHTMLToText(*message.htmlBody))
-        : std::nullopt;
     if (rowid) {
         connection
             .prepare(R"SQL(
 UPDATE message_bodies SET
-    text_body = COALESCE(?1, text_body),
-    html_body = COALESCE(?2, html_body),
-    raw_headers = COALESCE(?3, raw_headers),
-    html_text = CASE WHEN COALESCE(?1, text_body) IS NULL THEN COALESCE(?4, html_text) END
+    text_body = COALESCE(stored_body(?1), text_body),
+    html_body = COALESCE(stored_body(?2), html_body),
+    raw_headers = COALESCE(stored_body(?3), raw_headers),
+    html_text = CASE WHEN COALESCE(?1, text_body) IS NULL THEN COALESCE(stored_body(?4), html_text) END
 WHERE fts_rowid = ?5;)SQL")
             .bindAll(message.textBody, message.htmlBody, message.rawHeaders, htmlText, *rowid)
             .execute();
@@ -77,7 +82,7 @@ WHERE fts_rowid = ?5;)SQL")
     }
     connection
         .prepare("INSERT INTO message_bodies (message_key, text_body, html_body, raw_headers, html_text) "
-                 "VALUES (?, ?, ?, ?, ?);")
+                 "VALUES (?, stored_body(?), stored_body(?), stored_body(?), stored_body(?));")
         .bindAll(key, message.textBody, message.htmlBody, message.rawHeaders, htmlText)
         .execute();
     return connection.lastInsertRowid();
@@ -439,11 +444,19 @@ ON CONFLICT(message_id) DO UPDATE SET
                 message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded)
             .execute();
         upsertMessage.reset();
-        const qint64 rowid = storeBodies(*connection_, message, key, knownRowid);
-        // A message synced again usually brings the same texts: then the index keeps what it has,
-        // sparing it the removal and re-insertion of every word.
-        if (std::optional<IndexedTexts> after = indexedTexts(*connection_, rowid); after && after != before)
+        const std::optional<QString> htmlText = indexedHTMLText(message);
+        const qint64 rowid = storeBodies(*connection_, message, key, htmlText, knownRowid);
+        if (!knownRowid && !message.subject.isEmpty() && !message.snippet.isEmpty()) {
+            // New mail: the stored texts are the message's own, so they need not be read back.
+            fullTextChanges.append({ rowid, std::nullopt,
+                { key, message.subject, sender, message.snippet,
+                    message.textBody.value_or(htmlText.value_or(QString())) } });
+        } else if (std::optional<IndexedTexts> after = indexedTexts(*connection_, rowid);
+                   after && after != before) {
+            // A message synced again usually brings the same texts: then the index keeps what it has,
+            // sparing it the removal and re-insertion of every word.
             fullTextChanges.append({ rowid, before, *after });
+        }
 
         const CorrespondenceAnalysis analysis
             = CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody);

@@ -1,6 +1,7 @@
 #include "Storage/SQLiteConnection_p.h"
 
 #include "Models/JsonCoding.h"
+#include "Storage/BodyCompression.h"
 #include "Storage/MailDatabase.h"
 
 #include <QFile>
@@ -255,7 +256,7 @@ std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path, Fr
                                 : QStringLiteral("Unknown error"));
     auto connection
         = std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle, path, std::move(freeDiskSpace)));
-    if (result != SQLITE_OK)
+    if (result != SQLITE_OK || registerBodyCompression(handle) != SQLITE_OK)
         throw connection->failure(MailDatabaseError::Code::openFailed);
     return connection;
 }
