@@ -220,6 +220,17 @@ private:
     quint32 newestUID_ = 0;
 };
 
+// The cache sizes a run measures: $FENNOWICK_BENCH_SIZES, "10000,100000" when unset.
+inline QList<int> benchSizes()
+{
+    const QString listed = QProcessEnvironment::systemEnvironment().value(
+        QStringLiteral("FENNOWICK_BENCH_SIZES"), QStringLiteral("10000,100000"));
+    QList<int> sizes;
+    for (const QString& size : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        sizes.append(size.trimmed().toInt());
+    return sizes;
+}
+
 inline QString benchDataFolder()
 {
     static QTemporaryDir throwAway;
