@@ -13,16 +13,6 @@ namespace {
 using namespace kaplo;
 using namespace kaplo::bench;
 
-QList<int> benchSizes()
-{
-    const QString listed = QProcessEnvironment::systemEnvironment().value(
-        QStringLiteral("FENNOWICK_BENCH_SIZES"), QStringLiteral("10000,100000"));
-    QList<int> sizes;
-    for (const QString& size : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        sizes.append(size.trimmed().toInt());
-    return sizes;
-}
-
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
     for (const int size : benchSizes())
