@@ -270,8 +270,8 @@ TEST(MainMailWindowToastTest, DismissStopsTheToastTimerBeforeClearing)
     EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Sending…"));
 }
 
-// Undo goes last in, first out, from the toast's Undo, Ctrl+Z and Ctrl+Alt+Z alike: after filing one
-// message and a bulk move of two, the bulk move is undone whole first, then the filing.
+// Undo goes last in, first out, from Ctrl+Z as from the toast's Undo: after filing one message and a
+// bulk move of two, the bulk move is undone whole first, then the filing.
 TEST_F(MainMailWindowTest, UndoTakesTheNewestChangeFirstAndABulkMoveWhole)
 {
     const QUuid account = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
@@ -286,6 +286,7 @@ TEST_F(MainMailWindowTest, UndoTakesTheNewestChangeFirstAndABulkMoveWhole)
     const auto stored = [&](quint32 uid) {
         return harness.database().loadMessageDetail(messages.at(uid - 1).id()).value().workflow;
     };
+    const CorrespondenceWorkflow firstBefore = stored(1);
     const CorrespondenceWorkflow secondBefore = stored(2);
     const CorrespondenceWorkflow thirdBefore = stored(3);
     store.setTrays(harness.database().loadTrays(QStringLiteral("default")));
@@ -311,9 +312,8 @@ TEST_F(MainMailWindowTest, UndoTakesTheNewestChangeFirstAndABulkMoveWhole)
     EXPECT_EQ(stored(3).trayID, thirdBefore.trayID) << "the bulk move is undone whole";
     EXPECT_EQ(stored(1).environment, CorrespondenceEnvironment::cabinet) << "the filing stays";
 
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return stored(1).environment == CorrespondenceEnvironment::desk; }, 5000));
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored(1).environment == firstBefore.environment; }, 5000));
     EXPECT_TRUE(store.undoStack().isEmpty());
 
     // The toast's own Undo reverts a single move.

@@ -54,11 +54,17 @@ QString textFault(const QWidget& widget)
         return {};
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        if (!button->text().isEmpty() && button->width() < button->sizeHint().width())
-            return QStringLiteral("cut off: button \"%1\" is %2 px wide of %3")
-                .arg(button->text())
+        // Some buttons draw their own face: what counts is room for the text and the icon beside it.
+        const QString text = QString(button->text()).remove(u'&');
+        if (text.isEmpty())
+            return {};
+        const int needed = button->fontMetrics().horizontalAdvance(text)
+            + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        if (button->width() < needed)
+            return QStringLiteral("cut off: button \"%1\" is %2 px wide for %3")
+                .arg(text)
                 .arg(button->width())
-                .arg(button->sizeHint().width());
+                .arg(needed);
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include "Views/SmartDateFormatter.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
+#include "Views/WrappingRowLayout.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -454,8 +455,8 @@ QWidget* MessageReaderPane::buildHeader()
     secondRow->addWidget(avatar_);
     auto* who = new QVBoxLayout;
     who->setSpacing(2);
-    auto* senderLine = new QHBoxLayout;
-    senderLine->setSpacing(6);
+    // The address goes under the name where the pane is too narrow for both.
+    auto* senderLine = new WrappingRowLayout(nullptr, 6, 2);
     senderName_ = selectableLabel(Theme::font(TextStyle::subheadline, QFont::DemiBold), header);
     senderName_->setObjectName(QStringLiteral("senderName"));
     senderAddress_ = selectableLabel(Theme::font(TextStyle::caption), header);
@@ -463,7 +464,6 @@ QWidget* MessageReaderPane::buildHeader()
     setSecondary(senderAddress_);
     senderLine->addWidget(senderName_);
     senderLine->addWidget(senderAddress_);
-    senderLine->addStretch();
     who->addLayout(senderLine);
 
     recipients_ = new QWidget(header);
