@@ -447,7 +447,8 @@ TEST_F(StoreOnDovecot, FilingArchivesOnTheServerAndTheCabinetKeepsTheItem)
         moved.uid = archived.first();
         EXPECT_FALSE(harness->database().loadMessageDetail(first.id()));
         ASSERT_EQ(store().undoStack().size(), 1);
-        EXPECT_EQ(store().undoStack().last().messageID, moved.id()) << "the undo entry follows the message";
+        EXPECT_EQ(store().undoStack().last().previousWorkflows.first().messageID, moved.id())
+            << "the undo entry follows the message";
 
         syncAll();
         store().navigate(SidebarDestination::filingCabinet());

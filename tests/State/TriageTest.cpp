@@ -357,7 +357,7 @@ TEST(Triage, EachActionWritesItsFieldsLabelAndAdvance)
         if (row.label) {
             ASSERT_EQ(store.undoStack().size(), 1);
             EXPECT_EQ(store.undoStack().last(),
-                (MailStore::WorkflowUndoEntry { message.id(), message.workflow, *row.label }));
+                (MailStore::WorkflowUndoEntry { { { message.id(), message.workflow } }, *row.label }));
             EXPECT_EQ(store.undoToastMessage(), row.label);
             EXPECT_TRUE(store.undoToastOffersUndo());
         } else {
@@ -443,8 +443,9 @@ TEST(Triage, TheStackKeepsTheNewestThirtyAndUndoTakesTheNewest)
         ASSERT_TRUE(saved(store.returnToReception(seeded(receptionLunch))));
     }
     ASSERT_EQ(store.undoStack().size(), 30);
-    EXPECT_EQ(store.undoStack().first().previousWorkflow.statusNote, "2") << "the first is gone";
-    EXPECT_EQ(store.undoStack().last().previousWorkflow.statusNote, "31");
+    EXPECT_EQ(store.undoStack().first().previousWorkflows.first().workflow.statusNote, "2")
+        << "the first is gone";
+    EXPECT_EQ(store.undoStack().last().previousWorkflows.first().workflow.statusNote, "31");
 
     run(store.undoLastWorkflowChange());
     EXPECT_EQ(store.undoStack().size(), 29);
@@ -495,21 +496,30 @@ TEST(Triage, UndoOfAMessageGoneFromTheCacheShowsTheCachesError)
     EXPECT_TRUE(store.bannerError());
 }
 
-TEST(Triage, UndoAfterABulkActionRevertsTheNewestSingleChange)
+// Last in, first out: a bulk action is one entry, undone whole before the single change under it.
+TEST(Triage, UndoTakesTheBulkActionWholeBeforeTheSingleChangeUnderIt)
 {
     SeededTriage fixture;
     MailStore& store = fixture.store();
     ASSERT_TRUE(saved(store.fileToCabinet(seeded(receptionLunch))));
     fixture.open(deskShared);
+    const WorkflowStatus sharedBefore = fixture.stored(deskShared).status;
+    const WorkflowStatus privateBefore = fixture.stored(deskPrivate).status;
     store.setSelectedMessageIDs({ idOf(deskShared), idOf(deskPrivate) });
     run(store.bulkSetStatus(WorkflowStatus::deferred));
     ASSERT_EQ(store.undoToastMessage(), "Marked 2 as Deferred");
-    EXPECT_FALSE(store.undoToastOffersUndo()) << "the bulk notice pushed no entry";
+    EXPECT_TRUE(store.undoToastOffersUndo()) << "the bulk notice offers Undo";
+    ASSERT_EQ(store.undoStack().size(), 2);
+
+    run(store.undoLastWorkflowChange());
+    EXPECT_EQ(fixture.stored(deskShared).status, sharedBefore);
+    EXPECT_EQ(fixture.stored(deskPrivate).status, privateBefore);
+    EXPECT_EQ(fixture.stored(receptionLunch).environment, Environment::cabinet) << "still filed";
+    EXPECT_FALSE(store.undoToastMessage());
 
     run(store.undoLastWorkflowChange());
     EXPECT_EQ(fixture.stored(receptionLunch).environment, Environment::reception);
-    EXPECT_EQ(fixture.stored(deskShared).status, WorkflowStatus::deferred);
-    EXPECT_EQ(fixture.stored(deskPrivate).status, WorkflowStatus::deferred);
+    EXPECT_TRUE(store.undoStack().isEmpty());
 }
 
 // Short timings: a newer toast replaces the text and runs its own full time.
@@ -612,7 +622,8 @@ TEST(Triage, BulkActionsWriteEveryRowAndShowTheirNotice)
         run(row.action(store));
 
         EXPECT_EQ(store.undoToastMessage(), row.notice);
-        EXPECT_TRUE(store.undoStack().isEmpty());
+        ASSERT_EQ(store.undoStack().size(), 1);
+        EXPECT_EQ(store.undoStack().last().previousWorkflows.size(), row.selected.size());
         EXPECT_TRUE(store.selectedMessageIDs().isEmpty());
         EXPECT_FALSE(store.selectedMessageID());
         EXPECT_FALSE(store.selectedMessageDetail());

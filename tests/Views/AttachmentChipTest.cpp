@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,11 +164,23 @@ TEST(AttachmentChipTest, ProgramsAreNeverOpenedAndSaveAsOffersTheSafeName)
     pdf.openInDefaultApp();
     ASSERT_EQ(opener->opened.size(), 1);
     EXPECT_TRUE(opener->opened.constFirst().toLocalFile().endsWith(QStringLiteral("/_Q1_report.pdf")));
+    const qsizetype warnings = dialogs->messages.size();
+
+    // No program for the type: the user is told so.
+    opener->hasProgram = false;
+    pdf.openInDefaultApp();
+    ASSERT_EQ(dialogs->messages.size(), warnings + 1);
+    EXPECT_TRUE(dialogs->messages.constLast().startsWith(
+        QStringLiteral("Attachment Not Opened: No program on this computer opens “_Q1_report.pdf”")));
+    opener->hasProgram = true;
 
     const QString target = root.filePath(QStringLiteral("saved.pdf"));
     dialogs->saveTo = target;
     pdf.saveAs();
-    EXPECT_EQ(dialogs->offeredNames.constLast(), QStringLiteral("_Q1_report.pdf"));
+    EXPECT_EQ(dialogs->offeredNames.constLast(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+            .filePath(QStringLiteral("_Q1_report.pdf")))
+        << "Save As starts in the download folder";
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4"));

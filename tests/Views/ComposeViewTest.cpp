@@ -179,6 +179,22 @@ TEST_F(ComposeViewTest, TabRunsFromFromToTheEditor)
     EXPECT_EQ(visited, (QStringList { "To", "Cc / Bcc", "Subject", "Message body" }));
 }
 
+// Return in a one-line field presses nothing: the Cc and Bcc rows stay hidden and the focus stays.
+TEST_F(ComposeViewTest, ReturnInToOrSubjectPressesNoButton)
+{
+    const auto view = open(Context::newMessage(std::nullopt));
+    for (const char* name : { "To", "Subject" }) {
+        SCOPED_TRACE(name);
+        QLineEdit* edit = field(*view, QString::fromLatin1(name));
+        edit->setFocus();
+        QTest::keyClicks(edit, "x");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(view->model().showCcBcc());
+        EXPECT_EQ(view->focusWidget(), edit);
+        EXPECT_TRUE(view->isVisible());
+    }
+}
+
 TEST_F(ComposeViewTest, EscapeCancelsAndCtrlReturnSendsOnlyWhenEnabled)
 {
     {
@@ -303,22 +319,40 @@ TEST_F(EditorTest, ACaretSetsTheFormatOfWhatIsTypedNext)
     EXPECT_EQ(label(*view, "formatIndicator")->text(), "Rich HTML");
 }
 
-TEST_F(EditorTest, BulletsGoAtTheStartOrOnANewLine)
+// The button makes the paragraph a real list: Return continues it, Return on an empty item or
+// Backspace at an item's start ends it, and the plain body carries the bullets.
+TEST_F(EditorTest, TheBulletButtonMakesAListThatReturnContinuesAndBackspaceEnds)
 {
+    QTest::keyClicks(editor, "Agenda");
+    QTest::keyClick(editor, Qt::Key_Return);
     press("Bullet List");
-    EXPECT_EQ(editor->toPlainText(), "\u2022 ");
-    editor->clear();
-    QTest::keyClicks(editor, "abc");
-    press("Bullet List");
-    EXPECT_EQ(editor->toPlainText(), "abc\n\u2022 ");
-    editor->clear();
-    QTest::keyClicks(editor, "abc");
+    QTest::keyClicks(editor, "one");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "two");
+    const QTextBlock second = editor->document()->lastBlock();
+    ASSERT_NE(second.textList(), nullptr);
+    EXPECT_EQ(second.textList(), second.previous().textList()) << "Return continues the list";
+    EXPECT_EQ(second.previous().previous().textList(), nullptr);
+    EXPECT_EQ(view->model().bodyText(), "Agenda\n\u2022 one\n\u2022 two");
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "Thanks");
+    EXPECT_EQ(editor->document()->lastBlock().textList(), nullptr) << "Return on an empty item ends it";
+    EXPECT_EQ(view->model().bodyText(), "Agenda\n\u2022 one\n\u2022 two\nThanks");
+
+    QTest::keyClick(editor, Qt::Key_Up);
     QTest::keyClick(editor, Qt::Key_Home);
-    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
-    press("Bullet List");
-    EXPECT_EQ(editor->toPlainText(), "\u2022 c");
-    EXPECT_EQ(view->model().bodyText(), "\u2022 c");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(view->model().bodyText(), "Agenda\n\u2022 one\ntwo\nThanks") << "Backspace ends the item";
+    EXPECT_EQ(label(*view, "formatIndicator")->text(), "Rich HTML");
+    test::saveScreenshot(*view, QStringLiteral("compose-bullet-list"));
+
+    const std::optional<QString> fragment = view->controller().htmlFragmentIfFormatted();
+    ASSERT_TRUE(fragment);
+    EXPECT_TRUE(fragment->contains(QStringLiteral("<ul"))) << fragment->toStdString();
+    EXPECT_TRUE(fragment->contains(QStringLiteral("<li"))) << fragment->toStdString();
+    EXPECT_FALSE(fragment->contains(QStringLiteral("-qt-"))) << fragment->toStdString();
 }
 
 TEST_F(EditorTest, LinksFromThePopover)
@@ -376,7 +410,7 @@ TEST_F(EditorTest, LinksFromThePopover)
     view->linkPopover().hide();
 }
 
-// The HTML fragment as Qt 6.4 writes it, cut between the body tags.
+// The HTML fragment as Qt 6.4 writes it, cut between the body tags, without Qt's own properties.
 TEST_F(EditorTest, TheFragmentIsTheBodyOfQtsHtml)
 {
     QTest::keyClicks(editor, "Hi ");
@@ -384,10 +418,9 @@ TEST_F(EditorTest, TheFragmentIsTheBodyOfQtsHtml)
     QTest::keyClicks(editor, "there");
     const std::optional<QString> fragment = view->controller().htmlFragmentIfFormatted();
     ASSERT_TRUE(fragment);
-    const QString expected
-        = QStringLiteral("\n<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; "
-                         "margin-right:0px; -qt-block-indent:0; "
-                         "text-indent:0px;\">Hi <span style=\" font-weight:700;\">there</span></p>");
+    const QString expected = QStringLiteral(
+        "\n<p style=\" margin-top:0px; margin-bottom:0px; margin-left:0px; "
+        "margin-right:0px; text-indent:0px;\">Hi <span style=\" font-weight:700;\">there</span></p>");
     EXPECT_EQ(fragment->toStdString(), expected.toStdString());
     EXPECT_FALSE(fragment->contains("<body", Qt::CaseInsensitive));
 }

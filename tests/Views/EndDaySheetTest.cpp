@@ -8,9 +8,12 @@
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,6 +124,52 @@ TEST_F(EndDaySheetTest, DeferAndFileRemoveTheirRowsAndTheLastOneShowsTheEmptySta
     EXPECT_EQ(sheet->subtitle(), QStringLiteral("Zero outstanding actions on your desk."));
     QApplication::processEvents();
     test::saveScreenshot(*sheet, QStringLiteral("end-day-empty"));
+}
+
+// A long review keeps its place: after "Tomorrow 9am" or "File" on a row in the middle, the list stays
+// where it was and the keys move on to the row that took its place.
+TEST_F(EndDaySheetTest, TheListKeepsItsPlaceWhenARowIsHandled)
+{
+    QList<EmailMessage> messages;
+    for (quint32 uid = 1; uid <= 14; ++uid)
+        messages.append(item(uid, Environment::desk, WorkflowStatus::actionRequired));
+    seed(messages);
+    std::unique_ptr<EndDaySheet> sheet = open();
+    ASSERT_TRUE(test::activateWindow(*sheet));
+    auto* scroller = sheet->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar& bar = *scroller->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(bar.maximum() / 2);
+    QSignalSpy handled(sheet.get(), &EndDaySheet::itemHandled);
+    for (const char* action : { "Tomorrow 9am", "File" }) {
+        SCOPED_TRACE(action);
+        const int before = bar.value();
+        // The first row whose buttons show in the middle of the view.
+        QWidget* row = scroller->widget()->childAt(
+            scroller->widget()->mapFrom(scroller->viewport(), scroller->viewport()->rect().center()));
+        while (row && !row->objectName().startsWith(QStringLiteral("endDayRow:")))
+            row = row->parentWidget();
+        ASSERT_NE(row, nullptr);
+        const QString handledID = row->objectName().mid(QStringLiteral("endDayRow:").size());
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : row->findChildren<QPushButton*>())
+            if (candidate->text() == QString::fromLatin1(action))
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        const qsizetype handledBefore = handled.size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == handledBefore + 1; }, 10'000));
+        QApplication::processEvents();
+        EXPECT_EQ(handled.last().at(0).toString(), handledID);
+        EXPECT_EQ(bar.value(), before);
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->text(), QString::fromLatin1(action));
+        EXPECT_TRUE(scroller->viewport()->rect().contains(
+            focused->mapTo(scroller->viewport(), focused->rect().center())));
+    }
+    test::saveScreenshot(*sheet, QStringLiteral("end-day-long-list"));
 }
 
 // A deferral whose save fails keeps its row: the item still needs action.

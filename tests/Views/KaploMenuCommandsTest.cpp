@@ -180,15 +180,16 @@ TEST_F(KaploMenuCommandsTest, MessageEntriesFollowTheOpenMessageAndTheUndoHistor
     const QStringList allOff { "Reply [Ctrl+R] (off)", "Reply All [Ctrl+Alt+R] (off)",
         "Forward [Ctrl+Shift+F] (off)", "—", "Action Required (off)", "Waiting On (off)",
         "Defer until Tomorrow (off)", "—", "File to Cabinet [Ctrl+Alt+E] (off)", "Return to Reception (off)",
-        "Undo Last Move [Ctrl+Alt+Z] (off)", "Mark as Read [Ctrl+Shift+U] (off)",
+        "Undo Last Move [Ctrl+Alt+Z] [Ctrl+Z] (off)", "Mark as Read [Ctrl+Shift+U] (off)",
         "Star Message [Ctrl+Shift+L] (off)", "Move to Trash [Del] [Ctrl+Backspace] (off)", "—",
         "View Message Headers [Ctrl+Alt+U] (off)", "—", "Print Message… [Ctrl+P] (off)",
         "Save as PDF… [Ctrl+Shift+P] (off)" };
     EXPECT_EQ(entries(commands->messageMenu()), allOff);
 
-    store.setUndoStack({ MailStore::WorkflowUndoEntry { QStringLiteral("x"), {}, QStringLiteral("Moved") } });
+    store.setUndoStack(
+        { MailStore::WorkflowUndoEntry { { { QStringLiteral("x"), {} } }, QStringLiteral("Moved") } });
     QStringList onlyUndo = allOff;
-    onlyUndo[10] = QStringLiteral("Undo Last Move [Ctrl+Alt+Z]");
+    onlyUndo[10] = QStringLiteral("Undo Last Move [Ctrl+Alt+Z] [Ctrl+Z]");
     EXPECT_EQ(entries(commands->messageMenu()), onlyUndo);
     store.setUndoStack({});
 
@@ -376,6 +377,10 @@ TEST_F(KaploMenuCommandsTest, EveryShortcutFiresAndADisabledOneDoesNot)
             [&] { return storedWorkflow(message)->environment == CorrespondenceEnvironment::cabinet; } },
         { "undo", commandKeys::undoLastMove,
             [&] { return storedWorkflow(message)->environment == CorrespondenceEnvironment::desk; } },
+        { "file again", commandKeys::fileToCabinet,
+            [&] { return storedWorkflow(message)->environment == CorrespondenceEnvironment::cabinet; } },
+        { "undo, Linux style", commandKeys::undoLastMoveAlternative,
+            [&] { return storedWorkflow(message)->environment == CorrespondenceEnvironment::desk; } },
         { "sync", commandKeys::syncAllAccounts, [&] { return !store.syncStates().isEmpty(); } },
     };
     for (const auto& row : messageRows) {
@@ -389,7 +394,7 @@ TEST_F(KaploMenuCommandsTest, EveryShortcutFiresAndADisabledOneDoesNot)
 }
 
 // Delete and Ctrl+Backspace edit a focused text field; elsewhere they move the open message to the
-// trash.
+// trash. Ctrl+Z stays with the field as well.
 TEST_F(KaploMenuCommandsTest, AFocusedTextFieldKeepsTheTrashKeys)
 {
     showWindow();
@@ -404,6 +409,12 @@ TEST_F(KaploMenuCommandsTest, AFocusedTextFieldKeepsTheTrashKeys)
     EXPECT_EQ(search.text(), QStringLiteral("ne "));
     QApplication::processEvents();
     EXPECT_EQ(store.messages().size(), 1);
+    // Ctrl+Z undoes the typing there, not the last move.
+    store.setUndoStack({ MailStore::WorkflowUndoEntry { { { message.id(), message.workflow } }, "Moved" } });
+    QTest::keyClick(&search, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(store.undoStack().size(), 1);
+    store.setUndoStack({});
 
     search.clearFocus();
     QTest::keyClick(&window, Qt::Key_Delete);

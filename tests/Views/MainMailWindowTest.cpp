@@ -2,6 +2,7 @@
 
 #include "Views/AddTrayAndWorkspaceSheets.h"
 #include "Views/CelebrationAndUndoBanners.h"
+#include "Views/KaploMenuCommands.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/MessageDetailView.h"
@@ -13,6 +14,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -268,42 +270,58 @@ TEST(MainMailWindowToastTest, DismissStopsTheToastTimerBeforeClearing)
     EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Sending…"));
 }
 
-// The toast offers "Undo" for a move of one message, which it reverts, and not after a bulk move,
-// which pushes no undo entry: there it would revert an older, unrelated change.
-TEST_F(MainMailWindowTest, TheToastOffersUndoOnlyForItsOwnMove)
+// Undo goes last in, first out, from Ctrl+Z as from the toast's Undo: after filing one message and a
+// bulk move of two, the bulk move is undone whole first, then the filing.
+TEST_F(MainMailWindowTest, UndoTakesTheNewestChangeFirstAndABulkMoveWhole)
 {
     const QUuid account = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
-    EmailMessage message = fixtures::message(account, QStringLiteral("INBOX"), 1,
-        QStringLiteral("Invoice 42"), QStringLiteral("billing@example.com"), 1'700'000'000);
+    QList<EmailMessage> messages;
+    for (quint32 uid = 1; uid <= 3; ++uid) {
+        messages.append(
+            fixtures::message(account, QStringLiteral("INBOX"), uid, QStringLiteral("Invoice %1").arg(uid),
+                QStringLiteral("billing@example.com"), 1'700'000'000 + uid));
+    }
     harness.database().saveAccount(fixtures::account(account));
-    harness.database().upsertMessages({ message }, CorrespondenceEnvironment::desk);
-    const auto storedTray = [&] {
-        return harness.database().loadCorrespondence({}).value(0).workflow.trayID.value_or(QString());
+    harness.database().upsertMessages(messages, CorrespondenceEnvironment::desk);
+    const auto stored = [&](quint32 uid) {
+        return harness.database().loadMessageDetail(messages.at(uid - 1).id()).value().workflow;
     };
+    const CorrespondenceWorkflow firstBefore = stored(1);
+    const CorrespondenceWorkflow secondBefore = stored(2);
+    const CorrespondenceWorkflow thirdBefore = stored(3);
     store.setTrays(harness.database().loadTrays(QStringLiteral("default")));
     store.setMessages(harness.database().loadCorrespondence({}));
-    message = store.messages().value(0);
     UndoToastBanner& toast = window.undoToast();
+    const KaploMenuCommands commands(store, *window.menuBar(), {});
 
-    ASSERT_TRUE(test::runToEnd(store.moveToTray(message, QStringLiteral("ticket"))));
+    ASSERT_TRUE(test::runToEnd(store.fileToCabinet(store.messages().value(2))));
+    ASSERT_EQ(stored(1).environment, CorrespondenceEnvironment::cabinet) << "the list is newest first";
+    store.setMessages(harness.database().loadCorrespondence({}));
+    store.setSelectedMessageIDs({ messages.at(1).id(), messages.at(2).id() });
+    ASSERT_TRUE(test::runToEnd(store.bulkMoveToTray(QStringLiteral("order"))));
+    ASSERT_EQ(store.undoToastMessage(), QStringLiteral("Moved 2 items to Order Tray"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return toast.isVisible(); }, 2000));
-    EXPECT_TRUE(toast.undoButton().isVisible());
+    EXPECT_TRUE(toast.undoButton().isVisible()) << "a bulk move offers Undo";
     QTest::qWait(300);
     test::saveScreenshot(window, QStringLiteral("main-window-undo-toast"));
 
-    store.setMessages(harness.database().loadCorrespondence({}));
-    store.setSelectedMessageIDs({ message.id() });
-    ASSERT_TRUE(test::runToEnd(store.bulkMoveToTray(QStringLiteral("order"))));
-    EXPECT_TRUE(store.undoToastMessage().value_or(QString()).startsWith(QStringLiteral("Moved 1 items")));
-    EXPECT_FALSE(toast.undoButton().isVisible());
-    EXPECT_EQ(storedTray(), QStringLiteral("order"));
+    ASSERT_TRUE(test::activateWindow(window));
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored(2).trayID == secondBefore.trayID; }, 5000));
+    EXPECT_EQ(stored(3).trayID, thirdBefore.trayID) << "the bulk move is undone whole";
+    EXPECT_EQ(stored(1).environment, CorrespondenceEnvironment::cabinet) << "the filing stays";
 
-    // Undo on the single move's toast reverts that move.
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored(1).environment == firstBefore.environment; }, 5000));
+    EXPECT_TRUE(store.undoStack().isEmpty());
+
+    // The toast's own Undo reverts a single move.
     store.setMessages(harness.database().loadCorrespondence({}));
     ASSERT_TRUE(test::runToEnd(store.moveToTray(store.messages().value(0), QStringLiteral("invoice"))));
     ASSERT_TRUE(toast.undoButton().isVisible());
     toast.undoButton().click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedTray() == QStringLiteral("order"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.undoStack().isEmpty(); }, 5000));
 }
 
 // The list column and the overview hold several stops (pills, chips, rows, cards), some made long

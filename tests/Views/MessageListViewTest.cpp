@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -245,6 +246,70 @@ TEST_F(MessageListViewTest, KeysSelectAsClicksDoAndOpenTheRowMenu)
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(view.list().indexAt(menus.last().first().toPoint()).row(), 0);
     EXPECT_EQ(selectedRows(), (QList<int> { 0 }));
+}
+
+// The list stays where the user put it, over a mailbox of real size: at its top it stays there and
+// shows new mail; End and the arrows scroll with the selection; scrolled down, the focused row keeps
+// its place while new mail comes in above it.
+TEST_F(MessageListViewTest, TheListStaysWhereTheUserPutIt)
+{
+    const auto arrive = [&](quint32 firstUID, quint32 count) {
+        QList<EmailMessage> mail;
+        for (quint32 uid = firstUID; uid < firstUID + count; ++uid) {
+            mail.append(fixtures::message(accountID, QStringLiteral("INBOX"), uid,
+                QStringLiteral("Arrival %1").arg(uid), QStringLiteral("news@example.com"),
+                now.toSecsSinceEpoch() - 86'400 + uid * 60));
+        }
+        harness.database().upsertMessages(mail, Environment::reception);
+        reload();
+    };
+    CorrespondenceListView& list = view.list();
+    const auto laidOut = [&] {
+        return QTest::qWaitFor(
+            [&] { return list.visualRect(view.model().index(view.model().messageCount() - 1)).isValid(); },
+            5000);
+    };
+    const auto inView
+        = [&](int row) { return list.viewport()->rect().contains(list.visualRect(view.model().index(row))); };
+    arrive(100, 140);
+    navigate(SidebarDestination::reception());
+    ASSERT_TRUE(laidOut());
+    QScrollBar& bar = *list.verticalScrollBar();
+    ASSERT_EQ(bar.value(), 0);
+
+    arrive(300, 3);
+    ASSERT_TRUE(laidOut());
+    EXPECT_EQ(bar.value(), 0) << "at its top the list stays there";
+    EXPECT_EQ(view.model().content(0).subject, QStringLiteral("Arrival 302")) << "and shows the new mail";
+
+    list.setFocus();
+    key(Qt::Key_Home);
+    key(Qt::Key_End);
+    ASSERT_TRUE(laidOut());
+    const int last = view.model().messageCount() - 1;
+    EXPECT_EQ(selectedRows(), (QList<int> { last }));
+    EXPECT_TRUE(inView(last)) << "End shows the last message";
+    for (int step = 0; step < 25; ++step)
+        key(Qt::Key_Up);
+    EXPECT_TRUE(inView(list.currentIndex().row())) << "the arrows scroll with the selection";
+
+    bar.setValue(bar.maximum() / 2);
+    QApplication::processEvents();
+    const int row = list.indexAt(list.viewport()->rect().center()).row();
+    ASSERT_GE(row, 0);
+    const QString clicked = rowID(row);
+    click(row);
+    ASSERT_TRUE(laidOut());
+    ASSERT_TRUE(view.model().row(clicked));
+    const int top = list.visualRect(view.model().index(*view.model().row(clicked))).top();
+    EXPECT_TRUE(inView(*view.model().row(clicked))) << "the clicked row stays in view";
+
+    arrive(400, 5);
+    ASSERT_TRUE(laidOut());
+    const int moved = *view.model().row(clicked);
+    EXPECT_TRUE(inView(moved)) << "new mail above leaves the focused row in view";
+    EXPECT_NEAR(list.visualRect(view.model().index(moved)).top(), top, 2) << "and in its place";
+    test::saveScreenshot(view, QStringLiteral("message-list-keeps-its-place"));
 }
 
 TEST_F(MessageListViewTest, TheStoresSelectionIsShownWhenItMovesOn)

@@ -15,6 +15,7 @@
 #include "support/TemporaryCache.h"
 #include "support/gui/Screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -452,6 +453,39 @@ TEST_F(ReaderBarsTest, DeferPopoverSavesThenClosesEvenWhenTheSaveFails)
     EXPECT_TRUE(store.bannerError().has_value());
 }
 
+// "Later Today" names the time it sets, in the user's way of writing times, and is not offered once
+// that time would fall on the next day.
+TEST_F(ReaderBarsTest, LaterTodayNamesTheTimeItSetsOrIsNotOffered)
+{
+    const EmailMessage message = cached(QStringLiteral("Evening"), Environment::desk);
+    const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    struct Row {
+        const char* name;
+        QTime now;
+        const char* label;  // empty: not offered
+    };
+    const Row rows[] = {
+        { "morning", QTime(10, 0), "Later Today (16:00)" },
+        { "after four", QTime(18, 30), "Later Today (21:30)" },
+        { "a quarter to midnight", QTime(23, 45), "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QDateTime now = QDateTime(QDate(2026, 3, 10), row.now, berlin).toUTC();
+        DeferReminderPopover popover(store, message, PopoverClock { [now] { return now; }, berlin }, nullptr);
+        popover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+        QPushButton* later = popover.presetButtons().at(0);
+        EXPECT_EQ(later->isVisible(), *row.label != 0);
+        if (*row.label) {
+            EXPECT_EQ(later->text(), QString::fromLatin1(row.label));
+        }
+    }
+    QLocale::setDefault(previous);
+}
+
 // The reader shows the bar for where the selected message stands, switches when its record changes,
 // and opens the note editor and the popovers from the desk bar and its menu.
 TEST_F(ReaderBarsTest, TheReaderShowsTheBarOfTheMessagesPlace)
@@ -462,12 +496,7 @@ TEST_F(ReaderBarsTest, TheReaderShowsTheBarOfTheMessagesPlace)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reader));
     EmailMessage message = cached(QStringLiteral("Place"), Environment::reception);
     ASSERT_NE(reader.pane(), nullptr);
-    const auto bar = [&]() -> QWidget* {
-        for (const char* name : { "receptionRoutingBar", "deskPropertiesBar", "cabinetBar" })
-            if (QWidget* found = reader.pane()->workflowBar()->findChild<QWidget*>(QString::fromLatin1(name)))
-                return found;
-        return reader.pane()->workflowBar();
-    };
+    const auto bar = [&] { return reader.pane()->workflowBar(); };
     EXPECT_EQ(bar()->objectName(), QStringLiteral("receptionRoutingBar"));
     test::saveScreenshot(reader, QStringLiteral("reader-pane-reception"));
 
@@ -477,6 +506,18 @@ TEST_F(ReaderBarsTest, TheReaderShowsTheBarOfTheMessagesPlace)
     QApplication::processEvents();
     ASSERT_EQ(bar()->objectName(), QStringLiteral("deskPropertiesBar"));
     auto* desk = static_cast<DeskPropertiesBar*>(bar());
+    // A narrow reader takes the actions on to a second line: every one stays whole and in reach.
+    reader.resize(560, 640);
+    QApplication::processEvents();
+    for (const QAbstractButton* button : desk->findChildren<QAbstractButton*>()) {
+        const QRect inBar(button->mapTo(desk, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(desk->rect().contains(inBar)) << button->text().toStdString();
+        EXPECT_TRUE(reader.rect().contains(QRect(button->mapTo(&reader, QPoint(0, 0)), button->size())))
+            << button->text().toStdString();
+    }
+    test::saveScreenshot(reader, QStringLiteral("reader-pane-desk-narrow"));
+    reader.resize(1000, 640);
+    QApplication::processEvents();
     desk->deferButton().click();
     auto* popover = reader.findChild<DeferReminderPopover*>();
     ASSERT_NE(popover, nullptr);

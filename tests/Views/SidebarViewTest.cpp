@@ -260,12 +260,19 @@ TEST_F(SidebarViewTest, TheDeskMenuChecksTheActiveDeskAndNamesItsEntries)
         for (const QAction* action : sidebar.switcher().deskMenu().actions())
             result.append(action->isSeparator()
                     ? QStringLiteral("—")
-                    : action->text() + (action->isChecked() ? QStringLiteral(" ✓") : QString()));
+                    : action->text() + (action->isChecked() ? QStringLiteral(" ✓") : QString())
+                        + (action->font().bold() ? QStringLiteral(" (bold)") : QString()));
         return result;
     };
     EXPECT_EQ(entries(),
-        (QStringList { "Main Desk", "R&&D ✓", "—", "Edit \"R&&D\"…", "New Desk…", "Manage Desks && Team…" }));
+        (QStringList {
+            "Main Desk", "R&&D ✓ (bold)", "—", "Edit \"R&&D\"…", "New Desk…", "Manage Desks && Team…" }));
     test::saveScreenshot(sidebar, QStringLiteral("sidebar-shared-desk"));
+    QMenu& menu = sidebar.switcher().deskMenu();
+    menu.popup(sidebar.mapToGlobal(QPoint(10, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    test::saveScreenshot(menu, QStringLiteral("sidebar-desk-menu"));
+    menu.hide();
 
     store.setActiveDeskID(QStringLiteral("gone"));
     EXPECT_EQ(entries(),

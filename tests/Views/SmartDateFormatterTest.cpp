@@ -54,6 +54,9 @@ TEST(SmartDateFormatterTest, ShortStringsByCalendarDayAndSixDayWindow)
             local("America/New_York", 2026, 4, 15, 14, 5), "2:05 PM" },
         { "US day and month", "en_US", "America/New_York", local("America/New_York", 2026, 4, 15, 15),
             local("America/New_York", 2026, 3, 3, 14), "3 Mar" },
+        // The C locale's short time carries seconds; a row shows hours and minutes in every locale.
+        { "C locale time today", "C", "UTC", local("UTC", 2026, 4, 15, 23),
+            local("UTC", 2026, 4, 15, 22, 54, 40), "22:54" },
         // The zone decides the day: 23:30 in New York is already tomorrow in UTC.
         { "the zone's calendar day", "en_US", "America/New_York", local("America/New_York", 2026, 4, 15, 15),
             local("America/New_York", 2026, 4, 15, 23, 30), "11:30 PM" },

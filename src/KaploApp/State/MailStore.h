@@ -269,10 +269,16 @@ public:
         Payload payload_;
     };
 
-    // One undoable workflow change: the record as it was before.
+    // One undoable workflow change, of one message or of a bulk action's messages together: each
+    // message's record as it was before.
     struct WorkflowUndoEntry {
-        QString messageID {};
-        CorrespondenceWorkflow previousWorkflow {};
+        struct Previous {
+            QString messageID {};
+            CorrespondenceWorkflow workflow {};
+
+            bool operator==(const Previous&) const = default;
+        };
+        QList<Previous> previousWorkflows {};
         QString description {};
 
         bool operator==(const WorkflowUndoEntry&) const = default;
@@ -517,10 +523,10 @@ public:
 
     // The listed rows of the multiple selection, in list order.
     [[nodiscard]] QList<EmailMessage> selectedMessagesForBulkAction() const;
-    // The bulk workflow changes write every row in one transaction, clear the selection, reload, show
-    // their notice (no undo entry) and play the action sound; shared rows then reach the team server
-    // one after another in the background. A failing transaction changes nothing and keeps the
-    // selection.
+    // The bulk workflow changes write every row in one transaction, clear the selection, reload, push
+    // one undo entry for all the rows, show their notice with its Undo and play the action sound;
+    // shared rows then reach the team server one after another in the background. A failing
+    // transaction changes nothing and keeps the selection.
     QCoro::Task<> bulkMoveToTray(QString trayID);
     QCoro::Task<> bulkSetStatus(WorkflowStatus status);
     QCoro::Task<> bulkAssignMember(std::optional<DeskMember> member);
@@ -1016,7 +1022,10 @@ private:
     QCoro::Task<> archiveFiledMessage(EmailMessage message);
     // The undo entries and the selection follow `message` to its new place in the cache.
     void followArchivedMessage(const EmailMessage& message, const QString& folderName, quint32 uid);
-    QCoro::Task<> applyBulkWorkflowUpdates(QList<WorkflowUpdate> updates, QString label);
+    QCoro::Task<> applyBulkWorkflowUpdates(
+        QList<WorkflowUpdate> updates, QList<EmailMessage> rows, QString label);
+    // Pushes the entry (the oldest beyond 30 goes) and shows its label with Undo.
+    void pushUndoEntry(WorkflowUndoEntry entry);
     void playActionSound();
 
     // Sending.

@@ -95,14 +95,8 @@ QCoro::Task<std::optional<CorrespondenceWorkflow>> MailStore::persistChange(
         co_return std::nullopt;
     const auto& [before, workflow] = *saved;
 
-    if (undoLabel) {
-        QList<WorkflowUndoEntry> stack = undoStack_;
-        stack.append({ id, before, *undoLabel });
-        while (stack.size() > maxUndoEntries)
-            stack.removeFirst();
-        setUndoStack(stack);
-        showUndoToast(*undoLabel, true);
-    }
+    if (undoLabel)
+        pushUndoEntry({ { { id, before } }, *undoLabel });
     sendSharedWorkflows({ { id, workflow } });
     if (selectedMessageDetail_ && selectedMessageDetail_->id() == id) {
         EmailMessage detail = *selectedMessageDetail_;
@@ -360,6 +354,17 @@ QCoro::Task<bool> MailStore::setStatusNote(std::optional<QString> note, EmailMes
 
 // --- Undo -------------------------------------------------------------------------------------------
 
+void MailStore::pushUndoEntry(WorkflowUndoEntry entry)
+{
+    const QString label = entry.description;
+    QList<WorkflowUndoEntry> stack = undoStack_;
+    stack.append(std::move(entry));
+    while (stack.size() > maxUndoEntries)
+        stack.removeFirst();
+    setUndoStack(stack);
+    showUndoToast(label, true);
+}
+
 QCoro::Task<> MailStore::undoLastWorkflowChange()
 {
     const QPointer self(this);
@@ -372,27 +377,41 @@ QCoro::Task<> MailStore::undoLastWorkflowChange()
 
     // Stamped now: with the old time, the next team-state merge would find the undone change newer
     // and bring it back.
-    CorrespondenceWorkflow restored = entry.previousWorkflow;
-    restored.updatedAt = now_();
-    const auto saveCall = onDatabase(
-        [id = entry.messageID, restored](MailDatabase& database) { database.updateWorkflow(id, restored); });
+    QList<WorkflowUpdate> restored;
+    restored.reserve(entry.previousWorkflows.size());
+    for (const WorkflowUndoEntry::Previous& previous : entry.previousWorkflows) {
+        restored.append({ previous.messageID, previous.workflow });
+        restored.last().workflow.updatedAt = now_();
+    }
+    const auto saveCall
+        = onDatabase([restored](MailDatabase& database) { database.updateWorkflows(restored); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
         co_return;
-    sendSharedWorkflows({ { entry.messageID, restored } });
+    sendSharedWorkflows(restored);
 
     QCoro::Task<> reloaded = reloadActiveView();
     co_await reloaded;
     if (!self)
         co_return;
-    const bool listed = std::any_of(messages_.cbegin(), messages_.cend(),
-        [&](const EmailMessage& row) { return row.id() == entry.messageID; });
-    if (listed) {
-        selectMessage(entry.messageID);
-    } else if (selectedMessageDetail_ && selectedMessageDetail_->id() == entry.messageID) {
-        EmailMessage detail = *selectedMessageDetail_;
-        detail.workflow = restored;
-        setSelectedMessageDetail(detail);
+    // One message comes back into focus where it is listed; a bulk action's rows come back unselected.
+    if (restored.size() == 1) {
+        const QString id = restored.first().messageID;
+        const bool listed = std::any_of(
+            messages_.cbegin(), messages_.cend(), [&](const EmailMessage& row) { return row.id() == id; });
+        if (listed) {
+            selectMessage(id);
+            co_return;
+        }
+    }
+    if (!selectedMessageDetail_)
+        co_return;
+    for (const WorkflowUpdate& update : std::as_const(restored)) {
+        if (selectedMessageDetail_->id() == update.messageID) {
+            EmailMessage detail = *selectedMessageDetail_;
+            detail.workflow = update.workflow;
+            setSelectedMessageDetail(detail);
+        }
     }
 }
 
@@ -441,8 +460,10 @@ void MailStore::followArchivedMessage(const EmailMessage& message, const QString
 
     QList<WorkflowUndoEntry> stack = undoStack_;
     for (WorkflowUndoEntry& entry : stack) {
-        if (entry.messageID == oldID)
-            entry.messageID = newID;
+        for (WorkflowUndoEntry::Previous& previous : entry.previousWorkflows) {
+            if (previous.messageID == oldID)
+                previous.messageID = newID;
+        }
     }
     setUndoStack(stack);
     if (selectedMessageIDs_.contains(oldID)) {
@@ -490,7 +511,7 @@ QCoro::Task<> MailStore::bulkMoveToTray(QString trayID)
         return workflow;
     });
     const std::optional<DeskTray> target = tray(trayID);
-    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates,
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows,
         QStringLiteral("Moved %1 items to %2")
             .arg(rows.size())
             .arg(target ? target->name : QStringLiteral("Tray")));
@@ -509,7 +530,7 @@ QCoro::Task<> MailStore::bulkSetStatus(WorkflowStatus status)
         return workflow;
     });
     QCoro::Task<> applied = applyBulkWorkflowUpdates(
-        updates, QStringLiteral("Marked %1 as %2").arg(rows.size()).arg(title(status)));
+        updates, rows, QStringLiteral("Marked %1 as %2").arg(rows.size()).arg(title(status)));
     co_await applied;
 }
 
@@ -522,7 +543,7 @@ QCoro::Task<> MailStore::bulkAssignMember(std::optional<DeskMember> member)
         rows, now_(), [&](const EmailMessage& row) { return withAssignee(row.workflow, member); });
     const QString notice = member ? QStringLiteral("Assigned %1 to %2").arg(rows.size()).arg(member->name)
                                   : QStringLiteral("Cleared assignee on %1 items").arg(rows.size());
-    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, notice);
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows, notice);
     co_await applied;
 }
 
@@ -538,12 +559,13 @@ QCoro::Task<> MailStore::bulkFileToCabinet()
         workflow.reminderDate = std::nullopt;
         return workflow;
     });
-    QCoro::Task<> applied
-        = applyBulkWorkflowUpdates(updates, QStringLiteral("Filed %1 items to Cabinet").arg(rows.size()));
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(
+        updates, rows, QStringLiteral("Filed %1 items to Cabinet").arg(rows.size()));
     co_await applied;
 }
 
-QCoro::Task<> MailStore::applyBulkWorkflowUpdates(QList<WorkflowUpdate> updates, QString label)
+QCoro::Task<> MailStore::applyBulkWorkflowUpdates(
+    QList<WorkflowUpdate> updates, QList<EmailMessage> rows, QString label)
 {
     const QPointer self(this);
     const auto saveCall
@@ -559,7 +581,11 @@ QCoro::Task<> MailStore::applyBulkWorkflowUpdates(QList<WorkflowUpdate> updates,
     co_await reloaded;
     if (!self)
         co_return;
-    showUndoToast(label);
+    QList<WorkflowUndoEntry::Previous> previous;
+    previous.reserve(rows.size());
+    for (const EmailMessage& row : std::as_const(rows))
+        previous.append({ row.id(), row.workflow });
+    pushUndoEntry({ previous, label });
     playActionSound();
 }
 

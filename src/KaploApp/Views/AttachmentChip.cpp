@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -150,16 +152,22 @@ void AttachmentChip::openInDefaultApp()
         return;
     }
     const std::optional<QString> copy = services_.files->writeCopy(attachment_);
-    if (copy)
-        services_.opener->openUrl(QUrl::fromLocalFile(*copy));
+    if (copy && !services_.opener->openUrl(QUrl::fromLocalFile(*copy))) {
+        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
+            QStringLiteral("No program on this computer opens “%1”. Save it and open it with a program of "
+                           "your choice.")
+                .arg(sanitizedAttachmentName(attachment_.filename)));
+    }
 }
 
 void AttachmentChip::saveAs()
 {
     if (!attachment_.data)
         return;
+    // Where the desktop keeps what comes from elsewhere.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const std::optional<QString> path = services_.dialogs->chooseSaveFile(
-        window(), sanitizedAttachmentName(attachment_.filename), QString());
+        window(), QDir(downloads).filePath(sanitizedAttachmentName(attachment_.filename)), QString());
     if (!path)
         return;
     QSaveFile file(*path);

@@ -2,8 +2,8 @@
 
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
+#include "Views/WrappingRowLayout.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,25 +46,23 @@ BulkActionBar::BulkActionBar(MailStore& store, QWidget* parent)
     , m_store(store)
 {
     setObjectName(QStringLiteral("bulkActionBar"));
-    auto* row = new QHBoxLayout(this);
+    // In a narrow list the actions go on to a second line, right-aligned: the count stays whole.
+    auto* row = new WrappingRowLayout(this, 8, 6);
     // The card's own padding, plus room around it for the shadow.
     row->setContentsMargins(
         12 + shadowRadius, 8 + shadowRadius, 12 + shadowRadius, 8 + shadowRadius + shadowOffset);
-    row->setSpacing(8);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("bulkCount"));
     m_count->setFont(Theme::font(TextStyle::caption, QFont::DemiBold));
     row->addWidget(m_count);
-    row->addSpacing(4);
-    row->addStretch(1);
 
     m_tray = menuButton(QStringLiteral("Tray"), QStringLiteral("tray.full"), this);
     m_status = menuButton(QStringLiteral("Status"), QStringLiteral("bolt.circle"), this);
     m_assign = menuButton(QStringLiteral("Assign"), QStringLiteral("person"), this);
-    row->addWidget(m_tray);
-    row->addWidget(m_status);
-    row->addWidget(m_assign);
+    row->addTrailingWidget(m_tray);
+    row->addTrailingWidget(m_status);
+    row->addTrailingWidget(m_assign);
 
     auto* file = new QPushButton(
         symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), QStringLiteral("File"), this);
@@ -75,13 +73,13 @@ BulkActionBar::BulkActionBar(MailStore& store, QWidget* parent)
     prominent.setColor(QPalette::ButtonText, Qt::white);
     file->setPalette(prominent);
     connect(file, &QPushButton::clicked, this, [this] { m_store.bulkFileToCabinet(); });
-    row->addWidget(file);
+    row->addTrailingWidget(file);
 
     QToolButton* trash
         = iconButton(QStringLiteral("trash"), Theme::red(), QStringLiteral("Move to Trash"), this);
     trash->setObjectName(QStringLiteral("bulkTrash"));
     connect(trash, &QToolButton::clicked, this, [this] { m_store.bulkMoveToTrash(); });
-    row->addWidget(trash);
+    row->addTrailingWidget(trash);
 
     QToolButton* clear
         = iconButton(QStringLiteral("xmark"), Theme::secondary(), QStringLiteral("Clear selection"), this);
@@ -89,7 +87,7 @@ BulkActionBar::BulkActionBar(MailStore& store, QWidget* parent)
     clear->setAutoRaise(true);
     // Only the multiple selection: the reader keeps the focused message.
     connect(clear, &QToolButton::clicked, this, [this] { m_store.setSelectedMessageIDs({}); });
-    row->addWidget(clear);
+    row->addTrailingWidget(clear);
 
     connect(&m_store, &MailStore::selectedMessageIDsChanged, this, &BulkActionBar::showCount);
     for (const auto changed : { &MailStore::traysChanged, &MailStore::deskMembersChanged,

@@ -1,5 +1,6 @@
 #include "Views/CelebrationAndUndoBanners.h"
 
+#include "Views/ButtonStyles.h"
 #include "Views/KaploLottieBadge.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/SymbolImages.h"
@@ -34,11 +35,15 @@ constexpr int toastShadowOffset = 4;
 constexpr int celebrationTextWidth = 300;
 constexpr int toastTextWidth = 460;
 
-// A wrapping label is as wide as its text up to `limit`, and wraps beyond it.
+// A label as wide as its text up to `limit`, on one line; a longer text wraps at `limit`. The label
+// measures the one line itself, as it paints it: a width taken from the bare advance of the text
+// can come out a pixel short and break the line needlessly.
 void setWrappingText(QLabel& label, const QString& text, int limit)
 {
     label.setText(text);
-    const int natural = label.fontMetrics().horizontalAdvance(text) + 1;
+    label.setWordWrap(false);
+    const int natural = label.sizeHint().width();
+    label.setWordWrap(natural > limit);
     label.setFixedWidth(std::min(natural, limit));
 }
 
@@ -200,8 +205,7 @@ UndoToastBanner::UndoToastBanner(QWidget* parent)
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setFont(Theme::font(TextStyle::callout, QFont::Medium));
-    m_undo->setDefault(true);
-    m_undo->setAutoDefault(false);
+    makeProminent(*m_undo);
     m_undo->setFont(Theme::font(TextStyle::footnote));
     connect(m_undo, &QPushButton::clicked, this, &UndoToastBanner::undoRequested);
     connect(m_close, &QToolButton::clicked, this, &UndoToastBanner::dismissRequested);

@@ -369,6 +369,8 @@ QWidget* ComposeView::buildAddressBlock()
     m_to = plainField(QStringLiteral("name@example.com, \u2026"), QStringLiteral("To"), block);
     m_ccBccButton = new QPushButton(QStringLiteral("Cc / Bcc"), block);
     m_ccBccButton->setFlat(true);
+    // Return in a field is not a press of this button.
+    m_ccBccButton->setAutoDefault(false);
     m_ccBccButton->setFont(Theme::font(TextStyle::caption));
     m_ccBccButton->setCursor(Qt::PointingHandCursor);
     m_ccBccButton->setAccessibleName(QStringLiteral("Cc / Bcc"));

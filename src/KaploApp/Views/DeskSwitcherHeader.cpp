@@ -72,7 +72,12 @@ void DeskSwitcherButton::rebuildMenu()
         QAction* action
             = m_menu->addAction(symbolIcon(desk.iconName, colorFromHex(desk.colorHex)), menuText(desk.name));
         action->setCheckable(true);
-        action->setChecked(desk.id == m_store.activeDeskID());
+        const bool active = desk.id == m_store.activeDeskID();
+        action->setChecked(active);
+        // Beside an icon the desktop style draws no check mark: the active desk reads bold as well.
+        QFont font = action->font();
+        font.setBold(active);
+        action->setFont(font);
         const QString id = desk.id;
         connect(action, &QAction::triggered, this, [this, id] { m_store.switchDesk(id); });
     }

@@ -8,6 +8,7 @@
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -241,7 +242,11 @@ void EndDaySheet::handled(const QString& messageID, bool saved)
     // A change that was not saved keeps its row: the item still needs action.
     if (saved) {
         m_items.removeIf([&](const EmailMessage& item) { return item.id() == messageID; });
-        showItems();
+        if (m_items.isEmpty())
+            showItems();
+        else
+            removeRow(messageID);
+        showCounters();
     }
     Q_EMIT itemHandled(messageID, saved);
 }
@@ -268,6 +273,31 @@ void EndDaySheet::showItems()
         row->show();
     }
     showCounters();
+}
+
+void EndDaySheet::removeRow(const QString& messageID)
+{
+    QWidget* gone = row(messageID);
+    if (!gone)
+        return;
+    const int index = m_rows->indexOf(gone);
+    // The stretch closes the list: the row after, else the one before, takes the keys.
+    QWidget* next = m_rows->itemAt(index + 1)->widget();
+    if (!next && index > 0)
+        next = m_rows->itemAt(index - 1)->widget();
+    QWidget* focused = QApplication::focusWidget();
+    if (next && focused && gone->isAncestorOf(focused)) {
+        const auto* pressed = qobject_cast<QPushButton*>(focused);
+        for (QPushButton* button : next->findChildren<QPushButton*>()) {
+            if (!pressed || button->text() == pressed->text()) {
+                button->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    m_rows->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();
 }
 
 void EndDaySheet::showCounters()

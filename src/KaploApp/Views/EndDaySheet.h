@@ -55,6 +55,9 @@ private:
     QCoro::Task<> file(EmailMessage item);
     void handled(const QString& messageID, bool saved);
     void showItems();
+    // Takes out the row of a handled item alone, so that the list stays where the user works; the
+    // keys move on to the row that takes its place.
+    void removeRow(const QString& messageID);
     void showCounters();
     [[nodiscard]] QWidget* buildRow(const EmailMessage& item);
 

@@ -137,7 +137,7 @@ void KaploMenuCommands::buildMessageMenu()
         [this](const EmailMessage& message) { m_store.returnToReception(message); });
     m_undoLastMove = m_message->addAction(
         QStringLiteral("Undo Last Move"), this, [this] { m_store.undoLastWorkflowChange(); });
-    m_undoLastMove->setShortcut(commandKeys::undoLastMove);
+    m_undoLastMove->setShortcuts({ commandKeys::undoLastMove, commandKeys::undoLastMoveAlternative });
     m_readMark = addMessageEntry(QStringLiteral("Mark as Read"), commandKeys::toggleRead,
         [this](const EmailMessage& message) { m_store.toggleRead(message); });
     m_star = addMessageEntry(QStringLiteral("Star Message"), commandKeys::toggleStar,

@@ -32,6 +32,8 @@ inline const QKeySequence replyAll { Qt::CTRL | Qt::ALT | Qt::Key_R };
 inline const QKeySequence forward { Qt::CTRL | Qt::SHIFT | Qt::Key_F };
 inline const QKeySequence fileToCabinet { Qt::CTRL | Qt::ALT | Qt::Key_E };
 inline const QKeySequence undoLastMove { Qt::CTRL | Qt::ALT | Qt::Key_Z };
+// Undo as Linux users press it; a focused text field keeps it for its own typing.
+inline const QKeySequence undoLastMoveAlternative { Qt::CTRL | Qt::Key_Z };
 inline const QKeySequence toggleRead { Qt::CTRL | Qt::SHIFT | Qt::Key_U };
 inline const QKeySequence toggleStar { Qt::CTRL | Qt::SHIFT | Qt::Key_L };
 inline const QKeySequence moveToTrash { Qt::Key_Delete };

@@ -9,9 +9,9 @@
 
 namespace kaplo {
 
-void DesktopUrlOpener::openUrl(const QUrl& url)
+bool DesktopUrlOpener::openUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 QStringList DialogService::chooseFilesToAttach(QWidget* parent)

@@ -11,17 +11,19 @@ class QWidget;
 
 namespace kaplo {
 
-// Where the mail view sends a link the user clicked: out of the app, to the desktop's handler.
+// Where the mail view sends a link the user clicked, or a file to open: out of the app, to the
+// desktop's handler. False when no program took it.
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void openUrl(const QUrl& url) = 0;
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
-// Opens links through the desktop's default handlers (the browser, the mail program).
+// Opens links and files through the desktop's default handlers (the browser, the mail program, the
+// program for the file's type).
 class DesktopUrlOpener final : public UrlOpener {
 public:
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
 };
 
 // The modal questions of printing and saving, so that tests can answer them.
@@ -30,8 +32,8 @@ public:
     virtual ~DialogService() = default;
     // Shows the print dialog for the printer; true when the user chose to print.
     virtual bool confirmPrint(QPrinter& printer, QWidget* parent) = 0;
-    // Asks where to save a file, offering `suggestedName`; the dialog asks before an existing file is
-    // replaced. None when the user cancelled.
+    // Asks where to save a file, offering `suggestedName` (in the documents folder unless it is a
+    // whole path); the dialog asks before an existing file is replaced. None when the user cancelled.
     [[nodiscard]] virtual std::optional<QString> chooseSaveFile(
         QWidget* parent, const QString& suggestedName, const QString& nameFilter)
         = 0;

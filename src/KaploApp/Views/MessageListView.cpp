@@ -179,6 +179,69 @@ void CorrespondenceListView::resizeEvent(QResizeEvent* event)
     scheduleDelayedItemsLayout();
 }
 
+std::optional<CorrespondenceListView::Place> CorrespondenceListView::place() const
+{
+    if (verticalScrollBar()->value() == 0)
+        return std::nullopt;
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    if (!top.isValid())
+        return std::nullopt;
+    return Place { top.row(), visualRect(top).top() };
+}
+
+void CorrespondenceListView::restorePlace(std::optional<Place> place, const QModelIndex& keep)
+{
+    m_placePending = true;
+    m_pendingPlace = place;
+    m_pendingVisible = keep;
+    m_pendingHint = EnsureVisible;
+    applyPendingPlace();
+}
+
+bool CorrespondenceListView::isLaidOut(const QModelIndex& index) const
+{
+    // Rows come in batches: one not measured yet has no place in the view.
+    return index.isValid() && visualRect(index).isValid();
+}
+
+void CorrespondenceListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && !isLaidOut(index)) {
+        m_pendingVisible = index;
+        m_pendingHint = hint;
+        return;
+    }
+    m_pendingVisible = QPersistentModelIndex();
+    QListView::scrollTo(index, hint);
+}
+
+void CorrespondenceListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    applyPendingPlace();
+}
+
+void CorrespondenceListView::applyPendingPlace()
+{
+    if (!model())
+        return;
+    if (m_placePending) {
+        if (!m_pendingPlace) {
+            verticalScrollBar()->setValue(0);
+        } else if (const QModelIndex row = model()->index(m_pendingPlace->row, 0); isLaidOut(row)) {
+            QScrollBar& bar = *verticalScrollBar();
+            bar.setValue(bar.value() + visualRect(row).top() - m_pendingPlace->offset);
+        }
+    }
+    if (m_pendingVisible.isValid() && isLaidOut(m_pendingVisible))
+        QListView::scrollTo(m_pendingVisible, m_pendingHint);
+    const int rows = model()->rowCount();
+    if (rows == 0 || isLaidOut(model()->index(rows - 1, 0))) {
+        m_placePending = false;
+        m_pendingVisible = QPersistentModelIndex();
+    }
+}
+
 // --- The column --------------------------------------------------------------------------------------
 
 MessageListView::MessageListView(MailStore& store, QWidget* parent)
@@ -355,10 +418,14 @@ void MessageListView::followStore()
     connect(
         m_model, &QAbstractItemModel::modelAboutToBeReset, this, &MessageListView::rememberScrollPosition);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        restoreScrollPosition();
         showLoadOlderRow();
         showStoreSelection();
+        restoreScrollPosition();
     });
+    // Rows that change height are laid out anew, in batches: the list keeps its place through that too.
+    connect(
+        m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MessageListView::rememberScrollPosition);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &MessageListView::restoreScrollPosition);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MessageListView::applyListSelection);
     connect(m_list, &CorrespondenceListView::suggestionPressed, this, &MessageListView::pressSuggestion);
@@ -545,7 +612,7 @@ void MessageListView::placeBulkActionBar()
         m_bulkBar->width() - 1 - m_bulkBar->cardRect().right(),
         m_bulkBar->height() - 1 - m_bulkBar->cardRect().bottom());
     const int width = area.width() - 2 * bulkBarInset + shadow.left() + shadow.right();
-    const int height = m_bulkBar->sizeHint().height();
+    const int height = m_bulkBar->heightForWidth(width);
     m_bulkBar->resize(width, height);
     const QRect card = m_bulkBar->cardRect();
     m_bulkBarMotion->setTarget(
@@ -648,20 +715,22 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
 
 void MessageListView::rememberScrollPosition()
 {
-    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
-    m_topMessageID = top.data(MessageListModel::messageIDRole).toString();
+    const std::optional<CorrespondenceListView::Place> place = m_list->place();
+    m_topMessageID
+        = place ? m_model->index(place->row).data(MessageListModel::messageIDRole).toString() : QString();
+    m_topOffset = place ? place->offset : 0;
 }
 
 void MessageListView::restoreScrollPosition()
 {
-    // The first visible message stays first when it is still listed; otherwise the list starts at the
-    // top.
+    // The first visible message stays where it was when it is still listed; otherwise, and when the
+    // list was at its top, the list starts at the top.
     const std::optional<int> row = m_topMessageID.isEmpty() ? std::nullopt : m_model->row(m_topMessageID);
-    if (row && *row > 0) {
-        m_list->scrollTo(m_model->index(*row), QAbstractItemView::PositionAtTop);
-    } else {
-        m_list->scrollToTop();
-    }
+    const std::optional<CorrespondenceListView::Place> place
+        = row ? std::optional(CorrespondenceListView::Place { *row, m_topOffset }) : std::nullopt;
+    const std::optional<QString>& focused = m_store.selectedMessageID();
+    const std::optional<int> focusedRow = focused ? m_model->row(*focused) : std::nullopt;
+    m_list->restorePlace(place, focusedRow ? m_model->index(*focusedRow) : QModelIndex());
 }
 
 }  // namespace kaplo

@@ -3,9 +3,11 @@
 #include "State/MailStore.h"
 
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QStackedWidget;
@@ -33,6 +35,19 @@ public:
 
     void setRowDelegate(CorrespondenceRowDelegate* delegate);
 
+    // Where the list stands: the row at the top of the view and how far the row's top lies from the
+    // view's top; none at the very top of the list.
+    struct Place {
+        int row = 0;
+        int offset = 0;
+    };
+    [[nodiscard]] std::optional<Place> place() const;
+    // Puts the list back at `place` (at its top when none), then brings `keep` into view, as soon as
+    // the rows are laid out and again while a long list is still being laid out in batches.
+    void restorePlace(std::optional<Place> place, const QModelIndex& keep);
+    // A row not laid out yet is scrolled to once it is.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     void suggestionPressed(const QModelIndex& index);
 
@@ -43,12 +58,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     [[nodiscard]] bool isOnSuggestion(const QPoint& position) const;
+    [[nodiscard]] bool isLaidOut(const QModelIndex& index) const;
+    void applyPendingPlace();
 
     CorrespondenceRowDelegate* m_delegate = nullptr;
     bool m_swallowRelease = false;
+    bool m_placePending = false;
+    std::optional<Place> m_pendingPlace;
+    QPersistentModelIndex m_pendingVisible;
+    ScrollHint m_pendingHint = EnsureVisible;
 };
 
 // The middle column of the main window: the destination header with its filters, a divider, and the
@@ -109,6 +131,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A reload keeps the list where the user had it (at its top it stays there and shows new rows),
+    // and the focused row in view.
     void rememberScrollPosition();
     void restoreScrollPosition();
 
@@ -133,6 +157,7 @@ private:
     // While the user's change reaches the store, the store's signals are not to be shown back.
     bool m_applyingListSelection = false;
     QString m_topMessageID;
+    int m_topOffset = 0;
 };
 
 }  // namespace kaplo

@@ -13,6 +13,7 @@
 #include "Views/SmartDateFormatter.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
+#include "Views/WrappingRowLayout.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -168,11 +169,13 @@ private:
     QFont dateFont_;
 };
 
-QToolButton* quickActionButton(
-    const QString& objectName, const QString& symbol, const QString& help, QWidget* parent)
+// An icon-only button: `name` is what a screen reader says for it.
+QToolButton* quickActionButton(const QString& objectName, const QString& symbol, const QString& name,
+    const QString& help, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
+    button->setAccessibleName(name);
     button->setAutoRaise(true);
     button->setIcon(symbolIcon(symbol, Theme::primary()));
     button->setIconSize(QSize(18, 18));
@@ -452,8 +455,8 @@ QWidget* MessageReaderPane::buildHeader()
     secondRow->addWidget(avatar_);
     auto* who = new QVBoxLayout;
     who->setSpacing(2);
-    auto* senderLine = new QHBoxLayout;
-    senderLine->setSpacing(6);
+    // The address goes under the name where the pane is too narrow for both.
+    auto* senderLine = new WrappingRowLayout(nullptr, 6, 2);
     senderName_ = selectableLabel(Theme::font(TextStyle::subheadline, QFont::DemiBold), header);
     senderName_->setObjectName(QStringLiteral("senderName"));
     senderAddress_ = selectableLabel(Theme::font(TextStyle::caption), header);
@@ -461,7 +464,6 @@ QWidget* MessageReaderPane::buildHeader()
     setSecondary(senderAddress_);
     senderLine->addWidget(senderName_);
     senderLine->addWidget(senderAddress_);
-    senderLine->addStretch();
     who->addLayout(senderLine);
 
     recipients_ = new QWidget(header);
@@ -523,15 +525,15 @@ QWidget* MessageReaderPane::buildQuickActions()
         return [this, make] { store_.setComposerContext(make(displayedMessage())); };
     };
     auto* reply = quickActionButton(QStringLiteral("replyButton"), QStringLiteral("arrowshape.turn.up.left"),
-        helpWithShortcut(QStringLiteral("Reply"), commandKeys::reply), bar);
+        QStringLiteral("Reply"), helpWithShortcut(QStringLiteral("Reply"), commandKeys::reply), bar);
     connect(reply, &QToolButton::clicked, this, compose(&MailStore::ComposerContext::reply));
-    auto* replyAll
-        = quickActionButton(QStringLiteral("replyAllButton"), QStringLiteral("arrowshape.turn.up.left.2"),
-            helpWithShortcut(QStringLiteral("Reply All"), commandKeys::replyAll), bar);
+    auto* replyAll = quickActionButton(QStringLiteral("replyAllButton"),
+        QStringLiteral("arrowshape.turn.up.left.2"), QStringLiteral("Reply All"),
+        helpWithShortcut(QStringLiteral("Reply All"), commandKeys::replyAll), bar);
     connect(replyAll, &QToolButton::clicked, this, compose(&MailStore::ComposerContext::replyAll));
-    auto* forward
-        = quickActionButton(QStringLiteral("forwardButton"), QStringLiteral("arrowshape.turn.up.right"),
-            helpWithShortcut(QStringLiteral("Forward"), commandKeys::forward), bar);
+    auto* forward = quickActionButton(QStringLiteral("forwardButton"),
+        QStringLiteral("arrowshape.turn.up.right"), QStringLiteral("Forward"),
+        helpWithShortcut(QStringLiteral("Forward"), commandKeys::forward), bar);
     connect(forward, &QToolButton::clicked, this, compose(&MailStore::ComposerContext::forward));
     row->addWidget(reply);
     row->addWidget(replyAll);
@@ -545,24 +547,25 @@ QWidget* MessageReaderPane::buildQuickActions()
 
     // Reader button actions: the click copies the message and starts the store's task, which is not
     // kept; the store shows its failures in its banner.
-    readButton_
-        = quickActionButton(QStringLiteral("readButton"), QStringLiteral("envelope.open"), QString(), bar);
+    readButton_ = quickActionButton(
+        QStringLiteral("readButton"), QStringLiteral("envelope.open"), QString(), QString(), bar);
     connect(readButton_, &QToolButton::clicked, this, [this] {
         const EmailMessage message = message_;
         store_.setRead(!message.isRead, message);
     });
     starButton_ = quickActionButton(QStringLiteral("starButton"), QStringLiteral("star"),
+        QStringLiteral("Star Message"),
         helpWithShortcut(QStringLiteral("Star Message"), commandKeys::toggleStar), bar);
     connect(starButton_, &QToolButton::clicked, this, [this] { store_.toggleFlagged(message_); });
-    auto* trash = quickActionButton(
-        QStringLiteral("trashButton"), QStringLiteral("trash"), QStringLiteral("Move to Trash"), bar);
+    auto* trash = quickActionButton(QStringLiteral("trashButton"), QStringLiteral("trash"),
+        QStringLiteral("Move to Trash"), QStringLiteral("Move to Trash"), bar);
     connect(trash, &QToolButton::clicked, this, [this] { store_.moveToTrash(message_); });
     row->addWidget(readButton_);
     row->addWidget(starButton_);
     row->addWidget(trash);
 
-    auto* more
-        = quickActionButton(QStringLiteral("moreButton"), QStringLiteral("ellipsis.circle"), QString(), bar);
+    auto* more = quickActionButton(QStringLiteral("moreButton"), QStringLiteral("ellipsis.circle"),
+        QStringLiteral("More"), QString(), bar);
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(more);
@@ -632,14 +635,16 @@ void MessageReaderPane::refreshHeader()
     readButton_->setIcon(
         symbolIcon(message_.isRead ? QStringLiteral("envelope.badge") : QStringLiteral("envelope.open"),
             Theme::primary()));
-    readButton_->setToolTip(
-        helpWithShortcut(message_.isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read"),
-            commandKeys::toggleRead));
+    const QString readAction
+        = message_.isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read");
+    readButton_->setAccessibleName(readAction);
+    readButton_->setToolTip(helpWithShortcut(readAction, commandKeys::toggleRead));
     starButton_->setIcon(message_.isFlagged ? symbolIcon(QStringLiteral("star.fill"), Theme::yellow())
                                             : symbolIcon(QStringLiteral("star"), Theme::secondary()));
-    starButton_->setToolTip(
-        helpWithShortcut(message_.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star Message"),
-            commandKeys::toggleStar));
+    const QString starAction
+        = message_.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star Message");
+    starButton_->setAccessibleName(starAction);
+    starButton_->setToolTip(helpWithShortcut(starAction, commandKeys::toggleStar));
 }
 
 void MessageReaderPane::refreshWorkflowStrip(bool storeChanged)
@@ -672,14 +677,11 @@ void MessageReaderPane::refreshWorkflowStrip(bool storeChanged)
         break;
     }
     case CorrespondenceEnvironment::cabinet:
-        workflowBar_ = new CabinetBar(store_, message_, workflowStrip_);
-        workflowStrip_->layout()->addWidget(workflowBar_);
-        return;
+        bar = new CabinetBar(store_, message_);
+        break;
     }
-    // Reception and desk bars never wrap: they scroll sideways.
-    auto* scroll = horizontalStrip(bar, palette().color(QPalette::Window), workflowStrip_);
-    scroll->setFixedHeight(bar->sizeHint().height());
-    workflowBar_ = scroll;
+    // The bars wrap to the reader's width: every action stays in reach.
+    workflowBar_ = bar;
     workflowStrip_->layout()->addWidget(workflowBar_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "State/MailStore.h"
 #include "Views/ButtonStyles.h"
+#include "Views/SmartDateFormatter.h"
 #include "Views/Theme.h"
 
 #include <QDateTimeEdit>
@@ -148,26 +149,33 @@ DeferReminderPopover::DeferReminderPopover(
 
     auto* presets = new QVBoxLayout;
     presets->setSpacing(6);
+    const auto addPreset = [&](const QString& title, std::function<QDateTime()> date) {
+        auto* button = new QPushButton(title, this);
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; }"));
+        connect(button, &QPushButton::clicked, this, [this, date = std::move(date)] { deferTo(date()); });
+        presets->addWidget(button);
+        m_presets.append(button);
+        return button;
+    };
+    // "Later Today" names the time it sets, and is not offered once that time falls on another day.
+    const QDateTime now = m_clock.now();
+    const QDateTime later = deferPresets::laterToday(now, m_clock.zone);
+    const SmartDateFormatter times(QLocale(), m_clock.zone, m_clock.now);
+    QPushButton* laterToday = addPreset(
+        QStringLiteral("Later Today (%1)").arg(times.timeString(later)), [later] { return later; });
+    laterToday->setVisible(later.toTimeZone(m_clock.zone).date() == now.toTimeZone(m_clock.zone).date());
+    // These dates are worked out when the button is pressed, as their fixed labels read then.
     using Preset = QDateTime (*)(const QDateTime&, const QTimeZone&);
     const std::pair<QString, Preset> table[] = {
-        { QStringLiteral("Later Today (4:00 PM)"), &deferPresets::laterToday },
         { QStringLiteral("Tomorrow Morning (9:00 AM)"), &deferPresets::tomorrowMorning },
         { QStringLiteral("Next Week (Monday 9:00 AM)"), &deferPresets::nextMondayMorning },
     };
-    for (const auto& [title, preset] : table) {
-        auto* button = new QPushButton(title, this);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; }"));
-        // The date is worked out when the button is pressed, as the list of presets reads then.
-        connect(button, &QPushButton::clicked, this,
-            [this, preset = preset] { deferTo(preset(m_clock.now(), m_clock.zone)); });
-        presets->addWidget(button);
-        m_presets.append(button);
-    }
+    for (const auto& [title, preset] : table)
+        addPreset(title, [this, preset = preset] { return preset(m_clock.now(), m_clock.zone); });
     column->addLayout(presets);
 
     column->addWidget(sunkenDivider(this));
 
-    const QDateTime now = m_clock.now();
     const QDateTime dayAhead = now.toTimeZone(m_clock.zone).addDays(1);
     m_customDate = new QDateTimeEdit(this);
     m_customDate->setObjectName(QStringLiteral("customReminder"));

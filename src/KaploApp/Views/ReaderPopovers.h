@@ -60,7 +60,8 @@ public:
     DeferReminderPopover(MailStore& store, EmailMessage message, PopoverClock clock, QWidget* parent);
 
     [[nodiscard]] QDateTimeEdit& customDatePicker() const { return *m_customDate; }
-    // The preset buttons, top to bottom, and "Set Custom Reminder".
+    // The preset buttons, top to bottom ("Later Today" hidden once its time is on another day), and
+    // "Set Custom Reminder".
     [[nodiscard]] QList<QPushButton*> presetButtons() const { return m_presets; }
     [[nodiscard]] QPushButton& setCustomButton() const { return *m_setCustom; }
 

@@ -7,6 +7,7 @@
 #include "Views/SmartDateFormatter.h"
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
+#include "Views/WrappingRowLayout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,11 +66,21 @@ QWidget* verticalDivider(int height, QWidget* parent)
     return line;
 }
 
+constexpr QMargins barMargins { 22, 9, 22, 9 };
+
 QHBoxLayout* barRow(QWidget* bar, int spacing)
 {
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(22, 9, 22, 9);
+    row->setContentsMargins(barMargins);
     row->setSpacing(spacing);
+    return row;
+}
+
+// A bar of actions that goes on to a second line where the reader is too narrow for all of them.
+WrappingRowLayout* wrappingBarRow(QWidget* bar, int spacing)
+{
+    auto* row = new WrappingRowLayout(bar, spacing, 6);
+    row->setContentsMargins(barMargins);
     return row;
 }
 
@@ -153,7 +164,7 @@ ReceptionRoutingBar::ReceptionRoutingBar(MailStore& store, EmailMessage message,
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("receptionRoutingBar"));
-    QHBoxLayout* row = barRow(this, 8);
+    WrappingRowLayout* row = wrappingBarRow(this, 8);
     row->addWidget(secondaryLabel(
         QStringLiteral("Route to Desk:"), Theme::font(TextStyle::caption, QFont::DemiBold), this));
     for (const DeskTray& tray : store.trays()) {
@@ -171,7 +182,6 @@ ReceptionRoutingBar::ReceptionRoutingBar(MailStore& store, EmailMessage message,
     file->setObjectName(QStringLiteral("fileToCabinet"));
     connect(file, &QPushButton::clicked, this, [&store, message] { store.fileToCabinet(message); });
     row->addWidget(file);
-    row->addStretch();
 }
 
 // --- Desk -----------------------------------------------------------------------------------------
@@ -182,7 +192,7 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
     , m_message(std::move(message))
 {
     setObjectName(QStringLiteral("deskPropertiesBar"));
-    QHBoxLayout* row = barRow(this, 10);
+    WrappingRowLayout* row = wrappingBarRow(this, 10);
     row->addWidget(buildTrayMenu());
     row->addWidget(buildStatusGroup());
     if (!m_store.workspaces().isEmpty())
@@ -203,8 +213,6 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
     row->addWidget(m_details);
 
     row->addWidget(new RulePickerButton(m_store, m_message, this));
-    row->addSpacing(4);
-    row->addStretch();
 
     auto* file = new QPushButton(
         symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), QStringLiteral("File"), this);
@@ -213,7 +221,7 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
     file->setToolTip(QStringLiteral("Archive completed correspondence into Filing Cabinet"));
     makeProminent(*file);
     connect(file, &QPushButton::clicked, this, [this] { m_store.fileToCabinet(m_message); });
-    row->addWidget(file);
+    row->addTrailingWidget(file);
 }
 
 QString DeskPropertiesBar::deferButtonLabel(const CorrespondenceWorkflow& workflow)

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QUrl>
 
 namespace kaplo {
@@ -32,6 +34,19 @@ void applyToSelectionOrTyping(QTextEdit& view, const QTextCharFormat& change)
         cursor.mergeCharFormat(change);
     else
         view.mergeCurrentCharFormat(change);
+}
+
+// Calls `act` with every block the selection touches, or with the caret's block.
+template <typename Act> void forEachSelectedBlock(const QTextCursor& cursor, Act act)
+{
+    const QTextDocument& document = *cursor.document();
+    const QTextBlock last = document.findBlock(cursor.selectionEnd());
+    for (QTextBlock block = document.findBlock(cursor.selectionStart()); block.isValid();
+         block = block.next()) {
+        act(block);
+        if (block == last)
+            break;
+    }
 }
 
 }  // namespace
@@ -88,9 +103,30 @@ void RichComposeController::insertBulletItem()
     if (!m_textView)
         return;
     QTextCursor cursor = m_textView->textCursor();
-    cursor.insertText(cursor.selectionStart() == 0 ? QStringLiteral("\u2022 ") : QStringLiteral("\n\u2022 "));
-    m_textView->setTextCursor(cursor);
+    cursor.beginEditBlock();
+    if (cursor.currentList()) {
+        forEachSelectedBlock(cursor, [](const QTextBlock& block) { endListItem(block); });
+    } else {
+        QTextCursor first(m_textView->document());
+        first.setPosition(cursor.selectionStart());
+        QTextList* list = first.createList(QTextListFormat::ListDisc);
+        forEachSelectedBlock(cursor, [list](const QTextBlock& block) {
+            if (block.textList() != list)
+                list->add(block);
+        });
+    }
+    cursor.endEditBlock();
     markFormatted();
+}
+
+void RichComposeController::endListItem(const QTextBlock& block)
+{
+    if (QTextList* list = block.textList())
+        list->remove(block);
+    QTextCursor cursor(block);
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setIndent(0);
+    cursor.setBlockFormat(format);
 }
 
 QString RichComposeController::linkAddress(const QString& urlString)
@@ -136,7 +172,10 @@ std::optional<QString> RichComposeController::htmlFragmentIfFormatted() const
 {
     if (!m_hasFormatting || !m_textView || m_textView->document()->isEmpty())
         return std::nullopt;
-    const QString html = m_textView->document()->toHtml();
+    // The editor's own style properties mean nothing to a mail reader.
+    static const QRegularExpression editorProperty(QStringLiteral("-qt-[a-z-]+:[^;\"]*;?\\s*"));
+    static const QRegularExpression emptyStyle(QStringLiteral(" style=\"\\s*\""));
+    const QString html = m_textView->document()->toHtml().remove(editorProperty).remove(emptyStyle);
     static const QRegularExpression bodyStart(
         QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch start = bodyStart.match(html);

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QTextBlock;
 class QTextEdit;
 
 namespace kaplo {
@@ -32,14 +33,19 @@ public:
 
     void applyFontTrait(FontTrait trait);
     void toggleUnderline();
-    // "• " at the very start, else a line break and "• ", over the selection, as typing does.
+    // Makes the caret's or the selection's paragraphs a bulleted list, or ends the list there when
+    // they are in one already. Return continues the list; Return on an empty item or Backspace at an
+    // item's start ends it (the editor's keys).
     void insertBulletItem();
+    // Takes `block` out of its list, back to a plain paragraph.
+    static void endListItem(const QTextBlock& block);
     // Links the selection, or inserts the label (the address when the label is blank) as a link at the
     // caret. An address without "http://", "https://" or "mailto:" gets "https://"; one that does not
     // parse changes nothing.
     void applyLink(const QString& urlString, const QString& label);
 
-    // Between the body tags of the editor's HTML, case aside; none unless formatted and not empty.
+    // Between the body tags of the editor's HTML, case aside, without the editor's own style
+    // properties; none unless formatted and not empty.
     [[nodiscard]] std::optional<QString> htmlFragmentIfFormatted() const override;
 
     // The editor's text style: the system font at 13.5 points. Its colour is the palette's, so that the

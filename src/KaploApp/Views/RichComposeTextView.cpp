@@ -4,6 +4,7 @@
 #include "Views/RichComposeController.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPalette>
 #include <QTextBlock>
@@ -61,16 +62,54 @@ RichComposeTextView::RichComposeTextView(
     controller.setTextView(this);
     // The model as the context: a window that goes deletes its model before its editor.
     connect(this, &QTextEdit::textChanged, &model, [this] {
-        const QString text = toPlainText();
+        const QString text = plainBody();
         if (text != m_model.bodyText())
             m_model.setBodyText(text);
     });
     connect(&model, &ComposeModel::bodyTextChanged, this, &RichComposeTextView::followModel);
 }
 
+QString RichComposeTextView::plainBody() const
+{
+    QStringList lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        // As toPlainText() gives them: a line break within a paragraph is a new line, a fixed space
+        // a space.
+        QString text = block.text().replace(QChar::LineSeparator, u'\n').replace(QChar::Nbsp, u' ');
+        lines.append(block.textList() ? QStringLiteral("\u2022 ") + text : text);
+    }
+    return lines.join(u'\n');
+}
+
+bool RichComposeTextView::endsListItem(const QKeyEvent& event) const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.currentList() || cursor.hasSelection() || event.modifiers() != Qt::NoModifier)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return cursor.block().text().isEmpty();
+    case Qt::Key_Backspace:
+        return cursor.atBlockStart();
+    default:
+        return false;
+    }
+}
+
+void RichComposeTextView::keyPressEvent(QKeyEvent* event)
+{
+    if (endsListItem(*event)) {
+        RichComposeController::endListItem(textCursor().block());
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
 void RichComposeTextView::followModel()
 {
-    if (toPlainText() == m_model.bodyText())
+    if (plainBody() == m_model.bodyText())
         return;
     setPlainText(m_model.bodyText());
     setCurrentCharFormat(RichComposeController::defaultFormat());

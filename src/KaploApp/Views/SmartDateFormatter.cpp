@@ -1,10 +1,20 @@
 #include "Views/SmartDateFormatter.h"
 
+#include <QRegularExpression>
+
 namespace kaplo {
 
 namespace {
 
 constexpr int weekdayWindowDays = 6;
+
+// The locale's short time without its seconds: some locales (C among them, the default of minimal
+// systems) write seconds even in their short format, and a list row names hours and minutes only.
+QString hoursAndMinutesFormat(const QLocale& locale)
+{
+    static const QRegularExpression seconds(QStringLiteral("[^HhmAaPp']?s+(\\.z+)?"));
+    return locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+}
 
 }  // namespace
 
@@ -12,7 +22,7 @@ SmartDateFormatter::SmartDateFormatter(QLocale locale, QTimeZone zone, Clock now
     : m_locale(std::move(locale))
     , m_zone(std::move(zone))
     , m_now(std::move(now))
-    , m_timeFormat(m_locale.timeFormat(QLocale::ShortFormat))
+    , m_timeFormat(hoursAndMinutesFormat(m_locale))
 {
 }
 
@@ -41,6 +51,11 @@ QString SmartDateFormatter::shortString(const QDateTime& date) const
     if (lower.isValid() && upper.isValid() && date >= lower && date <= upper)
         return format(local, QStringLiteral("ddd"));
     return format(local, QStringLiteral("d MMM"));
+}
+
+QString SmartDateFormatter::timeString(const QDateTime& date) const
+{
+    return format(date.toTimeZone(m_zone), m_timeFormat);
 }
 
 QString SmartDateFormatter::fullString(const QDateTime& date) const

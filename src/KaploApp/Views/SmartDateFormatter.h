@@ -9,9 +9,9 @@
 
 namespace kaplo {
 
-// The short date of list rows and badges (a time today, "Yesterday", "Tomorrow", a weekday within six
-// calendar days of now, else day and month) and the one full date-and-time text of the reader's header
-// and the composer's quote headers. Days are calendar days in `zone`; texts follow `locale`.
+// The short date of list rows and badges (a time today in hours and minutes, "Yesterday", "Tomorrow", a
+// weekday within six calendar days of now, else day and month) and the one full date-and-time text of the
+// reader's header and the composer's quote headers. Days are calendar days in `zone`; texts follow `locale`.
 //
 // Main thread only. The application uses shared(); tests build their own with a fixed clock.
 class SmartDateFormatter {
@@ -24,7 +24,9 @@ public:
     [[nodiscard]] static const SmartDateFormatter& shared();
 
     [[nodiscard]] QString shortString(const QDateTime& date) const;
-    // Day, abbreviated month and year ("3 Mar 2026"), then the locale's short time.
+    // Hours and minutes in the locale's way ("16:00", "4:00 PM"), in the zone.
+    [[nodiscard]] QString timeString(const QDateTime& date) const;
+    // Day, abbreviated month and year ("3 Mar 2026"), then the time.
     [[nodiscard]] QString fullString(const QDateTime& date) const;
 
 private:

@@ -115,8 +115,13 @@ inline int pixelsNear(const QImage& image, const QColor& color)
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    void openUrl(const QUrl& url) override { opened.append(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return hasProgram;
+    }
     QList<QUrl> opened;
+    bool hasProgram = true;  // false: the desktop has no program for what is opened
 };
 
 // Answers the print and save dialogs as the test says and counts them. A confirmed print goes to a

@@ -222,16 +222,23 @@ TEST_F(ReaderPaneTest, BodyShowsLoadingThenHTMLThenTextThenNothing)
     EXPECT_EQ(find<QLabel>(QStringLiteral("emptyDescription"))->text(), message.snippet);
 }
 
+// The icon-only buttons have names a screen reader can say; read and star name what they do now.
 TEST_F(ReaderPaneTest, ReadButtonFlipsBeforeTheServerAnswers)
 {
     EmailMessage message = mail(1, QStringLiteral("Unread"), QStringLiteral("text"));
     message.isRead = false;
     store().setMessages({ message });
     select(message);
+    const std::pair<const char*, const char*> names[] = { { "replyButton", "Reply" },
+        { "replyAllButton", "Reply All" }, { "forwardButton", "Forward" }, { "readButton", "Mark as Read" },
+        { "starButton", "Star Message" }, { "trashButton", "Move to Trash" }, { "moreButton", "More" } };
+    for (const auto& [objectName, name] : names)
+        EXPECT_EQ(find<QToolButton>(QString::fromLatin1(objectName))->accessibleName(), name) << objectName;
     auto* read = find<QToolButton>(QStringLiteral("readButton"));
     EXPECT_EQ(read->toolTip(), QStringLiteral("Mark as Read (Ctrl+Shift+U)"));
     read->click();
     EXPECT_EQ(read->toolTip(), QStringLiteral("Mark as Unread (Ctrl+Shift+U)"));
+    EXPECT_EQ(read->accessibleName(), QStringLiteral("Mark as Unread"));
     EXPECT_TRUE(store().selectedMessageDetail()->isRead);
 }
 
