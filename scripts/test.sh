@@ -4,13 +4,14 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
+install_test_packages
 
 "$FENNOWICK_ROOT/scripts/check-format.sh"
 "$FENNOWICK_ROOT/scripts/check-layers.sh"
 
 build_dir="$FENNOWICK_ROOT/build"
 configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
+"$FENNOWICK_ROOT/scripts/check-install.sh" "$build_dir"
 
 state_dir=$(mktemp -d /tmp/fennowick-test.XXXXXX)
 chmod 755 "$state_dir"
