@@ -7,6 +7,10 @@ if [ -z "$formatter" ]; then
   echo "clang-format is not installed: format not checked."
   exit 0
 fi
+if ! command -v git >/dev/null; then
+  echo "git is not installed: it lists the files to check (scripts/test.sh installs it)." >&2
+  exit 1
+fi
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
 [ ${#sources[@]} -eq 0 ] && exit 0
 if [ "${1:-}" = "--fix" ]; then

@@ -6,7 +6,7 @@ FENNOWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 FENNOWICK_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   ccache  # reuses objects between builds and between clones of the tree on one machine
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-webengine-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qt6-image-formats-plugins  # reads TIFF signature logos
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
@@ -18,24 +18,47 @@ FENNOWICK_TEST_PACKAGES=(
   xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
   clang-14 libclang-rt-14-dev clang-format
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
+  git  # scripts/check-format.sh asks it which files the tree holds
+  desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files
 )
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+package_is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 install_missing_packages() {
   local missing=()
   local package
   for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
-    fi
+    package_is_installed "$package" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   as_root apt-get update -q
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+# What the tests need besides the build. The tests start Dovecot themselves, as the user, on loopback;
+# the package would also start a system IMAP server and enable it at boot, so a Dovecot installed here
+# is stopped and disabled at once. A Dovecot the machine had before is left as it was.
+install_test_packages() {
+  local dovecot_was_installed=yes
+  package_is_installed dovecot-core || dovecot_was_installed=no
+  install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
+  [ "$dovecot_was_installed" = yes ] && return 0
+  if command -v systemctl >/dev/null; then
+    as_root systemctl disable --quiet dovecot.service dovecot.socket 2>/dev/null || true
+  fi
+  if [ -d /run/systemd/system ]; then
+    as_root systemctl stop dovecot.service dovecot.socket 2>/dev/null || true
+  else
+    as_root update-rc.d dovecot disable >/dev/null 2>&1 || true
+    as_root invoke-rc.d dovecot stop >/dev/null 2>&1 || true
+  fi
 }
 
 # The compiler cache lives in the user's cache folder, bounded in size. Paths under the tree's root are

@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
+install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}"
 build_dir="$FENNOWICK_ROOT/build-release"
 configure_and_build "$build_dir" -DCMAKE_BUILD_TYPE=Release -DFENNOWICK_BUILD_TESTS=OFF \
   -DFENNOWICK_BUILD_BENCHMARKS=OFF

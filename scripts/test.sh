@@ -16,13 +16,14 @@ stop_servers() {
 }
 trap 'stop_servers; print_stage_times' EXIT
 
-run_stage "packages" install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
+run_stage "packages" install_test_packages
 
 run_stage "format and layers" bash -c \
   '"$0/scripts/check-format.sh" && "$0/scripts/check-layers.sh"' "$FENNOWICK_ROOT"
 
 build_dir="$FENNOWICK_ROOT/build"
 run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
+run_stage "install check" "$FENNOWICK_ROOT/scripts/check-install.sh" "$build_dir"
 
 export XDG_RUNTIME_DIR="$state_dir/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

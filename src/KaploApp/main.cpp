@@ -1,36 +1,72 @@
+#include "Models/Logging.h"
 #include "Views/KaploApp.h"
 #include "Views/MailPage.h"
 #include "Views/SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
-// Starts Fennowick, or hands the launch's links to the Fennowick that runs already.
-int main(int argc, char** argv)
-{
-    // The web engine of the mail view learns its schemes and shares its GL contexts only when told
-    // before the application object exists.
-    kaplo::registerMailViewSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Fennowick"));
-    QApplication::setApplicationName(QStringLiteral("Fennowick"));
-    QApplication::setApplicationVersion(QStringLiteral(FENNOWICK_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("fennowick"));
+namespace {
 
-    QCommandLineParser parser;
+void describeApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Fennowick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Fennowick"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FENNOWICK_VERSION));
+}
+
+const QCommandLineOption firstFrameOption(QStringLiteral("first-frame"),
+    QStringLiteral("Save the window's first complete frame as a PNG file, then quit."),
+    QStringLiteral("file"));
+
+void describeArguments(QCommandLineParser& parser)
+{
     parser.setApplicationDescription(QStringLiteral("Mail on a paper desk."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption firstFrame(QStringLiteral("first-frame"),
-        QStringLiteral("Save the window's first complete frame as a PNG file, then quit."),
-        QStringLiteral("file"));
-    parser.addOption(firstFrame);
-    parser.addPositionalArgument(
-        QStringLiteral("link"), QStringLiteral("fennowick: links to open"), QStringLiteral("[link...]"));
+    parser.addOption(firstFrameOption);
+    parser.addPositionalArgument(QStringLiteral("link"),
+        QStringLiteral("fennowick: links to open, mailto: links to write to"), QStringLiteral("[link...]"));
+}
+
+// Answers --help and --version under an application object without a display, so that they work on
+// a terminal or over ssh where no window can open. Everything else, including the options Qt takes
+// for the display, is read once the display is open.
+void answerInformationRequests(int argc, char** argv)
+{
+    QCoreApplication reader(argc, argv);
+    describeApplication();
+    QCommandLineParser parser;
+    describeArguments(parser);
+    static_cast<void>(parser.parse(QCoreApplication::arguments()));
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp();
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+}
+
+}  // namespace
+
+// Starts Fennowick, or hands the launch's links to the Fennowick that runs already.
+int main(int argc, char** argv)
+{
+    answerInformationRequests(argc, argv);
+    kaplo::RecentWarnings::install();
+
+    // The web engine of the mail view learns its schemes and shares its GL contexts only when told
+    // before the application object with a display exists.
+    kaplo::registerMailViewSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    describeApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("fennowick"));
+
+    QCommandLineParser parser;
+    describeArguments(parser);
     parser.process(application);
 
     const QList<QUrl> links = kaplo::incomingLinks(parser.positionalArguments());
@@ -48,9 +84,9 @@ int main(int argc, char** argv)
 
     kaplo::KaploApp app;
     QObject::connect(&instance, &kaplo::SingleInstance::activated, &app, &kaplo::KaploApp::activate);
-    if (parser.isSet(firstFrame)) {
+    if (parser.isSet(firstFrameOption)) {
         QObject::connect(
-            &app, &kaplo::KaploApp::firstFrameReady, &app, [&app, path = parser.value(firstFrame)] {
+            &app, &kaplo::KaploApp::firstFrameReady, &app, [&app, path = parser.value(firstFrameOption)] {
                 const bool saved = app.window().grab().save(path);
                 QCoreApplication::exit(saved ? 0 : 1);
             });

@@ -73,5 +73,27 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
     EXPECT_LT(frame.width(), 700);
 }
 
+// --help and --version answer where no window can open: no display, no platform chosen.
+TEST(FennowickProgramTest, HelpAndVersionAnswerWithoutADisplay)
+{
+    struct Row {
+        const char* argument;
+        const char* expected;
+    };
+    for (const Row& row : { Row { "--help", "mailto: links" }, Row { "--version", "Fennowick " } }) {
+        SCOPED_TRACE(row.argument);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            environment.remove(QLatin1String(name));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(FENNOWICK_APP_PATH), { QLatin1String(row.argument) });
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(program.readAllStandardOutput().contains(row.expected));
+    }
+}
+
 }  // namespace
 }  // namespace kaplo

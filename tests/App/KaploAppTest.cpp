@@ -3,6 +3,8 @@
 #include "IMAP/IMAPSyncService.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
+#include "Views/ComposeModel.h"
+#include "Views/ComposeView.h"
 #include "Views/MainMailWindow.h"
 #include "Views/MainWindowSheets.h"
 #include "Views/SingleInstance.h"
@@ -10,14 +12,18 @@
 #include "Views/WelcomeOnboardingSheet.h"
 #include "support/CacheFixtures.h"
 #include "support/DesktopFakes.h"
+#include "support/LoopbackPeer.h"
 #include "support/gui/Screenshots.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -57,8 +63,10 @@ struct AppUnderTest {
             : databasePath;
         setup.secretStore = [this](const QString& service) {
             secretServices.append(service);
-            return std::make_shared<InMemorySecretStore>();
+            secrets = std::make_shared<InMemorySecretStore>();
+            return secrets;
         };
+        setup.quit = [this] { ++quits; };
         setup.environment = [this] {
             MailStoreEnvironment environment;
             environment.settings = std::make_unique<QSettings>(
@@ -71,7 +79,20 @@ struct AppUnderTest {
 
     QTemporaryDir folder;
     test::RecordingDesktop desktop;
+    // Shows the window until its first frame, then closes the first-run welcome sheet.
+    bool showWithoutWelcome()
+    {
+        QSignalSpy firstFrame(app.get(), &KaploApp::firstFrameReady);
+        app->showWindow();
+        if (!firstFrame.wait(10000))
+            return false;
+        app->store()->setShowWelcomeSheet(false);
+        return QTest::qWaitFor([&] { return app->mainWindow()->sheets().currentSheet() == nullptr; }, 5000);
+    }
+
     QStringList secretServices;
+    std::shared_ptr<InMemorySecretStore> secrets;
+    int quits = 0;
     std::unique_ptr<KaploApp> app;
 };
 
@@ -220,10 +241,7 @@ TEST(KaploAppTest, ASecondLaunchRaisesTheWindowAndOpensItsInviteLink)
     SingleInstance running(socket, lock);
     ASSERT_EQ(running.claim({}), SingleInstance::Role::primary);
     QObject::connect(&running, &SingleInstance::activated, &app, &KaploApp::activate);
-    QSignalSpy firstFrame(&app, &KaploApp::firstFrameReady);
-    app.showWindow();
-    ASSERT_TRUE(firstFrame.wait(10000));
-    app.store()->setShowWelcomeSheet(false);
+    ASSERT_TRUE(subject.showWithoutWelcome());
     app.window().close();
 
     SingleInstance launch(socket, lock);
@@ -239,6 +257,123 @@ TEST(KaploAppTest, ASecondLaunchRaisesTheWindowAndOpensItsInviteLink)
     app.activate({ QUrl(QStringLiteral("mailto:someone@example.com?code=XYZ")) });
     EXPECT_EQ(app.store()->pendingInviteCode(), QStringLiteral("AB12CD"));
     EXPECT_FALSE(app.store()->showWelcomeSheet());
+}
+
+ComposeView* openComposer(const KaploApp& app)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* composer = qobject_cast<ComposeView*>(window); composer && composer->isVisible())
+            return composer;
+    const QList<ComposeView*> inside = app.window().findChildren<ComposeView*>();
+    for (ComposeView* composer : inside)
+        if (composer->isVisible())
+            return composer;
+    return nullptr;
+}
+
+// The desktop starts a second Fennowick for a mail link while one runs: the link reaches the running
+// one's composer, filled in, and the second process ends.
+TEST(KaploAppTest, ASecondProcessHandsItsMailLinkToTheRunningComposer)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    QTemporaryDir runtime;
+    SingleInstance running(runtime.filePath(QStringLiteral("fennowick.socket")));
+    ASSERT_EQ(running.claim({}), SingleInstance::Role::primary);
+    QObject::connect(&running, &SingleInstance::activated, &app, &KaploApp::activate);
+    app.store()->setAccounts({ fixtures::account(QUuid::createUuid()) });
+
+    QProcess launch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    launch.setProcessEnvironment(environment);
+    launch.setProcessChannelMode(QProcess::ForwardedChannels);
+    launch.start(QStringLiteral(FENNOWICK_APP_PATH),
+        { QStringLiteral(
+            "mailto:ann@example.com,bo@example.com?cc=cy@example.com&subject=Lunch%3F&body=At%20noon") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(launch.exitCode(), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openComposer(app) != nullptr; }, 10000));
+    const ComposeModel& composer = openComposer(app)->model();
+    EXPECT_EQ(composer.toText(), QStringLiteral("ann@example.com, bo@example.com"));
+    EXPECT_EQ(composer.ccText(), QStringLiteral("cy@example.com"));
+    EXPECT_EQ(composer.subject(), QStringLiteral("Lunch?"));
+    EXPECT_EQ(composer.bodyText(), QStringLiteral("At noon"));
+    EXPECT_TRUE(app.window().isVisible());
+    test::saveScreenshot(*openComposer(app), QStringLiteral("app-mailto-composer"));
+}
+
+// A mail link clicked anywhere in the program, such as in a message, opens our composer.
+TEST(KaploAppTest, AClickedMailLinkOpensOurComposer)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    EXPECT_TRUE(QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:ann@example.com?subject=Hello"))));
+    ASSERT_TRUE(app.store()->composerContext().has_value());
+    EXPECT_EQ(app.store()->composerContext()->linkFields()->subject, QStringLiteral("Hello"));
+}
+
+// The keys Linux users reach for: Ctrl+F goes to the search field, Alt and a menu's letter opens it.
+TEST(KaploAppTest, CtrlFGoesToTheSearchAndAltFOpensTheFileMenu)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    ASSERT_TRUE(subject.showWithoutWelcome());
+    app.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app.window()));
+    QLineEdit& search = app.mainWindow()->searchField();
+    search.setText(QStringLiteral("invoice"));
+    search.clearFocus();
+
+    QTest::keyClick(&app.window(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search.hasFocus(); }, 2000));
+    EXPECT_EQ(search.selectedText(), QStringLiteral("invoice"));
+
+    QMenu* file = app.window().menuBar()->actions().at(0)->menu();
+    QTest::keyClick(&app.window(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 2000));
+    test::saveScreenshot(app.window(), QStringLiteral("app-file-menu-by-mnemonic"));
+    file->close();
+}
+
+// Closing the last window quits at once, but not while a message is being sent: the window stays with
+// a notice until the send has ended.
+TEST(KaploAppTest, ClosingTheLastWindowQuitsOnceTheMessageBeingSentHasGone)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    ASSERT_TRUE(subject.showWithoutWelcome());
+    app.window().close();
+    EXPECT_EQ(subject.quits, 1);
+    EXPECT_FALSE(app.window().isVisible());
+
+    // A server that answers nothing until the test lets it hang up.
+    test::LoopbackPeer server([](test::LoopbackPeer::Socket& peer) { peer.waitForRelease(); });
+    IMAPAccount account = fixtures::account(QUuid::createUuid());
+    account.smtpHost = QStringLiteral("127.0.0.1");
+    account.smtpPort = server.port();
+    account.smtpSecurity = IMAPSecurityMode::plaintext;
+    subject.secrets->savePassword(QStringLiteral("secret"), account.id);
+    app.store()->setAccounts({ account });
+    app.showWindow();
+    QCoro::Task<> sending = app.store()->sendEmail(account,
+        { EmailAddress::make(std::nullopt, QStringLiteral("bea@example.com")) }, {}, {}, QStringLiteral("Hi"),
+        QStringLiteral("Body"), std::nullopt, std::nullopt, {}, {}, std::nullopt, std::nullopt, false);
+    ASSERT_TRUE(app.store()->isSendingMail());
+
+    app.window().close();
+    EXPECT_TRUE(app.window().isVisible());
+    ASSERT_NE(app.quitNotice(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(app.quitNotice()));
+    test::saveScreenshot(*app.quitNotice(), QStringLiteral("app-quit-waits-for-send"));
+    QTest::qWait(200);
+    EXPECT_EQ(subject.quits, 1);
+
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subject.quits == 2; }, 60000));
+    EXPECT_FALSE(app.window().isVisible());
+    EXPECT_EQ(app.quitNotice(), nullptr);
 }
 
 TEST(KaploAppTest, SettingsOpensOneWindow)

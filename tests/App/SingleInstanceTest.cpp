@@ -10,14 +10,15 @@
 namespace kaplo {
 namespace {
 
-TEST(SingleInstanceTest, OnlyFennowickLinksAreTakenFromTheArguments)
+TEST(SingleInstanceTest, OnlyFennowickAndMailLinksAreTakenFromTheArguments)
 {
-    const QList<QUrl> links = incomingLinks(
-        { QStringLiteral("FENNOWICK://join?code=ab12"), QStringLiteral("https://example.com/?code=1"),
-            QStringLiteral("--verbose"), QString(), QStringLiteral("fennowick:join?code=x") });
+    const QList<QUrl> links = incomingLinks({ QStringLiteral("FENNOWICK://join?code=ab12"),
+        QStringLiteral("https://example.com/?code=1"), QStringLiteral("--verbose"), QString(),
+        QStringLiteral("fennowick:join?code=x"), QStringLiteral("MAILTO:a@example.com?subject=Hi") });
     EXPECT_EQ(links,
         QList<QUrl>({ QUrl(QStringLiteral("FENNOWICK://join?code=ab12")),
-            QUrl(QStringLiteral("fennowick:join?code=x")) }));
+            QUrl(QStringLiteral("fennowick:join?code=x")),
+            QUrl(QStringLiteral("MAILTO:a@example.com?subject=Hi")) }));
 }
 
 // A second launch finds the first, hands it its invite link (another scheme goes nowhere) and ends.

@@ -48,6 +48,45 @@ TEST(ComposerAndLinksTest, ANewMessageIsSentFromTheActiveDesksFirstAccount)
     }
 }
 
+// A mail link opens a new message of its own, filled in from the link, from the account a new message
+// would use; a hostile link changes nothing but the banner.
+TEST(ComposerAndLinksTest, AMailLinkOpensTheComposerFilledInFromTheLink)
+{
+    MailStoreHarness harness;
+    MailStore& store = harness.store();
+    store.setAccounts({ fixtures::account(accountA), fixtures::account(accountB, "desk_2") });
+    store.setActiveDeskID(QStringLiteral("desk_2"));
+    QSignalSpy announced(&store, &MailStore::composerContextChanged);
+
+    store.handleIncomingURL(QUrl(QStringLiteral("mailto:a@example.com,b@example.com?cc=c@example.com&bcc=d@"
+                                                "example.com&subject=caf%C3%A9&body=Hi%0D%0Athere")));
+
+    ASSERT_TRUE(store.composerContext().has_value());
+    const MailStore::ComposerContext& context = *store.composerContext();
+    EXPECT_EQ(context.kind(), MailStore::ComposerContext::Kind::mailtoLink);
+    EXPECT_EQ(context.accountID(), accountB);
+    EXPECT_TRUE(context.id().startsWith(QStringLiteral("mailto::")));
+    EXPECT_EQ(context.draft(), nullptr);
+    const ComposeDraft& fields = *context.linkFields();
+    EXPECT_EQ(fields.toText, QStringLiteral("a@example.com, b@example.com"));
+    EXPECT_EQ(fields.ccText, QStringLiteral("c@example.com"));
+    EXPECT_EQ(fields.bccText, QStringLiteral("d@example.com"));
+    EXPECT_EQ(fields.subject, QStringLiteral("café"));
+    EXPECT_EQ(fields.bodyText, QStringLiteral("Hi\nthere"));
+    EXPECT_EQ(announced.size(), 1);
+
+    // Two links are two drafts.
+    const QString firstID = context.id();
+    store.handleIncomingURL(QUrl(QStringLiteral("mailto:a@example.com")));
+    EXPECT_NE(store.composerContext()->id(), firstID);
+
+    store.handleIncomingURL(
+        QUrl(QStringLiteral("mailto:x@example.com?subject=Hi%0D%0ABcc:%20evil@example.com")));
+    EXPECT_EQ(store.composerContext()->linkFields()->toText, QStringLiteral("a@example.com"));
+    EXPECT_EQ(store.bannerError(),
+        QStringLiteral("Mail link ignored: The mail link puts a line break in its \"subject\" field."));
+}
+
 TEST(ComposerAndLinksTest, ReplyReplyAllAndForwardCarryTheMessageAndAnnounceEveryTime)
 {
     MailStoreHarness harness;

@@ -49,8 +49,16 @@ public:
     }
 
     QList<Call> calls;
+    QStringList capabilities { QStringLiteral("body"), QStringLiteral("body-markup"),
+        QStringLiteral("actions") };
+    int capabilityQuestions = 0;
 
 public Q_SLOTS:
+    QStringList GetCapabilities()
+    {
+        ++capabilityQuestions;
+        return capabilities;
+    }
     uint Notify(const QString& appName, uint replacesID, const QString& /*icon*/, const QString& summary,
         const QString& body, const QStringList& actions, const QVariantMap& hints, int /*timeout*/)
     {
@@ -124,6 +132,24 @@ TEST_F(DesktopServicesTest, PostsANotificationAndOpensItsMessageOnClick)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(opened, QStringList { QStringLiteral("A::INBOX::7") });
+}
+
+// A service without "body-markup" shows the body as it stands: it gets the texts unescaped.
+TEST_F(DesktopServicesTest, AServiceWithoutMarkupGetsThePlainText)
+{
+    FakeNotificationService service(bus_.connect(QStringLiteral("service")));
+    service.capabilities = { QStringLiteral("body"), QStringLiteral("actions") };
+    ASSERT_TRUE(service.start());
+    const auto desktop = manager(std::make_shared<test::DesktopRecord>());
+    ASSERT_TRUE(serviceFound());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.capabilityQuestions > 0; }, 5000));
+    // The answer's way back through the bus.
+    QTest::qWait(200);
+
+    desktop->postNewMailNotification(QStringLiteral("A::INBOX::7"), QStringLiteral("Ann"),
+        QStringLiteral("Q3 <b>figures</b>"), QStringLiteral("Totals & notes"), 0, QStringLiteral("Glass"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.calls.size() == 1; }, 5000));
+    EXPECT_EQ(service.calls.first().body, QStringLiteral("Q3 <b>figures</b>\nTotals & notes"));
 }
 
 // The service starts after the application: the center learns of it from the bus.

@@ -2,6 +2,7 @@
 
 #include "State/MailStore.h"
 
+#include "Models/Logging.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 
@@ -122,6 +123,27 @@ TEST_F(DiagnosticsTest, ATeamSessionAndAccountsInEveryStateAreListedInAccountOrd
                        "state=Optional(KaploCore.SyncState.syncing(\"Checking mail\u2026\"))\n"
                        "- idle@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
                        "state=Optional(KaploCore.SyncState.idle)"));
+}
+
+// The warnings of the run follow the accounts, each on one line whatever it held; a quiet run's report
+// has no such section (see above).
+TEST_F(DiagnosticsTest, TheRecentWarningsFollowTheAccounts)
+{
+    RecentWarnings::install();
+    RecentWarnings::clear();
+    qCWarning(logSync) << "first";
+    for (int index = 0; index < RecentWarnings::capacity; ++index)
+        qCWarning(logIMAP).noquote() << "line" << index << "\nsecond line";
+    qCInfo(logIMAP) << "not a warning";
+
+    const QString report = store().exportDiagnosticsReport();
+    RecentWarnings::clear();
+    const qsizetype section = report.indexOf(QStringLiteral("\n\nRecent Warnings (50):\n"));
+    ASSERT_GT(section, report.indexOf(QStringLiteral("Accounts (0):")));
+    const QStringList lines = report.mid(section).trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(lines.at(1), QStringLiteral("- \"fennowick.imap: line 0 \\nsecond line\""));
+    EXPECT_EQ(lines.last(), QStringLiteral("- \"fennowick.imap: line 49 \\nsecond line\""));
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ TEST(BundleAssetsTest, BundledAnimationsDecodeOnceAndDrawTheirMiddleFrame)
     }
 }
 
+TEST(BundleAssetsTest, TheApplicationIconHasEveryRenderedSize)
+{
+    const QIcon icon = applicationIcon();
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 }) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+        EXPECT_FALSE(icon.pixmap(QSize(size, size)).toImage().pixelColor(size / 2, size / 2).alpha() == 0);
+    }
+    EXPECT_EQ(icon.availableSizes().size(), 7);
+}
+
 TEST(BundleAssetsTest, MissingOrBrokenFilesGiveNothing)
 {
     QTemporaryDir folder;

@@ -158,7 +158,7 @@ TEST_F(KaploMenuCommandsTest, MenuTreesFollowTheDesksAndAccounts)
         EXPECT_EQ(entries(commands->fileMenu()),
             QStringList({ "New Message… [Ctrl+N]" + off, "—", "Welcome && Team Setup…",
                 "Add Mail Account… [Ctrl+Shift+A]", "New Desk…", "Add Custom Tray…", "—",
-                "Sync All Accounts [Ctrl+Shift+R]" + off, "—", "Settings… [Ctrl+,]", "—", "Quit [Ctrl+Q]" }));
+                "Sync All Accounts [F5]" + off, "—", "Settings… [Ctrl+,]", "—", "Quit [Ctrl+Q]" }));
     }
     EXPECT_EQ(entries(commands->helpMenu()), QStringList({ "Check for Updates…", "About Fennowick" }));
     QStringList titles;
@@ -177,7 +177,7 @@ TEST_F(KaploMenuCommandsTest, ADeskNameWithAnAmpersandIsShownAsWritten)
 
 TEST_F(KaploMenuCommandsTest, MessageEntriesFollowTheOpenMessageAndTheUndoHistory)
 {
-    const QStringList allOff { "Reply [Ctrl+R] (off)", "Reply All [Ctrl+Alt+R] (off)",
+    const QStringList allOff { "Reply [Ctrl+R] (off)", "Reply All [Ctrl+Shift+R] (off)",
         "Forward [Ctrl+Shift+F] (off)", "—", "Action Required (off)", "Waiting On (off)",
         "Defer until Tomorrow (off)", "—", "File to Cabinet [Ctrl+Alt+E] (off)", "Return to Reception (off)",
         "Undo Last Move [Ctrl+Alt+Z] [Ctrl+Z] (off)", "Mark as Read [Ctrl+Shift+U] (off)",

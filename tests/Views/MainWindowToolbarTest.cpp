@@ -98,7 +98,7 @@ TEST_F(MainWindowToolbarTest, ButtonsFollowTheAccountsDraftsAndTheOpenMessage)
     }
     EXPECT_EQ(toolbar.fileOrRestore().toolTip(), QStringLiteral("Restore to Desk"));
     EXPECT_EQ(toolbar.readMark().toolTip(), QStringLiteral("Mark as Unread (Ctrl+Shift+U)"));
-    EXPECT_EQ(toolbar.sync().toolTip(), QStringLiteral("Check for New Mail (Ctrl+Shift+R)"));
+    EXPECT_EQ(toolbar.sync().toolTip(), QStringLiteral("Check for New Mail (F5)"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     test::saveScreenshot(window.toolbar().grab().toImage(), QStringLiteral("toolbar"));

@@ -1,6 +1,7 @@
 #include "Views/MotionPreference.h"
 
 #include <QDBusConnection>
+#include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
 

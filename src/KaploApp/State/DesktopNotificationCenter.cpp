@@ -12,11 +12,14 @@ const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultActionKey = QStringLiteral("default");
 
-// The body may hold the service's small markup language, so the texts are escaped; the summary is
-// plain text by the protocol.
-QString notificationBody(const NewMailNotification& notification)
+// A service with "body-markup" reads the body as its small markup language, so the texts are escaped
+// for it; any other shows the body as it stands. The summary is plain text by the protocol.
+QString notificationBody(const NewMailNotification& notification, bool serviceReadsMarkup)
 {
-    return notification.subtitle.toHtmlEscaped() + QLatin1Char('\n') + notification.snippet.toHtmlEscaped();
+    const auto text = [serviceReadsMarkup](const QString& plain) {
+        return serviceReadsMarkup ? plain.toHtmlEscaped() : plain;
+    };
+    return text(notification.subtitle) + QLatin1Char('\n') + text(notification.snippet);
 }
 
 }  // namespace
@@ -38,7 +41,10 @@ void DesktopNotificationCenter::learnWhetherTheServiceIsThere()
         return;
     auto* ownerWatcher
         = new QDBusServiceWatcher(serviceName, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(ownerWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { serviceRuns_ = true; });
+    connect(ownerWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        serviceRuns_ = true;
+        learnWhetherTheServiceReadsMarkup();
+    });
     connect(ownerWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { serviceRuns_ = false; });
 
     const auto askBus = [this](const QString& method, const QVariantList& arguments, auto onReply) {
@@ -58,6 +64,20 @@ void DesktopNotificationCenter::learnWhetherTheServiceIsThere()
     askBus(QStringLiteral("ListActivatableNames"), {}, [this](const QDBusPendingReply<QStringList>& reply) {
         serviceActivatable_ = !reply.isError() && reply.value().contains(serviceName);
     });
+    learnWhetherTheServiceReadsMarkup();
+}
+
+void DesktopNotificationCenter::learnWhetherTheServiceReadsMarkup()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        serviceName, objectPath, serviceName, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        const QDBusPendingReply<QStringList> reply = *finished;
+        if (!reply.isError())
+            serviceReadsMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
+        finished->deleteLater();
+    });
 }
 
 bool DesktopNotificationCenter::isAvailable()
@@ -75,7 +95,8 @@ void DesktopNotificationCenter::post(const NewMailNotification& notification)
         { QStringLiteral("suppress-sound"), true },
     };
     call << QStringLiteral("Fennowick") << idsByRequest_.value(notification.requestID, 0u)
-         << QStringLiteral("mail-unread") << notification.title << notificationBody(notification)
+         << QStringLiteral("mail-unread") << notification.title
+         << notificationBody(notification, serviceReadsMarkup_)
          << QStringList { defaultActionKey, QStringLiteral("Open") } << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

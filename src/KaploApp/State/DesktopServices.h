@@ -30,10 +30,15 @@ private Q_SLOTS:
 private:
     void remember(uint notificationID, const NewMailNotification& notification);
     void learnWhetherTheServiceIsThere();
+    // Asks the service's capabilities again whenever a service takes the name.
+    void learnWhetherTheServiceReadsMarkup();
 
     QDBusConnection bus_;
     bool serviceRuns_ = false;
     bool serviceActivatable_ = false;
+    // Until the service answers, the body is escaped: markup a service read by mistake could show
+    // more than the mail's text, escaping one that reads none only shows the escapes.
+    bool serviceReadsMarkup_ = true;
     // What the service's numbers stand for, until it reports the notification closed: the message to
     // open on a click, and the number a repost of the same request replaces.
     QHash<uint, NewMailNotification> posted_;

@@ -67,8 +67,15 @@ MailStore::ComposerContext MailStore::ComposerContext::resumeDraft(const Compose
     return { Kind::resumeDraft, draft };
 }
 
+MailStore::ComposerContext MailStore::ComposerContext::mailtoLink(const ComposeDraft& fields)
+{
+    return { Kind::mailtoLink, fields };
+}
+
 std::optional<QUuid> MailStore::ComposerContext::accountID() const
 {
+    if (const ComposeDraft* fields = linkFields())
+        return fields->accountID;
     const auto* accountID = std::get_if<std::optional<QUuid>>(&payload_);
     return accountID ? *accountID : std::nullopt;
 }
@@ -88,6 +95,8 @@ QString MailStore::ComposerContext::id() const
         return QStringLiteral("forward::") + message()->id();
     case Kind::resumeDraft:
         return draft()->id;
+    case Kind::mailtoLink:
+        return linkFields()->id;
     }
     Q_UNREACHABLE();
 }

@@ -241,24 +241,34 @@ public:
     // the same message finds the draft saved for it. It has no value equality.
     class ComposerContext {
     public:
-        enum class Kind { newMessage, reply, replyAll, forward, resumeDraft };
+        enum class Kind { newMessage, reply, replyAll, forward, resumeDraft, mailtoLink };
 
         [[nodiscard]] static ComposerContext newMessage(const std::optional<QUuid>& accountID);
         [[nodiscard]] static ComposerContext reply(const EmailMessage& message);
         [[nodiscard]] static ComposerContext replyAll(const EmailMessage& message);
         [[nodiscard]] static ComposerContext forward(const EmailMessage& message);
         [[nodiscard]] static ComposerContext resumeDraft(const ComposeDraft& draft);
+        // A new message whose fields (and account and draft identifier) a mail link filled in.
+        [[nodiscard]] static ComposerContext mailtoLink(const ComposeDraft& fields);
 
         [[nodiscard]] Kind kind() const { return kind_; }
-        // The account of `newMessage` (none when unchosen); none for the other cases.
+        // The account of `newMessage` and `mailtoLink` (none when unchosen); none for the other cases.
         [[nodiscard]] std::optional<QUuid> accountID() const;
         // The message of `reply`, `replyAll` and `forward`; null for the other cases.
         [[nodiscard]] const EmailMessage* message() const { return std::get_if<EmailMessage>(&payload_); }
         // The draft of `resumeDraft`; null for the other cases.
-        [[nodiscard]] const ComposeDraft* draft() const { return std::get_if<ComposeDraft>(&payload_); }
+        [[nodiscard]] const ComposeDraft* draft() const
+        {
+            return kind_ == Kind::resumeDraft ? std::get_if<ComposeDraft>(&payload_) : nullptr;
+        }
+        // The fields a mail link filled in, for `mailtoLink`; null for the other cases.
+        [[nodiscard]] const ComposeDraft* linkFields() const
+        {
+            return kind_ == Kind::mailtoLink ? std::get_if<ComposeDraft>(&payload_) : nullptr;
+        }
 
         // "new::" and the account's UUID (or "default"), "reply::", "replyAll::" or "forward::" and the
-        // message identifier, or the resumed draft's own identifier.
+        // message identifier, the resumed draft's own identifier, or "mailto::" and a fresh UUID.
         [[nodiscard]] QString id() const;
 
     private:
@@ -604,6 +614,10 @@ public:
     // message is sent by two flushes. An item a server refused for good (or whose delivery is unknown)
     // is named once in the banner and left alone by the run's later automatic flushes.
     QCoro::Task<> flushOutbox(OutboxFlush kind = OutboxFlush::automatic);
+    // Work that quitting waits for: a message being sent, and a flush of the outbox under way. Both
+    // announce their changes through workBeforeQuitChanged().
+    [[nodiscard]] bool isSendingMail() const { return sendsInFlight_ > 0; }
+    [[nodiscard]] bool isFlushingOutbox() const { return isFlushingOutbox_; }
     QCoro::Task<> deleteOutboxItem(OutboxItem item);
     // The composer's saved draft with exactly this identifier (a ComposerContext's id). Follows
     // `composeDrafts`.
@@ -640,7 +654,11 @@ public:
     void openNewMessage();
     void openReply(const EmailMessage& message, bool replyAll);
     void openForward(const EmailMessage& message);
-    // Reads a "fennowick:" invite link handed over by the desktop: a "code" item (trimmed, upper-cased)
+    // Opens the composer (and raises the window) for a "mailto:" link, from the account openNewMessage
+    // would choose; a link that cannot be taken changes nothing but the banner.
+    void openMailtoLink(const QUrl& url);
+    // Reads a "mailto:" link as openMailtoLink does. Reads a "fennowick:" invite link handed over by
+    // the desktop: a "code" item (trimmed, upper-cased)
     // becomes the pending invite and shows the welcome sheet, with the window raised. A "server" item
     // is taken only when the team client would speak to it (https, or http to this machine); any other
     // makes the link change nothing but the banner. A server other than the default or the last one
@@ -851,6 +869,7 @@ public:
     void setMicrosoftOAuthClientID(const QString& value);
 
 Q_SIGNALS:
+    void workBeforeQuitChanged();
     void desksChanged();
     void activeDeskIDChanged();
     void deskMembersChanged();
@@ -1033,6 +1052,7 @@ private:
     [[nodiscard]] std::optional<QString> sentFolderName(const QUuid& accountID) const;
     // One walk of the outbox for flushOutbox().
     QCoro::Task<> walkOutbox(OutboxFlush kind);
+    void setFlushingOutbox(bool flushing);
     // Replaces `outboxItems` with the cache's outbox; `fallback` when the cache fails.
     QCoro::Task<> reloadOutboxItems(std::optional<QList<OutboxItem>> fallback);
     // Writes a new or counted-up item and reloads `outboxItems`; the failure's message when the cache
@@ -1226,6 +1246,7 @@ private:
     bool reloadRequested_ { false };
     // A flush of the outbox is walking it; a flush asked for meanwhile is kept to run after it.
     bool isFlushingOutbox_ { false };
+    int sendsInFlight_ { 0 };
     std::optional<OutboxFlush> outboxFlushRequested_ {};
     // Outbox items a server refused for good in this run: automatic flushes leave them alone.
     QSet<QString> refusedOutboxItemIDs_ {};

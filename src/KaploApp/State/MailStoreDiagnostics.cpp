@@ -1,5 +1,7 @@
 #include "State/MailStore.h"
 
+#include "Models/Logging.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -115,6 +117,13 @@ QString MailStore::exportDiagnosticsReport() const
         const auto state = syncStates_.constFind(account.id);
         lines << accountLine(
             account, state == syncStates_.cend() ? std::nullopt : std::optional<SyncState>(*state));
+    }
+    // Only a run that had warnings adds their section, so that the report of a quiet run keeps its form.
+    const QStringList warnings = RecentWarnings::lines();
+    if (!warnings.isEmpty()) {
+        lines << QString() << QStringLiteral("Recent Warnings (%1):").arg(warnings.size());
+        for (const QString& warning : warnings)
+            lines << QStringLiteral("- ") + quoted(warning);
     }
     return lines.join(u'\n');
 }

@@ -1,5 +1,8 @@
 #include "State/MailStore.h"
 
+#include "MIME/MailtoLink.h"
+#include "Models/JsonCoding.h"
+#include "Models/Logging.h"
 #include "State/Preferences.h"
 #include "Sync/TeamSyncClient.h"
 
@@ -16,6 +19,27 @@ namespace kaplo {
 namespace {
 
 const QString inviteScheme = QStringLiteral("fennowick");
+const QString mailtoScheme = QStringLiteral("mailto");
+
+// The active desk's first account, else the first account, else none.
+std::optional<QUuid> accountForNewMessage(const QList<IMAPAccount>& accounts, const QString& activeDeskID)
+{
+    const auto onActiveDesk = std::find_if(accounts.cbegin(), accounts.cend(),
+        [&](const IMAPAccount& account) { return account.deskID == activeDeskID; });
+    if (onActiveDesk != accounts.cend())
+        return onActiveDesk->id;
+    if (!accounts.isEmpty())
+        return accounts.first().id;
+    return std::nullopt;
+}
+
+QString recipientsText(const QList<EmailAddress>& addresses)
+{
+    QStringList texts;
+    for (const EmailAddress& address : addresses)
+        texts.append(address.formatted());
+    return texts.join(QStringLiteral(", "));
+}
 
 // The value of the first query item named exactly `name`, trimmed; none when there is no such item or
 // it carries no value.
@@ -40,14 +64,30 @@ QUrl teamServerIdentity(const QString& serverURL)
 
 void MailStore::openNewMessage()
 {
-    const auto onActiveDesk = std::find_if(accounts_.cbegin(), accounts_.cend(),
-        [this](const IMAPAccount& account) { return account.deskID == activeDeskID_; });
-    std::optional<QUuid> accountID;
-    if (onActiveDesk != accounts_.cend())
-        accountID = onActiveDesk->id;
-    else if (!accounts_.isEmpty())
-        accountID = accounts_.first().id;
-    setComposerContext(ComposerContext::newMessage(accountID));
+    setComposerContext(ComposerContext::newMessage(accountForNewMessage(accounts_, activeDeskID_)));
+}
+
+void MailStore::openMailtoLink(const QUrl& url)
+{
+    MailtoLink link;
+    try {
+        link = parseMailtoLink(url);
+    } catch (const MailtoLinkError& refused) {
+        qCWarning(logViews).noquote() << "A mail link was refused:" << refused.userMessage();
+        setBannerError(QStringLiteral("Mail link ignored: ") + refused.userMessage());
+        return;
+    }
+    ComposeDraft fields;
+    fields.id = QStringLiteral("mailto::") + json::uuidText(QUuid::createUuid());
+    fields.accountID = accountForNewMessage(accounts_, activeDeskID_);
+    fields.toText = recipientsText(link.to);
+    fields.ccText = recipientsText(link.cc);
+    fields.bccText = recipientsText(link.bcc);
+    fields.subject = link.subject;
+    fields.bodyText = link.body;
+    setComposerContext(ComposerContext::mailtoLink(fields));
+    if (raiseWindow_)
+        raiseWindow_();
 }
 
 void MailStore::openReply(const EmailMessage& message, bool replyAll)
@@ -62,6 +102,10 @@ void MailStore::openForward(const EmailMessage& message)
 
 void MailStore::handleIncomingURL(const QUrl& url)
 {
+    if (url.scheme().toLower() == mailtoScheme) {
+        openMailtoLink(url);
+        return;
+    }
     if (url.scheme().isEmpty() || url.scheme().toLower() != inviteScheme)
         return;
     const QList<std::pair<QString, QString>> items

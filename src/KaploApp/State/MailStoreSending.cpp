@@ -9,6 +9,7 @@
 #include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -112,6 +113,14 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
     bool markOriginalWaitingOn)
 {
     const QPointer self(this);
+    ++sendsInFlight_;
+    Q_EMIT workBeforeQuitChanged();
+    const auto sendEnded = qScopeGuard([self] {
+        if (!self)
+            return;
+        --self->sendsInFlight_;
+        Q_EMIT self->workBeforeQuitChanged();
+    });
     OutgoingMessageDraft draft;
     draft.from = EmailAddress::make(
         account.displayName.isEmpty() ? std::nullopt : std::optional<QString>(account.displayName),
@@ -207,7 +216,7 @@ QCoro::Task<> MailStore::flushOutbox(OutboxFlush kind)
             outboxFlushRequested_ = kind;
         co_return;
     }
-    isFlushingOutbox_ = true;
+    setFlushingOutbox(true);
     std::optional<OutboxFlush> next = kind;
     while (next) {
         outboxFlushRequested_.reset();
@@ -217,7 +226,13 @@ QCoro::Task<> MailStore::flushOutbox(OutboxFlush kind)
             co_return;
         next = outboxFlushRequested_;
     }
-    isFlushingOutbox_ = false;
+    setFlushingOutbox(false);
+}
+
+void MailStore::setFlushingOutbox(bool flushing)
+{
+    isFlushingOutbox_ = flushing;
+    Q_EMIT workBeforeQuitChanged();
 }
 
 QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)

@@ -1,6 +1,7 @@
 #include "State/MailStore.h"
 
 #include "IMAP/IMAPSyncService.h"
+#include "Models/Logging.h"
 #include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
@@ -164,6 +165,9 @@ QString MailStore::knownInboxName(const QUuid& accountID) const
 
 void MailStore::setSyncState(const QUuid& accountID, const SyncState& state)
 {
+    if (state.kind() == SyncState::Kind::error && syncStates_.value(accountID) != state)
+        qCWarning(logSync).noquote() << "Account" << accountID.toString(QUuid::WithoutBraces)
+                                     << "failed to sync:" << state.text();
     SyncStates states = syncStates_;
     states.insert(accountID, state);
     setSyncStates(states);

@@ -152,4 +152,12 @@ QImage renderLottieFrame(rlottie::Animation& animation, std::size_t frame, int p
     return image;
 }
 
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/icons/fennowick-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 }  // namespace kaplo

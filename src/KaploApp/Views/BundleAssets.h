@@ -2,6 +2,7 @@
 
 #include "Models/JsonCoding.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -72,5 +73,9 @@ template <> QList<KaploLottieAsset> allCases<KaploLottieAsset>();
 
 // A frame of an animation scaled into a square image of `pixelSize`.
 [[nodiscard]] QImage renderLottieFrame(rlottie::Animation& animation, std::size_t frame, int pixelSize);
+
+// The application's own icon, at each size it is rendered in ("icons/fennowick-SIZE.png"), for its
+// windows; the installed copies in the desktop's icon theme serve the launcher.
+[[nodiscard]] QIcon applicationIcon();
 
 }  // namespace kaplo

@@ -259,6 +259,9 @@ void ComposeModel::populateInitialFields()
         setSelectedAccountID(context_.accountID() ? context_.accountID() : firstAccount);
     } else if (kind == Kind::resumeDraft) {
         setSelectedAccountID(context_.draft()->accountID ? context_.draft()->accountID : firstAccount);
+    } else if (kind == Kind::mailtoLink) {
+        setSelectedAccountID(context_.accountID() ? context_.accountID() : firstAccount);
+        fillFields(*context_.linkFields());
     } else {
         const EmailMessage& message = *context_.message();
         setSelectedAccountID(message.accountID);
@@ -310,6 +313,12 @@ void ComposeModel::populateInitialFields()
 
 void ComposeModel::applyDraft(const ComposeDraft& draft)
 {
+    fillFields(draft);
+    setDraftFlags(true, hasAutosavedOnce_);
+}
+
+void ComposeModel::fillFields(const ComposeDraft& draft)
+{
     if (draft.accountID)
         setSelectedAccountID(draft.accountID);
     setToText(draft.toText);
@@ -321,7 +330,6 @@ void ComposeModel::applyDraft(const ComposeDraft& draft)
     setBodyText(draft.bodyText);
     if (draft.signatureID)
         chooseSignature(draft.signatureID);
-    setDraftFlags(true, hasAutosavedOnce_);
 }
 
 QString ComposeModel::originalBodyText(const EmailMessage& message)

@@ -135,6 +135,8 @@ signals:
 private:
     void accountChanged();
     void applyDraft(const ComposeDraft& draft);
+    // The draft's account, recipients, subject, body and signature, without marking it restored.
+    void fillFields(const ComposeDraft& draft);
     void setIsSending(bool sending);
     void setErrorMessage(const std::optional<QString>& message);
     void setDraftFlags(bool restored, bool autosaved);

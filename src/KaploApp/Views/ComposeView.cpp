@@ -187,6 +187,7 @@ QString ComposeView::titleFor(const MailStore::ComposerContext& context)
     using Kind = MailStore::ComposerContext::Kind;
     switch (context.kind()) {
     case Kind::newMessage:
+    case Kind::mailtoLink:
         return QStringLiteral("New Message");
     case Kind::reply:
         return QStringLiteral("Reply");

@@ -1,17 +1,21 @@
 #include "Views/KaploApp.h"
 
 #include "IMAP/IMAPSyncService.h"
+#include "Models/Logging.h"
 #include "Models/MailError.h"
 #include "State/Preferences.h"
 #include "State/UpdateChecker.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
+#include "Views/BundleAssets.h"
+#include "Views/DesktopColorScheme.h"
 #include "Views/KaploMenuCommands.h"
 #include "Views/MainMailWindow.h"
 #include "Views/SettingsView.h"
 #include "Views/StartupErrorView.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QKeySequence>
 #include <QLayout>
@@ -19,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,23 +34,37 @@ namespace kaplo {
 namespace {
 
 const QString keychainService = QStringLiteral("com.fennowick.mail.imap");
+const QString mailtoScheme = QStringLiteral("mailto");
 
 }  // namespace
 
 KaploApp::KaploApp(KaploAppSetup setup, QObject* parent)
     : QObject(parent)
 {
-    // Closing the window leaves the process and its state running; only Quit ends it.
+    // Quitting waits for work Qt does not know of, so the application decides when its last window
+    // has closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setWindowIcon(applicationIcon());
+    new DesktopColorScheme(QString::fromLatin1(PortalSetting::portalService),
+        QString::fromLatin1(PortalSetting::portalPath), this);
+    m_quit = setup.quit ? std::move(setup.quit) : [] { QCoreApplication::quit(); };
     assemble(std::move(setup));
-    if (m_store)
+    if (m_store) {
         buildMainWindow();
-    else
+        QDesktopServices::setUrlHandler(mailtoScheme, this, "openMailtoLink");
+        connect(m_store.get(), &MailStore::workBeforeQuitChanged, this, &KaploApp::continueQuit);
+    } else {
         buildStartupErrorWindow();
+    }
+    m_window->installEventFilter(this);
 }
 
 KaploApp::~KaploApp()
 {
+    if (m_store)
+        QDesktopServices::unsetUrlHandler(mailtoScheme);
+    if (m_settingsWindow)
+        m_settingsWindow->disconnect(this);
     delete m_settingsWindow;
 }
 
@@ -63,10 +82,12 @@ void KaploApp::assemble(KaploAppSetup setup)
         m_database = std::make_shared<MailDatabase>(path, cacheOptions);
     } catch (const MailError& error) {
         m_startupError = error.userMessage();
-        return;
     } catch (const std::exception& error) {
         // The cache's folder could not be made.
         m_startupError = QString::fromLocal8Bit(error.what());
+    }
+    if (m_startupError) {
+        qCCritical(logViews).noquote() << "Fennowick starts without its mail cache:" << *m_startupError;
         return;
     }
     m_secrets = setup.secretStore ? setup.secretStore(keychainService)
@@ -98,7 +119,7 @@ void KaploApp::buildMainWindow()
     m_window = std::move(window);
     ApplicationCommands application;
     application.openSettings = [this] { openSettings(); };
-    application.quit = [] { QCoreApplication::quit(); };
+    application.quit = [this] { requestQuit(); };
     application.showAbout = [this] { showAbout(); };
     application.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
     new KaploMenuCommands(*m_store, *m_window->menuBar(), std::move(application));
@@ -141,16 +162,87 @@ void KaploApp::activate(const QList<QUrl>& links)
         m_store->handleIncomingURL(link);
 }
 
+void KaploApp::openMailtoLink(const QUrl& link)
+{
+    showWindow();
+    m_store->openMailtoLink(link);
+}
+
 void KaploApp::openSettings()
 {
     if (!m_settingsWindow) {
         SettingsServices services;
         services.raiseMainWindow = [this] { showWindow(); };
         m_settingsWindow = new SettingsWindow(m_store.get(), std::move(services));
+        // The settings window closed last: the program quits as the main window's closing would.
+        connect(m_settingsWindow, &QObject::destroyed, this, [this] {
+            if (!m_window->isVisible())
+                requestQuit();
+        });
     }
     m_settingsWindow->show();
     m_settingsWindow->raise();
     m_settingsWindow->activateWindow();
+}
+
+bool KaploApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window.get() || event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    if (m_settingsWindow && m_settingsWindow->isVisible())
+        return false;
+    requestQuit();
+    if (isSendingMail()) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+void KaploApp::requestQuit()
+{
+    m_quitRequested = true;
+    continueQuit();
+}
+
+void KaploApp::continueQuit()
+{
+    if (!m_quitRequested)
+        return;
+    if (isSendingMail()) {
+        showQuitNotice();
+        return;
+    }
+    delete m_quitNotice;
+    if (m_settingsWindow)
+        m_settingsWindow->hide();
+    m_window->hide();
+    if (m_store && m_store->isFlushingOutbox())
+        return;
+    m_quitRequested = false;
+    qCInfo(logViews) << "Quitting";
+    m_quit();
+}
+
+bool KaploApp::isSendingMail() const
+{
+    return m_store && m_store->isSendingMail();
+}
+
+void KaploApp::showQuitNotice()
+{
+    if (m_quitNotice)
+        return;
+    auto* notice
+        = new QProgressDialog(QStringLiteral("Fennowick quits once the message being sent is on its way."),
+            QString(), 0, 0, m_window.get());
+    notice->setObjectName(QStringLiteral("quitNotice"));
+    notice->setWindowTitle(QStringLiteral("Sending"));
+    notice->setCancelButton(nullptr);
+    notice->setMinimumDuration(0);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->show();
+    m_quitNotice = notice;
 }
 
 void KaploApp::showAbout()

@@ -32,6 +32,8 @@ struct KaploAppSetup {
     // The store's settings and desktop services; the application fills in opening a link and raising
     // the window itself.
     std::function<MailStoreEnvironment()> environment {};
+    // Ends the program's event loop; none means QCoreApplication::quit.
+    std::function<void()> quit {};
 };
 
 // The application: it opens the mail cache, then builds the secret store, the sync service and the
@@ -39,8 +41,10 @@ struct KaploAppSetup {
 // builds nothing else and its window shows only the start-up error. The outcome holds for the life of
 // the process: there is no retry.
 //
-// The process outlives its window: closing the window hides it, and a later launch (see
-// SingleInstance) shows it again. Only Quit ends the process.
+// Closing the last window quits, as Quit does, once the work that must not be cut off has ended: a
+// message being sent (the window stays, with a notice, until it is out) and a flush of the outbox
+// under way. Open composers save their drafts as they go, and the cache's queue completes every
+// write before the store is destroyed.
 class KaploApp final : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +68,18 @@ public:
     void activate(const QList<QUrl>& links);
     void openSettings();
     void showAbout();
+    // Quits as soon as no message is being sent and no flush of the outbox runs.
+    void requestQuit();
+    // Shown while quitting waits for a message being sent; null otherwise.
+    [[nodiscard]] QWidget* quitNotice() const { return m_quitNotice; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public Q_SLOTS:
+    // The desktop's handler of "mailto:" links inside the program: a mail link clicked in a message
+    // or anywhere else opens our composer, not another mail program.
+    void openMailtoLink(const QUrl& link);
 
 Q_SIGNALS:
     // The window's first complete frame is on screen: the main window's first view is loaded, or the
@@ -74,6 +90,9 @@ private:
     void assemble(KaploAppSetup setup);
     void buildMainWindow();
     void buildStartupErrorWindow();
+    void continueQuit();
+    void showQuitNotice();
+    [[nodiscard]] bool isSendingMail() const;
 
     std::shared_ptr<MailDatabase> m_database;
     std::shared_ptr<SecretStoring> m_secrets;
@@ -83,7 +102,10 @@ private:
     // Destroyed before the store it shows.
     std::unique_ptr<QMainWindow> m_window;
     QPointer<QWidget> m_settingsWindow;
+    QPointer<QWidget> m_quitNotice;
+    std::function<void()> m_quit;
     bool m_shownOnce = false;
+    bool m_quitRequested = false;
 };
 
 }  // namespace kaplo

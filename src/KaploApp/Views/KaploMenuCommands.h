@@ -16,19 +16,22 @@ class QMenuBar;
 namespace kaplo {
 
 // The keys of the menu commands, Linux style: the platform's command key is Ctrl, its option and
-// control keys are Alt. The toolbar's tooltips name the same keys.
+// control keys are Alt, and where that would clash with what Linux mail programs taught their users,
+// their keys win: F5 syncs, Ctrl+Shift+R replies to all, Ctrl+F goes to the search field. The
+// toolbar's tooltips name the same keys.
 namespace commandKeys {
 inline const QKeySequence newMessage { Qt::CTRL | Qt::Key_N };
 inline const QKeySequence addMailAccount { Qt::CTRL | Qt::SHIFT | Qt::Key_A };
-inline const QKeySequence syncAllAccounts { Qt::CTRL | Qt::SHIFT | Qt::Key_R };
+inline const QKeySequence syncAllAccounts { Qt::Key_F5 };
 inline const QKeySequence settings { Qt::CTRL | Qt::Key_Comma };
+inline const QKeySequence search { Qt::CTRL | Qt::Key_F };
 inline const QKeySequence quit { Qt::CTRL | Qt::Key_Q };
 inline const QKeySequence reception { Qt::CTRL | Qt::Key_1 };
 inline const QKeySequence myDeskOverview { Qt::CTRL | Qt::Key_2 };
 inline const QKeySequence filingCabinet { Qt::CTRL | Qt::Key_3 };
 inline const QKeySequence endDayReview { Qt::CTRL | Qt::SHIFT | Qt::Key_D };
 inline const QKeySequence reply { Qt::CTRL | Qt::Key_R };
-inline const QKeySequence replyAll { Qt::CTRL | Qt::ALT | Qt::Key_R };
+inline const QKeySequence replyAll { Qt::CTRL | Qt::SHIFT | Qt::Key_R };
 inline const QKeySequence forward { Qt::CTRL | Qt::SHIFT | Qt::Key_F };
 inline const QKeySequence fileToCabinet { Qt::CTRL | Qt::ALT | Qt::Key_E };
 inline const QKeySequence undoLastMove { Qt::CTRL | Qt::ALT | Qt::Key_Z };

@@ -3,6 +3,7 @@
 #include "Views/AttachmentFiles.h"
 #include "Views/CelebrationAndUndoBanners.h"
 #include "Views/DeskSwitcherHeader.h"
+#include "Views/KaploMenuCommands.h"
 #include "Views/LineLimitedLabel.h"
 #include "Views/MailViewServices.h"
 #include "Views/MainWindowSheets.h"
@@ -16,6 +17,7 @@
 #include "Views/SymbolImages.h"
 #include "Views/Theme.h"
 
+#include <QAction>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QFrame>
@@ -187,9 +189,17 @@ void MainMailWindow::buildToolbar()
     m_searchField->addAction(
         symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()), QLineEdit::LeadingPosition);
     m_searchField->setFixedWidth(260);
+    m_searchField->setToolTip(helpWithShortcut(QStringLiteral("Search correspondence"), commandKeys::search));
     connect(m_searchField, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_store.setSearchText(text); });
     m_toolbar->addWidget(m_searchField);
+    auto* goToSearch = new QAction(QStringLiteral("Search"), this);
+    goToSearch->setShortcut(commandKeys::search);
+    connect(goToSearch, &QAction::triggered, this, [this] {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    });
+    addAction(goToSearch);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 }
 

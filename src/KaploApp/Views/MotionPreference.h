@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDBusVariant>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -15,9 +15,6 @@ class MotionPreference final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr auto portalService = "org.freedesktop.portal.Desktop";
-    static constexpr auto portalPath = "/org/freedesktop/portal/desktop";
-
     // The application's preference, reading the desktop portal.
     static MotionPreference& instance();
 
@@ -30,9 +27,6 @@ public:
 
 signals:
     void reduceMotionChanged(bool reduceMotion);
-
-private slots:
-    void onSettingChanged(const QString& settingsNamespace, const QString& key, const QDBusVariant& value);
 
 private:
     void setDesktopValue(const QVariant& enableAnimations);

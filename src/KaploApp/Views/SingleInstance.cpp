@@ -20,9 +20,11 @@ constexpr int writeTimeoutMs = 2000;
 // A launch hands over a few links; anything longer is not from Fennowick and is dropped.
 constexpr qint64 maximumMessageBytes = 64 * 1024;
 
-bool isFennowickLink(const QUrl& url)
+// Invite links of our own scheme, and mail links, which the desktop hands to its mail program.
+bool isIncomingLink(const QUrl& url)
 {
-    return url.scheme().compare(QLatin1String("fennowick"), Qt::CaseInsensitive) == 0;
+    return url.scheme().compare(QLatin1String("fennowick"), Qt::CaseInsensitive) == 0
+        || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ QList<QUrl> incomingLinks(const QStringList& arguments)
     QList<QUrl> links;
     for (const QString& argument : arguments) {
         const QUrl url(argument, QUrl::StrictMode);
-        if (url.isValid() && isFennowickLink(url))
+        if (url.isValid() && isIncomingLink(url))
             links.append(url);
     }
     return links;
@@ -134,7 +136,7 @@ void SingleInstance::receive(QLocalSocket* socket)
         QList<QUrl> links;
         for (const QByteArray& line : received->split('\n')) {
             const QUrl url = QUrl::fromEncoded(line.trimmed(), QUrl::StrictMode);
-            if (url.isValid() && isFennowickLink(url))
+            if (url.isValid() && isIncomingLink(url))
                 links.append(url);
         }
         Q_EMIT activated(links);

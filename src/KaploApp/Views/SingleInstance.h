@@ -14,13 +14,13 @@ class QLocalSocket;
 
 namespace kaplo {
 
-// The links among a program's arguments that Fennowick handles: those of the "fennowick" scheme,
-// whatever its case.
+// The links among a program's arguments that Fennowick handles: those of the "fennowick" and
+// "mailto" schemes, whatever their case.
 [[nodiscard]] QList<QUrl> incomingLinks(const QStringList& arguments);
 
-// One running Fennowick per data folder. The desktop starts the program again to open an invite link
-// or when the user launches it while it runs; that second process hands its links to the first one,
-// which brings its window to the front, and ends.
+// One running Fennowick per data folder. The desktop starts the program again to open an invite or
+// mail link or when the user launches it while it runs; that second process hands its links to the
+// first one, which brings its window to the front, and ends.
 //
 // The server is a local socket in the user's private runtime folder (mode 0700). What makes an
 // instance the one is a lock file in the data folder that holds the mail cache: two instances with

@@ -1,5 +1,6 @@
 #include "Auth/OAuth2Coordinator.h"
 
+#include "Models/Logging.h"
 #include "Models/SyncError.h"
 #include "Networking/HttpExchange.h"
 #include "Storage/KeychainStore.h"
@@ -450,6 +451,7 @@ OAuthTokenBundle OAuth2Coordinator::performTokenRequest(
             clientID,
         };
     }
+    qCWarning(logAuth) << "The token request to" << endpoint.host() << "failed with status" << status;
     throw OAuth2Error::tokenExchangeFailed(tokenFailureText(decoded, status));
 }
 
@@ -481,6 +483,7 @@ QString OAuth2Coordinator::validAccessToken(const IMAPAccount& account, SecretSt
     if (!renewed.refreshToken)
         renewed.refreshToken = stored->refreshToken;
     secrets.saveOAuthTokens(renewed, account.id);
+    qCDebug(logAuth) << "Renewed the access token of account" << account.id;
     return renewed.accessToken;
 }
 

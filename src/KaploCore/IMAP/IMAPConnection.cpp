@@ -2,6 +2,7 @@
 
 #include "Auth/OAuth2Provider.h"
 #include "IMAP/IMAPError.h"
+#include "Models/Logging.h"
 
 #include <QStringList>
 
@@ -44,15 +45,22 @@ IMAPConnection::~IMAPConnection() = default;
 void IMAPConnection::connectAndAuthenticate(
     const QString& username, const QString& password, MailAuthMethod authMethod)
 {
-    transport_ = transportFactory_(host_, port_, security_);
-    streamBuffer_ = IMAPStreamBuffer();
-    transport_->connect(kConnectTimeoutSeconds);
-    readGreeting();
-    if (security_ == IMAPSecurityMode::starttls)
-        startTLS();
-    else if (capabilities_.isEmpty())
-        refreshCapabilities();
-    signIn(username, password, authMethod);
+    qCDebug(logIMAP) << "Connecting to" << host_ << "port" << port_;
+    try {
+        transport_ = transportFactory_(host_, port_, security_);
+        streamBuffer_ = IMAPStreamBuffer();
+        transport_->connect(kConnectTimeoutSeconds);
+        readGreeting();
+        if (security_ == IMAPSecurityMode::starttls)
+            startTLS();
+        else if (capabilities_.isEmpty())
+            refreshCapabilities();
+        signIn(username, password, authMethod);
+    } catch (const MailError& error) {
+        qCWarning(logIMAP).noquote() << "Signing in at" << host_ << "failed:" << error.userMessage();
+        throw;
+    }
+    qCDebug(logIMAP) << "Signed in at" << host_;
 }
 
 void IMAPConnection::readGreeting()

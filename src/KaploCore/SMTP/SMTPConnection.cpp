@@ -1,6 +1,7 @@
 #include "SMTP/SMTPConnection.h"
 
 #include "Auth/OAuth2Provider.h"
+#include "Models/Logging.h"
 #include "SMTP/MIMEBuilder.h"
 
 #include <QRegularExpression>
@@ -92,6 +93,18 @@ SMTPConnection::~SMTPConnection()
 
 void SMTPConnection::connectAndAuthenticate(
     const QString& username, const QString& password, MailAuthMethod authMethod)
+{
+    qCDebug(logSMTP) << "Connecting to" << host_ << "port" << port_;
+    try {
+        signIn(username, password, authMethod);
+    } catch (const MailError& error) {
+        qCWarning(logSMTP).noquote() << "Signing in at" << host_ << "failed:" << error.userMessage();
+        throw;
+    }
+    qCDebug(logSMTP) << "Signed in at" << host_;
+}
+
+void SMTPConnection::signIn(const QString& username, const QString& password, MailAuthMethod authMethod)
 {
     transport_ = transportFactory_(host_, port_, security_);
     readBuffer_.clear();
@@ -188,8 +201,10 @@ void SMTPConnection::sendMessage(
     transport_->send(stuffed);
     const Reply accepted = readMessageReply(rawMIMEData.size());
     if (accepted.code != 250) {
+        qCWarning(logSMTP) << host_ << "refused a message with code" << accepted.code;
         throw SMTPError::commandRejected(accepted.code, accepted.text);
     }
+    qCInfo(logSMTP) << "A message of" << rawMIMEData.size() << "bytes went out through" << host_;
 }
 
 void SMTPConnection::disconnect() noexcept

@@ -63,6 +63,7 @@ private:
         QStringList lines;
     };
 
+    void signIn(const QString& username, const QString& password, MailAuthMethod authMethod);
     void signInWithPassword(const QString& username, const QString& password);
     void signInWithLogin(const QString& username, const QString& password);
     void introduce();

@@ -1,5 +1,6 @@
 #include "Storage/MailDatabase.h"
 
+#include "Models/Logging.h"
 #include "Storage/SQLiteConnection_p.h"
 
 #include <QElapsedTimer>
@@ -550,8 +551,9 @@ void compactIfWorthwhile(
         return;
     const qint64 neededBytes = 2 * (fileBytes - freeBytes) + 64 * megabyte;
     if (freeDiskSpace(QFileInfo(databasePath).absolutePath()).value_or(0) < neededBytes) {
-        qInfo("The mail cache keeps %lld MB free inside its file after the update: new mail fills that "
-              "space before the file grows again. Making the file smaller needs %lld MB free on its disk.",
+        qCInfo(logCache,
+            "The mail cache keeps %lld MB free inside its file after the update: new mail fills that "
+            "space before the file grows again. Making the file smaller needs %lld MB free on its disk.",
             freeBytes / megabyte, neededBytes / megabyte);
         return;
     }
@@ -562,7 +564,7 @@ void compactIfWorthwhile(
         connection.copyFrom(copyPath);
         connection.exec("PRAGMA wal_checkpoint(TRUNCATE);");
     } catch (const MailDatabaseError& error) {
-        qWarning("The mail cache could not be made smaller: %s", qUtf8Printable(error.detail()));
+        qCWarning(logCache, "The mail cache could not be made smaller: %s", qUtf8Printable(error.detail()));
     }
     QFile::remove(copyPath);
 }
@@ -650,7 +652,14 @@ MailDatabase::MailDatabase(const QString& databasePath, MailDatabaseOptions opti
 {
     if (!options.freeDiskSpace)
         options.freeDiskSpace = fileSystemFreeSpace;
-    openAndMigrate(databasePath, options);
+    try {
+        openAndMigrate(databasePath, options);
+    } catch (const MailDatabaseError& error) {
+        qCCritical(logCache).noquote()
+            << "The mail cache at" << databasePath << "could not be opened:" << error.detail();
+        throw;
+    }
+    qCDebug(logCache) << "Opened the mail cache at" << databasePath;
 }
 
 MailDatabase::~MailDatabase() = default;
@@ -765,8 +774,8 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
         if (observer)
             observer(progress);
         else
-            qInfo("Updating the mail cache: step %d of %d, %s (%.0f s)", progress.step, progress.steps,
-                qUtf8Printable(progress.description), progress.elapsedSeconds);
+            qCInfo(logCache, "Updating the mail cache: step %d of %d, %s (%.0f s)", progress.step,
+                progress.steps, qUtf8Printable(progress.description), progress.elapsedSeconds);
     };
     connection.setProgressHandler([&] { report(false); });
     for (const SchemaUpgrade* upgrade : std::as_const(pending)) {

@@ -1,6 +1,7 @@
 #include "Sync/TeamSyncClient.h"
 
 #include "Models/JsonCoding.h"
+#include "Models/Logging.h"
 #include "Networking/HttpExchange.h"
 
 #include <QEventLoop>
@@ -364,6 +365,7 @@ QJsonObject TeamSyncClient::send(const QString& serverURL, const QString& path, 
     const int statusCode = reply.status.value_or(0);
     if (statusCode >= 200 && statusCode <= 299)
         return json::requireObject(json::parse(reply.body));
+    qCWarning(logTeam) << method << path << "at the team server ended with status" << statusCode;
     const std::optional<QString> errorText = serverErrorText(reply.body);
     throw TeamSyncError::serverError(
         statusCode, errorText.value_or(QStringLiteral("Team server error (%1)").arg(statusCode)));
