@@ -286,6 +286,7 @@ TEST_F(ReaderPaneTest, OpeningACachedMessageShowsNeitherAnEmptyPlaceholderNorThe
     letter.textBody.reset();
     letter.htmlBody = QStringLiteral("<p>LETTER-BODY</p>");
     letter.isRead = true;
+    harness.database().saveAccount(account);
     harness.database().upsertMessages({ letter }, CorrespondenceEnvironment::reception);
     EmailMessage row = letter;
     row.htmlBody.reset();
@@ -301,8 +302,8 @@ TEST_F(ReaderPaneTest, OpeningACachedMessageShowsNeitherAnEmptyPlaceholderNorThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 10000));
     EXPECT_FALSE(pagesShown.contains(QStringLiteral("emptyBody"))) << pagesShown.join(u' ').toStdString();
     EXPECT_FALSE(pagesShown.contains(QStringLiteral("loadingBody"))) << pagesShown.join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store().isLoadingDetail(); }, 10000));
     EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
-    EXPECT_FALSE(store().isLoadingDetail());
 }
 
 }  // namespace
