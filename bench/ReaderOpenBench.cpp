@@ -347,39 +347,45 @@ ReaderOnScreen& readerOnScreen()
     return *shared;
 }
 
-void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
+// One kind of message beside its peer, interleaved: after the warm-up, each iteration times the
+// opening of one of `ours` and then, untimed, of one of the peer's. Says whether every body painted;
+// the figures are reported when it did.
+bool openBesidePeer(benchmark::State& state, const QStringList& ours, const QStringList& peer,
+    bool peerIsHTML, const std::string& peerName)
 {
     ReaderOnScreen& screen = readerOnScreen();
     int next = 0;
     for (; next < warmUps; ++next) {
-        const std::optional<double> html = screen.open(screen.htmlIDs.at(next), true);
-        const std::optional<double> plain = screen.open(screen.plainTextIDs.at(next), false);
-        if (!html || !plain) {
-            state.SkipWithError(html ? "no plain-text body painted within 10 s during the warm-up"
-                                     : "no HTML body painted within 10 s during the warm-up");
-            return;
+        if (!screen.open(ours.at(next), true) || !screen.open(peer.at(next), peerIsHTML)) {
+            state.SkipWithError("no body painted within 10 s during the warm-up");
+            return false;
         }
     }
     screen.htmlStages = {};
-    std::vector<double> htmlTimes;
-    std::vector<double> plainTimes;
+    std::vector<double> ourTimes;
+    std::vector<double> peerTimes;
     for (auto _ : state) {
-        const std::optional<double> html = screen.open(screen.htmlIDs.at(next), true);
+        const std::optional<double> ourTime = screen.open(ours.at(next), true);
         state.PauseTiming();
-        const std::optional<double> plain = screen.open(screen.plainTextIDs.at(next), false);
+        const std::optional<double> peerTime = screen.open(peer.at(next), peerIsHTML);
         ++next;
         state.ResumeTiming();
-        if (!html || !plain) {
-            state.SkipWithError(
-                html ? "no plain-text body painted within 10 s" : "no HTML body painted within 10 s");
-            break;
+        if (!ourTime || !peerTime) {
+            state.SkipWithError("no body painted within 10 s");
+            return false;
         }
-        recordIteration(state, htmlTimes, *html);
-        plainTimes.push_back(*plain);
+        recordIteration(state, ourTimes, *ourTime);
+        peerTimes.push_back(*peerTime);
     }
-    if (htmlTimes.empty())
+    reportBesidePeer(state, ourTimes, peerTimes, peerName);
+    return true;
+}
+
+void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
+{
+    ReaderOnScreen& screen = readerOnScreen();
+    if (!openBesidePeer(state, screen.htmlIDs, screen.plainTextIDs, false, "plain"))
         return;
-    reportBesidePeer(state, htmlTimes, plainTimes, "plain");
     state.counters["body_held_median_ms"] = median(screen.htmlStages.bodyHeld);
     state.counters["load_started_median_ms"] = median(screen.htmlStages.loadStarted);
     state.counters["load_finished_median_ms"] = median(screen.htmlStages.loadFinished);
@@ -391,32 +397,7 @@ BENCHMARK(BM_RowClickToHTMLBodyPainted)->UseManualTime()->Unit(benchmark::kMilli
 void BM_RowClickToBlockedNewsletterPainted(benchmark::State& state)
 {
     ReaderOnScreen& screen = readerOnScreen();
-    int next = 0;
-    for (; next < warmUps; ++next) {
-        if (!screen.open(screen.blockedNewsletterIDs.at(next), true)
-            || !screen.open(screen.cleanNewsletterIDs.at(next), true)) {
-            state.SkipWithError("no newsletter painted within 10 s during the warm-up");
-            return;
-        }
-    }
-    screen.htmlStages = {};
-    std::vector<double> blockedTimes;
-    std::vector<double> cleanTimes;
-    for (auto _ : state) {
-        const std::optional<double> blocked = screen.open(screen.blockedNewsletterIDs.at(next), true);
-        state.PauseTiming();
-        const std::optional<double> clean = screen.open(screen.cleanNewsletterIDs.at(next), true);
-        ++next;
-        state.ResumeTiming();
-        if (!blocked || !clean) {
-            state.SkipWithError("no newsletter painted within 10 s");
-            break;
-        }
-        recordIteration(state, blockedTimes, *blocked);
-        cleanTimes.push_back(*clean);
-    }
-    if (!blockedTimes.empty())
-        reportBesidePeer(state, blockedTimes, cleanTimes, "no_remote");
+    openBesidePeer(state, screen.blockedNewsletterIDs, screen.cleanNewsletterIDs, true, "no_remote");
 }
 BENCHMARK(BM_RowClickToBlockedNewsletterPainted)
     ->UseManualTime()
