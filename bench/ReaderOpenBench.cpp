@@ -12,7 +12,11 @@
 // frames_before_load_end). Also reported, for HTML: when the reader held the body, and when the page
 // started and finished loading it.
 //
-// Goal: HTML median under 100 ms, of 20.
+// Goal: HTML median under 100 ms, of 20, and at most twice the plain-text peer's.
+//
+// A second benchmark opens a newsletter of about 500 KB whose 697 images are remote, and so blocked,
+// beside the same newsletter without remote references (its images have no source): goal at most
+// 1.5 times the peer's median. Run both in a Release build.
 #include "BenchMain.h"
 #include "StoreOverCache.h"
 #include "Timing.h"
@@ -51,6 +55,11 @@ constexpr int samples = 20;
 constexpr int warmUps = 2;
 // Plain-text messages added to the cache: more than the run clicks, as some land outside the list.
 constexpr int plainTextCount = 3 * (samples + warmUps);
+// Newsletters of each kind added to the cache, for the same reason.
+constexpr int newsletterCount = 3 * (samples + warmUps);
+constexpr int newsletterImages = 697;
+const QString blockedNewsletterSubject = QStringLiteral("Weekly digest with remote images");
+const QString cleanNewsletterSubject = QStringLiteral("Weekly digest");
 constexpr int paintTimeoutMs = 10'000;
 // How long a paint may follow the end of a page's load before the frame painted during the load counts.
 constexpr int lateFrameWaitMs = 1'000;
@@ -69,6 +78,54 @@ void addPlainTextMessages(GeneratedCache& cache)
     for (quint32 index = 0; index < plainTextCount; ++index) {
         EmailMessage message = cache.generator.message(cache.size - index, incoming);
         message.htmlBody.reset();
+        message.attachments.clear();
+        message.hasAttachments = false;
+        message.isRead = true;
+        message.flags = { QStringLiteral("\\Seen") };
+        message.date = message.date.addSecs(150);
+        message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
+        message.workflow.environment = CorrespondenceEnvironment::cabinet;
+        messages.append(message);
+    }
+    cache.database->upsertMessages(messages, CorrespondenceEnvironment::cabinet);
+}
+
+// A newsletter as they come: a centred table of stories, each an image of its own above some
+// paragraphs, about 500 KB in all. With `remoteImages` false the images have no source at all.
+QString newsletterHTML(int issue, bool remoteImages)
+{
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>td{font:14px "
+                                  "sans-serif;padding:8px}</style></head><body><table width=\"600\" "
+                                  "align=\"center\" cellpadding=\"0\" cellspacing=\"0\">");
+    const QString story = QStringLiteral(
+        "Our correspondents report on the week's markets, the new season's books and the long weekend's "
+        "weather, with a word from readers who wrote in about last issue's crossword and a reminder "
+        "that the spring meeting moves to the main hall. ");
+    for (int image = 0; image < newsletterImages; ++image) {
+        const QString source = remoteImages
+            ? QStringLiteral(" src=\"https://cdn.newsletter-example.com/%1/story-%2.jpg\"")
+                  .arg(issue)
+                  .arg(image)
+            : QString();
+        html += QStringLiteral("<tr><td><img%1 width=\"600\" height=\"320\" alt=\"Story %2\"></td></tr>"
+                               "<tr><td><p>%3</p></td></tr>")
+                    .arg(source)
+                    .arg(image)
+                    .arg(story + story.left(120));
+    }
+    return html + QStringLiteral("</table></body></html>");
+}
+
+// Newsletters of both kinds among the newest messages, in the same folder as the plain-text ones.
+void addNewsletters(GeneratedCache& cache)
+{
+    QList<EmailMessage> messages;
+    for (quint32 index = 0; index < 2 * newsletterCount; ++index) {
+        const bool remote = index % 2 == 0;
+        EmailMessage message = cache.generator.message(cache.size - plainTextCount - index, incoming);
+        message.subject = remote ? blockedNewsletterSubject : cleanNewsletterSubject;
+        message.textBody.reset();
+        message.htmlBody = newsletterHTML(int(index), remote);
         message.attachments.clear();
         message.hasAttachments = false;
         message.isRead = true;
@@ -143,6 +200,7 @@ struct ReaderOnScreen : StoreOverCache {
         : StoreOverCache(messageCount)
     {
         addPlainTextMessages(generatedCache(messageCount));
+        addNewsletters(generatedCache(messageCount));
         // The reader loads a message's body through its account.
         store->setAccounts(database->loadAccounts());
         store->setWorkspaces(database->loadWorkspaces());
@@ -166,9 +224,16 @@ struct ReaderOnScreen : StoreOverCache {
         for (const EmailMessage& message : store->messages()) {
             if (!message.isRead)
                 continue;
-            (message.folderName == incoming ? plainTextIDs : htmlIDs).append(message.id());
+            if (message.subject == blockedNewsletterSubject)
+                blockedNewsletterIDs.append(message.id());
+            else if (message.subject == cleanNewsletterSubject)
+                cleanNewsletterIDs.append(message.id());
+            else
+                (message.folderName == incoming ? plainTextIDs : htmlIDs).append(message.id());
         }
-        if (std::min(plainTextIDs.size(), htmlIDs.size()) < samples + warmUps)
+        if (std::min({ plainTextIDs.size(), htmlIDs.size(), blockedNewsletterIDs.size(),
+                cleanNewsletterIDs.size() })
+            < samples + warmUps)
             qFatal("Too few messages of each kind listed.");
         QTest::qWait(300);
     }
@@ -261,6 +326,8 @@ struct ReaderOnScreen : StoreOverCache {
     MessageDetailView* reader = nullptr;
     QStringList htmlIDs;
     QStringList plainTextIDs;
+    QStringList blockedNewsletterIDs;
+    QStringList cleanNewsletterIDs;
     // Of the HTML openings since the last reset, in milliseconds after the click.
     struct Stages {
         std::vector<double> bodyHeld;
@@ -273,46 +340,69 @@ struct ReaderOnScreen : StoreOverCache {
 // Made on first use, ended before the application object.
 std::unique_ptr<ReaderOnScreen> shared;
 
-void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
+ReaderOnScreen& readerOnScreen()
 {
-    shared = std::make_unique<ReaderOnScreen>();
-    ReaderOnScreen& screen = *shared;
+    if (!shared)
+        shared = std::make_unique<ReaderOnScreen>();
+    return *shared;
+}
+
+// One kind of message beside its peer, interleaved: after the warm-up, each iteration times the
+// opening of one of `ours` and then, untimed, of one of the peer's. Says whether every body painted;
+// the figures are reported when it did.
+bool openBesidePeer(benchmark::State& state, const QStringList& ours, const QStringList& peer,
+    bool peerIsHTML, const std::string& peerName)
+{
+    ReaderOnScreen& screen = readerOnScreen();
     int next = 0;
     for (; next < warmUps; ++next) {
-        const std::optional<double> html = screen.open(screen.htmlIDs.at(next), true);
-        const std::optional<double> plain = screen.open(screen.plainTextIDs.at(next), false);
-        if (!html || !plain) {
-            state.SkipWithError(html ? "no plain-text body painted within 10 s during the warm-up"
-                                     : "no HTML body painted within 10 s during the warm-up");
-            return;
+        if (!screen.open(ours.at(next), true) || !screen.open(peer.at(next), peerIsHTML)) {
+            state.SkipWithError("no body painted within 10 s during the warm-up");
+            return false;
         }
     }
     screen.htmlStages = {};
-    std::vector<double> htmlTimes;
-    std::vector<double> plainTimes;
+    std::vector<double> ourTimes;
+    std::vector<double> peerTimes;
     for (auto _ : state) {
-        const std::optional<double> html = screen.open(screen.htmlIDs.at(next), true);
+        const std::optional<double> ourTime = screen.open(ours.at(next), true);
         state.PauseTiming();
-        const std::optional<double> plain = screen.open(screen.plainTextIDs.at(next), false);
+        const std::optional<double> peerTime = screen.open(peer.at(next), peerIsHTML);
         ++next;
         state.ResumeTiming();
-        if (!html || !plain) {
-            state.SkipWithError(
-                html ? "no plain-text body painted within 10 s" : "no HTML body painted within 10 s");
-            break;
+        if (!ourTime || !peerTime) {
+            state.SkipWithError("no body painted within 10 s");
+            return false;
         }
-        recordIteration(state, htmlTimes, *html);
-        plainTimes.push_back(*plain);
+        recordIteration(state, ourTimes, *ourTime);
+        peerTimes.push_back(*peerTime);
     }
-    if (htmlTimes.empty())
+    reportBesidePeer(state, ourTimes, peerTimes, peerName);
+    return true;
+}
+
+void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
+{
+    ReaderOnScreen& screen = readerOnScreen();
+    if (!openBesidePeer(state, screen.htmlIDs, screen.plainTextIDs, false, "plain"))
         return;
-    reportBesidePeer(state, htmlTimes, plainTimes, "plain");
     state.counters["body_held_median_ms"] = median(screen.htmlStages.bodyHeld);
     state.counters["load_started_median_ms"] = median(screen.htmlStages.loadStarted);
     state.counters["load_finished_median_ms"] = median(screen.htmlStages.loadFinished);
     state.counters["frames_before_load_end"] = screen.htmlStages.framesBeforeLoadEnd;
 }
 BENCHMARK(BM_RowClickToHTMLBodyPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(samples);
+
+// The newsletter whose images are blocked, beside the same one without remote references (the peer).
+void BM_RowClickToBlockedNewsletterPainted(benchmark::State& state)
+{
+    ReaderOnScreen& screen = readerOnScreen();
+    openBesidePeer(state, screen.blockedNewsletterIDs, screen.cleanNewsletterIDs, true, "no_remote");
+}
+BENCHMARK(BM_RowClickToBlockedNewsletterPainted)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(samples);
 
 }  // namespace
 

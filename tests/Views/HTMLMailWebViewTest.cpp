@@ -126,5 +126,46 @@ TEST(HTMLMailWebViewTest, OnlyWebAndMailAddressesLeaveTheApp)
     }
 }
 
+TEST(HTMLMailWebViewTest, TheUsersOwnMachineAndNetworkAreLocalWhateverTheSpelling)
+{
+    struct Row {
+        const char* url;
+        bool local;
+    };
+    const Row rows[] = {
+        { "http://127.0.0.1:631/printers", true },
+        { "http://127.8.9.10/", true },
+        { "http://[::1]/", true },
+        { "http://[0:0:0:0:0:0:0:1]/", true },
+        { "http://10.20.30.40/router", true },
+        { "http://172.16.0.1/", true },
+        { "http://172.31.255.254/", true },
+        { "http://192.168.1.1/admin", true },
+        { "http://169.254.169.254/latest/meta-data", true },
+        { "http://[fe80::1]/", true },
+        { "http://[fd12:3456::1]/", true },
+        { "http://[::ffff:127.0.0.1]/", true },
+        { "http://[::ffff:192.168.0.1]/", true },
+        { "http://0.0.0.0:8080/", true },
+        { "http://[::]/", true },
+        { "http://localhost:8080/", true },
+        { "http://LOCALHOST./", true },
+        { "http://admin.localhost/", true },
+        { "http://printer.local/", true },
+        { "http://nas.LOCAL./", true },
+        { "http://198.18.0.1/", false },
+        { "http://172.32.0.1/", false },
+        { "http://192.169.0.1/", false },
+        { "http://[2001:db8::1]/", false },
+        { "https://news.example.com/pixel.gif", false },
+        { "https://localhost.example.com/", false },
+        { "https://local.example.com/", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.url);
+        EXPECT_EQ(isLocalNetworkAddress(QUrl(QString::fromLatin1(row.url))), row.local);
+    }
+}
+
 }  // namespace
 }  // namespace kaplo

@@ -91,7 +91,7 @@ std::optional<ParsedRequest> takeRequest(const QByteArray& buffer)
     return parsed;
 }
 
-QByteArray responseHead(const ScriptedHttpResponse& response)
+QByteArray responseHead(const ScriptedHttpResponse& response, bool keepAlive)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status)
         + (response.status == 200 ? " OK" : " Scripted") + "\r\n";
@@ -101,7 +101,7 @@ QByteArray responseHead(const ScriptedHttpResponse& response)
         head += "Transfer-Encoding: chunked\r\n";
     else
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    head += "Connection: close\r\n\r\n";
+    head += keepAlive && !response.streamed ? "\r\n" : "Connection: close\r\n\r\n";
     return head;
 }
 
@@ -126,6 +126,7 @@ public:
     QList<Stream> streams;
     quint16 port = 0;
     bool listening = false;
+    bool keepAlive = false;
 
     void start(const QHostAddress& address)
     {
@@ -169,12 +170,15 @@ public:
 private:
     QTcpServer* server_ = nullptr;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    QHash<QTcpSocket*, int> connectionNumbers_;
+    int connectionsAccepted_ = 0;
 
     void acceptConnections()
     {
         while (QTcpSocket* socket = server_->nextPendingConnection()) {
             socket->setParent(this);
             buffers_.insert(socket, {});
+            connectionNumbers_.insert(socket, connectionsAccepted_++);
             QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
         }
@@ -183,6 +187,7 @@ private:
     void forget(QTcpSocket* socket)
     {
         buffers_.remove(socket);
+        connectionNumbers_.remove(socket);
         {
             std::lock_guard lock(mutex);
             for (Stream& stream : streams) {
@@ -198,8 +203,9 @@ private:
     {
         QByteArray& buffer = buffers_[socket];
         buffer += socket->readAll();
-        while (const std::optional<ParsedRequest> parsed = takeRequest(buffer)) {
+        while (std::optional<ParsedRequest> parsed = takeRequest(buffer)) {
             buffer.remove(0, parsed->consumedBytes);
+            parsed->request.connection = connectionNumbers_.value(socket);
             answer(socket, parsed->request);
         }
     }
@@ -207,8 +213,10 @@ private:
     void answer(QTcpSocket* socket, const RecordedHttpRequest& request)
     {
         ScriptedHttpResponse response;
+        bool keepOpen = false;
         {
             std::lock_guard lock(mutex);
+            keepOpen = keepAlive;
             requests.append(request);
             if (const auto route = routes.constFind(request.method + ' ' + request.target);
                 route != routes.cend()) {
@@ -220,14 +228,15 @@ private:
                 queued.pop_front();
             }
         }
-        socket->write(responseHead(response));
+        socket->write(responseHead(response, keepOpen));
         if (response.streamed) {
             socket->flush();
             std::lock_guard lock(mutex);
             streams.append({ socket, false });
         } else {
             socket->write(response.body);
-            socket->disconnectFromHost();
+            if (!keepOpen)
+                socket->disconnectFromHost();
         }
         changed.notify_all();
     }
@@ -285,6 +294,12 @@ void LocalHttpServer::setDefaultResponse(const ScriptedHttpResponse& response)
 {
     std::lock_guard lock(worker_->mutex);
     worker_->defaultResponse = response;
+}
+
+void LocalHttpServer::setKeepAlive(bool keepAlive)
+{
+    std::lock_guard lock(worker_->mutex);
+    worker_->keepAlive = keepAlive;
 }
 
 QList<RecordedHttpRequest> LocalHttpServer::requests() const

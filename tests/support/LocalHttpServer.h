@@ -17,12 +17,14 @@ namespace kaplo::test {
 using HttpHeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
 // One request as it reached the server: the method, the request target exactly as it stood on the
-// request line (percent escapes untouched), the header lines in order and the body bytes.
+// request line (percent escapes untouched), the header lines in order, the body bytes and the number of
+// the connection it came on (from 0, in the order the server accepted them).
 struct RecordedHttpRequest {
     QByteArray method;
     QByteArray target;
     HttpHeaderList headers;
     QByteArray body;
+    int connection = -1;
 
     // Header names compare without regard to letter case, as HTTP defines them.
     [[nodiscard]] bool hasHeader(const QByteArray& name) const;
@@ -33,7 +35,8 @@ struct RecordedHttpRequest {
 
 // What the server answers to one request. A streamed reply sends its head with chunked transfer
 // encoding and then stays open: the test writes its chunks and ends or drops it (see the stream calls
-// of LocalHttpServer). Every other reply is sent whole and its connection is closed.
+// of LocalHttpServer). Every other reply is sent whole and its connection is closed, unless the server
+// keeps connections alive.
 struct ScriptedHttpResponse {
     int status = 200;
     QByteArray body;
@@ -66,6 +69,8 @@ public:
     // routed anew; for a client that asks several places at once.
     void route(const QByteArray& method, const QByteArray& target, const ScriptedHttpResponse& response);
     void setDefaultResponse(const ScriptedHttpResponse& response);
+    // Whole replies leave their connection open for the client's next request, as most web servers do.
+    void setKeepAlive(bool keepAlive);
 
     [[nodiscard]] QList<RecordedHttpRequest> requests() const;
     [[nodiscard]] RecordedHttpRequest lastRequest() const;

@@ -383,6 +383,11 @@ void MailStore::setIsLoadingBody(bool value)
     assign(isLoadingBody_, value, &MailStore::isLoadingBodyChanged);
 }
 
+void MailStore::setIsLoadingDetail(bool value)
+{
+    assign(isLoadingDetail_, value, &MailStore::isLoadingDetailChanged);
+}
+
 void MailStore::setSyncStates(const SyncStates& value)
 {
     assign(syncStates_, value, &MailStore::syncStatesChanged);

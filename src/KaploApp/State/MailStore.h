@@ -158,6 +158,8 @@ class MailStore final : public QObject {
     Q_PROPERTY(QList<EmailMessage> selectedThreadMessages READ selectedThreadMessages WRITE
             setSelectedThreadMessages NOTIFY selectedThreadMessagesChanged)
     Q_PROPERTY(bool isLoadingBody READ isLoadingBody WRITE setIsLoadingBody NOTIFY isLoadingBodyChanged)
+    Q_PROPERTY(
+        bool isLoadingDetail READ isLoadingDetail WRITE setIsLoadingDetail NOTIFY isLoadingDetailChanged)
     Q_PROPERTY(SyncStates syncStates READ syncStates WRITE setSyncStates NOTIFY syncStatesChanged)
     Q_PROPERTY(
         bool hasOlderInInbox READ hasOlderInInbox WRITE setHasOlderInInbox NOTIFY hasOlderInInboxChanged)
@@ -739,6 +741,7 @@ public:
         return selectedThreadMessages_;
     }
     [[nodiscard]] bool isLoadingBody() const { return isLoadingBody_; }
+    [[nodiscard]] bool isLoadingDetail() const { return isLoadingDetail_; }
     [[nodiscard]] const SyncStates& syncStates() const { return syncStates_; }
     [[nodiscard]] bool hasOlderInInbox() const { return hasOlderInInbox_; }
     [[nodiscard]] bool isLoadingOlder() const { return isLoadingOlder_; }
@@ -827,6 +830,7 @@ public:
     void setSelectedMessageDetail(const std::optional<EmailMessage>& value);
     void setSelectedThreadMessages(const QList<EmailMessage>& value);
     void setIsLoadingBody(bool value);
+    void setIsLoadingDetail(bool value);
     void setSyncStates(const SyncStates& value);
     void setHasOlderInInbox(bool value);
     void setIsLoadingOlder(bool value);
@@ -900,6 +904,7 @@ Q_SIGNALS:
     void selectedMessageDetailChanged();
     void selectedThreadMessagesChanged();
     void isLoadingBodyChanged();
+    void isLoadingDetailChanged();
     void syncStatesChanged();
     void hasOlderInInboxChanged();
     void isLoadingOlderChanged();
@@ -1194,6 +1199,8 @@ private:
         selectedMessageDetail_ {};  // the message in the reader, with its body once loaded
     QList<EmailMessage> selectedThreadMessages_ {};  // the selected message's thread
     bool isLoadingBody_ { false };  // a full body is being fetched
+    // The reader holds the list row of a message whose cached body and thread are being read.
+    bool isLoadingDetail_ { false };
     SyncStates syncStates_ {};  // each account's sync indicator
     bool hasOlderInInbox_ { false };  // the server holds older inbox messages than the cache
     bool isLoadingOlder_ { false };  // older inbox messages are being loaded

@@ -30,6 +30,7 @@ std::optional<IMAPAccount> MailStore::account(const QUuid& id) const
 void MailStore::selectMessage(const std::optional<QString>& id)
 {
     setSelectedMessageID(id);
+    setIsLoadingDetail(false);
     if (!id) {
         setSelectedMessageIDs({});
         setSelectedMessageDetail(std::nullopt);
@@ -43,6 +44,8 @@ void MailStore::selectMessage(const std::optional<QString>& id)
         setSelectedMessageDetail(std::nullopt);
         return;
     }
+    // Told before the row shows, so that the reader waits for the body instead of calling it empty.
+    setIsLoadingDetail(messages_.at(row).bodyLoaded && account(messages_.at(row).accountID).has_value());
     setSelectedMessageDetail(messages_.at(row));
     loadFullDetailAndMarkRead(messages_.at(row));
 }
@@ -66,6 +69,8 @@ QCoro::Task<> MailStore::loadFullDetailAndMarkRead(EmailMessage message)
             if (!self)
                 co_return;
         }
+        if (selectedMessageID_ == message.id())
+            setIsLoadingDetail(false);
     } else {
         setIsLoadingBody(true);
         const auto fullCall = onService([account = *owner, message](IMAPSyncService& service) {

@@ -43,12 +43,13 @@ qsizetype indexOfHeadEndTag(QStringView html)
 HTMLMailWebView::HTMLMailWebView(
     std::shared_ptr<UrlOpener> urlOpener, std::shared_ptr<DialogService> dialogs, QWidget* parent)
     : QWebEngineView(parent)
+    , urlOpener_(std::move(urlOpener))
     , dialogs_(std::move(dialogs))
-    , page_(new MailPage(std::move(urlOpener), this))
+    , pages_(new QObject(this))
+    , blockedPage_(new MailPage(urlOpener_, pages_))
 {
-    setPage(page_);
+    follow(blockedPage_);
     setAcceptDrops(false);
-    connect(page_, &MailPage::remoteContentBlocked, this, &HTMLMailWebView::remoteContentBlocked);
 }
 
 HTMLMailWebView::~HTMLMailWebView() = default;
@@ -95,12 +96,15 @@ void HTMLMailWebView::recordRequestCounters(qint64 printRequestID, qint64 pdfExp
 void HTMLMailWebView::loadContent(const Description& description)
 {
     const quint64 load = ++loadsStarted_;
-    const auto prepare = [html = description.html, style = readerStyleBlock(palette()),
-                             allow = description.allowRemoteImages, parts = description.inlineParts] {
+    const bool allow = description.allowRemoteImages;
+    QString style = readerStyleBlock(palette());
+    if (!allow)
+        style += blockedImagesStyleBlock();
+    const auto prepare = [html = description.html, style, allow, parts = description.inlineParts] {
         return prepareMailDocument(wrapHTML(html, style), allow, parts);
     };
     if (description.html.size() <= largestMailPreparedInWindow) {
-        page_->loadDocument(prepare());
+        showDocument(prepare());
         return;
     }
     // Copying and encoding megabytes would hold up the window: a worker prepares the page, which
@@ -109,9 +113,33 @@ void HTMLMailWebView::loadContent(const Description& description)
     connect(preparing, &QFutureWatcherBase::finished, this, [this, preparing, load] {
         preparing->deleteLater();
         if (load == loadsStarted_)
-            page_->loadDocument(preparing->result());
+            showDocument(preparing->result());
     });
     preparing->setFuture(QtConcurrent::run(prepare));
+}
+
+void HTMLMailWebView::showDocument(MailDocument document)
+{
+    // A message allowed remote content gets a new page, and what the previous one loaded goes with it.
+    // Later: the previous page may be the one whose signal led here.
+    if (remotePage_)
+        std::exchange(remotePage_, nullptr)->deleteLater();
+    MailPage* target = blockedPage_;
+    if (document.allowRemoteContent) {
+        remotePage_ = MailPage::withOwnProfile(urlOpener_, pages_);
+        target = remotePage_;
+    }
+    follow(target);
+    target->loadDocument(std::move(document));
+}
+
+void HTMLMailWebView::follow(MailPage* page)
+{
+    if (this->page() == page)
+        return;
+    setPage(page);
+    connect(page, &MailPage::remoteContentBlocked, this, &HTMLMailWebView::remoteContentBlocked,
+        Qt::UniqueConnection);
 }
 
 void HTMLMailWebView::startCapture()
@@ -160,7 +188,7 @@ QString HTMLMailWebView::readerStyleBlock(const QPalette& palette)
                           "html, body {\n"
                           "    margin: 0;\n"
                           "    padding: 0;\n"
-                          "    background: transparent;\n"
+                          "    background-color: transparent;\n"
                           "    color: %1;\n"
                           "    font-family: system-ui, sans-serif;\n"
                           "    font-size: 13.5px;\n"
@@ -196,6 +224,20 @@ QString HTMLMailWebView::readerStyleBlock(const QPalette& palette)
                           "</style>")
         .arg(hexColor(palette.color(QPalette::Active, QPalette::Text)),
             hexColor(palette.color(QPalette::Active, QPalette::Link)));
+}
+
+QString HTMLMailWebView::blockedImagesStyleBlock()
+{
+    // Every image but the message's own inline parts: a blocked one may also come through srcset or a
+    // base address.
+    return QStringLiteral("<style>\n"
+                          "img:not([src^=\"cid:\" i]):not([src^=\"data:\" i]) {\n"
+                          "    width: auto !important;\n"
+                          "    height: auto !important;\n"
+                          "    max-width: 100% !important;\n"
+                          "    max-height: 24px !important;\n"
+                          "}\n"
+                          "</style>");
 }
 
 QString HTMLMailWebView::renderKey(const Description& description)

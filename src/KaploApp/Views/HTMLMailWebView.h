@@ -14,12 +14,15 @@ class QPalette;
 namespace kaplo {
 
 class DialogService;
+struct MailDocument;
 class MailPage;
 class UrlOpener;
 
 // The HTML body of the shown message, rendered safely (see MailPage): the reader pane describes it
 // anew on every redraw, and the view turns changes of that description into work on one long-lived
-// page. It also prints the page or saves it as a PDF when the store's request counters change.
+// page, or, for a message allowed remote content, on a page of its own that goes when the view shows
+// another message. It also prints the shown page or saves it as a PDF when the store's request
+// counters change.
 class HTMLMailWebView final : public QWebEngineView {
     Q_OBJECT
 public:
@@ -57,6 +60,9 @@ public:
     [[nodiscard]] static QString wrapHTML(const QString& html, const QString& styleBlock);
     // The reader's typography for mail, in the palette's text and link colours.
     [[nodiscard]] static QString readerStyleBlock(const QPalette& palette);
+    // Added while remote content is blocked: an image that will not load takes no more than a small
+    // placeholder's room, whatever size the mail gives it, so that the text around it stays in view.
+    [[nodiscard]] static QString blockedImagesStyleBlock();
     // What decides a reload: the HTML, the remote-content permission and the inline parts.
     [[nodiscard]] static QString renderKey(const Description& description);
 
@@ -69,6 +75,8 @@ protected:
 
 private:
     void loadContent(const Description& description);
+    void showDocument(MailDocument document);
+    void follow(MailPage* page);
     void startCapture();
     void captureEnded();
 
@@ -80,8 +88,13 @@ private:
         bool hasFinishedInitialUpdate = false;
     };
 
+    std::shared_ptr<UrlOpener> urlOpener_;
     std::shared_ptr<DialogService> dialogs_;
-    MailPage* page_ = nullptr;
+    // The pages are not the view's children: the view would delete a page of its own when another
+    // takes its place.
+    QObject* pages_ = nullptr;
+    MailPage* blockedPage_ = nullptr;
+    MailPage* remotePage_ = nullptr;
     Coordinator coordinator_;
     // While a print or PDF capture of the shown page runs, a new message waits here, so that the
     // capture gets the page that was shown when it was asked for.

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QHash>
+#include <QHostAddress>
 #include <QPointer>
 #include <QThread>
 #include <QUuid>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -121,20 +123,26 @@ public:
         } else if (scheme == u"http" || scheme == u"https") {
             if (!page_->allowRemoteContent_)
                 refuseRemote(info);
+            else if (isLocalNetworkAddress(url))
+                info.block(true);
         } else {
             info.block(true);
         }
     }
 
 private:
+    // A newsletter makes hundreds of such requests: the page tells of them once per load, as each
+    // telling redraws the reader.
     void refuseRemote(QWebEngineUrlRequestInfo& info)
     {
         info.block(true);
+        if (std::exchange(page_->reportedBlockedContent_, true))
+            return;
         // Told after the engine's call has returned, so that a listener may reload the page.
         QMetaObject::invokeMethod(
             page_,
-            [page = QPointer(page_)] {
-                if (page)
+            [page = QPointer(page_), load = page_->loadHost_] {
+                if (page && page->loadHost_ == load)
                     Q_EMIT page->remoteContentBlocked();
             },
             Qt::QueuedConnection);
@@ -182,15 +190,17 @@ void registerMailViewSchemes()
     QWebEngineUrlScheme::registerScheme(contentID);
 }
 
-QWebEngineProfile* mailProfile()
+namespace {
+
+// A profile without a storage name keeps what it holds in memory only; a mail profile holds no
+// cookie and no HTTP cache at all, so that nothing a message loads tells a server of another load.
+QWebEngineProfile* newMailProfile(QObject* parent)
 {
-    static QPointer<QWebEngineProfile> profile;
-    if (profile)
-        return profile;
-    // A profile without a storage name keeps cookies, caches and storage in memory only.
-    profile = new QWebEngineProfile(QCoreApplication::instance());
-    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    auto* profile = new QWebEngineProfile(parent);
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->cookieStore()->setCookieFilter(
+        [](const QWebEngineCookieStore::FilterRequest&) { return false; });
     profile->setSpellCheckEnabled(false);
     QWebEngineSettings* settings = profile->settings();
     for (const auto off :
@@ -215,6 +225,47 @@ QWebEngineProfile* mailProfile()
     profile->installUrlSchemeHandler(ownSchemeBytes, handler);
     profile->installUrlSchemeHandler(contentIDScheme, handler);
     return profile;
+}
+
+}  // namespace
+
+QWebEngineProfile* mailProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile)
+        profile = newMailProfile(QCoreApplication::instance());
+    return profile;
+}
+
+bool isLocalNetworkAddress(const QUrl& url)
+{
+    QString host = url.host().toLower();
+    while (host.endsWith(u'.'))
+        host.chop(1);
+    if (host.isEmpty() || host == u"localhost" || host.endsWith(u".localhost") || host.endsWith(u".local"))
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    // An IPv4 address written as IPv6 ("::ffff:127.0.0.1") reaches the IPv4 host.
+    bool mappedIPv4 = false;
+    if (const quint32 ipv4 = address.toIPv4Address(&mappedIPv4); mappedIPv4)
+        address = QHostAddress(ipv4);
+    // 0.0.0.0 and :: reach this machine's own services on Linux.
+    static const QList<QPair<QHostAddress, int>> localNetworks = {
+        QHostAddress::parseSubnet(QStringLiteral("0.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("127.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
+        QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
+        QHostAddress::parseSubnet(QStringLiteral("169.254.0.0/16")),
+        QHostAddress::parseSubnet(QStringLiteral("::/128")),
+        QHostAddress::parseSubnet(QStringLiteral("::1/128")),
+        QHostAddress::parseSubnet(QStringLiteral("fc00::/7")),
+        QHostAddress::parseSubnet(QStringLiteral("fe80::/10")),
+    };
+    return std::any_of(localNetworks.cbegin(), localNetworks.cend(),
+        [&](const QPair<QHostAddress, int>& network) { return address.isInSubnet(network); });
 }
 
 MailDocument prepareMailDocument(
@@ -246,11 +297,27 @@ bool isOpenableLink(const QUrl& url)
 }
 
 MailPage::MailPage(std::shared_ptr<UrlOpener> urlOpener, QObject* parent)
-    : QWebEnginePage(mailProfile(), parent)
+    : MailPage(std::move(urlOpener), mailProfile(), false, parent)
+{
+}
+
+MailPage::MailPage(
+    std::shared_ptr<UrlOpener> urlOpener, QWebEngineProfile* profile, bool ownsProfile, QObject* parent)
+    : QWebEnginePage(profile, parent)
     , urlOpener_(std::move(urlOpener))
+    , ownsProfile_(ownsProfile)
 {
     setUrlRequestInterceptor(new MailRequestGuard(this));
     setBackgroundColor(Qt::transparent);
+}
+
+MailPage* MailPage::withOwnProfile(std::shared_ptr<UrlOpener> urlOpener, QObject* parent)
+{
+    QWebEngineProfile* profile = newMailProfile(nullptr);
+    auto* page = new MailPage(std::move(urlOpener), profile, true, parent);
+    // Deleted with the page's other children, after the page has let go of it.
+    profile->setParent(page);
+    return page;
 }
 
 MailPage::~MailPage()
@@ -266,7 +333,10 @@ void MailPage::loadDocument(MailDocument document)
     documentUrl_.setScheme(ownScheme);
     documentUrl_.setHost(loadHost_);
     documentUrl_.setPath(documentPath);
-    allowRemoteContent_ = document.allowRemoteContent;
+    // A page on the shared profile would let one message's loads be seen by another.
+    Q_ASSERT(ownsProfile_ || !document.allowRemoteContent);
+    allowRemoteContent_ = ownsProfile_ && document.allowRemoteContent;
+    reportedBlockedContent_ = false;
     inlineParts_ = std::move(document.inlineParts);
     servedBytes_ = std::move(document.servedBytes);
     if (!servedBytes_.isEmpty()) {

@@ -17,18 +17,26 @@ namespace kaplo {
 class UrlOpener;
 class MailRequestGuard;
 
-// Mail HTML is hostile input. Every page that shows it is a MailPage on the one mail profile: no
-// script, plugin, storage, DNS prefetch or link auditing; nothing loads but the page's own document,
-// its inline images and, only while the user allows it for this message, http and https content; the
-// page never navigates, and a clicked link leaves the app through a UrlOpener.
+// Mail HTML is hostile input. Every page that shows it is a MailPage: no script, plugin, storage,
+// cookie, HTTP cache, DNS prefetch or link auditing; nothing loads but the page's own document, its
+// inline images and, only while the user allows it for this message, http and https content outside
+// the user's own network; the page never navigates, and a clicked link leaves the app through a
+// UrlOpener. A page that may load remote content has a profile of its own, so that what one message
+// loads (connections included) is never seen by another, and goes with the page.
 
 // Registers the view's own URL schemes with the web engine, which learns schemes only before the
 // application object exists: call once at the start of main().
 void registerMailViewSchemes();
 
-// The off-the-record profile shared by every mail page, made on first use and owned by the
-// application object.
+// The off-the-record profile shared by every mail page that loads nothing from the network, made on
+// first use and owned by the application object.
 [[nodiscard]] QWebEngineProfile* mailProfile();
+
+// Whether an address names the user's own machine or network: a loopback, private (RFC 1918,
+// fc00::/7), link-local or unspecified address, or a "localhost" or ".local" name. Mail never reaches
+// these, even with remote content allowed. A name is judged as written: one that resolves to such an
+// address is not known here.
+[[nodiscard]] bool isLocalNetworkAddress(const QUrl& url);
 
 // Whether a clicked link may leave the app: a valid http or https address with a host, or a mailto
 // address with a recipient part.
@@ -55,15 +63,21 @@ public:
     // data address, which the engine refuses above about 2 MB once encoded.
     static constexpr qsizetype largestInlineDocumentBytes = 1'000'000;
 
+    // A page on the shared mail profile: it never loads remote content, whatever its documents allow.
     explicit MailPage(std::shared_ptr<UrlOpener> urlOpener, QObject* parent = nullptr);
     ~MailPage() override;
+
+    // A page with a new profile of its own, which goes with the page: the only kind that loads remote
+    // content a document allows.
+    [[nodiscard]] static MailPage* withOwnProfile(std::shared_ptr<UrlOpener> urlOpener, QObject* parent);
 
     // Loads the document. Its remote-content permission takes effect in the same step, and from then
     // on no request of an earlier document gets through.
     void loadDocument(MailDocument document);
 
 Q_SIGNALS:
-    // An http or https request of the current document was refused because remote content is off.
+    // The current document asked for http or https content that was refused because remote content is
+    // off; told once per document, however many requests it makes.
     void remoteContentBlocked();
 
 protected:
@@ -74,6 +88,9 @@ private:
     friend class MailRequestGuard;
     friend class MailSchemeHandler;
 
+    MailPage(
+        std::shared_ptr<UrlOpener> urlOpener, QWebEngineProfile* profile, bool ownsProfile, QObject* parent);
+
     void openClickedLink(const QUrl& url);
     [[nodiscard]] bool isCurrentLoad(const QUrl& firstPartyUrl) const;
     [[nodiscard]] const EmailAttachment* inlineImage(const QString& contentID) const;
@@ -81,7 +98,9 @@ private:
     std::shared_ptr<UrlOpener> urlOpener_;
     QString loadHost_;
     QUrl documentUrl_;
+    bool ownsProfile_ = false;
     bool allowRemoteContent_ = false;
+    bool reportedBlockedContent_ = false;
     QByteArray servedBytes_;  // the document of a load through the own scheme, else empty
     QList<EmailAttachment> inlineParts_;
 };

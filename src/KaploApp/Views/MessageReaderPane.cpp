@@ -196,6 +196,7 @@ MessageReaderPane::MessageReaderPane(
     const auto redraw = [this] { refresh(); };
     connect(&store_, &MailStore::selectedThreadMessagesChanged, this, redraw);
     connect(&store_, &MailStore::isLoadingBodyChanged, this, redraw);
+    connect(&store_, &MailStore::isLoadingDetailChanged, this, redraw);
     connect(&store_, &MailStore::blockRemoteImagesByDefaultChanged, this, redraw);
     connect(&store_, &MailStore::allowRemoteImagesForMessageIDsChanged, this, redraw);
     const auto newBar = [this] { refreshWorkflowStrip(true); };
@@ -260,8 +261,8 @@ QList<EmailAttachment> MessageReaderPane::visibleAttachments() const
 bool MessageReaderPane::containsBlockedRemoteContent(const EmailMessage& shown) const
 {
     return !isBlank(shown.htmlBody)
-        && (HTMLMailWebView::containsRemoteResources(*shown.htmlBody)
-            || reportedBlockedMessageIDs_.contains(shown.id()));
+        && (reportedBlockedMessageIDs_.contains(shown.id())
+            || HTMLMailWebView::containsRemoteResources(*shown.htmlBody));
 }
 
 bool MessageReaderPane::showsRemoteImagesBanner() const
@@ -295,9 +296,13 @@ HTMLMailWebView& MessageReaderPane::ensureHTMLView()
     htmlView_->setObjectName(QStringLiteral("htmlBody"));
     htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
     body_->addWidget(htmlView_);
+    // Only the banner can change: the rest of the pane stays as it is.
     connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
-        reportedBlockedMessageIDs_.insert(displayedMessage().id());
-        refresh();
+        const QString shownID = displayedMessage().id();
+        if (reportedBlockedMessageIDs_.contains(shownID))
+            return;
+        reportedBlockedMessageIDs_.insert(shownID);
+        refreshBanner();
     });
     return *htmlView_;
 }
@@ -409,6 +414,10 @@ void MessageReaderPane::build()
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
     loadingColumn->addStretch();
     body_->addWidget(loadingPage_);
+
+    pendingPage_ = new QWidget(body_);
+    pendingPage_->setObjectName(QStringLiteral("pendingBody"));
+    body_->addWidget(pendingPage_);
 
     textView_ = new QPlainTextEdit(body_);
     textView_->setObjectName(QStringLiteral("textBody"));
@@ -598,11 +607,16 @@ void MessageReaderPane::refresh()
     refreshWorkflowStrip();
     noteStrip_->setMessage(message_);
     refreshThreadStrip();
+    refreshBanner();
+    refreshAttachments();
+    refreshBody();
+}
+
+void MessageReaderPane::refreshBanner()
+{
     const bool banner = showsRemoteImagesBanner();
     banner_->setVisible(banner);
     loadRemoteImagesAction_->setVisible(banner);
-    refreshAttachments();
-    refreshBody();
 }
 
 void MessageReaderPane::refreshHeader()
@@ -687,14 +701,18 @@ void MessageReaderPane::refreshWorkflowStrip(bool storeChanged)
 
 void MessageReaderPane::refreshThreadStrip()
 {
+    // Until the store has read the selected message's conversation, it still holds the previous one.
     const QList<EmailMessage>& thread = store_.selectedThreadMessages();
-    threadStrip_->setVisible(thread.size() >= 2);
+    const bool ownThread = thread.size() >= 2
+        && std::any_of(thread.cbegin(), thread.cend(),
+            [&](const EmailMessage& member) { return member.id() == message_.id(); });
+    threadStrip_->setVisible(ownThread);
     auto* row = static_cast<QHBoxLayout*>(threadRow_->layout());
     while (QLayoutItem* item = row->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    if (thread.size() < 2)
+    if (!ownThread)
         return;
     auto* label = new QLabel(threadRow_);
     label->setPixmap(
@@ -736,6 +754,11 @@ void MessageReaderPane::refreshBody()
     const EmailMessage shown = displayedMessage();
     if (store_.isLoadingBody() && !shown.bodyLoaded) {
         body_->setCurrentWidget(loadingPage_);
+    } else if (awaitsCachedBody(shown)) {
+        // A moment's wait: the previous page stays rather than a placeholder that would flash by. The
+        // HTML view keeps its old page until the new one has loaded anyway.
+        if (body_->currentWidget() != htmlView_)
+            body_->setCurrentWidget(pendingPage_);
     } else if (!isBlank(shown.htmlBody)) {
         ensureHTMLView().apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
@@ -754,6 +777,11 @@ void MessageReaderPane::refreshBody()
     // Not shown, the HTML view still learns the counters, so that it never acts on a request it missed.
     if (htmlView_)
         htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
+}
+
+bool MessageReaderPane::awaitsCachedBody(const EmailMessage& shown) const
+{
+    return store_.isLoadingDetail() && shown.id() == message_.id() && !shown.htmlBody && !shown.textBody;
 }
 
 void MessageReaderPane::runPrintRoad(bool asPDF)

@@ -68,8 +68,11 @@ private:
     // trays, workspaces or members change.
     void refreshWorkflowStrip(bool storeChanged = false);
     void refreshThreadStrip();
+    void refreshBanner();
     void refreshAttachments();
     void refreshBody();
+    // Whether the shown message is the selected list row whose body the store is reading from the cache.
+    [[nodiscard]] bool awaitsCachedBody(const EmailMessage& shown) const;
     void allowRemoteImagesForDisplayed();
     void runPrintRoad(bool asPDF);
     [[nodiscard]] bool containsBlockedRemoteContent(const EmailMessage& shown) const;
@@ -109,6 +112,7 @@ private:
     QList<EmailAttachment> shownAttachments_;
     QStackedWidget* body_ = nullptr;
     QWidget* loadingPage_ = nullptr;
+    QWidget* pendingPage_ = nullptr;
     HTMLMailWebView* htmlView_ = nullptr;
     QPlainTextEdit* textView_ = nullptr;
     QWidget* emptyPage_ = nullptr;

@@ -19,6 +19,12 @@ using test::plainTextOf;
 
 constexpr auto shownMarker = "MESSAGE-SHOWN";
 
+// A stand-in for a remote host: the address exists only in the private network namespace that
+// tests/CMakeLists.txt runs the *RemoteAddress* tests in; anywhere else those tests are skipped.
+const QHostAddress standInRemoteHost(QStringLiteral("198.18.0.1"));
+constexpr auto outsideTheNamespace
+    = "198.18.0.1 is not an address of this machine: run in the network namespace";
+
 // How a document reaches the engine: inline, or served by the view's own scheme when large.
 enum class LoadPath { inlineData, ownScheme };
 
@@ -65,10 +71,10 @@ protected:
 
     // Puts a new page in the view. The engine cancels a refused mailto: navigation some time after
     // handing it on, and that cancellation would stop whatever the same page loads next.
-    void replacePage()
+    void replacePage(bool ownProfile = false)
     {
         std::unique_ptr<MailPage> previous(page);
-        page = new MailPage(opener, &view);
+        page = ownProfile ? MailPage::withOwnProfile(opener, &view) : new MailPage(opener, &view);
         view.setPage(page);
     }
 
@@ -168,11 +174,14 @@ TEST_F(MailPageTest, BlockedMailNeverConnectsOnEitherLoadPath)
     }
 }
 
-TEST_F(MailPageTest, AllowedMailLoadsImagesStylesAndFontsButNeverRefreshesOrSubmits)
+TEST_F(MailPageTest, AllowedMailFromARemoteAddressLoadsImagesStylesAndFontsButNeverRefreshesOrSubmits)
 {
+    if (!CountingHttpServer(standInRemoteHost).isListening())
+        GTEST_SKIP() << outsideTheNamespace;
     for (const LoadPath path : { LoadPath::inlineData, LoadPath::ownScheme }) {
         SCOPED_TRACE(pathName(path).toStdString());
-        CountingHttpServer server;
+        replacePage(true);
+        CountingHttpServer server(standInRemoteHost);
         const QString s = server.url();
         const QString head = QStringLiteral(
             "<link rel=\"stylesheet\" href=\"%1/style.css\">"
@@ -201,9 +210,54 @@ TEST_F(MailPageTest, AllowedMailLoadsImagesStylesAndFontsButNeverRefreshesOrSubm
     }
 }
 
-TEST_F(MailPageTest, RequestsOfAnEarlierMessageStopWhenTheNextLoads)
+TEST_F(MailPageTest, AllowedMailNeverReachesThisMachine)
 {
-    CountingHttpServer server;
+    CountingHttpServer ipv4;
+    CountingHttpServer ipv6 { QHostAddress(QHostAddress::LocalHostIPv6) };
+    const QString port = QString::number(ipv4.port());
+    const QStringList targets = {
+        ipv4.url(),
+        QStringLiteral("http://localhost:") + port,
+        QStringLiteral("http://mail.localhost:") + port,
+        QStringLiteral("http://2130706433:") + port,
+        QStringLiteral("http://0x7f.1:") + port,
+        QStringLiteral("http://0.0.0.0:") + port,
+        QStringLiteral("http://[::ffff:127.0.0.1]:") + port,
+        ipv6.url(),
+    };
+    replacePage(true);
+    QString images;
+    for (const QString& target : targets)
+        images
+            += QStringLiteral("<img src=\"%1/printer.png\"><link rel=\"stylesheet\" href=\"%1/style.css\">")
+                   .arg(target);
+    ASSERT_TRUE(show(mailDocument({}, images, LoadPath::inlineData), true));
+    QTest::qWait(500);
+    EXPECT_EQ(ipv4.connections() + ipv6.connections(), 0)
+        << (ipv4.paths() + ipv6.paths()).join(u' ').toStdString();
+    EXPECT_TRUE(plainTextOf(*page).contains(QLatin1String(shownMarker)));
+}
+
+TEST_F(MailPageTest, RemoteContentIsToldOncePerLoad)
+{
+    QString images;
+    for (int image = 0; image < 300; ++image)
+        images += QStringLiteral("<img src=\"https://news.example/%1.png\">").arg(image);
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        QSignalSpy blocked(page, &MailPage::remoteContentBlocked);
+        ASSERT_TRUE(show(mailDocument({}, images, LoadPath::inlineData), false));
+        QTest::qWait(300);
+        EXPECT_EQ(blocked.count(), 1);
+    }
+}
+
+TEST_F(MailPageTest, RequestsOfAnEarlierMessageFromARemoteAddressStopWhenTheNextLoads)
+{
+    CountingHttpServer server(standInRemoteHost);
+    if (!server.isListening())
+        GTEST_SKIP() << outsideTheNamespace;
+    replacePage(true);
     // The permission of the earlier message does not carry over to the next, which is blocked.
     ASSERT_TRUE(show(mailDocument({}, QStringLiteral("<p>first</p>"), LoadPath::inlineData), true));
     ASSERT_TRUE(show(

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -18,19 +19,26 @@
 
 namespace kaplo::test {
 
-// An HTTP server on 127.0.0.1 that counts connections (a preconnect opens one without a request) and
-// records the path of every request. It runs on the test's thread, which the tests keep turning.
+// An HTTP server on 127.0.0.1 (or the address given) that counts connections (a preconnect opens one
+// without a request) and records the path of every request. It runs on the test's thread, which the
+// tests keep turning.
 class CountingHttpServer {
 public:
-    CountingHttpServer()
+    explicit CountingHttpServer(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
     {
-        server_.listen(QHostAddress::LocalHost);
+        server_.listen(address);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] { acceptAll(); });
     }
 
+    // False when the address is not one of this machine's.
+    [[nodiscard]] bool isListening() const { return server_.isListening(); }
     [[nodiscard]] QString url() const
     {
-        return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(server_.serverAddress().toString());
+        url.setPort(server_.serverPort());
+        return url.toString();
     }
     [[nodiscard]] quint16 port() const { return server_.serverPort(); }
     [[nodiscard]] int connections() const { return connections_; }

@@ -253,5 +253,65 @@ TEST_F(ReaderPaneTest, AnUnquotedRemoteSourceStillShowsTheBanner)
     test::saveScreenshot(*view, QStringLiteral("reader-remote-images-banner"));
 }
 
+// A newsletter's remote images, all refused: the page tells of them once, which redraws the banner
+// only (the thread chips are the same widgets before and after), and each image keeps to a small
+// placeholder, so that the text after three hundred of them is still near the top.
+TEST_F(ReaderPaneTest, ANewsletterWithHundredsOfBlockedImagesRedrawsOnlyTheBannerAndStaysShort)
+{
+    EmailMessage letter = mail(1, QStringLiteral("Newsletter"), QStringLiteral("text"));
+    QString html = QStringLiteral("<html><head></head><body><p>Top of the news</p>");
+    for (int image = 0; image < 300; ++image)
+        html += QStringLiteral("<img src=http://cdn.news.example/%1.png width=\"600\" height=\"500\">")
+                    .arg(image);
+    html += QStringLiteral("<p>END-OF-NEWSLETTER</p></body></html>");
+    letter.htmlBody = html;
+    ASSERT_FALSE(HTMLMailWebView::containsRemoteResources(html));
+    const EmailMessage earlier = mail(2, QStringLiteral("Earlier"), QStringLiteral("earlier"));
+    select(letter, { earlier, letter });
+    ASSERT_NE(pane().htmlView(), nullptr);
+    QWebEnginePage* page = pane().htmlView()->page();
+    QSignalSpy told(pane().htmlView(), &HTMLMailWebView::remoteContentBlocked);
+    QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+    const QList<QAbstractButton*> chipsBefore = chips();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane().showsRemoteImagesBanner(); }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(chips(), chipsBefore);
+    EXPECT_LT(page->contentsSize().height(), 2000);
+    EXPECT_TRUE(test::plainTextOf(*page).contains(QStringLiteral("END-OF-NEWSLETTER")));
+    test::saveScreenshot(*view, QStringLiteral("reader-newsletter-blocked-images"));
+}
+
+// Selecting a cached message shows its list row first, without a body: the reader waits for the
+// body instead of calling the message empty, and the previous message's conversation goes at once.
+TEST_F(ReaderPaneTest, OpeningACachedMessageShowsNeitherAnEmptyPlaceholderNorThePreviousThread)
+{
+    const EmailMessage first = mail(1, QStringLiteral("Offer"), QStringLiteral("First text"));
+    const EmailMessage reply = mail(2, QStringLiteral("Re: Offer"), QStringLiteral("Reply text"));
+    EmailMessage letter = mail(3, QStringLiteral("Letter"), QString());
+    letter.textBody.reset();
+    letter.htmlBody = QStringLiteral("<p>LETTER-BODY</p>");
+    letter.isRead = true;
+    harness.database().saveAccount(account);
+    harness.database().upsertMessages({ letter }, CorrespondenceEnvironment::reception);
+    EmailMessage row = letter;
+    row.htmlBody.reset();
+    store().setMessages({ row });
+    select(first, { first, reply });
+    ASSERT_TRUE(visible(QStringLiteral("threadStrip")));
+
+    QStringList pagesShown;
+    QObject::connect(find<QStackedWidget>(QStringLiteral("body")), &QStackedWidget::currentChanged,
+        view.get(), [&] { pagesShown.append(bodyPage()); });
+    store().selectMessage(row.id());
+    EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 10000));
+    EXPECT_FALSE(pagesShown.contains(QStringLiteral("emptyBody"))) << pagesShown.join(u' ').toStdString();
+    EXPECT_FALSE(pagesShown.contains(QStringLiteral("loadingBody"))) << pagesShown.join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store().isLoadingDetail(); }, 10000));
+    EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
+}
+
 }  // namespace
 }  // namespace kaplo
