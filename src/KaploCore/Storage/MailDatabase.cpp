@@ -354,6 +354,12 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     FROM message_texts WHERE fts_rowid = old.fts_rowid;
 END;
 )SQL" },
+    // An outbox item remembers the composer's draft it was sent from until that draft is gone, and
+    // the moment the server accepted it, so that a send cut short is finished and never made twice.
+    { 5, "remembering which outbox messages the server accepted", R"SQL(
+ALTER TABLE outbox_queue ADD COLUMN compose_draft_id TEXT;
+ALTER TABLE outbox_queue ADD COLUMN accepted_at REAL;
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
