@@ -322,6 +322,7 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
 
     int kills = 0;
     int killsInTheWindow = 0;
+    int killsDuringASend = 0;  // once the first message of the round was on its way
     int rounds = 1;
     for (; kills < killsWanted && rounds < 3 * killsWanted; ++rounds) {
         queueRound(rounds);
@@ -329,6 +330,8 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
         const ChildEnd end = runChild(std::nullopt, delay);
         if (end.killed) {
             ++kills;
+            if (!end.steps.isEmpty())
+                ++killsDuringASend;
             // The message was on its way and its acceptance not yet kept.
             if (end.steps.endsWith(stepMark(SendingStep::messageGoingOut)))
                 ++killsInTheWindow;
@@ -352,9 +355,9 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
     EXPECT_GE(kills, killsWanted);
     EXPECT_LE(twice, killsInTheWindow) << "only a kill in the unavoidable window may send twice";
     std::cout << "Random kills: " << messageIDs.size() << " messages queued in " << rounds << " rounds, "
-              << kills << " kills (" << killsInTheWindow
-              << " between the final dot and the kept acceptance), " << deliveries << " deliveries, " << twice
-              << " Message-IDs delivered twice" << std::endl;
+              << kills << " kills (" << killsDuringASend << " once a message was on its way, "
+              << killsInTheWindow << " between the final dot and the kept acceptance), " << deliveries
+              << " deliveries, " << twice << " Message-IDs delivered twice" << std::endl;
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
 
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
@@ -262,7 +262,7 @@ TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
     EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
     EXPECT_EQ(mode(cache.path()), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral(".compact")));
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
 
 TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
@@ -374,7 +374,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 5)"));
+                           "version 99; this version reads up to 4)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
@@ -403,7 +403,7 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
     QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
     MailDatabase reopened(path);
     EXPECT_EQ(mode(path), ownerFile);
-    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 4);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

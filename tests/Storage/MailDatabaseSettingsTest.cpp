@@ -359,6 +359,7 @@ TEST_F(MailDatabaseSettingsTest, ADeliveredOutboxItemGoesWithItsDraftAllOrNothin
     const auto draftNamed = [](const char* id) {
         return ComposeDraft { QString::fromLatin1(id), accountA, {}, {}, {}, {}, {}, std::nullopt, at(5) };
     };
+    db().saveAccount(fixtures::account(accountA));
     db().saveComposeDraft(draftNamed("new::A"));
     db().saveComposeDraft(draftNamed("reply::B"));
     OutboxItem item { QStringLiteral("out_1"), accountA, {}, std::nullopt, false, 0, std::nullopt, at(10),

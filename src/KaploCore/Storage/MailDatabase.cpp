@@ -229,6 +229,10 @@ constexpr ColumnMigration columnMigrations[] = {
     { "correspondence_meta", "desk_id", "TEXT NOT NULL DEFAULT 'default'" },
     { "correspondence_meta", "visibility", "TEXT NOT NULL DEFAULT 'private'" },
     { "correspondence_meta", "assigned_member_id", "TEXT" },
+    // An outbox item remembers the composer's draft it was sent from until that draft is gone, and
+    // the moment the server accepted it, so that a send cut short is finished and never made twice.
+    { "outbox_queue", "compose_draft_id", "TEXT" },
+    { "outbox_queue", "accepted_at", "REAL" },
 };
 
 // In the layout before the bodies table: the full-text table cannot index its key column, so
@@ -353,12 +357,6 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     SELECT 'delete', fts_rowid, message_key, subject, sender, snippet, text_body
     FROM message_texts WHERE fts_rowid = old.fts_rowid;
 END;
-)SQL" },
-    // An outbox item remembers the composer's draft it was sent from until that draft is gone, and
-    // the moment the server accepted it, so that a send cut short is finished and never made twice.
-    { 5, "remembering which outbox messages the server accepted", R"SQL(
-ALTER TABLE outbox_queue ADD COLUMN compose_draft_id TEXT;
-ALTER TABLE outbox_queue ADD COLUMN accepted_at REAL;
 )SQL" },
 };
 
