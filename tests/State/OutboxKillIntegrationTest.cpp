@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -129,6 +130,7 @@ TEST(OutboxKillChild, DISABLED_SendsUntilKilled)
 struct ChildEnd {
     bool killed = false;
     QString steps;  // the steps it reached, one mark each
+    qint64 sendingMilliseconds = 0;  // from its first step to its end
 };
 
 class OutboxKill : public test::UserOnMailServers {
@@ -174,7 +176,8 @@ public:
     }
 
     // Runs the child with the store of this process gone, as after a crash the application is gone;
-    // kills it at `step` (by its own hand) or after `delay`, unless it ends first.
+    // kills it at `step` (by its own hand) or `delay` after its first step (when its start-up is over
+    // and the first message is on its way), unless it ends first.
     ChildEnd runChild(const std::optional<QString>& step, std::optional<std::chrono::milliseconds> delay,
         const QString& draftID = {})
     {
@@ -197,16 +200,25 @@ public:
             { QStringLiteral("--gtest_filter=OutboxKillChild.*"),
                 QStringLiteral("--gtest_also_run_disabled_tests") });
         EXPECT_TRUE(child.waitForStarted());
-        if (delay && !child.waitForFinished(static_cast<int>(delay->count())))
+        // waitForFinished() answers false for a child that has ended already.
+        const auto running = [&] { return child.state() != QProcess::NotRunning; };
+        while (running() && QFileInfo(logPath).size() == 0)
+            (void)child.waitForFinished(2);
+        QElapsedTimer sending;
+        sending.start();
+        if (delay && running() && !child.waitForFinished(static_cast<int>(delay->count())))
             child.kill();
-        EXPECT_TRUE(child.waitForFinished(60'000));
+        if (running()) {
+            EXPECT_TRUE(child.waitForFinished(60'000));
+        }
+        const qint64 sendingMilliseconds = sending.elapsed();
         const bool killed = child.exitStatus() == QProcess::CrashExit;
         if (!killed) {
             EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
         }
         QFile log(logPath);
         const QString steps = log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
-        return { killed, steps };
+        return { killed, steps, sendingMilliseconds };
     }
 
     // The application's next start over the same cache: drafts, the outbox flush, the sync.
@@ -315,14 +327,13 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
 
     // A run left alone says how long a flush of one round takes: the kills fall within it.
     queueRound(0);
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_FALSE(runChild(std::nullopt, std::nullopt).killed);
-    const qint64 roundMilliseconds = std::max<qint64>(timer.elapsed(), 200);
+    const ChildEnd calibration = runChild(std::nullopt, std::nullopt);
+    ASSERT_FALSE(calibration.killed);
+    const qint64 roundMilliseconds = std::max<qint64>(calibration.sendingMilliseconds, 100);
 
     int kills = 0;
     int killsInTheWindow = 0;
-    int killsDuringASend = 0;  // once the first message of the round was on its way
+    int killsAfterAnAcceptance = 0;
     int rounds = 1;
     for (; kills < killsWanted && rounds < 3 * killsWanted; ++rounds) {
         queueRound(rounds);
@@ -330,8 +341,8 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
         const ChildEnd end = runChild(std::nullopt, delay);
         if (end.killed) {
             ++kills;
-            if (!end.steps.isEmpty())
-                ++killsDuringASend;
+            if (end.steps.contains(stepMark(SendingStep::acceptanceStored)))
+                ++killsAfterAnAcceptance;
             // The message was on its way and its acceptance not yet kept.
             if (end.steps.endsWith(stepMark(SendingStep::messageGoingOut)))
                 ++killsInTheWindow;
@@ -355,7 +366,7 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
     EXPECT_GE(kills, killsWanted);
     EXPECT_LE(twice, killsInTheWindow) << "only a kill in the unavoidable window may send twice";
     std::cout << "Random kills: " << messageIDs.size() << " messages queued in " << rounds << " rounds, "
-              << kills << " kills (" << killsDuringASend << " once a message was on its way, "
+              << kills << " kills (" << killsAfterAnAcceptance << " after an acceptance was kept, "
               << killsInTheWindow << " between the final dot and the kept acceptance), " << deliveries
               << " deliveries, " << twice << " Message-IDs delivered twice" << std::endl;
 }
