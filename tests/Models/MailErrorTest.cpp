@@ -96,6 +96,7 @@ TEST(MailErrorTest, HttpTransportError)
         { HttpTransportError(Code::connectionFailed, "refused"), MailRecovery::retryWhenOnline },
         { HttpTransportError(Code::transferFailed, "reset"), MailRecovery::retryWhenOnline },
         { HttpTransportError(Code::secureConnectionFailed, "untrusted"), MailRecovery::needsCertificate },
+        { HttpTransportError(Code::redirectRefused, "http://elsewhere/"), MailRecovery::needsSettings },
     });
 }
 

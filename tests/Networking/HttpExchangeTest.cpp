@@ -60,6 +60,40 @@ TEST(HttpExchangeTest, AReplyIsReadWholeUpToTheLimitAndRefusedBeyondIt)
     EXPECT_EQ(counted.detail(), QStringLiteral("The reply is longer than 12288 bytes."));
 }
 
+// The limit counts the bytes the caller gets: a small compressed reply that expands beyond it is
+// refused as a transfer that went wrong, not handed on cut short.
+TEST(HttpExchangeTest, ACompressedReplyThatExpandsBeyondTheLimitIsRefused)
+{
+    LocalHttpServer server;
+    const QUrl url(server.url() + QStringLiteral("/v1/sync"));
+    const auto get = [&](QNetworkAccessManager& manager) { return manager.get(QNetworkRequest(url)); };
+    // qCompress gives the zlib stream that "deflate" names, after a length of its own.
+    const auto compressedJson = [](qsizetype padding) {
+        const QByteArray json = "{\"pad\":\"" + QByteArray(padding, ' ') + "\"}";
+        return ScriptedHttpResponse { 200, qCompress(json, 9).mid(4),
+            { { "Content-Type", "application/json" }, { "Content-Encoding", "deflate" } } };
+    };
+    const ScriptedHttpResponse compressed = compressedJson(qsizetype(12) * 1024 * 1024);
+    const struct {
+        const char* name;
+        qint64 maxReplyBytes;
+    } rows[] = {
+        { "a limit below what the HTTP client unpacks by itself", 1024 * 1024 },
+        { "a limit above it", 64 * 1024 * 1024 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.enqueue(compressed);
+        const HttpTransportError error
+            = transportErrorOf([&] { (void)exchangeHttp(get, { .maxReplyBytes = row.maxReplyBytes }); });
+        EXPECT_EQ(error.code(), HttpTransportError::Code::transferFailed) << error.detail().toStdString();
+    }
+
+    server.enqueue(compressedJson(1024 * 1024));
+    EXPECT_EQ(exchangeHttp(get, { .maxReplyBytes = 2 * 1024 * 1024 }).body.size(), 1024 * 1024 + 10)
+        << "within the limit the reply arrives whole, unpacked";
+}
+
 // Requests carry tokens, passwords and authorization codes: no redirect may take them to another
 // origin, however the redirect is spelled. Within the origin a redirect is followed as before.
 TEST(HttpExchangeTest, RedirectsAreFollowedOnlyWithinTheOrigin)
@@ -100,7 +134,10 @@ TEST(HttpExchangeTest, RedirectsAreFollowedOnlyWithinTheOrigin)
             EXPECT_EQ(origin.requests().size(), requestsBefore + 2);
             continue;
         }
-        (void)transportErrorOf([&] { (void)exchangeHttp(post); });
+        const HttpTransportError refused = transportErrorOf([&] { (void)exchangeHttp(post); });
+        EXPECT_EQ(refused.code(), HttpTransportError::Code::redirectRefused);
+        EXPECT_TRUE(refused.userMessage().startsWith("The server redirected the request to another address"))
+            << refused.userMessage().toStdString();
         EXPECT_TRUE(elsewhere.requests().isEmpty());
         // The other name reaches the same server, which must not see a second request either.
         EXPECT_EQ(origin.requests().size(), requestsBefore + 1);

@@ -294,6 +294,36 @@ TEST(MIMEBuilderTest, MessageIDDomainAndMissingHeaders)
     EXPECT_TRUE(headers.contains(QStringLiteral("\r\nSubject: \r\n")));
 }
 
+// A stamped draft is the same message at every build, so that a message sent again is recognisable;
+// a draft without a stamp gets a new identity each time, and a stored Message-ID cannot add a header.
+TEST(MIMEBuilderTest, AStampedDraftKeepsItsMessageIDAndDate)
+{
+    OutgoingMessageDraft draft = simpleDraft();
+    EXPECT_NE(MIMEBuilder::build(draft).messageID, MIMEBuilder::build(draft).messageID);
+
+    MIMEBuilder::stampIdentity(draft);
+    ASSERT_TRUE(draft.messageID && draft.date);
+    EXPECT_EQ(draft.date->time().msec(), 0);
+    const OutgoingMessageDraft stamped = draft;
+    MIMEBuilder::stampIdentity(draft);
+    EXPECT_EQ(draft, stamped) << "a second stamp changes nothing";
+    const BuiltMIMEMessage first = MIMEBuilder::build(draft);
+    const BuiltMIMEMessage again = MIMEBuilder::build(draft);
+    EXPECT_EQ(first.messageID, *draft.messageID);
+    EXPECT_EQ(again.messageID, *draft.messageID);
+    EXPECT_EQ(first.date, *draft.date);
+    const auto identityLines = [](const BuiltMIMEMessage& built) {
+        return headerBlock(built.rawData)
+            .split(QStringLiteral("\r\n"))
+            .filter(QRegularExpression(QStringLiteral("^(Date|Message-ID):")));
+    };
+    EXPECT_EQ(identityLines(first).size(), 2);
+    EXPECT_EQ(identityLines(first), identityLines(again));
+
+    draft.messageID = QStringLiteral("<a@b>\r\nBcc: x@example.com");
+    EXPECT_THROW((void)MIMEBuilder::build(draft), SMTPError);
+}
+
 // What one reader made of a message: bodies, and each attachment or inline part.
 struct ReadBack {
     QString text;

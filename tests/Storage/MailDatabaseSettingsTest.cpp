@@ -352,6 +352,57 @@ TEST_F(MailDatabaseSettingsTest, SignaturesAndDraftsRoundTrip)
     EXPECT_EQ(db().loadComposeDraft(QStringLiteral("reply::X")), std::nullopt);
 }
 
+// The server's acceptance and the composer's draft stay with an item through its retries; the copy of
+// a delivered item, the deletion of its draft and of the item happen together or not at all.
+TEST_F(MailDatabaseSettingsTest, ADeliveredOutboxItemGoesWithItsDraftAllOrNothing)
+{
+    const auto draftNamed = [](const char* id) {
+        return ComposeDraft { QString::fromLatin1(id), accountA, {}, {}, {}, {}, {}, std::nullopt, at(5) };
+    };
+    db().saveAccount(fixtures::account(accountA));
+    db().saveComposeDraft(draftNamed("new::A"));
+    db().saveComposeDraft(draftNamed("reply::B"));
+    OutboxItem item { QStringLiteral("out_1"), accountA, {}, std::nullopt, false, 0, std::nullopt, at(10),
+        QStringLiteral("new::A") };
+    item.draft.messageID = QStringLiteral("<fixed@example.com>");
+    item.draft.date = at(10);
+    db().saveOutboxItem(item);
+    db().markOutboxItemAccepted(item.id, at(20));
+    OutboxItem counted = item;
+    counted.retryCount = 1;
+    counted.composeDraftID.reset();
+    db().saveOutboxItem(counted);
+    OutboxItem expected = item;
+    expected.retryCount = 1;
+    expected.acceptedAt = at(20);
+    EXPECT_EQ(db().loadOutboxItems(), QList<OutboxItem>({ expected }));
+
+    const EmailMessage copy
+        = fixtures::message(accountA, QStringLiteral("Sent"), 0x80000001U, "Hi", "a@b.c", 30);
+    sql().exec(QStringLiteral("CREATE TRIGGER frozen BEFORE DELETE ON outbox_queue BEGIN SELECT RAISE(ABORT, "
+                              "'frozen'); END;"));
+    EXPECT_THROW(db().fileSentMessage(copy, item.id), MailDatabaseError);
+    EXPECT_EQ(db().loadOutboxItems().size(), 1);
+    EXPECT_TRUE(db().loadComposeDraft(QStringLiteral("new::A")));
+    EXPECT_FALSE(db().loadMessageDetail(copy.id()));
+    sql().exec(QStringLiteral("DROP TRIGGER frozen;"));
+
+    db().fileSentMessage(copy, item.id);
+    EXPECT_TRUE(db().loadOutboxItems().isEmpty());
+    EXPECT_FALSE(db().loadComposeDraft(QStringLiteral("new::A")));
+    EXPECT_TRUE(db().loadComposeDraft(QStringLiteral("reply::B"))) << "another draft stays";
+    EXPECT_TRUE(db().loadMessageDetail(copy.id()));
+
+    // At start-up every draft an item still names goes, and the items forget it.
+    OutboxItem cutShort = item;
+    cutShort.id = QStringLiteral("out_2");
+    cutShort.composeDraftID = QStringLiteral("reply::B");
+    db().saveOutboxItem(cutShort);
+    db().releaseComposeDrafts();
+    EXPECT_TRUE(db().loadComposeDrafts().isEmpty());
+    EXPECT_EQ(db().loadOutboxItems().value(0).composeDraftID, std::nullopt);
+}
+
 TEST_F(MailDatabaseSettingsTest, OutboxRowsThatCannotBeReadAreSkipped)
 {
     OutboxItem item { QStringLiteral("out_ok"), accountA, {}, std::nullopt, false, 1, std::nullopt, at(1) };

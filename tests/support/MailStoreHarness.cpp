@@ -3,10 +3,11 @@
 namespace kaplo::test {
 
 MailStoreHarness::MailStoreHarness(MailStoreTimings timings, IMAPSyncService::Settings serviceSettings,
-    EnvironmentAdjustment adjustEnvironment, std::shared_ptr<SecretStoring> secrets)
+    EnvironmentAdjustment adjustEnvironment, std::shared_ptr<SecretStoring> secrets, const QString& cachePath)
     : timings_(timings)
     , adjustEnvironment_(std::move(adjustEnvironment))
-    , database_(std::make_shared<MailDatabase>(cache_.path()))
+    , cachePath_(cachePath.isEmpty() ? cache_.path() : cachePath)
+    , database_(std::make_shared<MailDatabase>(cachePath_))
     , secrets_(secrets ? std::move(secrets) : std::make_shared<InMemorySecretStore>())
     , service_(std::make_unique<IMAPSyncService>(database_, secrets_, std::move(serviceSettings)))
 {

@@ -23,8 +23,11 @@ class MailStoreHarness {
 public:
     using EnvironmentAdjustment = std::function<void(MailStoreEnvironment&)>;
 
+    // `cachePath` names a cache file of another harness (in another process) to work on; by default
+    // the harness has a temporary one of its own.
     explicit MailStoreHarness(MailStoreTimings timings = {}, IMAPSyncService::Settings serviceSettings = {},
-        EnvironmentAdjustment adjustEnvironment = {}, std::shared_ptr<SecretStoring> secrets = {});
+        EnvironmentAdjustment adjustEnvironment = {}, std::shared_ptr<SecretStoring> secrets = {},
+        const QString& cachePath = {});
     ~MailStoreHarness();
 
     [[nodiscard]] MailStore& store() { return *store_; }
@@ -34,7 +37,7 @@ public:
     // Where the store keeps the team session's token; it outlives restarts, as the keyring does.
     [[nodiscard]] InMemoryTeamTokenStore& teamTokens() { return *teamTokens_; }
     // The cache file, for a second connection (SqlProbe).
-    [[nodiscard]] QString cachePath() const { return cache_.path(); }
+    [[nodiscard]] QString cachePath() const { return cachePath_; }
     // What the store asked of the notification service, the launcher and the sound player.
     [[nodiscard]] DesktopRecord& desktop() { return *desktop_.record; }
     [[nodiscard]] RecordingDesktop& desktopServices() { return desktop_; }
@@ -56,6 +59,7 @@ private:
     EnvironmentAdjustment adjustEnvironment_;
     QTemporaryDir settingsFolder_;
     TemporaryCache cache_;
+    QString cachePath_;
     std::shared_ptr<MailDatabase> database_;
     std::shared_ptr<SecretStoring> secrets_;
     std::shared_ptr<InMemoryTeamTokenStore> teamTokens_ { std::make_shared<InMemoryTeamTokenStore>() };

@@ -53,6 +53,7 @@ class MailDatabase;
 class NetworkPathMonitor;
 class WakeObserver;
 struct CorrespondenceQuery;
+struct SendAttempt;
 struct WorkflowUpdate;
 struct FolderSyncResult;
 struct SendEmailResult;
@@ -605,11 +606,17 @@ public:
     // message the outbox could not keep is thrown as OutboxError, so that the caller keeps it. The
     // original's workflow is read again from the cache before it is put on Waiting On, so that a
     // change made while the reply was written stays.
+    //
+    // The message is kept in the outbox, with its Message-ID and Date fixed, before it goes out, and
+    // the server's acceptance is kept there before anything else happens, so that a program that ends
+    // at any moment sends it once: a send cut short is sent or finished by the next flush. The
+    // composer's draft `composeDraftID` goes once the message is accepted or queued (at the next start
+    // when the program ended first); a final refusal leaves it.
     QCoro::Task<> sendEmail(IMAPAccount account, QList<EmailAddress> to, QList<EmailAddress> cc,
         QList<EmailAddress> bcc, QString subject, QString textBody, std::optional<QString> htmlBody,
         std::optional<QString> inReplyTo, QList<QString> references, QList<OutgoingAttachment> attachments,
         std::optional<EmailSignature> signature, std::optional<EmailMessage> originalMessage,
-        bool markOriginalWaitingOn);
+        bool markOriginalWaitingOn, std::optional<QString> composeDraftID = std::nullopt);
     // Sends the queued messages, oldest first, when online; each delivered one leaves the outbox with a
     // celebration, each failure counts up its item with its message. One flush runs at a time: asked
     // during one, it returns at once and the running flush walks the queue once more when done, so no
@@ -1065,6 +1072,11 @@ private:
     QCoro::Task<std::optional<QString>> storeOutboxItem(OutboxItem item);
     // Shows in the banner which copy of a sent message is missing, if one is.
     void reportMissingCopies(const SendEmailResult& result);
+    // Sends a message the outbox keeps (`isQueued`), or else the draft alone, on the service's pool.
+    QCoro::Task<SendAttempt> attemptDelivery(IMAPAccount account, OutboxItem item, bool isQueued);
+    // After the server accepted an item: the item is gone, or goes now when its local copy failed (the
+    // banner says so); one the cache keeps all the same is never sent again by this run.
+    QCoro::Task<> settleDeliveredItem(OutboxItem item, SendEmailResult result);
     // The cache write of a draft, then `composeDrafts` reloaded; a failure ends it in the banner.
     QCoro::Task<bool> changeComposeDrafts(std::function<void(MailDatabase&)> write);
 
@@ -1257,6 +1269,11 @@ private:
     std::optional<OutboxFlush> outboxFlushRequested_ {};
     // Outbox items a server refused for good in this run: automatic flushes leave them alone.
     QSet<QString> refusedOutboxItemIDs_ {};
+    // Outbox items of direct sends under way: no flush sends them, and `outboxItems` does not list them.
+    QSet<QString> sendingOutboxItemIDs_ {};
+    // Outbox items the server accepted that the cache could neither mark nor remove: never sent again
+    // by this run.
+    QSet<QString> deliveredOutboxItemIDs_ {};
 
     // Live updates. The IDLE watcher of each account; its watch calls back from a thread of its own.
     std::map<QUuid, std::unique_ptr<IMAPIdleMonitor>> idleMonitors_;

@@ -3,6 +3,7 @@
 #include "State/MailStore.h"
 
 #include "IMAP/IMAPSyncService.h"
+#include "SMTP/MIMEBuilder.h"
 #include "SMTP/SMTPError.h"
 #include "State/MailStoreAdmin_p.h"
 #include "State/OutboxError.h"
@@ -16,8 +17,6 @@
 
 namespace kaplo {
 
-namespace {
-
 // What one attempt to send gave: the result once the server accepted the message, else the failure as
 // its own type (for sorting) and its user-facing message.
 struct SendAttempt {
@@ -26,11 +25,12 @@ struct SendAttempt {
     QString errorMessage {};
 };
 
-SendAttempt attemptToSend(IMAPSyncService& service, const IMAPAccount& account,
-    const OutgoingMessageDraft& draft, const std::optional<QString>& sentFolderName, bool saveToSentFolder)
+namespace {
+
+SendAttempt attemptToSend(const std::function<SendEmailResult()>& send)
 {
     try {
-        return { service.sendEmail(account, draft, sentFolderName, saveToSentFolder), nullptr, {} };
+        return { send(), nullptr, {} };
     } catch (const MailError& error) {
         return { std::nullopt, std::shared_ptr<const MailError>(error.clone()), error.userMessage() };
     } catch (const std::exception& error) {
@@ -86,10 +86,14 @@ QCoro::Task<> MailStore::reloadOutboxItems(std::optional<QList<OutboxItem>> fall
     const auto loaded = co_await loadCall;
     if (!self)
         co_return;
-    if (loaded)
-        setOutboxItems(*loaded);
-    else if (fallback)
+    if (loaded) {
+        // A message on its way in a direct send is not queued, unless that send fails.
+        QList<OutboxItem> queued = *loaded;
+        queued.removeIf([this](const OutboxItem& item) { return sendingOutboxItemIDs_.contains(item.id); });
+        setOutboxItems(queued);
+    } else if (fallback) {
         setOutboxItems(*fallback);
+    }
 }
 
 QCoro::Task<std::optional<QString>> MailStore::storeOutboxItem(OutboxItem item)
@@ -104,13 +108,46 @@ QCoro::Task<std::optional<QString>> MailStore::storeOutboxItem(OutboxItem item)
     co_return saved ? std::nullopt : std::optional<QString>(saved.errorMessage());
 }
 
+QCoro::Task<SendAttempt> MailStore::attemptDelivery(IMAPAccount account, OutboxItem item, bool isQueued)
+{
+    const auto sendCall = QtConcurrent::run(&servicePool_,
+        [&service = syncService_, account, item, isQueued, sentFolder = sentFolderName(account.id),
+            save = saveSentToIMAP_] {
+            return attemptToSend([&] {
+                return isQueued ? service.deliverOutboxItem(account, item, sentFolder, save)
+                                : service.sendEmail(account, item.draft, sentFolder, save);
+            });
+        });
+    co_return co_await sendCall;
+}
+
+QCoro::Task<> MailStore::settleDeliveredItem(OutboxItem item, SendEmailResult result)
+{
+    const QPointer self(this);
+    reportMissingCopies(result);
+    // Without its local copy the item stayed; the message went all the same, and the banner says what
+    // is missing.
+    if (result.localCopyFailure) {
+        const auto deleteCall
+            = onDatabase([id = item.id](MailDatabase& database) { database.deleteOutboxItem(id); });
+        const auto deleted = co_await deleteCall;
+        if (!self)
+            co_return;
+        if (!deleted && result.acceptanceFailure)
+            deliveredOutboxItemIDs_.insert(item.id);
+    }
+    refusedOutboxItemIDs_.remove(item.id);
+    QCoro::Task<> reloaded = reloadOutboxItems(std::nullopt);
+    co_await reloaded;
+}
+
 // --- Sending -----------------------------------------------------------------------------------------
 
 QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, QList<EmailAddress> cc,
     QList<EmailAddress> bcc, QString subject, QString textBody, std::optional<QString> htmlBody,
     std::optional<QString> inReplyTo, QList<QString> references, QList<OutgoingAttachment> attachments,
     std::optional<EmailSignature> signature, std::optional<EmailMessage> originalMessage,
-    bool markOriginalWaitingOn)
+    bool markOriginalWaitingOn, std::optional<QString> composeDraftID)
 {
     const QPointer self(this);
     ++sendsInFlight_;
@@ -121,29 +158,48 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
         --self->sendsInFlight_;
         Q_EMIT self->workBeforeQuitChanged();
     });
-    OutgoingMessageDraft draft;
-    draft.from = EmailAddress::make(
+    OutboxItem item;
+    item.id = QStringLiteral("out_") + shortRandomID();
+    item.accountID = account.id;
+    item.draft.from = EmailAddress::make(
         account.displayName.isEmpty() ? std::nullopt : std::optional<QString>(account.displayName),
         account.emailAddress);
-    draft.to = to;
-    draft.cc = cc;
-    draft.bcc = bcc;
-    draft.subject = subject;
-    draft.textBody = textBody;
-    draft.htmlBody = htmlBody;
-    draft.inReplyTo = inReplyTo;
-    draft.references = references;
-    draft.attachments = attachments;
-    draft.signature = signature;
+    item.draft.to = to;
+    item.draft.cc = cc;
+    item.draft.bcc = bcc;
+    item.draft.subject = subject;
+    item.draft.textBody = textBody;
+    item.draft.htmlBody = htmlBody;
+    item.draft.inReplyTo = inReplyTo;
+    item.draft.references = references;
+    item.draft.attachments = attachments;
+    item.draft.signature = signature;
+    MIMEBuilder::stampIdentity(item.draft);
+    if (originalMessage)
+        item.originalMessageID = originalMessage->id();
+    item.markOriginalWaitingOn = markOriginalWaitingOn;
+    item.createdAt = now_();
+    item.composeDraftID = composeDraftID;
 
-    const auto sendCall = QtConcurrent::run(&servicePool_,
-        [&service = syncService_, account, draft, sentFolder = sentFolderName(account.id),
-            save = saveSentToIMAP_] { return attemptToSend(service, account, draft, sentFolder, save); });
-    const SendAttempt attempt = co_await sendCall;
+    // Kept before it goes out, so that a program that ends during the send sends it at its next start
+    // instead of forgetting it. A cache that cannot keep it does not stop the send.
+    const auto keepCall = onDatabase([item](MailDatabase& database) { database.saveOutboxItem(item); });
+    const bool isQueued = static_cast<bool>(co_await keepCall);
     if (!self)
         co_return;
+    if (isQueued)
+        sendingOutboxItemIDs_.insert(item.id);
+    QCoro::Task<SendAttempt> sending = attemptDelivery(account, item, isQueued);
+    const SendAttempt attempt = co_await sending;
+    if (!self)
+        co_return;
+    sendingOutboxItemIDs_.remove(item.id);
 
     if (attempt.result) {
+        QCoro::Task<> settled = settleDeliveredItem(item, *attempt.result);
+        co_await settled;
+        if (!self)
+            co_return;
         if (originalMessage && markOriginalWaitingOn) {
             // The reply may have taken a while: triage done meanwhile is the record to start from.
             const auto latestCall = onDatabase([id = originalMessage->id()](MailDatabase& database) {
@@ -175,30 +231,39 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
         showUndoToast(QStringLiteral("Message sent"));
         triggerCelebration(CelebrationKind::mailSent, QStringLiteral("Message Sent"),
             QStringLiteral("Delivered via ") + account.emailAddress);
-        reportMissingCopies(*attempt.result);
         co_return;
     }
 
     const SendFailure failure = sortFailure(attempt.error.get());
-    if (failure == SendFailure::refusedForGood || failure == SendFailure::signInRefused)
+    if (failure == SendFailure::refusedForGood || failure == SendFailure::signInRefused) {
+        // Nothing is queued: the composer keeps the message, and its draft stays.
+        if (isQueued) {
+            const auto dropCall
+                = onDatabase([id = item.id](MailDatabase& database) { database.deleteOutboxItem(id); });
+            co_await dropCall;
+        }
         attempt.error->raise();
+    }
 
-    OutboxItem item;
-    item.id = QStringLiteral("out_") + shortRandomID();
-    item.accountID = account.id;
-    item.draft = draft;
-    if (originalMessage)
-        item.originalMessageID = originalMessage->id();
-    item.markOriginalWaitingOn = markOriginalWaitingOn;
+    if (isQueued) {
+        // The message is the outbox's now: a draft left beside it would look unsent, and a later draft
+        // of the same name must not go when the message is delivered.
+        const auto releaseCall
+            = onDatabase([id = item.id](MailDatabase& database) { database.releaseComposeDrafts(id); });
+        co_await releaseCall;
+        if (!self)
+            co_return;
+    }
+    item.composeDraftID.reset();
     item.retryCount = 1;
     item.lastError = attempt.errorMessage;
-    item.createdAt = now_();
     // A queue that cannot be written would lose the message once the composer closes: it is thrown back.
+    // One kept before the send stays queued, if without its count.
     QCoro::Task<std::optional<QString>> queued = storeOutboxItem(item);
     const std::optional<QString> notQueued = co_await queued;
     if (!self)
         co_return;
-    if (notQueued)
+    if (notQueued && !isQueued)
         throw OutboxError::notQueued(attempt.errorMessage, *notQueued);
     showUndoToast(failure == SendFailure::serverSaidLater
             ? QStringLiteral("Saved to Outbox \u2014 will retry when connected")
@@ -245,25 +310,31 @@ QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)
         OutboxItem item = queue.at(index);
         if (kind == OutboxFlush::automatic && refusedOutboxItemIDs_.contains(item.id))
             continue;
+        if (sendingOutboxItemIDs_.contains(item.id) || deliveredOutboxItemIDs_.contains(item.id))
+            continue;
         const std::optional<IMAPAccount> owner = account(item.accountID);
         if (!owner)
             continue;
-        const auto sendCall = QtConcurrent::run(&servicePool_,
-            [&service = syncService_, account = *owner, draft = item.draft,
-                sentFolder = sentFolderName(owner->id),
-                save = saveSentToIMAP_] { return attemptToSend(service, account, draft, sentFolder, save); });
-        const SendAttempt attempt = co_await sendCall;
+        if (!item.draft.messageID || !item.draft.date) {
+            // Queued before messages kept their identity: it is fixed now, for this try and every later one.
+            MIMEBuilder::stampIdentity(item.draft);
+            QCoro::Task<std::optional<QString>> stamped = storeOutboxItem(item);
+            co_await stamped;
+            if (!self)
+                co_return;
+        }
+        QCoro::Task<SendAttempt> sending = attemptDelivery(*owner, item, true);
+        const SendAttempt attempt = co_await sending;
         if (!self)
             co_return;
 
         if (attempt.result) {
-            QCoro::Task<> dropped = deleteOutboxItem(item);
-            co_await dropped;
+            QCoro::Task<> settled = settleDeliveredItem(item, *attempt.result);
+            co_await settled;
             if (!self)
                 co_return;
             triggerCelebration(
                 CelebrationKind::mailSent, QStringLiteral("Outbox Delivered"), item.draft.subject);
-            reportMissingCopies(*attempt.result);
             continue;
         }
 
@@ -294,6 +365,7 @@ QCoro::Task<> MailStore::deleteOutboxItem(OutboxItem item)
     if (!self)
         co_return;
     refusedOutboxItemIDs_.remove(item.id);
+    deliveredOutboxItemIDs_.remove(item.id);
     QCoro::Task<> reloaded = reloadOutboxItems(QList<OutboxItem>());
     co_await reloaded;
 }

@@ -144,7 +144,15 @@ QCoro::Task<bool> MailStore::loadDeskStructureAndMailData()
         },
         [this] {
             return loadFromCache<QList<ComposeDraft>>(
-                [](MailDatabase& database) { return database.loadComposeDrafts(); },
+                [](MailDatabase& database) {
+                    // A send that the program's end cut short left its message in the outbox: its draft
+                    // must not look unsent beside it. A cache that cannot delete it still shows it.
+                    try {
+                        database.releaseComposeDrafts();
+                    } catch (const MailDatabaseError&) {
+                    }
+                    return database.loadComposeDrafts();
+                },
                 [this](const QList<ComposeDraft>& drafts) { setComposeDrafts(drafts); });
         },
         [this] {

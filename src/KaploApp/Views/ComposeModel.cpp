@@ -407,7 +407,7 @@ void ComposeModel::flushPendingSave()
 void ComposeModel::savePending(QPointer<ComposeModel> notify)
 {
     autosaveTimer_.stop();
-    if (draftDeleted_ || !store_)
+    if (draftDeleted_ || isSending_ || !store_)
         return;
     ComposeDraft draft = currentDraft();
     draft.updatedAt = QDateTime::currentDateTimeUtc();
@@ -488,6 +488,9 @@ void ComposeModel::sendNow()
     const QList<EmailAddress> cc = MIMEEngine::parseAddressList(ccText_);
     const QList<EmailAddress> bcc = MIMEEngine::parseAddressList(bccText_);
     const std::optional<EmailMessage> original = originalMessage();
+    // The store deletes the draft once the message is accepted or queued: no save may bring it back
+    // meanwhile. The form is saved again if the send fails.
+    autosaveTimer_.stop();
     setIsSending(true);
     setErrorMessage(std::nullopt);
     runSend(this, store_, context_.id(), *account, to, cc, bcc, subject_.trimmed(), bodyText_,
@@ -505,7 +508,7 @@ QCoro::Task<> ComposeModel::runSend(QPointer<ComposeModel> self, QPointer<MailSt
     std::optional<QString> failure;
     try {
         QCoro::Task<> sending = store->sendEmail(account, to, cc, bcc, subject, body, html, inReplyTo,
-            references, attachments, signature, original, markWaitingOn);
+            references, attachments, signature, original, markWaitingOn, draftID);
         co_await sending;
     } catch (const std::exception& error) {
         failure = userMessageOf(error);
@@ -518,6 +521,7 @@ QCoro::Task<> ComposeModel::runSend(QPointer<ComposeModel> self, QPointer<MailSt
         if (self) {
             self->setErrorMessage(failure);
             self->setIsSending(false);
+            self->scheduleDraftAutosave();
         } else {
             store->setBannerError(failure);
         }

@@ -4,6 +4,7 @@
 #include "IMAP/IMAPConnection.h"
 
 #include "IMAP/IMAPError.h"
+#include "Models/SendingSteps.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
@@ -294,6 +295,7 @@ void IMAPConnection::appendMessage(
         throw IMAPError::commandFailed(
             QStringLiteral("Server rejected APPEND: ") + goAhead.firstLineString());
     transport.send(rawData + QByteArrayLiteral("\r\n"));
+    reachSendingStep(SendingStep::appendingToSent);
 
     TransferDeadline deadline = replyDeadline(kAppendCompletionTimeoutSeconds);
     for (;;) {

@@ -6,6 +6,8 @@
 #include "Models/MailModels.h"
 #include "Models/SyncError.h"
 #include "Networking/SocketTransport.h"
+#include "SMTP/MIMEBuilder.h"
+#include "SMTP/SMTPConnection.h"
 
 #include <QList>
 #include <QString>
@@ -57,6 +59,9 @@ struct SendEmailResult {
     std::optional<QString> serverCopyFailure {};
     // The cache's message when it could not keep the local copy.
     std::optional<QString> localCopyFailure {};
+    // The cache's message when it could not record that the server accepted an outbox item: the item
+    // may then still be queued as if it were unsent.
+    std::optional<QString> acceptanceFailure {};
 
     bool operator==(const SendEmailResult&) const = default;
 };
@@ -164,6 +169,13 @@ public:
     // which copy is missing and why.
     SendEmailResult sendEmail(const IMAPAccount& account, const OutgoingMessageDraft& draft,
         const std::optional<QString>& sentFolderName, bool saveToSentFolder);
+    // Sends the message of an item that the outbox keeps, as sendEmail() does, so that it reaches its
+    // recipients once however the program ends: the server's acceptance is written into the item before
+    // anything else, and an item accepted before is not sent again, only finished (its Sent copy filed
+    // unless the folder holds its Message-ID already, its local copy kept). The local copy, the deletion
+    // of the composer's draft the item names and of the item itself are one transaction.
+    SendEmailResult deliverOutboxItem(const IMAPAccount& account, const OutboxItem& item,
+        const std::optional<QString>& sentFolderName, bool saveToSentFolder);
 
 private:
     // The credential, then a signed-in session on the account's IMAP server. A failure to resolve the
@@ -191,12 +203,21 @@ private:
     IMAPMoveOutcome moveOnServer(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
 
-    // Files the sent bytes in the server's Sent folder flagged \Seen; a failure is reported, not thrown.
-    void appendToSentFolder(const IMAPAccount& account, const QByteArray& rawData, const QString& folderName,
-        SendEmailResult& result) const;
-    // Stores the local copy under a local UID that no other cached message of its folder has; a
-    // failure is reported, not thrown.
-    void storeLocalCopy(SendEmailResult& result) const;
+    // The send of sendEmail() and deliverOutboxItem(); `acceptedBefore` skips the submission.
+    SendEmailResult deliver(const IMAPAccount& account, const OutgoingMessageDraft& draft,
+        const std::optional<QString>& outboxItemID, bool acceptedBefore,
+        const std::optional<QString>& sentFolderName, bool saveToSentFolder);
+    // The credential, the build and the SMTP submission up to the server's acceptance, on `smtp`, which
+    // is left open for its goodbye.
+    BuiltMIMEMessage submit(const IMAPAccount& account, const OutgoingMessageDraft& draft,
+        std::optional<SMTPConnection>& smtp) const;
+    // Files the sent bytes in the server's Sent folder flagged \Seen, unless `mayBeFiledAlready` and the
+    // folder holds a message with the same Message-ID; a failure is reported, not thrown.
+    void appendToSentFolder(const IMAPAccount& account, const BuiltMIMEMessage& built,
+        const QString& folderName, bool mayBeFiledAlready, SendEmailResult& result) const;
+    // Stores the local copy under a local UID that no other cached message of its folder has, and drops
+    // the outbox item with it; a failure is reported, not thrown.
+    void storeLocalCopy(SendEmailResult& result, const std::optional<QString>& outboxItemID) const;
 
     const std::shared_ptr<MailDatabase> database_;
     const std::shared_ptr<SecretStoring> secrets_;

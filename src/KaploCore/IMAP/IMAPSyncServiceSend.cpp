@@ -3,6 +3,7 @@
 #include "IMAP/IMAPSyncService.h"
 
 #include "MIME/MIMEEngine.h"
+#include "Models/SendingSteps.h"
 #include "SMTP/MIMEBuilder.h"
 #include "SMTP/SMTPConnection.h"
 #include "Storage/MailDatabase.h"
@@ -97,42 +98,78 @@ EmailMessage makeLocalCopy(const IMAPAccount& account, const OutgoingMessageDraf
 SendEmailResult IMAPSyncService::sendEmail(const IMAPAccount& account, const OutgoingMessageDraft& draft,
     const std::optional<QString>& sentFolderName, bool saveToSentFolder)
 {
-    const QString credential = resolveCredential(account);
-    const BuiltMIMEMessage built = MIMEBuilder::build(draft);
-    const QList<QString> recipients = distinctRecipients(draft);
-    if (recipients.isEmpty())
-        throw SMTPError::commandRejected(501, QStringLiteral("At least one recipient is required."));
+    return deliver(account, draft, std::nullopt, false, sentFolderName, saveToSentFolder);
+}
 
-    {
-        // A failure leaves the connection to its destructor, which closes it without QUIT.
-        SMTPConnection smtp(
-            account.smtpHost, account.smtpPort, account.smtpSecurity, settings_.transportFactory);
-        smtp.connectAndAuthenticate(account.username, credential, account.authMethod);
-        smtp.sendMessage(draft.from.address, recipients, built.rawData);
-        smtp.disconnect();
-    }
+SendEmailResult IMAPSyncService::deliverOutboxItem(const IMAPAccount& account, const OutboxItem& item,
+    const std::optional<QString>& sentFolderName, bool saveToSentFolder)
+{
+    return deliver(
+        account, item.draft, item.id, item.acceptedAt.has_value(), sentFolderName, saveToSentFolder);
+}
+
+SendEmailResult IMAPSyncService::deliver(const IMAPAccount& account, const OutgoingMessageDraft& draft,
+    const std::optional<QString>& outboxItemID, bool acceptedBefore,
+    const std::optional<QString>& sentFolderName, bool saveToSentFolder)
+{
+    SendEmailResult result;
+    std::optional<SMTPConnection> smtp;
+    const BuiltMIMEMessage built = acceptedBefore ? MIMEBuilder::build(draft) : submit(account, draft, smtp);
 
     // The server has accepted the message: from here on nothing is thrown, or the caller would queue
-    // it and send it a second time.
-    SendEmailResult result;
+    // it and send it a second time. The acceptance is kept before anything else, so that a program
+    // ending at any later moment finishes the message instead of sending it again.
+    if (outboxItemID && !acceptedBefore) {
+        try {
+            database_->markOutboxItemAccepted(*outboxItemID, QDateTime::currentDateTimeUtc());
+            reachSendingStep(SendingStep::acceptanceStored);
+        } catch (const std::exception& error) {
+            result.acceptanceFailure = QString::fromUtf8(error.what());
+        }
+    }
+    if (smtp)
+        smtp->disconnect();
     result.sentCopy = makeLocalCopy(account, draft, built, sentFolderName);
     if (!saveToSentFolder)
         result.serverCopy = SendEmailResult::ServerCopy::notRequested;
     else if (!sentFolderName)
         result.serverCopy = SendEmailResult::ServerCopy::noSentFolder;
     else
-        appendToSentFolder(account, built.rawData, *sentFolderName, result);
-    storeLocalCopy(result);
+        appendToSentFolder(account, built, *sentFolderName, acceptedBefore, result);
+    reachSendingStep(SendingStep::serverCopyDone);
+    storeLocalCopy(result, outboxItemID);
     return result;
 }
 
-void IMAPSyncService::appendToSentFolder(const IMAPAccount& account, const QByteArray& rawData,
-    const QString& folderName, SendEmailResult& result) const
+BuiltMIMEMessage IMAPSyncService::submit(
+    const IMAPAccount& account, const OutgoingMessageDraft& draft, std::optional<SMTPConnection>& smtp) const
+{
+    const QString credential = resolveCredential(account);
+    const BuiltMIMEMessage built = MIMEBuilder::build(draft);
+    const QList<QString> recipients = distinctRecipients(draft);
+    if (recipients.isEmpty())
+        throw SMTPError::commandRejected(501, QStringLiteral("At least one recipient is required."));
+
+    // A failure leaves the connection to its destructor, which closes it without QUIT. After the
+    // acceptance the goodbye waits until the acceptance is kept.
+    smtp.emplace(account.smtpHost, account.smtpPort, account.smtpSecurity, settings_.transportFactory);
+    smtp->connectAndAuthenticate(account.username, credential, account.authMethod);
+    smtp->sendMessage(draft.from.address, recipients, built.rawData);
+    return built;
+}
+
+void IMAPSyncService::appendToSentFolder(const IMAPAccount& account, const BuiltMIMEMessage& built,
+    const QString& folderName, bool mayBeFiledAlready, SendEmailResult& result) const
 {
     try {
         // The credential is resolved afresh: an access token may have run out during a long upload.
         IMAPSession session = openSession(account);
-        session->appendMessage(rawData, folderName, { QStringLiteral("\\Seen") });
+        // A send cut short may have filed the copy before it ended.
+        const bool filed = mayBeFiledAlready
+            && (session->selectFolder(folderName, true),
+                !session->searchUIDsByMessageID(built.messageID).isEmpty());
+        if (!filed)
+            session->appendMessage(built.rawData, folderName, { QStringLiteral("\\Seen") });
         session.close();
         result.serverCopy = SendEmailResult::ServerCopy::appended;
     } catch (const std::exception& error) {
@@ -141,7 +178,8 @@ void IMAPSyncService::appendToSentFolder(const IMAPAccount& account, const QByte
     }
 }
 
-void IMAPSyncService::storeLocalCopy(SendEmailResult& result) const
+void IMAPSyncService::storeLocalCopy(
+    SendEmailResult& result, const std::optional<QString>& outboxItemID) const
 {
     EmailMessage& copy = result.sentCopy;
     try {
@@ -150,7 +188,7 @@ void IMAPSyncService::storeLocalCopy(SendEmailResult& result) const
         const QSet<quint32> taken = database_->cachedUIDs(copy.accountID, copy.folderName);
         while (taken.contains(copy.uid))
             copy.uid = nextLocalUID(copy.uid);
-        database_->upsertMessages({ copy }, CorrespondenceEnvironment::cabinet);
+        database_->fileSentMessage(copy, outboxItemID);
     } catch (const std::exception& error) {
         result.localCopyFailure = QString::fromUtf8(error.what());
     }

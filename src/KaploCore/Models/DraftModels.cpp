@@ -10,7 +10,7 @@ size_t qHash(const OutgoingAttachment& a, size_t seed)
 size_t qHash(const OutgoingMessageDraft& d, size_t seed)
 {
     return hashing::hashFields(seed, d.from, d.to, d.cc, d.bcc, d.subject, d.textBody, d.inReplyTo,
-        d.references, d.htmlBody, d.attachments, d.signature);
+        d.references, d.htmlBody, d.attachments, d.signature, d.messageID, d.date);
 }
 
 QJsonObject toJson(const OutgoingAttachment& a)
@@ -37,6 +37,8 @@ QJsonObject toJson(const OutgoingMessageDraft& d)
         .set("htmlBody", d.htmlBody)
         .set("attachments", d.attachments)
         .set("signature", d.signature)
+        .set("messageID", d.messageID)
+        .set("date", d.date)
         .object();
 }
 
@@ -66,6 +68,8 @@ template <> OutgoingMessageDraft fromJson<OutgoingMessageDraft>(const QJsonValue
         .htmlBody = in.optional<QString>("htmlBody"),
         .attachments = in.required<QList<OutgoingAttachment>>("attachments"),
         .signature = in.optional<EmailSignature>("signature"),
+        .messageID = in.optional<QString>("messageID"),
+        .date = in.optional<QDateTime>("date"),
     };
 }
 
@@ -78,7 +82,7 @@ size_t qHash(const ComposeDraft& d, size_t seed)
 size_t qHash(const OutboxItem& i, size_t seed)
 {
     return hashing::hashFields(seed, i.id, i.accountID, i.draft, i.originalMessageID, i.markOriginalWaitingOn,
-        i.retryCount, i.lastError, i.createdAt);
+        i.retryCount, i.lastError, i.createdAt, i.composeDraftID, i.acceptedAt);
 }
 
 QJsonObject toJson(const ComposeDraft& d)
@@ -107,6 +111,8 @@ QJsonObject toJson(const OutboxItem& i)
         .set("retryCount", i.retryCount)
         .set("lastError", i.lastError)
         .set("createdAt", i.createdAt)
+        .set("composeDraftID", i.composeDraftID)
+        .set("acceptedAt", i.acceptedAt)
         .object();
 }
 
@@ -138,6 +144,8 @@ template <> OutboxItem fromJson<OutboxItem>(const QJsonValue& value)
         .retryCount = in.required<qint64>("retryCount"),
         .lastError = in.optional<QString>("lastError"),
         .createdAt = in.required<QDateTime>("createdAt"),
+        .composeDraftID = in.optional<QString>("composeDraftID"),
+        .acceptedAt = in.optional<QDateTime>("acceptedAt"),
     };
 }
 

@@ -40,6 +40,10 @@ struct OutgoingMessageDraft {
     std::optional<QString> htmlBody {};  // absent or blank: plain text only
     QList<OutgoingAttachment> attachments {};
     std::optional<EmailSignature> signature {};
+    // Fixed when the message is first handed over for sending (MIMEBuilder::stampIdentity()), so that
+    // every attempt to send it is the same message to its recipients; absent: each build makes new ones.
+    std::optional<QString> messageID {};  // with angle brackets
+    std::optional<QDateTime> date {};  // whole seconds, as the Date header says it
 
     bool operator==(const OutgoingMessageDraft&) const = default;
 };
@@ -77,6 +81,12 @@ struct OutboxItem {
     qint64 retryCount = 0;  // failed attempts so far; 1 when first queued
     std::optional<QString> lastError {};
     QDateTime createdAt {};
+    // The composer's draft the message was written in, until that draft is deleted: a send cut short
+    // must not leave it behind to look unsent.
+    std::optional<QString> composeDraftID {};
+    // When the server accepted the message; from then on it is never sent again, only its copies are
+    // finished and the item goes.
+    std::optional<QDateTime> acceptedAt {};
 
     bool operator==(const OutboxItem&) const = default;
 };

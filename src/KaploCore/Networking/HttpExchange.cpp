@@ -77,8 +77,11 @@ HttpReply exchangeHttp(
         throw *refusal;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A success whose body then failed (it broke off, or its compression would have expanded it past
+    // what the HTTP client unpacks) has no body to hand on.
+    const bool succeeded = status.isValid() && status.toInt() / 100 == 2;
     if (HttpTransportError::isTransportFailure(reply->error())
-        || (!status.isValid() && reply->error() != QNetworkReply::NoError))
+        || ((!status.isValid() || succeeded) && reply->error() != QNetworkReply::NoError))
         throw HttpTransportError::fromReply(*reply);
     body.append(reply->read(limits.maxReplyBytes + 1 - body.size()));
     if (body.size() > limits.maxReplyBytes)

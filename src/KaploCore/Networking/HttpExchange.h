@@ -38,7 +38,8 @@ struct HttpExchangeLimits {
 // http, ends the exchange before anything is sent there.
 //
 // Throws HttpTransportError when no usable reply came: a network, proxy or TLS failure, a refused
-// redirect, a time-out, a body that broke off or one beyond the limits. A status outside 2xx is no
+// redirect, a time-out, a body that broke off or one beyond the limits (once unpacked, when it came
+// compressed). A status outside 2xx is no
 // error here; the caller judges it.
 [[nodiscard]] HttpReply exchangeHttp(const std::function<QNetworkReply*(QNetworkAccessManager&)>& start,
     const HttpExchangeLimits& limits = {});

@@ -32,8 +32,14 @@ HttpTransportError HttpTransportError::fromReply(const QNetworkReply& reply)
     case QNetworkReply::ProxyTimeoutError:
         return { Code::connectionFailed, reply.errorString() };
     case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::InsecureRedirectError:
         return { Code::secureConnectionFailed, reply.errorString() };
+    case QNetworkReply::InsecureRedirectError: {
+        // The refused target, without any user name or password it may carry.
+        const QUrl target
+            = reply.url().resolved(reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        return { Code::redirectRefused,
+            target.isValid() ? target.toString(QUrl::RemoveUserInfo) : reply.errorString() };
+    }
     default:
         return { Code::transferFailed, reply.errorString() };
     }
@@ -48,6 +54,10 @@ QString HttpTransportError::userMessage() const
         return QStringLiteral("Could not connect to the server: ") + detail_;
     case Code::secureConnectionFailed:
         return QStringLiteral("A secure connection to the server could not be made: ") + detail_;
+    case Code::redirectRefused:
+        return QStringLiteral("The server redirected the request to another address, which is not followed "
+                              "so that no password or token goes there: ")
+            + detail_;
     case Code::transferFailed:
         return QStringLiteral("The connection to the server failed: ") + detail_;
     }
@@ -63,6 +73,8 @@ MailRecovery HttpTransportError::recovery() const
         return MailRecovery::retryWhenOnline;
     case Code::secureConnectionFailed:
         return MailRecovery::needsCertificate;
+    case Code::redirectRefused:
+        return MailRecovery::needsSettings;
     }
     Q_UNREACHABLE();
 }

@@ -16,6 +16,7 @@ public:
         timedOut,
         connectionFailed,
         secureConnectionFailed,
+        redirectRefused,  // the detail is the address the server sent the request on to
         transferFailed,
     };
 

@@ -258,6 +258,7 @@ void requireSafeHeaderValues(const OutgoingMessageDraft& draft)
                 QStringLiteral("the recipient address \"%1\"").arg(visibleText(recipient.address)));
         }
     }
+    requireSingleLine(draft.messageID.value_or(QString()), QStringLiteral("the Message-ID header"));
     requireSingleLine(draft.inReplyTo.value_or(QString()), QStringLiteral("the In-Reply-To header"));
     for (const QString& reference : draft.references) {
         requireSingleLine(reference, QStringLiteral("the References header"));
@@ -379,13 +380,25 @@ qsizetype estimatedSize(const OutgoingMessageDraft& draft)
 
 }  // namespace
 
-BuiltMIMEMessage MIMEBuilder::build(const OutgoingMessageDraft& draft)
+void MIMEBuilder::stampIdentity(OutgoingMessageDraft& draft)
 {
-    requireSafeHeaderValues(draft);
+    if (!draft.messageID)
+        draft.messageID = u'<' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower() + u'@'
+            + messageIDDomain(draft.from.address) + u'>';
+    if (!draft.date) {
+        // The header shows whole seconds: the stored time is the one it shows.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        draft.date = now.addMSecs(-now.time().msec());
+    }
+}
 
-    const QDateTime date = QDateTime::currentDateTimeUtc();
-    const QString messageID = u'<' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower() + u'@'
-        + messageIDDomain(draft.from.address) + u'>';
+BuiltMIMEMessage MIMEBuilder::build(const OutgoingMessageDraft& unstamped)
+{
+    OutgoingMessageDraft draft = unstamped;
+    stampIdentity(draft);
+    requireSafeHeaderValues(draft);
+    const QDateTime date = *draft.date;
+    const QString messageID = *draft.messageID;
 
     std::optional<RenderedSignature> messageSignature;
     std::optional<RenderedSignature> displaySignature;

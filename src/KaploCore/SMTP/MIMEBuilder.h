@@ -23,12 +23,18 @@ struct BuiltMIMEMessage {
 
 // Turns a draft into a complete Internet message: a plain-text and an HTML alternative, the HTML
 // grouped with the signature's logo when it has one, and the whole wrapped with the attachments.
-// Stateless; every build reads the clock and draws fresh identifiers and boundaries.
+// Stateless; every build draws fresh boundaries, and a fresh Message-ID and Date for a draft without
+// its own.
 namespace MIMEBuilder {
+
+// Gives the draft a fresh Message-ID and the current time as its Date unless it has them already; every
+// build of the draft carries them from then on.
+void stampIdentity(OutgoingMessageDraft& draft);
 
 // Throws SMTPError::invalidMessage when a value that goes into a header as it stands (an address,
 // In-Reply-To, References, an attachment's name or type) holds a line break or another control
-// character, which would otherwise add header lines of the sender's choosing.
+// character, which would otherwise add header lines of the sender's choosing, and so does a stored
+// Message-ID.
 [[nodiscard]] BuiltMIMEMessage build(const OutgoingMessageDraft& draft);
 
 }  // namespace MIMEBuilder

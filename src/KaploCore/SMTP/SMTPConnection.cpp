@@ -2,6 +2,7 @@
 
 #include "Auth/OAuth2Provider.h"
 #include "Models/Logging.h"
+#include "Models/SendingSteps.h"
 #include "SMTP/MIMEBuilder.h"
 
 #include <QRegularExpression>
@@ -198,6 +199,7 @@ void SMTPConnection::sendMessage(
     // server's delayed acknowledgement of the message (Nagle's algorithm), some 40 ms per message.
     QByteArray stuffed = dotStuff(rawMIMEData);
     stuffed.append("\r\n.\r\n");
+    reachSendingStep(SendingStep::messageGoingOut);
     transport_->send(stuffed);
     const Reply accepted = readMessageReply(rawMIMEData.size());
     if (accepted.code != 250) {

@@ -234,6 +234,10 @@ constexpr ColumnMigration columnMigrations[] = {
     // The last HIGHESTMODSEQ a complete sync of the folder saw, so that a server with CONDSTORE can say
     // what changed since; 0 when there is none.
     { "folders", "highest_mod_seq", "INTEGER NOT NULL DEFAULT 0" },
+    // An outbox item remembers the composer's draft it was sent from until that draft is gone, and
+    // the moment the server accepted it, so that a send cut short is finished and never made twice.
+    { "outbox_queue", "compose_draft_id", "TEXT" },
+    { "outbox_queue", "accepted_at", "REAL" },
 };
 
 // In the layout before the bodies table: the full-text table cannot index its key column, so

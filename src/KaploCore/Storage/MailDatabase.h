@@ -194,6 +194,16 @@ public:
     // Updates only the draft, retry count and last error of an existing item.
     void saveOutboxItem(const OutboxItem& item);
     void deleteOutboxItem(const QString& id);
+    // Records that the server accepted the item's message; an item that is not stored changes nothing.
+    void markOutboxItemAccepted(const QString& id, const QDateTime& acceptedAt);
+    // Deletes the composer's draft that the item was written in and forgets it, all or nothing: from
+    // then on the message lives in the outbox alone. Without an item, for every item: at start-up, for
+    // the sends that were cut short.
+    void releaseComposeDrafts(const std::optional<QString>& outboxItemID = std::nullopt);
+    // Keeps the local copy of a message the server accepted (as upsertMessages() does for the Filing
+    // Cabinet), deletes the composer's draft that the outbox item names and the item itself, all or
+    // nothing. Without an item only the copy is kept.
+    void fileSentMessage(const EmailMessage& copy, const std::optional<QString>& outboxItemID);
     // Removes the account with its folders, messages, attachments, items and full-text rows, all or
     // nothing. Its drafts, outbox items and signatures stay.
     void deleteAccount(const QUuid& id);
@@ -296,6 +306,8 @@ private:
         const QString& keptPath, const QString& databasePath, const MailDatabaseOptions& options);
     void migrate(const QString& databasePath, const MailDatabaseOptions& options);
     void upgradeSchema(const QString& databasePath, const MailDatabaseOptions& options);
+    // upsertMessages() inside a transaction that the caller holds.
+    void writeMessages(const QList<EmailMessage>& messages, CorrespondenceEnvironment defaultEnvironment);
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
     void seedDefaultsIfNeeded();

@@ -3,6 +3,7 @@
 
 #include "Storage/MailDatabase.h"
 
+#include "Models/SendingSteps.h"
 #include "Storage/SQLiteConnection_p.h"
 
 namespace kaplo {
@@ -569,9 +570,10 @@ void MailDatabase::deleteComposeDraft(const QString& id)
 QList<OutboxItem> MailDatabase::loadOutboxItems()
 {
     const std::scoped_lock lock(mutex_);
-    Statement query = connection_->prepare("SELECT id, account_id, draft_json, original_message_id, "
-                                           "mark_waiting_on, retry_count, last_error, created_at\n"
-                                           "FROM outbox_queue ORDER BY created_at ASC;");
+    Statement query
+        = connection_->prepare("SELECT id, account_id, draft_json, original_message_id, mark_waiting_on, "
+                               "retry_count, last_error, created_at, compose_draft_id, accepted_at\n"
+                               "FROM outbox_queue ORDER BY created_at ASC;");
     QList<OutboxItem> items;
     while (query.step()) {
         const std::optional<QString> id = query.text(0);
@@ -594,6 +596,8 @@ QList<OutboxItem> MailDatabase::loadOutboxItems()
             .retryCount = query.int64(5),
             .lastError = query.text(6),
             .createdAt = query.time(7),
+            .composeDraftID = query.text(8),
+            .acceptedAt = query.isNull(9) ? std::nullopt : std::optional(query.time(9)),
         });
     }
     return items;
@@ -607,14 +611,14 @@ void MailDatabase::saveOutboxItem(const OutboxItem& item)
         ->prepare(
             "INSERT INTO outbox_queue (\n"
             "    id, account_id, draft_json, original_message_id, mark_waiting_on, retry_count, last_error, "
-            "created_at\n"
-            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)\n"
+            "created_at, compose_draft_id, accepted_at\n"
+            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
             "ON CONFLICT(id) DO UPDATE SET\n"
             "    draft_json = excluded.draft_json,\n"
             "    retry_count = excluded.retry_count,\n"
             "    last_error = excluded.last_error;")
         .bindAll(item.id, item.accountID, draftJSON, item.originalMessageID, item.markOriginalWaitingOn,
-            item.retryCount, item.lastError, item.createdAt)
+            item.retryCount, item.lastError, item.createdAt, item.composeDraftID, item.acceptedAt)
         .execute();
 }
 
@@ -622,6 +626,47 @@ void MailDatabase::deleteOutboxItem(const QString& id)
 {
     const std::scoped_lock lock(mutex_);
     connection_->prepare("DELETE FROM outbox_queue WHERE id = ?;").bindAll(id).execute();
+}
+
+void MailDatabase::markOutboxItemAccepted(const QString& id, const QDateTime& acceptedAt)
+{
+    const std::scoped_lock lock(mutex_);
+    connection_->prepare("UPDATE outbox_queue SET accepted_at = ? WHERE id = ?;")
+        .bindAll(acceptedAt, id)
+        .execute();
+}
+
+void MailDatabase::releaseComposeDrafts(const std::optional<QString>& outboxItemID)
+{
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    connection_
+        ->prepare("DELETE FROM compose_drafts WHERE id IN (SELECT compose_draft_id FROM outbox_queue "
+                  "WHERE ?1 IS NULL OR id = ?1);")
+        .bindAll(outboxItemID)
+        .execute();
+    connection_->prepare("UPDATE outbox_queue SET compose_draft_id = NULL WHERE ?1 IS NULL OR id = ?1;")
+        .bindAll(outboxItemID)
+        .execute();
+    transaction.commit();
+}
+
+void MailDatabase::fileSentMessage(const EmailMessage& copy, const std::optional<QString>& outboxItemID)
+{
+    const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    writeMessages({ copy }, CorrespondenceEnvironment::cabinet);
+    reachSendingStep(SendingStep::storingLocalCopy);
+    if (outboxItemID) {
+        connection_
+            ->prepare("DELETE FROM compose_drafts WHERE id = (SELECT compose_draft_id FROM outbox_queue "
+                      "WHERE id = ?);")
+            .bindAll(*outboxItemID)
+            .execute();
+        reachSendingStep(SendingStep::removingDraft);
+        connection_->prepare("DELETE FROM outbox_queue WHERE id = ?;").bindAll(*outboxItemID).execute();
+    }
+    transaction.commit();
 }
 
 }  // namespace kaplo

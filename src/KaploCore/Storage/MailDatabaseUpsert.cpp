@@ -383,7 +383,13 @@ void MailDatabase::upsertMessages(
         return;
     const std::scoped_lock lock(mutex_);
     WriteTransaction transaction(*connection_);
+    writeMessages(messages, defaultEnvironment);
+    transaction.commit();
+}
 
+void MailDatabase::writeMessages(
+    const QList<EmailMessage>& messages, CorrespondenceEnvironment defaultEnvironment)
+{
     QList<RoutingRule> rules;
     if (defaultEnvironment == CorrespondenceEnvironment::reception) {
         try {
@@ -484,7 +490,6 @@ ON CONFLICT(message_id) DO UPDATE SET
             replaceAttachments(message.attachments, key);
     }
     writeFullTextChanges(*connection_, fullTextChanges);
-    transaction.commit();
 }
 
 void MailDatabase::replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID)
