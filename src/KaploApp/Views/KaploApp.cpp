@@ -66,7 +66,7 @@ void KaploApp::assemble(KaploAppSetup setup)
                                   : std::make_shared<KeychainSecretStore>(keychainService);
     m_syncService = std::make_unique<IMAPSyncService>(m_database, m_secrets);
     MailStoreEnvironment environment = setup.environment ? setup.environment() : MailStoreEnvironment {};
-    environment.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    environment.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     environment.raiseWindow = [this] { showWindow(); };
     m_store = std::make_unique<MailStore>(*m_syncService, std::move(environment));
 }
