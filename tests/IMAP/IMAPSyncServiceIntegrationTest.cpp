@@ -197,11 +197,10 @@ TEST(IMAPSyncServiceIntegrationTest, ConnectionTestFailuresNameTheServerAndSayWh
                 + ": Connection refused" },
         { "untrusted certificate",
             [&] {
-                (void)systemTrustOnly.testConnection(dovecot.host, dovecot.imapsPort, IMAPSecurityMode::tls,
-                    dovecot.user, dovecot.password, MailAuthMethod::password);
+                (void)systemTrustOnly.testConnection(dovecot.host, dovecot.imapPort,
+                    IMAPSecurityMode::starttls, dovecot.user, dovecot.password, MailAuthMethod::password);
             },
-            "No secure connection to the IMAP server at " + endpoint(dovecot.host, dovecot.imapsPort)
-                + ": " },
+            "No secure connection to the IMAP server at " + endpoint(dovecot.host, dovecot.imapPort) + ": " },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

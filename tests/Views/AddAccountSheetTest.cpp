@@ -405,7 +405,7 @@ TEST_F(AddAccountSheetTest, WithoutABrowserTheSheetShowsTheAddressAndCancels)
     ASSERT_TRUE(QTest::qWaitFor([&] { return wait->isVisible(); }, 5000));
     EXPECT_EQ(sheet->findChild<QLabel*>("signInWaitText")->text(),
         QStringLiteral("No browser could be opened. Open this address in a browser to sign in:"));
-    const QString address = view.field("Sign-in address").text();
+    const QString address = view.field("signInAddress").text();
     EXPECT_TRUE(address.startsWith(QStringLiteral("https://accounts.google.com/"))) << address.toStdString();
     EXPECT_TRUE(address.contains(QStringLiteral("client_id=client.apps")));
     QTest::mouseClick(&view.button(QStringLiteral("Copy")), Qt::LeftButton);

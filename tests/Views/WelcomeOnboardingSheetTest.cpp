@@ -357,7 +357,8 @@ TEST_F(WelcomeSheetTest, EachModeSendsItsRequest)
         server.enqueue(test::signInReply(test::teamSession(server.url(), "tok", TeamRole::admin)));
         WelcomeOnboardingDialog sheet(fresh.store());
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
         if (row.choice == SetupChoice::signIn)
             click(button(sheet, "Already have a Team account? Sign In"));
         else
