@@ -510,6 +510,8 @@ TEST_F(WelcomeSheetTest, TheAccountSheetFollowsOnceTheWelcomeSheetClosed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.currentSheet() != nullptr; }, 5000));
     welcome = qobject_cast<WelcomeOnboardingDialog*>(host.currentSheet());
     ASSERT_NE(welcome, nullptr);
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
     click(button(*welcome, "Already have a Team account? Sign In"));
     type(*welcome, "Work Email (e.g. alex@company.com)", "ann@example.com");
     type(*welcome, "Password (8+ characters)", "12345678");
