@@ -427,7 +427,9 @@ QSize TemplateTile::sizeHint() const
 {
     const QFontMetrics titleMetrics(Theme::font(TextStyle::caption, QFont::DemiBold));
     const QFontMetrics summaryMetrics(Theme::font(TextStyle::caption2));
-    return { 150, 8 + 28 + 6 + titleMetrics.height() + 6 + summaryLines * summaryMetrics.height() + 8 };
+    return { 150,
+        8 + 28 + 6 + titleMetrics.height() + 6 + summaryLines * summaryMetrics.lineSpacing()
+            + summaryMetrics.descent() + 8 };
 }
 
 void TemplateTile::paintEvent(QPaintEvent*)
@@ -461,8 +463,9 @@ void TemplateTile::paintEvent(QPaintEvent*)
     painter.setFont(summaryFont);
     painter.setPen(Theme::secondary());
     // In the settings window's width a tile is too narrow for a summary on one line: it wraps.
-    painter.drawText(QRectF(content.left(), titleTop + titleHeight + 6, content.width(),
-                         summaryLines * QFontMetricsF(summaryFont).height()),
+    painter.drawText(
+        QRectF(content.left(), titleTop + titleHeight + 6, content.width(),
+            summaryLines * QFontMetricsF(summaryFont).lineSpacing() + QFontMetricsF(summaryFont).descent()),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, summary(m_style));
 }
 

@@ -205,7 +205,7 @@ QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
 }
 
 // A PNG of 8-bit RGB whose header claims a size; with `withPixels`, black pixels follow (cheap to make
-// at any size: the rows of zeros compress to almost nothing), otherwise nothing decodable does.
+// at any size: the rows of zeros compress to almost nothing), otherwise pixel data that cannot be read.
 QByteArray pngClaiming(quint32 width, quint32 height, bool withPixels = false)
 {
     QByteArray header(8, 0);
@@ -216,9 +216,9 @@ QByteArray pngClaiming(quint32 width, quint32 height, bool withPixels = false)
     if (withPixels) {
         // Each row is a filter byte and three bytes a pixel; qCompress puts a length before the stream.
         const QByteArray rows(qsizetype(height) * (1 + qsizetype(width) * 3), '\0');
-        png += pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
+        return png + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
     }
-    return png;
+    return png + pngChunk("IDAT", "not a zlib stream") + pngChunk("IEND", {});
 }
 
 TEST(ProcessLogo, ScalesToFit280AndRefusesWhatIsNotASmallImage)
@@ -355,8 +355,8 @@ TEST_F(SignatureEditorTest, TilesWriteTheirTemplateAndEachPreviewShows)
         EXPECT_EQ(tile.accessibleName(), title(style));
         // At the settings window's width the whole summary fits under the title.
         const QFontMetrics summaryMetrics(Theme::font(TextStyle::caption2));
-        const QRect summaryRoom(
-            0, 0, tile.width() - 16, TemplateTile::summaryLines * summaryMetrics.height());
+        const QRect summaryRoom(0, 0, tile.width() - 16,
+            TemplateTile::summaryLines * summaryMetrics.lineSpacing() + summaryMetrics.descent());
         EXPECT_LE(summaryMetrics.boundingRect(summaryRoom, Qt::TextWordWrap, summary(style)).height(),
             summaryRoom.height())
             << summary(style).toStdString();
