@@ -2,6 +2,7 @@
 
 #include "support/BrowserStandIn.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <arpa/inet.h>
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -246,13 +249,36 @@ TEST(LoopbackCallbackServerTest, GivesUpWhenNoRedirectArrives)
         (void)server.waitForCode(200ms);
         ADD_FAILURE() << "the wait returned without a redirect";
     } catch (const OAuth2Error& error) {
-        EXPECT_EQ(error.userMessage(),
-            QStringLiteral("Sign-in was cancelled or denied: Timed out waiting for browser authorization."));
+        EXPECT_EQ(error, OAuth2Error::timedOut());
+        EXPECT_TRUE(error.userMessage().startsWith(QStringLiteral("Sign-in timed out")));
     }
     EXPECT_FALSE(server.isListening());
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(late.waitForConnected(2000));
+}
+
+// A stop requested from another thread ends the wait at once as cancelled, long before the time-out.
+TEST(LoopbackCallbackServerTest, AStopFromAnotherThreadCancelsTheWait)
+{
+    LoopbackCallbackServer server(state);
+    (void)server.start();
+    std::stop_source stop;
+    std::jthread canceller([&stop] {
+        std::this_thread::sleep_for(100ms);
+        stop.request_stop();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        (void)server.waitForCode(60s, stop.get_token());
+        ADD_FAILURE() << "the wait returned without a redirect";
+    } catch (const OAuth2Error& error) {
+        EXPECT_EQ(error, OAuth2Error::cancelled());
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Sign-in was cancelled."));
+    }
+    EXPECT_LT(waited.elapsed(), 10'000);
+    EXPECT_FALSE(server.isListening());
 }
 
 }  // namespace

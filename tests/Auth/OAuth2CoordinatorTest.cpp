@@ -201,7 +201,7 @@ TEST(OAuth2CoordinatorTest, PasswordAccountsSignInWithTheStoredPassword)
     const OAuth2Coordinator coordinator = coordinatorFor(tokenEndpoint);
     InMemorySecretStore secrets;
     const IMAPAccount account = accountSigningInWith(MailAuthMethod::password);
-    const QString missing = QStringLiteral("No saved password found in Keychain for ada@example.com.");
+    const QString missing = QStringLiteral("No saved password found in the keyring for ada@example.com.");
 
     expectFailure([&] { (void)coordinator.validAccessToken(account, secrets); }, missing);
     secrets.savePassword(QString(), account.id);

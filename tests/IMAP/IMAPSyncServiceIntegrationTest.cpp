@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 
 #include <functional>
 
@@ -35,6 +37,11 @@ std::string outcomeOf(const std::function<void()>& operation)
         return error.userMessage().toStdString();
     }
     return "ok";
+}
+
+std::string endpoint(const QString& host, quint16 port)
+{
+    return host.toStdString() + ':' + std::to_string(port);
 }
 
 IMAPSyncService::Settings trustingTestCA()
@@ -101,7 +108,10 @@ TEST(IMAPSyncServiceIntegrationTest, ConnectionTestsSignInWithPasswordOrTokenAnd
         { "TLS from the start", dovecot.imapsPort, IMAPSecurityMode::tls, user.name, user.password,
             MailAuthMethod::password, "6 folders" },
         { "wrong password", dovecot.imapPort, IMAPSecurityMode::starttls, user.name, QStringLiteral("wrong"),
-            MailAuthMethod::password, "Sign-in failed: NO [AUTHENTICATIONFAILED] Authentication failed." },
+            MailAuthMethod::password,
+            "The IMAP server at " + endpoint(dovecot.host, dovecot.imapPort)
+                + " refused the user name or password. It said: NO [AUTHENTICATIONFAILED] Authentication "
+                  "failed." },
     };
     for (const Row& row : imapRows) {
         SCOPED_TRACE(row.name);
@@ -123,7 +133,10 @@ TEST(IMAPSyncServiceIntegrationTest, ConnectionTestsSignInWithPasswordOrTokenAnd
         { "TLS from the start and an access token", smtp.implicitTLSPort, IMAPSecurityMode::tls, smtp.user,
             smtp.token, MailAuthMethod::googleOAuth2, "ok" },
         { "wrong password", smtp.startTLSPort, IMAPSecurityMode::starttls, smtp.user, QStringLiteral("wrong"),
-            MailAuthMethod::password, "SMTP sign-in failed: 535 5.7.8 Authentication credentials invalid" },
+            MailAuthMethod::password,
+            "The SMTP server at " + endpoint(smtp.host, smtp.startTLSPort)
+                + " refused the user name or password. It said: 535 5.7.8 Authentication credentials "
+                  "invalid" },
     };
     for (const Row& row : smtpRows) {
         SCOPED_TRACE(row.name);
@@ -133,6 +146,74 @@ TEST(IMAPSyncServiceIntegrationTest, ConnectionTestsSignInWithPasswordOrTokenAnd
         }),
             row.expected);
     }
+}
+
+// What a failed connection test tells the user: the server, its host and port, what failed in words,
+// and the server's own text after it.
+TEST(IMAPSyncServiceIntegrationTest, ConnectionTestFailuresNameTheServerAndSayWhatFailed)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_SMTP(smtp);
+    TemporaryCache cache;
+    const auto database = std::make_shared<MailDatabase>(cache.path());
+    const IMAPSyncService service(database, std::make_shared<InMemorySecretStore>(), trustingTestCA());
+    // Trusts only the system's authorities, which never signed the test servers' certificate.
+    const IMAPSyncService systemTrustOnly(database, std::make_shared<InMemorySecretStore>());
+    quint16 closedPort = 0;
+    {
+        QTcpServer listener;
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+        closedPort = listener.serverPort();
+    }
+    const QSslCertificate serverCertificate = test::testCertificates().server().first;
+    const QString fingerprint
+        = QString::fromLatin1(serverCertificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+
+    const struct {
+        const char* name;
+        std::function<void()> test;
+        std::string expected;
+    } rows[] = {
+        { "IMAP test on the SMTP port",
+            [&] {
+                (void)service.testConnection(smtp.host, smtp.startTLSPort, IMAPSecurityMode::starttls,
+                    smtp.user, smtp.password, MailAuthMethod::password);
+            },
+            "The server at " + endpoint(smtp.host, smtp.startTLSPort)
+                + " does not answer as an IMAP server. It said: 220 " },
+        { "SMTP test on the IMAP port",
+            [&] {
+                service.testSMTPConnection(dovecot.host, dovecot.imapPort, IMAPSecurityMode::starttls,
+                    dovecot.user, dovecot.password, MailAuthMethod::password);
+            },
+            "The server at " + endpoint(dovecot.host, dovecot.imapPort)
+                + " does not answer as an SMTP server. It said: * OK " },
+        { "refused port",
+            [&] {
+                (void)service.testConnection(QStringLiteral("127.0.0.1"), closedPort, IMAPSecurityMode::tls,
+                    dovecot.user, dovecot.password, MailAuthMethod::password);
+            },
+            "Could not connect to the IMAP server at " + endpoint("127.0.0.1", closedPort)
+                + ": Connection refused" },
+        { "untrusted certificate",
+            [&] {
+                (void)systemTrustOnly.testConnection(dovecot.host, dovecot.imapPort,
+                    IMAPSecurityMode::starttls, dovecot.user, dovecot.password, MailAuthMethod::password);
+            },
+            "No secure connection to the IMAP server at " + endpoint(dovecot.host, dovecot.imapPort) + ": " },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string outcome = outcomeOf(row.test);
+        EXPECT_EQ(outcome.substr(0, row.expected.size()), row.expected) << outcome;
+    }
+    const std::string untrusted = outcomeOf(rows[3].test);
+    EXPECT_NE(untrusted.find("certificate of " + serverCertificate.subjectDisplayName().toStdString()
+                  + " issued by " + serverCertificate.issuerDisplayName().toStdString()),
+        std::string::npos)
+        << untrusted;
+    EXPECT_NE(untrusted.find("SHA-256 fingerprint " + fingerprint.toStdString()), std::string::npos)
+        << untrusted;
 }
 
 TEST(IMAPSyncServiceIntegrationTest, FolderListCarriesRolesEncodedNamesAndCounts)

@@ -128,12 +128,12 @@ TEST(IMAPSyncServiceTest, CredentialIsThePasswordOrAnAccessTokenWithTimeLeft)
     const Row rows[] = {
         { "stored password", MailAuthMethod::password, "s3cret", std::nullopt, "ok: s3cret" },
         { "no stored password", MailAuthMethod::password, std::nullopt, std::nullopt,
-            "SyncError: No saved password found in Keychain for ann@example.com." },
+            "SyncError: No saved password found in the keyring for ann@example.com." },
         { "empty stored password", MailAuthMethod::password, "", std::nullopt,
-            "SyncError: No saved password found in Keychain for ann@example.com." },
+            "SyncError: No saved password found in the keyring for ann@example.com." },
         { "password account ignores its tokens", MailAuthMethod::password, std::nullopt,
             OAuthTokenBundle { "tok", "refresh", now.addSecs(3600), "client" },
-            "SyncError: No saved password found in Keychain for ann@example.com." },
+            "SyncError: No saved password found in the keyring for ann@example.com." },
         { "token with an hour left", MailAuthMethod::googleOAuth2, "s3cret",
             OAuthTokenBundle { "tok", "refresh", now.addSecs(3600), "client" }, "ok: tok" },
         { "no token bundle", MailAuthMethod::microsoftOAuth2, "s3cret", std::nullopt,
@@ -191,7 +191,7 @@ TEST(IMAPSyncServiceTest, MissingPasswordOpensNoSocket)
     Harness harness({});
     harness.secrets->deletePassword(harness.account.id);
     EXPECT_EQ(outcomeOf([&] { (void)harness.service.syncFolders(harness.account); }),
-        "SyncError: No saved password found in Keychain for ann@example.com.");
+        "SyncError: No saved password found in the keyring for ann@example.com.");
     EXPECT_TRUE(harness.server.requestedSecurity().isEmpty());
 }
 
@@ -228,12 +228,14 @@ TEST(IMAPSyncServiceTest, SessionsEndWithLogoutExceptAfterAFailedSignIn)
             { "S: * OK ready", "C: A0001 CAPABILITY", "S: * CAPABILITY IMAP4rev1", "S: A0001 OK",
                 "C: A0002 LOGIN \"ann\" \"pw\"",
                 "S: A0002 NO [AUTHENTICATIONFAILED] Authentication failed." },
-            "IMAPError: Sign-in failed: NO [AUTHENTICATIONFAILED] Authentication failed." },
+            "MailError: The IMAP server at imap.example.com:993 refused the user name or password. It said: "
+            "NO [AUTHENTICATIONFAILED] Authentication failed." },
         { "server busy before sign-in: no LOGOUT", { "S: * BYE Too many connections" },
-            "IMAPError: Connection failed: * BYE Too many connections" },
+            "MailError: Could not connect to the IMAP server at imap.example.com:993: * BYE Too many "
+            "connections" },
         { "LIST refused after sign-in: LOGOUT all the same",
             signIn() + QStringList { "C: A0002 LIST \"\" \"*\"", "S: A0002 BAD Not now" } + logout(3),
-            "IMAPError: IMAP command failed: BAD Not now" },
+            "MailError: The IMAP server at imap.example.com:993 refused the test. It said: BAD Not now" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -264,7 +266,8 @@ TEST(IMAPSyncServiceTest, SMTPConnectionTestSignsInAndQuitsButNotAfterARefusal)
             "ok" },
         { "refused: no QUIT",
             { "S: 220 hi", ehlo, "S: 250 AUTH PLAIN", authPlain, "S: 535 5.7.8 Bad credentials" },
-            "MailError: SMTP sign-in failed: 535 5.7.8 Bad credentials" },
+            "MailError: The SMTP server at smtp.example.com:465 refused the user name or password. It said: "
+            "535 5.7.8 Bad credentials" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -289,11 +292,11 @@ TEST(IMAPSyncServiceTest, AccountIsStoredAfterItsSecretAndNotWithoutIt)
     IMAPAccount account = fixtures::account(QUuid::createUuid());
 
     EXPECT_EQ(outcomeOf([&] { failing.addOrUpdateAccount(account, kPassword); }),
-        "MailError: Keychain error: locked (7)");
+        "MailError: Keyring error: locked (7)");
     EXPECT_EQ(outcomeOf([&] {
         failing.addOrUpdateOAuthAccount(account, { "tok", "refresh", QDateTime::currentDateTimeUtc(), "c" });
     }),
-        "MailError: Keychain error: locked (7)");
+        "MailError: Keyring error: locked (7)");
     EXPECT_TRUE(database->loadAccounts().isEmpty());
 
     service.addOrUpdateAccount(account, kPassword);
@@ -598,7 +601,7 @@ TEST(IMAPSyncServiceTest, SendWithoutRecipientsIsRefusedAfterTheCredentialAndBef
     const auto send = [&] { (void)service.sendEmail(account, draft, QStringLiteral("Sent"), true); };
 
     EXPECT_EQ(outcomeOf(send),
-        "SyncError: No saved password found in Keychain for " + account.emailAddress.toStdString() + ".")
+        "SyncError: No saved password found in the keyring for " + account.emailAddress.toStdString() + ".")
         << "the credential comes first";
     secrets->savePassword(kPassword, account.id);
     EXPECT_EQ(outcomeOf(send),

@@ -5,7 +5,7 @@
 
 #include "State/MailStore.h"
 
-#include "IMAP/IMAPError.h"
+#include "IMAP/ConnectionTestError.h"
 #include "IMAP/IMAPIdleMonitor.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
@@ -90,6 +90,7 @@ protected:
                 environment.openURL = [this](const QUrl& url) {
                     openedURLs.append(url);
                     browse(url);
+                    return true;
                 };
             },
             std::move(secrets));
@@ -159,7 +160,7 @@ TEST_F(AccountsOnDovecot, AWrongPasswordStoresNothing)
     const test::TaskEnd refused
         = test::runCatching(connect(store, "wrong", std::nullopt, CorrespondenceVisibility::privateOnly));
     ASSERT_TRUE(refused.ended && refused.error);
-    EXPECT_THROW(std::rethrow_exception(refused.error), IMAPError);
+    EXPECT_THROW(std::rethrow_exception(refused.error), ConnectionTestError);
     EXPECT_TRUE(store.accounts().isEmpty());
     EXPECT_TRUE(harness->database().loadAccounts().isEmpty());
     EXPECT_EQ(store.destination(), SidebarDestination::myDeskOverview());

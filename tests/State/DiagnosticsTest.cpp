@@ -97,7 +97,9 @@ TEST_F(DiagnosticsTest, ATeamSessionAndAccountsInEveryStateAreListedInAccountOrd
     store.setAccounts({ never, listening, failing, syncing, idle });
     store.setSyncStates({
         { listening.id, SyncState::listening() },
-        { failing.id, SyncState::error(QStringLiteral("Server said \"NO\" at C:\\inbox\nthen\tclosed")) },
+        { failing.id,
+            SyncState::error(
+                QStringLiteral("Server said \"NO\" to broken@outlook.com at C:\\inbox\nthen\tclosed")) },
         { syncing.id, SyncState::syncing(QStringLiteral("Checking mail\u2026")) },
         { idle.id, SyncState::idle() },
     });
@@ -107,22 +109,23 @@ TEST_F(DiagnosticsTest, ATeamSessionAndAccountsInEveryStateAreListedInAccountOrd
                        "Generated: 2024-02-29 07:05:09 +0000\n"
                        "App Version: 1.4.2\n"
                        "Online: false\n"
-                       "Team Session: lea@example.com (admin) @ https://team.example.com\n"
+                       "Team Session: admin @ https://team.example.com\n"
                        "Desks: 2, Active Desk: Sales (shared=true)\n"
                        "Signatures: 1, Rules: 3, Drafts: 2, Outbox Queued: 4\n"
                        "\n"
                        "Accounts (5):\n"
-                       "- never@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
-                       "state=nil\n"
-                       "- live@gmail.com [google_oauth2] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
-                       "state=Optional(KaploCore.SyncState.listening)\n"
-                       "- broken@outlook.com [microsoft_oauth2] IMAP=outlook.office365.com:993 "
-                       "SMTP=smtp.office365.com:587 state=Optional(KaploCore.SyncState.error(\"Server said "
-                       "\\\"NO\\\" at C:\\\\inbox\\nthen\\tclosed\"))\n"
-                       "- busy@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
-                       "state=Optional(KaploCore.SyncState.syncing(\"Checking mail\u2026\"))\n"
-                       "- idle@example.com [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
-                       "state=Optional(KaploCore.SyncState.idle)"));
+                       "- Account 1 [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=not synced yet\n"
+                       "- Account 2 [google_oauth2] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=listening\n"
+                       "- Account 3 [microsoft_oauth2] IMAP=outlook.office365.com:993 "
+                       "SMTP=smtp.office365.com:587 state=error \"Server said \\\"NO\\\" to (address) at "
+                       "C:\\\\inbox\\nthen\\tclosed\"\n"
+                       "- Account 4 [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=syncing \"Checking mail\u2026\"\n"
+                       "- Account 5 [password] IMAP=imap.example.com:993 SMTP=smtp.example.com:465 "
+                       "state=idle"));
+    EXPECT_FALSE(store.exportDiagnosticsReport().contains(u'@' + QStringLiteral("example.com")));
 }
 
 // The warnings of the run follow the accounts, each on one line whatever it held; a quiet run's report

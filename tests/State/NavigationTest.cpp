@@ -456,11 +456,17 @@ TEST_F(SeededDesks, CelebratesClearedCountsOnlyAfterTheFirstView)
             store().activeCelebration() ? std::optional(store().activeCelebration()->title) : std::nullopt,
             row.celebration);
     }
+    // Another desk's counts: switching to (or creating) a clear desk celebrates nothing.
     store().setActiveDeskID(QStringLiteral("default"));
     DeskDashboardSnapshot busy;
+    busy.receptionCount = 2;
     busy.totalNeedsAction = 1;
     store().setDashboard(busy);
     store().setActiveDeskID(emptyDesk);
+    reload(store());
+    EXPECT_FALSE(store().activeCelebration());
+
+    store().setDashboard(busy);
     reload(store());
     ASSERT_TRUE(store().activeCelebration());
     EXPECT_EQ(store().activeCelebration()->subtitle, "Every tray on Quiet Desk is clear.");

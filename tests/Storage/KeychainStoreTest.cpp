@@ -14,8 +14,14 @@ TEST(KeychainErrorTest, UserMessages)
     };
     const Row rows[] = {
         { "locked-collection", KeychainError::unexpectedStatus(4, QStringLiteral("Collection is locked")),
-            QStringLiteral("Keychain error: Collection is locked (4)") },
-        { "no-system-message", KeychainError::unexpectedStatus(7, {}), QStringLiteral("Keychain error (7)") },
+            QStringLiteral("Keyring error: Collection is locked (4)") },
+        { "no-system-message", KeychainError::unexpectedStatus(3, {}), QStringLiteral("Keyring error (3)") },
+        { "no keyring running",
+            KeychainError::serviceUnavailable(
+                7, QStringLiteral("Object does not exist at path /org/freedesktop/secrets/collection/login")),
+            QStringLiteral(
+                "The keyring is not available: no Secret Service is running in this session. Start "
+                "your desktop's keyring (such as GNOME Keyring or KWallet) and try again.") },
         { "encoding", KeychainError::encodingError(), QStringLiteral("Failed to encode credential data.") },
     };
     for (const Row& row : rows) {

@@ -18,8 +18,10 @@
 #include "support/gui/Screenshots.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -118,7 +120,7 @@ protected:
             [this, transports = localTransports()](MailStoreEnvironment& environment) {
                 environment.makeIdleMonitor
                     = [transports] { return std::make_unique<IMAPIdleMonitor>(transports); };
-                environment.openURL = [this](const QUrl& url) { redirectBrowser(url); };
+                environment.openURL = [this](const QUrl& url) { return redirectBrowser(url); };
             });
         store().setDesks(harness->database().loadDesks());
         store().setTrays(harness->database().loadTrays(store().activeDeskID()));
@@ -145,15 +147,20 @@ protected:
     }
 
     // As the user's browser would after signing in: back to the sheet's redirect address with a code.
-    void redirectBrowser(const QUrl& authorization)
+    // Without a browser (`browserOpens` false) nothing comes back and the opening fails.
+    bool redirectBrowser(const QUrl& authorization)
     {
+        if (!browserOpens)
+            return false;
         const QUrlQuery query(authorization);
         const QUrl redirect(query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
         const QByteArray target = redirect.path().toUtf8()
             + "?state=" + query.queryItemValue("state", QUrl::FullyDecoded).toLatin1() + "&code=4%2F0AbC";
         browser = std::make_unique<test::BrowserStandIn>(
             redirect.port(), QList<QByteArray> { "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" });
+        return true;
     }
+    bool browserOpens = true;
 
     std::unique_ptr<AddAccountSheet> open(std::optional<IMAPAccount> editing = std::nullopt)
     {
@@ -231,9 +238,14 @@ TEST_F(AddAccountSheetTest, TheConnectionTestSaysWhatPassedAndWhatFailed)
     QTest::mouseClick(&view.button("Test Connection"), Qt::LeftButton);
     ASSERT_TRUE(waitForActionEnd(ended, 2));
     EXPECT_TRUE(sheet->model().statusIsError());
-    EXPECT_TRUE(view.status().startsWith(QStringLiteral("Sign-in failed: "))) << view.status().toStdString();
+    EXPECT_EQ(view.status(),
+        QStringLiteral("The IMAP server at %1:%2 refused the user name or password. It said: NO "
+                       "[AUTHENTICATIONFAILED] Authentication failed.")
+            .arg(dovecot->host)
+            .arg(dovecot->imapPort));
     QTest::qWait(100);
     EXPECT_FALSE(smtpStandIn.hasPendingConnections());
+    EXPECT_EQ(sheet->focusWidget(), &view.button("Test Connection")) << "not a provider tile";
     screenshot(*sheet, QStringLiteral("account-sheet-test-failed"));
 
     // A host without the "imap." prefix infers itself as the SMTP host.
@@ -375,6 +387,38 @@ TEST_F(AddAccountSheetTest, GoogleSignsInThroughTheBrowser)
     ASSERT_EQ(store().accounts().size(), 1);
     EXPECT_EQ(store().accounts().first().authMethod, MailAuthMethod::googleOAuth2);
     EXPECT_EQ(store().accounts().first().host, QStringLiteral("imap.gmail.com"));
+}
+
+// With no browser to open, the sheet says so at once and offers the address with Copy; Cancel Sign-In
+// ends the wait as cancelled, and nothing is stored.
+TEST_F(AddAccountSheetTest, WithoutABrowserTheSheetShowsTheAddressAndCancels)
+{
+    browserOpens = false;
+    store().setGoogleOAuthClientID(QStringLiteral("client.apps"));
+    auto sheet = open();
+    const SheetView view { *sheet };
+    QSignalSpy ended(&sheet->model(), &AccountSheetModel::actionEnded);
+    QTest::mouseClick(&view.tile(Mode::google), Qt::LeftButton);
+    view.type("Email Address", dovecot->user);
+    QTest::mouseClick(&view.button(QStringLiteral("Sign in with Google…")), Qt::LeftButton);
+    auto* wait = sheet->findChild<QWidget*>("signInWait");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wait->isVisible(); }, 5000));
+    EXPECT_EQ(sheet->findChild<QLabel*>("signInWaitText")->text(),
+        QStringLiteral("No browser could be opened. Open this address in a browser to sign in:"));
+    const QString address = view.field("signInAddress").text();
+    EXPECT_TRUE(address.startsWith(QStringLiteral("https://accounts.google.com/"))) << address.toStdString();
+    EXPECT_TRUE(address.contains(QStringLiteral("client_id=client.apps")));
+    QTest::mouseClick(&view.button(QStringLiteral("Copy")), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+    screenshot(*sheet, QStringLiteral("account-sheet-no-browser"));
+
+    QTest::mouseClick(&view.button(QStringLiteral("Cancel Sign-In")), Qt::LeftButton);
+    ASSERT_TRUE(waitForActionEnd(ended));
+    EXPECT_EQ(view.status(), QStringLiteral("Sign-in was cancelled."));
+    EXPECT_FALSE(wait->isVisible());
+    EXPECT_FALSE(store().oauthSignInWait());
+    EXPECT_TRUE(store().accounts().isEmpty());
+    EXPECT_TRUE(sheet->isVisible());
 }
 
 // What each mode shows, the sizes, the desk routing rows, the status colours; a screenshot of each.

@@ -318,6 +318,25 @@ TEST_F(DesksAndTeamTabTest, AReplyAfterTheWindowClosedIsKeptByTheStoreAlone)
         QTest::qWaitFor([&] { return harness.teamTokens().load() == QStringLiteral("tok"); }, 10'000));
 }
 
+// Closing and opening the team section again gives it back the tab's whole width and its height.
+TEST_F(DesksAndTeamTabTest, TheTeamSectionKeepsItsWidthAcrossCollapsing)
+{
+    DesksAndTeamTab& tab = open();
+    auto* section = tab.findChild<QWidget*>(QStringLiteral("TeamSection"));
+    auto* disclosure = tab.findChild<DisclosureSection*>();
+    disclosure->setExpanded(true);
+    QTest::qWait(50);
+    const QSize expanded = section->size();
+    disclosure->setExpanded(false);
+    QTest::qWait(50);
+    EXPECT_EQ(section->width(), expanded.width());
+    EXPECT_LT(section->height(), expanded.height());
+    disclosure->setExpanded(true);
+    QTest::qWait(50);
+    EXPECT_EQ(section->size(), expanded);
+    test::saveScreenshot(*settings.window, QStringLiteral("settings-desks-team-reopened"));
+}
+
 TEST_F(DesksAndTeamTabTest, DesksAndTheLocalRoster)
 {
     harness.database().saveDesk(Desk { "desk_shared", "Support", "tray.full", "#16A34A", true, 1 }, true);
@@ -354,6 +373,14 @@ TEST_F(DesksAndTeamTabTest, DesksAndTheLocalRoster)
     EXPECT_TRUE(email.text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.deskMembers().size() >= 2; }, 10'000));
     test::saveScreenshot(*settings.window, QStringLiteral("settings-desks-roster"));
+
+    // Return in either field adds the teammate; the focus stays in the form.
+    const qsizetype before = store.deskMembers().size();
+    type(name, QStringLiteral("Cy Doe"));
+    QTest::keyClick(&name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.deskMembers().size() == before + 1; }, 10'000));
+    EXPECT_TRUE(name.text().isEmpty());
+    EXPECT_EQ(name.window()->focusWidget(), &name);
 
     // A member sees shared desks locked.
     store.setTeamSession(test::teamSession(server.url(), QStringLiteral("tok"), TeamRole::member));

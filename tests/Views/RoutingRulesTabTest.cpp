@@ -139,13 +139,16 @@ TEST_F(RoutingRulesTabTest, RowsNameTheirTargetWithTheActiveDesksTrays)
             storedRule(
                 "r5", otherDesk, "d.example", CorrespondenceEnvironment::desk, otherDesk + "::tray_lab"),
             "→ In Tray" },
+        { "a deleted desk's rule",
+            storedRule("r6", "desk_deleted", "e.example", CorrespondenceEnvironment::desk, "invoice"),
+            "→ Deleted desk" },
     };
     QList<RoutingRule> rules;
     for (const Row& row : rows)
         rules.append(row.rule);
     store().setRoutingRules(rules);
 
-    ASSERT_EQ(tab.ruleList().ids(), (QStringList { "r1", "r2", "r3", "r4", "r5" }));
+    ASSERT_EQ(tab.ruleList().ids(), (QStringList { "r1", "r2", "r3", "r4", "r5", "r6" }));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(
@@ -225,6 +228,27 @@ TEST_F(RoutingRulesTabTest, AddingRunningAndDeletingByClicks)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.ruleList().ids().isEmpty(); }));
     EXPECT_TRUE(harness.database().loadRoutingRules().isEmpty());
     EXPECT_EQ(store().bannerError(), std::nullopt);
+}
+
+// Return in the pattern adds the rule, and after a click on "Add Rule" the focus is back in the pattern
+// for the next one, never on a row whose Space would run or delete it.
+TEST_F(RoutingRulesTabTest, ReturnAddsARuleAndTheFocusStaysInThePattern)
+{
+    tab.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
+    QTest::mouseClick(&tab.patternField(), Qt::LeftButton);
+    QTest::keyClicks(&tab.patternField(), "news@shop.example");
+    QTest::keyClick(&tab.patternField(), Qt::Key_Return);
+    waitForToast("Rule saved for news@shop.example");
+    EXPECT_EQ(QApplication::focusWidget(), &tab.patternField());
+
+    QTest::keyClicks(&tab.patternField(), "@b.example");
+    QTest::mouseClick(&tab.addButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.ruleList().ids().size() == 2; }));
+    EXPECT_EQ(QApplication::focusWidget(), &tab.patternField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::qWait(100);
+    EXPECT_EQ(tab.ruleList().ids().size(), 2) << "the space went to the pattern, not to a row";
 }
 
 TEST_F(RoutingRulesTabTest, TabReachesEveryControl)

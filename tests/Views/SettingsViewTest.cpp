@@ -8,7 +8,9 @@
 #include "support/gui/WindowActivation.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -52,6 +54,41 @@ TEST(SettingsViewTest, CtrlTabWalksThroughEveryTabAndCtrlWClosesAndDeletesTheWin
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+}
+
+// A sheet the settings ask of the main window comes up over the main window; once it has closed, the
+// settings window is in front again, not hidden behind the main window.
+TEST(SettingsViewTest, TheSettingsWindowComesBackToTheFrontAfterASheetItAskedFor)
+{
+    test::MailStoreHarness harness;
+    QWidget mainWindow;
+    mainWindow.resize(900, 700);
+    mainWindow.show();
+    ASSERT_TRUE(test::activateWindow(mainWindow));
+    QDialog sheet(&mainWindow);
+    SettingsServices services;
+    services.raiseMainWindow = [&] {
+        mainWindow.raise();
+        mainWindow.activateWindow();
+        sheet.show();
+        sheet.activateWindow();
+    };
+    SettingsWindow settings(&harness.store(), std::move(services));
+    settings.setAttribute(Qt::WA_DeleteOnClose, false);
+    QTabWidget& tabs = *settings.tabs();
+    tabs.setCurrentIndex(2);
+    settings.show();
+    ASSERT_TRUE(test::activateWindow(settings));
+
+    QPushButton* addWorkspace = nullptr;
+    for (QPushButton* button : tabs.currentWidget()->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add Workspace") || button->accessibleName() == "Add Workspace")
+            addWorkspace = button;
+    ASSERT_NE(addWorkspace, nullptr);
+    QTest::mouseClick(addWorkspace, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &settings; }, 5000));
 }
 
 TEST(SettingsViewTest, IsEmptyWithoutAStore)

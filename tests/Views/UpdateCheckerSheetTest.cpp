@@ -139,6 +139,25 @@ TEST_F(UpdateCheckerSheetTest, UpToDateAndCheckingStates)
     EXPECT_TRUE(text.status.startsWith(QStringLiteral("Could not check for updates: ")))
         << text.status.toStdString();
     EXPECT_EQ(text.busy, QString());
+    EXPECT_EQ(text.symbol, QStringLiteral("exclamationmark.triangle.fill")) << "no success seal on a failure";
+    test::saveScreenshot(*sheet, QStringLiteral("update-sheet-check-failed"));
+}
+
+// A feed without a checksum still offers the release and says where to get it; only the download,
+// which could not verify the installer, is not offered.
+TEST_F(UpdateCheckerSheetTest, AReleaseWithoutAChecksumSaysWhereToGetIt)
+{
+    FennowickReleaseManifest release = fixture.release(QStringLiteral("1.3.0"), 9);
+    release.sha256.reset();
+    fixture.serveFeed(release);
+    ASSERT_TRUE(runToEnd(checker->checkForUpdates(true)));
+    sheet->show();
+    const SheetText text = read();
+    EXPECT_EQ(text.title, QStringLiteral("Update Available"));
+    EXPECT_EQ(text.releaseVersion, QStringLiteral("Version 1.3.0 (Build 9)"));
+    EXPECT_EQ(visibleText("getFrom"), QStringLiteral("Download it from: ") + release.downloadURL);
+    EXPECT_EQ(text.buttons, (QStringList { QStringLiteral("Close") }));
+    test::saveScreenshot(*sheet, QStringLiteral("update-sheet-no-checksum"));
 }
 
 // A download's outcome shows under the release box; a failed check keeps the offer and its text stays

@@ -15,6 +15,7 @@
 #include "support/QtPrinting.h"
 #include "support/gui/Screenshots.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,7 +152,8 @@ protected:
     {
         auto sheet = std::make_unique<WelcomeOnboardingDialog>(store());
         sheet->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
         return sheet;
     }
 
@@ -170,12 +172,15 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return *found;
     }
+    // As a user types: a click into the field, then each key to whatever has the focus at that moment.
     static void type(QWidget& sheet, const QString& name, const QString& text)
     {
         QLineEdit& edit = field(sheet, name);
-        edit.setFocus();
-        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(&edit, text);
+        QTest::mouseClick(&edit, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), &edit) << name.toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(character));
     }
     static void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
     static QAbstractButton& card(QWidget& sheet, SetupChoice choice)
@@ -242,6 +247,86 @@ TEST_F(WelcomeSheetTest, AnInviteLinksServerIsUsedOnlyOnceTrusted)
     EXPECT_EQ(field(*sheet, "Team Server URL").text(), QStringLiteral("https://new.example"));
 }
 
+// Every field of every mode takes whole words with spaces: typing keeps the focus in the field, and
+// a space never presses a button.
+TEST_F(WelcomeSheetTest, EveryFieldTakesWholeStrings)
+{
+    store().rememberTeamServer(team.url());
+    auto sheet = open();
+    const auto reachMode = [&](TeamFormMode mode) {
+        switch (mode) {
+        case TeamFormMode::create:
+            click(card(*sheet, SetupChoice::createTeam));
+            break;
+        case TeamFormMode::join:
+            click(card(*sheet, SetupChoice::joinTeam));
+            break;
+        case TeamFormMode::signIn:
+            click(card(*sheet, SetupChoice::solo));
+            click(button(*sheet, "Already have a Team account? Sign In"));
+            break;
+        case TeamFormMode::resetRequest:
+            click(*sheet->findChild<QPushButton*>("forgotPassword"));
+            break;
+        case TeamFormMode::resetCompletion:
+            team.enqueue(ScriptedHttpResponse::json(200, R"({"ok":true,"emailSent":true})"));
+            type(*sheet, "Team Server URL", team.url());
+            type(*sheet, "Work Email (e.g. alex@company.com)", "wanda@example.com");
+            QSignalSpy ended(sheet.get(), &WelcomeOnboardingDialog::teamActionEnded);
+            click(button(*sheet, "Send Reset Code"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 10'000));
+            break;
+        }
+        ASSERT_EQ(sheet->form().mode(), mode);
+    };
+    const struct {
+        const char* name;
+        TeamFormMode mode;
+    } modes[] = {
+        { "create", TeamFormMode::create },
+        { "join", TeamFormMode::join },
+        { "sign in", TeamFormMode::signIn },
+        { "reset request", TeamFormMode::resetRequest },
+        { "reset completion", TeamFormMode::resetCompletion },
+    };
+    for (const auto& row : modes) {
+        SCOPED_TRACE(row.name);
+        reachMode(row.mode);
+        for (QLineEdit* edit : sheet->findChildren<QLineEdit*>()) {
+            if (!edit->isVisible())
+                continue;
+            SCOPED_TRACE(edit->objectName().toStdString());
+            type(*sheet, edit->objectName(), "Wanda Walker ");
+            EXPECT_EQ(edit->text(), QStringLiteral("Wanda Walker "));
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            ASSERT_TRUE(sheet->isVisible());
+        }
+        screenshot(
+            *sheet, QStringLiteral("welcome-typed-") + QString::fromLatin1(row.name).replace(' ', '-'));
+    }
+    EXPECT_FALSE(store().hasCompletedOnboarding());
+}
+
+// The header band keeps its height whatever the panel below; the sheet grows for the team form and
+// shrinks back for the solo panel.
+TEST_F(WelcomeSheetTest, TheSheetFitsItsPanelAndTheHeaderKeepsItsHeight)
+{
+    auto sheet = open();
+    auto* header = sheet->findChild<QWidget*>("welcomeHeader");
+    QTest::qWait(50);
+    const int headerHeight = header->height();
+    const int soloHeight = sheet->height();
+    click(card(*sheet, SetupChoice::createTeam));
+    QTest::qWait(50);
+    EXPECT_GT(sheet->height(), soloHeight);
+    EXPECT_EQ(header->height(), headerHeight);
+    click(card(*sheet, SetupChoice::solo));
+    QTest::qWait(50);
+    EXPECT_EQ(sheet->height(), soloHeight);
+    EXPECT_EQ(header->height(), headerHeight);
+    screenshot(*sheet, QStringLiteral("welcome-solo-after-team"));
+}
+
 // Each mode sends its one request, fields as typed (only the server trimmed, and remembered first);
 // an unfamiliar server is named and confirmed before anything is sent.
 TEST_F(WelcomeSheetTest, EachModeSendsItsRequest)
@@ -272,7 +357,8 @@ TEST_F(WelcomeSheetTest, EachModeSendsItsRequest)
         server.enqueue(test::signInReply(test::teamSession(server.url(), "tok", TeamRole::admin)));
         WelcomeOnboardingDialog sheet(fresh.store());
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
         if (row.choice == SetupChoice::signIn)
             click(button(sheet, "Already have a Team account? Sign In"));
         else
@@ -342,6 +428,13 @@ TEST_F(WelcomeSheetTest, FailuresAndTheResetRequestStayInTheForm)
     EXPECT_EQ(harness.settings()->value(preferenceKeys::teamLastServerURL).toString(), team.url() + "/");
     EXPECT_FALSE(store().teamSession());
     screenshot(*sheet, QStringLiteral("welcome-sign-in-failed"));
+
+    // Sent with a click: the focus comes back to the button, not to a card where a Space would switch.
+    team.enqueue(ScriptedHttpResponse::json(401, R"({"error":"Nope"})"));
+    auto* primary = sheet->findChild<QPushButton*>("primaryTeamAction");
+    click(*primary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 10'000));
+    EXPECT_EQ(QApplication::focusWidget(), primary);
 
     for (const QByteArray& reply :
         { QByteArray(R"({"ok":true,"emailSent":false})"), QByteArray(R"({"ok":true,"emailSent":true})") }) {
@@ -417,6 +510,8 @@ TEST_F(WelcomeSheetTest, TheAccountSheetFollowsOnceTheWelcomeSheetClosed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.currentSheet() != nullptr; }, 5000));
     welcome = qobject_cast<WelcomeOnboardingDialog*>(host.currentSheet());
     ASSERT_NE(welcome, nullptr);
+    welcome->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
     click(button(*welcome, "Already have a Team account? Sign In"));
     type(*welcome, "Work Email (e.g. alex@company.com)", "ann@example.com");
     type(*welcome, "Password (8+ characters)", "12345678");

@@ -6,6 +6,7 @@
 #include "Views/KeyedRowList.h"
 #include "Views/SettingsTabFixture.h"
 #include "Views/SettingsView.h"
+#include "Views/Theme.h"
 #include "support/gui/Screenshots.h"
 
 #include <QApplication>
@@ -54,6 +55,12 @@ TEST_F(WorkspacesAndTraysTabTest, SystemTraysEditButNeverDeleteWhileCustomTraysG
         EXPECT_NE(rowControl(trays, id, "Edit Tray"), nullptr);
         EXPECT_EQ(rowControl(trays, id, "Delete Tray") != nullptr, !isSystem);
         EXPECT_EQ(rowTexts(trays, id).contains("Built-in"), isSystem);
+        for (const QLabel* label : trays.rowWidget(id)->findChildren<QLabel*>()) {
+            // Drawn in the grey it was given, not in the list's near-black text colour.
+            if (label->text() == "Built-in") {
+                EXPECT_EQ(label->palette().color(label->foregroundRole()), Theme::tertiary());
+            }
+        }
     }
     EXPECT_EQ(rowTexts(trays, "default::tray_lab"), QStringList { "R&D <b>Lab</b>" }) << "shown as typed";
 

@@ -167,6 +167,8 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 MailStore::~MailStore()
 {
     mainThreadGate_->close();
+    // A browser sign-in would otherwise hold the service's thread until its time-out.
+    cancelOAuthSignIn();
     // Joined while the store is whole: the stream's thread posts its events to it.
     stopTeamEventStream();
     for (const auto& [accountID, monitor] : idleMonitors_)
@@ -511,6 +513,7 @@ void MailStore::setPdfExportRequestID(qint64 value)
 void MailStore::setDashboard(const DeskDashboardSnapshot& value)
 {
     dashboard_ = value;
+    dashboardScope_ = { activeDeskID_, activeWorkspaceFilterID_ };
     Q_EMIT dashboardChanged();
 }
 

@@ -38,7 +38,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -73,6 +75,15 @@ struct MailStoreTimings {
 
 // What the store needs of the application and the desktop. Left empty, each part takes the
 // application's own: the user's settings store, the shared notification manager, the current time.
+// A browser sign-in waiting for the provider's answer: the address the browser was sent to, and
+// whether a browser took it (without one the user opens the address elsewhere).
+struct OAuthSignInWait {
+    QUrl address;
+    bool browserOpened = false;
+
+    bool operator==(const OAuthSignInWait&) const = default;
+};
+
 struct MailStoreEnvironment {
     // The preference store; none means QSettings of the organisation "Fennowick".
     std::unique_ptr<QSettings> settings {};
@@ -81,8 +92,9 @@ struct MailStoreEnvironment {
     MailStoreTimings timings {};
     // The wall clock that stamps changes.
     std::function<QDateTime()> now {};
-    // Opens a link in the user's browser; the application supplies it (it needs the GUI).
-    std::function<void(const QUrl&)> openURL {};
+    // Opens a link in the user's browser and says whether a browser took it; the application supplies
+    // it (it needs the GUI).
+    std::function<bool(const QUrl&)> openURL {};
     // Brings the main window to the front; the application supplies it.
     std::function<void()> raiseWindow {};
     // Where the team session's token is kept; none means the keyring (KeychainTeamTokenStore).
@@ -420,6 +432,10 @@ public:
     // tested before anything is stored, and nothing goes to the team.
     QCoro::Task<> connectOAuthAccount(OAuth2Provider provider, QString displayName, QString emailAddress,
         std::optional<QString> deskID, CorrespondenceVisibility defaultVisibility);
+    // The browser sign-in under way, from the moment its address is known until it ends either way.
+    [[nodiscard]] const std::optional<OAuthSignInWait>& oauthSignInWait() const { return oauthSignInWait_; }
+    // Ends the browser sign-in under way; connectOAuthAccount then fails as cancelled.
+    void cancelOAuthSignIn();
     // Saves the edited account: with a non-empty new password that is tested first and replaces the
     // stored one, otherwise only the row. Moves the account's cached mail to its desk when asked, then
     // restarts its IDLE watch and reloads the view; no sync and nothing to the team.
@@ -951,9 +967,11 @@ Q_SIGNALS:
     void dockBadgeModeChanged();
     void hasCompletedOnboardingChanged();
     void googleOAuthClientIDChanged();
+    void oauthSignInWaitChanged();
     void microsoftOAuthClientIDChanged();
 
 private:
+    void endOAuthSignInWait();
     // Stores `value` and announces it when it differs from the stored one.
     template <typename T> void assign(T& field, const T& value, void (MailStore::*changed)())
     {
@@ -1174,8 +1192,11 @@ private:
     NotificationAndSoundManager& desktop_;
     MailStoreTimings timings_;
     std::function<QDateTime()> now_;
-    std::function<void(const QUrl&)> openURL_;
+    std::function<bool(const QUrl&)> openURL_;
     std::function<void()> raiseWindow_;
+    // Stops the browser sign-in under way; shared with its worker, which may outlive a new sign-in.
+    std::shared_ptr<std::stop_source> oauthStop_;
+    std::optional<OAuthSignInWait> oauthSignInWait_;
 
     // The observable state, in declared order.
     QList<Desk> desks_ {};  // all desks
@@ -1261,6 +1282,9 @@ private:
     QSet<QUuid> completedInitialSyncAccountIDs_ {};
     // Start-up has loaded its first view; reloads celebrate only from then on.
     bool hasBootstrappedSnapshot_ { false };
+    // The desk and workspace filter whose counts `dashboard_` holds: only a reload of the same ones
+    // compares its counts with them.
+    std::pair<QString, std::optional<QString>> dashboardScope_ {};
     // A reload is posted and has not started yet.
     bool reloadRequested_ { false };
     // A flush of the outbox is walking it; a flush asked for meanwhile is kept to run after it.

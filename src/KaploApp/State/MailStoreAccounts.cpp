@@ -7,8 +7,10 @@
 #include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace kaplo {
 
@@ -81,21 +83,33 @@ QCoro::Task<> MailStore::connectOAuthAccount(OAuth2Provider provider, QString di
         = provider == OAuth2Provider::google ? googleOAuthClientID_ : microsoftOAuthClientID_;
     const QString address = emailAddress.trimmed();
     const std::optional<QString> loginHint = address.isEmpty() ? std::nullopt : std::optional(address);
+    const auto stop = std::make_shared<std::stop_source>();
+    oauthStop_ = stop;
     // Called on the sign-in's thread; the application opens the browser on the main thread. The store
     // outlives the sign-in (its destructor waits for the service's calls).
-    const auto openURL = [self](const QUrl& url) {
+    const auto openURL = [self, stop](const QUrl& url) {
         QMetaObject::invokeMethod(
             self.data(),
-            [self, url] {
-                if (self && self->openURL_)
-                    self->openURL_(url);
+            [self, stop, url] {
+                if (!self || self->oauthStop_ != stop)
+                    return;
+                const bool opened = self->openURL_ && self->openURL_(url);
+                self->oauthSignInWait_ = OAuthSignInWait { url, opened };
+                emit self->oauthSignInWaitChanged();
             },
             Qt::QueuedConnection);
     };
-    const auto signInCall = throwingOnService([=](IMAPSyncService& service) {
-        return service.oauth().authorizeInBrowser(provider, clientID, loginHint, openURL);
+    const auto signInCall = throwingOnService([=, token = stop->get_token()](IMAPSyncService& service) {
+        return service.oauth().authorizeInBrowser(provider, clientID, loginHint, openURL, token);
     });
-    const OAuthTokenBundle tokens = co_await signInCall;
+    OAuthTokenBundle tokens;
+    {
+        const auto endWait = qScopeGuard([self, stop] {
+            if (self && self->oauthStop_ == stop)
+                self->endOAuthSignInWait();
+        });
+        tokens = co_await signInCall;
+    }
     if (!self)
         co_return;
 
@@ -119,6 +133,19 @@ QCoro::Task<> MailStore::connectOAuthAccount(OAuth2Provider provider, QString di
 
     auto liveTask = goLiveWithNewAccount(account, std::nullopt);
     co_await liveTask;
+}
+
+void MailStore::cancelOAuthSignIn()
+{
+    if (oauthStop_)
+        oauthStop_->request_stop();
+}
+
+void MailStore::endOAuthSignInWait()
+{
+    oauthStop_.reset();
+    if (std::exchange(oauthSignInWait_, std::nullopt))
+        emit oauthSignInWaitChanged();
 }
 
 QCoro::Task<> MailStore::goLiveWithNewAccount(IMAPAccount account, std::optional<QString> teamSecret)

@@ -3,10 +3,11 @@
 #include "Models/Logging.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 // The support report: a fixed, line-by-line text that support tools compare, so every line keeps its
-// exact form.
+// exact form. It holds no password and no e-mail address.
 
 namespace kaplo {
 
@@ -69,23 +70,33 @@ QString quoted(const QString& text)
     return quotedText + u'"';
 }
 
-// "nil" without an entry; otherwise the case as "Optional(KaploCore.SyncState.listening)", with its
-// quoted text in parentheses after the case name for `syncing` and `error`.
+// The report promises no e-mail addresses: a server's text may quote one (a sign-in refusal names the
+// user), so every address in it is masked.
+QString withoutAddresses(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral("[\\w.+-]+@[\\w-]+(\\.[\\w-]+)+"));
+    return QString(text).replace(address, QStringLiteral("(address)"));
+}
+
+// The state in words: "not synced yet" without an entry, otherwise the case name, with its quoted text
+// after it for `syncing` and `error`.
 QString syncStateText(const std::optional<SyncState>& state)
 {
     if (!state)
-        return QStringLiteral("nil");
-    QString text = QStringLiteral("Optional(KaploCore.SyncState.") + caseName(state->kind());
+        return QStringLiteral("not synced yet");
+    QString text = caseName(state->kind());
     if (state->kind() == SyncState::Kind::syncing || state->kind() == SyncState::Kind::error)
-        text += u'(' + quoted(state->text()) + u')';
-    return text + u')';
+        text += u' ' + quoted(withoutAddresses(state->text()));
+    return text;
 }
 
-QString accountLine(const IMAPAccount& account, const std::optional<SyncState>& state)
+// An account by its place in the list, never by its address.
+QString accountLine(qsizetype number, const IMAPAccount& account, const std::optional<SyncState>& state)
 {
-    return QStringLiteral("- %1 [%2] IMAP=%3:%4 SMTP=%5:%6 state=%7")
-        .arg(account.emailAddress, toString(account.authMethod), account.host, QString::number(account.port),
-            account.smtpHost, QString::number(account.smtpPort), syncStateText(state));
+    return QStringLiteral("- Account %1 [%2] IMAP=%3:%4 SMTP=%5:%6 state=%7")
+        .arg(QString::number(number), toString(account.authMethod), account.host,
+            QString::number(account.port), account.smtpHost, QString::number(account.smtpPort),
+            syncStateText(state));
 }
 
 }  // namespace
@@ -101,9 +112,8 @@ QString MailStore::exportDiagnosticsReport() const
         QStringLiteral("App Version: ") + (version.isEmpty() ? versionWhenUnset : version),
         QStringLiteral("Online: ") + yesNo(isOnline_),
         QStringLiteral("Team Session: ")
-            + (teamSession_ ? QStringLiteral("%1 (%2) @ %3")
-                                  .arg(teamSession_->user.email, toString(teamSession_->user.role),
-                                      teamSession_->serverURL)
+            + (teamSession_ ? QStringLiteral("%1 @ %2").arg(
+                   toString(teamSession_->user.role), teamSession_->serverURL)
                             : QStringLiteral("Local Only")),
         QStringLiteral("Desks: %1, Active Desk: %2 (shared=%3)")
             .arg(QString::number(desks_.size()), desk.name, yesNo(desk.isShared)),
@@ -113,10 +123,11 @@ QString MailStore::exportDiagnosticsReport() const
         QString(),
         QStringLiteral("Accounts (%1):").arg(accounts_.size()),
     };
-    for (const IMAPAccount& account : accounts_) {
+    for (qsizetype index = 0; index < accounts_.size(); ++index) {
+        const IMAPAccount& account = accounts_[index];
         const auto state = syncStates_.constFind(account.id);
-        lines << accountLine(
-            account, state == syncStates_.cend() ? std::nullopt : std::optional<SyncState>(*state));
+        lines << accountLine(index + 1, account,
+            state == syncStates_.cend() ? std::nullopt : std::optional<SyncState>(*state));
     }
     // Only a run that had warnings adds their section, so that the report of a quiet run keeps its form.
     const QStringList warnings = RecentWarnings::lines();

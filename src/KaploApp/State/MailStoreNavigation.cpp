@@ -19,6 +19,7 @@ QCoro::Task<> MailStore::reloadActiveView()
     const QPointer self(this);
     const qint64 receptionBefore = dashboard_.receptionCount;
     const qint64 needsActionBefore = dashboard_.totalNeedsAction;
+    const std::pair<QString, std::optional<QString>> scope { activeDeskID_, activeWorkspaceFilterID_ };
 
     const auto snapshotCall = onDatabase(
         [deskID = activeDeskID_, workspaceID = activeWorkspaceFilterID_](
@@ -30,7 +31,11 @@ QCoro::Task<> MailStore::reloadActiveView()
         setBannerError(snapshot.errorMessage());
         co_return;
     }
+    // Counts of another desk or workspace say nothing about what was cleared here: switching to a
+    // desk, or creating one, celebrates nothing.
+    const bool sameScope = dashboardScope_ == scope;
     setDashboard(*snapshot);
+    dashboardScope_ = scope;
 
     // Not declared in the condition: GCC 12 destroys such a variable twice when it spans a suspension.
     QList<EmailMessage> rows;
@@ -50,7 +55,8 @@ QCoro::Task<> MailStore::reloadActiveView()
     setMessages(rows);
     refreshReaderFromList();
     refreshDockBadge();
-    celebrateClearedCounts(receptionBefore, needsActionBefore);
+    if (sameScope)
+        celebrateClearedCounts(receptionBefore, needsActionBefore);
 }
 
 std::optional<CorrespondenceQuery> MailStore::activeViewQuery() const

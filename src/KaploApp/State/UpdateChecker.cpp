@@ -289,18 +289,19 @@ QCoro::Task<> UpdateChecker::checkForUpdates(bool presentResultSheet)
     }
     const QUrl url(feedURLString_.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty()) {
-        setStatusMessage(QStringLiteral("Invalid update feed URL."));
+        reportFailedCheck(QStringLiteral("Invalid update feed URL."));
         presentIfAsked();
         co_return;
     }
     if (!isAllowedAddress(url)) {
-        setStatusMessage(
+        reportFailedCheck(
             QStringLiteral("Could not check for updates: The update feed address must be an https address."));
         presentIfAsked();
         co_return;
     }
 
     setIsChecking(true);
+    setCheckFailed(false);
     setStatusMessage(std::nullopt);
     setDownloadStatusMessage(std::nullopt);
     const QPointer<UpdateChecker> self(this);
@@ -313,13 +314,19 @@ QCoro::Task<> UpdateChecker::checkForUpdates(bool presentResultSheet)
     setIsChecking(false);
 }
 
+void UpdateChecker::reportFailedCheck(const QString& message)
+{
+    setCheckFailed(true);
+    setStatusMessage(message);
+}
+
 void UpdateChecker::applyFeedReply(QNetworkReply& reply, bool presentResultSheet)
 {
     const std::optional<int> status = httpStatus(reply);
     if (failedBeforeAnswer(reply, status)) {
-        setStatusMessage(QStringLiteral("Could not check for updates: ") + failureDescription(reply));
+        reportFailedCheck(QStringLiteral("Could not check for updates: ") + failureDescription(reply));
     } else if (!isSuccess(*status)) {
-        setStatusMessage(QStringLiteral("Unable to reach update server (HTTP %1).").arg(*status));
+        reportFailedCheck(QStringLiteral("Unable to reach update server (HTTP %1).").arg(*status));
     } else {
         try {
             const auto release = decodeJson<FennowickReleaseManifest>(reply.readAll());
@@ -336,7 +343,7 @@ void UpdateChecker::applyFeedReply(QNetworkReply& reply, bool presentResultSheet
                                  .arg(currentVersion())
                                  .arg(currentBuild()));
         } catch (const JsonDecodingError& error) {
-            setStatusMessage(QStringLiteral("Could not check for updates: ") + error.userMessage());
+            reportFailedCheck(QStringLiteral("Could not check for updates: ") + error.userMessage());
         }
     }
     if (presentResultSheet)

@@ -79,6 +79,7 @@ class UpdateChecker final : public QObject {
     Q_PROPERTY(std::optional<FennowickReleaseManifest> availableRelease READ availableRelease NOTIFY
             availableReleaseChanged)
     Q_PROPERTY(std::optional<QString> statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(bool checkFailed READ checkFailed NOTIFY checkFailedChanged)
     Q_PROPERTY(std::optional<QString> downloadStatusMessage READ downloadStatusMessage NOTIFY
             downloadStatusMessageChanged)
 
@@ -123,6 +124,9 @@ public:
     }
     // The latest outcome of a check or a download, one line for the user.
     [[nodiscard]] const std::optional<QString>& statusMessage() const { return statusMessage_; }
+    // Whether the latest check failed (a bad feed address, no answer, an HTTP error or an unreadable
+    // feed); its message is in `statusMessage`.
+    [[nodiscard]] bool checkFailed() const { return checkFailed_; }
     // The outcome of the latest download, until the next check starts. The sheet shows it under an
     // offered release, where a check's outcome stays hidden.
     [[nodiscard]] const std::optional<QString>& downloadStatusMessage() const
@@ -142,6 +146,7 @@ Q_SIGNALS:
     void availableReleaseChanged();
     void statusMessageChanged();
     void downloadStatusMessageChanged();
+    void checkFailedChanged();
 
 private:
     template <typename T> void assign(T& field, const T& value, void (UpdateChecker::*changed)())
@@ -161,6 +166,8 @@ private:
     {
         assign(statusMessage_, value, &UpdateChecker::statusMessageChanged);
     }
+    void setCheckFailed(bool value) { assign(checkFailed_, value, &UpdateChecker::checkFailedChanged); }
+    void reportFailedCheck(const QString& message);
     void setDownloadStatusMessage(const std::optional<QString>& value)
     {
         assign(downloadStatusMessage_, value, &UpdateChecker::downloadStatusMessageChanged);
@@ -193,6 +200,7 @@ private:
     std::optional<FennowickReleaseManifest> availableRelease_ {};
     std::optional<QString> statusMessage_ {};
     std::optional<QString> downloadStatusMessage_ {};
+    bool checkFailed_ { false };
 };
 
 }  // namespace kaplo

@@ -5,10 +5,12 @@
 #include "Views/Theme.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kaplo {
 
@@ -283,11 +287,14 @@ AddAccountSheet::AddAccountSheet(MailStore& store, std::optional<IMAPAccount> ed
     scroller->setWidget(buildForm());
     column->addWidget(scroller, 1);
     buildStatusLine(*column);
+    buildSignInWait(*column);
     buildButtonRow(*column);
 
     connect(m_model, &AccountSheetModel::changed, this, &AddAccountSheet::refresh);
     connect(m_model, &AccountSheetModel::dismissRequested, this, &QDialog::accept);
+    connect(m_model, &AccountSheetModel::actionEnded, this, &AddAccountSheet::restoreFocus);
     connect(&store, &MailStore::desksChanged, this, &AddAccountSheet::refreshDesks);
+    connect(&store, &MailStore::oauthSignInWaitChanged, this, &AddAccountSheet::refresh);
     refreshDesks();
     refresh();
 }
@@ -303,7 +310,7 @@ void AddAccountSheet::buildHeader(QLayout& column)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(styledLabel(windowTitle(), TextStyle::title3, QFont::DemiBold, Theme::primary(), this));
-    titles->addWidget(styledLabel(QStringLiteral("Credentials are stored securely in your Linux Keychain."),
+    titles->addWidget(styledLabel(QStringLiteral("Credentials are stored securely in your keyring."),
         TextStyle::callout, QFont::Normal, Theme::secondary(), this));
     header->addLayout(titles);
     header->addStretch(1);
@@ -502,12 +509,45 @@ void AddAccountSheet::buildStatusLine(QLayout& column)
     column.addWidget(m_status);
 }
 
+void AddAccountSheet::buildSignInWait(QLayout& column)
+{
+    m_signInWait = new StatusLine(this);
+    m_signInWait->setObjectName(QStringLiteral("signInWait"));
+    auto* rows = new QVBoxLayout(m_signInWait);
+    rows->setContentsMargins(12, 8, 12, 8);
+    rows->setSpacing(6);
+    m_signInWaitText
+        = styledLabel(QString(), TextStyle::callout, QFont::Normal, Theme::primary(), m_signInWait);
+    m_signInWaitText->setObjectName(QStringLiteral("signInWaitText"));
+    m_signInWaitText->setWordWrap(true);
+    rows->addWidget(m_signInWaitText);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->setSpacing(6);
+    m_signInAddress = new QLineEdit(m_signInWait);
+    m_signInAddress->setObjectName(QStringLiteral("signInAddress"));
+    m_signInAddress->setAccessibleName(QStringLiteral("Sign-in address"));
+    m_signInAddress->setReadOnly(true);
+    addressRow->addWidget(m_signInAddress, 1);
+    m_copySignInAddress = new QPushButton(QStringLiteral("Copy"), m_signInWait);
+    m_copySignInAddress->setAutoDefault(false);
+    connect(m_copySignInAddress, &QPushButton::clicked, this,
+        [this] { QGuiApplication::clipboard()->setText(m_signInAddress->text()); });
+    addressRow->addWidget(m_copySignInAddress);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel Sign-In"), m_signInWait);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, &m_model->store(), &MailStore::cancelOAuthSignIn);
+    addressRow->addWidget(cancel);
+    rows->addLayout(addressRow);
+    column.addWidget(m_signInWait);
+}
+
 void AddAccountSheet::buildButtonRow(QLayout& column)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     m_test = new QPushButton(QStringLiteral("Test Connection"), this);
     m_test->setAutoDefault(false);
+    connect(m_test, &QPushButton::clicked, this, &AddAccountSheet::rememberFocus);
     connect(m_test, &QPushButton::clicked, m_model, &AccountSheetModel::runTestConnection);
     row->addWidget(m_test);
     m_progress = new QProgressBar(this);
@@ -526,9 +566,39 @@ void AddAccountSheet::buildButtonRow(QLayout& column)
     m_primary->setObjectName(QStringLiteral("primaryAction"));
     m_primary->setDefault(true);
     makeProminent(*m_primary);
+    connect(m_primary, &QPushButton::clicked, this, &AddAccountSheet::rememberFocus);
     connect(m_primary, &QPushButton::clicked, m_model, &AccountSheetModel::runSaveAccount);
     row->addWidget(m_primary);
     static_cast<QBoxLayout&>(column).addLayout(row);
+}
+
+void AddAccountSheet::rememberFocus()
+{
+    m_focusBeforeAction = focusWidget();
+}
+
+void AddAccountSheet::restoreFocus()
+{
+    // While the action ran its buttons were disabled, which passed the focus on to a provider tile
+    // where a Space would change the form: it goes back to the control the user was using.
+    const QPointer<QWidget> control = std::exchange(m_focusBeforeAction, nullptr);
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void AddAccountSheet::refreshSignInWait()
+{
+    const std::optional<OAuthSignInWait>& wait = m_model->store().oauthSignInWait();
+    m_signInWait->setVisible(wait && m_model->isSaving());
+    if (!wait)
+        return;
+    static_cast<StatusLine*>(m_signInWait)->setError(!wait->browserOpened);
+    m_signInWaitText->setText(wait->browserOpened
+            ? QStringLiteral("Waiting for you to sign in in your browser…")
+            : QStringLiteral("No browser could be opened. Open this address in a browser to sign in:"));
+    showText(*m_signInAddress, wait->address.toString(QUrl::FullyEncoded));
+    m_signInAddress->setVisible(!wait->browserOpened);
+    m_copySignInAddress->setVisible(!wait->browserOpened);
 }
 
 void AddAccountSheet::refreshDesks()
@@ -589,6 +659,8 @@ void AddAccountSheet::refresh()
         m_statusText->setText(*model.statusMessage());
         setForeground(*m_statusText, isError ? Theme::primary() : Theme::secondary());
     }
+
+    refreshSignInWait();
 
     m_test->setVisible(model.showsTestButton());
     m_test->setEnabled(model.canRunActions());

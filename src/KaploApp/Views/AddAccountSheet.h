@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -80,11 +81,18 @@ private:
     void buildDeskRoutingSection(QLayout& form);
     void buildServerSections(QLayout& form);
     void buildStatusLine(QLayout& column);
+    // While a browser sign-in waits: what the user does next, the address when no browser opened, Copy
+    // and Cancel Sign-In.
+    void buildSignInWait(QLayout& column);
     void buildButtonRow(QLayout& column);
     // Shows the model: field texts (only where they differ, so typing keeps its cursor), which rows and
     // sections show, the buttons' state and the status line.
     void refresh();
     void refreshDesks();
+    void refreshSignInWait();
+    // The control the user started a test or a save from, to have the focus back when it ends.
+    void rememberFocus();
+    void restoreFocus();
 
     AccountSheetModel* m_model = nullptr;
 
@@ -114,6 +122,11 @@ private:
     QWidget* m_status = nullptr;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_statusText = nullptr;
+    QPointer<QWidget> m_focusBeforeAction;
+    QWidget* m_signInWait = nullptr;
+    QLabel* m_signInWaitText = nullptr;
+    QLineEdit* m_signInAddress = nullptr;
+    QPushButton* m_copySignInAddress = nullptr;
     QPushButton* m_test = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;

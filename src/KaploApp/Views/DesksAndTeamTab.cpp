@@ -145,6 +145,7 @@ DesksAndTeamTab::DesksAndTeamTab(SettingsContext& context, QWidget* parent)
 QWidget* DesksAndTeamTab::buildTeamSection()
 {
     m_teamSection = new QStackedWidget(this);
+    m_teamSection->setObjectName(QStringLiteral("TeamSection"));
     m_teamSection->addWidget(buildSignInForm());
     m_teamSection->addWidget(buildSignedInRow());
     m_teamSection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -159,8 +160,9 @@ QWidget* DesksAndTeamTab::buildSignInForm()
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(10, 10, 10, 10);
     panelLayout->addWidget(m_signIn);
-    // The page follows the section's height when it opens or closes.
-    connect(m_signIn, &DisclosureSection::expandedChanged, this, [this] { m_teamSection->adjustSize(); });
+    // The page follows the section's height when it opens or closes; its width stays the tab's, which
+    // the tab's layout gives it.
+    connect(m_signIn, &DisclosureSection::expandedChanged, m_teamSection, &QWidget::updateGeometry);
 
     auto* modes = new QHBoxLayout;
     modes->setSpacing(0);
@@ -320,7 +322,9 @@ QWidget* DesksAndTeamTab::buildRoster()
     m_addMember = new QPushButton(QStringLiteral("Add"), page);
     connect(m_newMemberName, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setNewMemberName);
     connect(m_newMemberEmail, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setNewMemberEmail);
-    connect(m_addMember, &QPushButton::clicked, m_model, &DesksAndTeamModel::addMember);
+    connect(m_addMember, &QPushButton::clicked, this, &DesksAndTeamTab::addMember);
+    connect(m_newMemberName, &QLineEdit::returnPressed, this, &DesksAndTeamTab::addMember);
+    connect(m_newMemberEmail, &QLineEdit::returnPressed, this, &DesksAndTeamTab::addMember);
     auto* addRow = new QHBoxLayout;
     addRow->setSpacing(6);
     addRow->addWidget(m_newMemberName);
@@ -332,6 +336,16 @@ QWidget* DesksAndTeamTab::buildRoster()
     layout->addWidget(m_roster, 1);
     layout->addLayout(addRow);
     return page;
+}
+
+void DesksAndTeamTab::addMember()
+{
+    if (!m_model->canAddMember())
+        return;
+    // The next teammate is typed where this one was: the focus leaves the button, which the cleared
+    // form disables, for the name field instead of the next card in the chain.
+    m_newMemberName->setFocus(Qt::OtherFocusReason);
+    m_model->addMember();
 }
 
 QWidget* DesksAndTeamTab::buildTeamMembers()

@@ -35,6 +35,8 @@ private:
     QWidget* buildDesksColumn();
     QWidget* buildMembersColumn();
     QWidget* buildRoster();
+    // Adds the roster form's teammate (its button or Return in either field).
+    void addMember();
     QWidget* buildTeamMembers();
     void showForm();
     void showSession();

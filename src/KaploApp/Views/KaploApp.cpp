@@ -93,7 +93,7 @@ void KaploApp::assemble(KaploAppSetup setup)
     m_secrets = setup.secretStore ? setup.secretStore(keychainService)
                                   : std::make_shared<KeychainSecretStore>(keychainService);
     m_syncService = std::make_unique<IMAPSyncService>(m_database, m_secrets);
-    environment.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    environment.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     environment.raiseWindow = [this] { showWindow(); };
     m_store = std::make_unique<MailStore>(*m_syncService, std::move(environment));
     if (const std::optional<CacheRebuild>& rebuild = m_database->rebuild())

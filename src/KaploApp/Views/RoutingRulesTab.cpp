@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kaplo {
 
 namespace {
@@ -54,6 +56,11 @@ QString routingRuleTargetText(const RoutingRule& rule, const MailStore& store)
 {
     if (rule.targetEnvironment == CorrespondenceEnvironment::cabinet)
         return QStringLiteral("→ Filing Cabinet");
+    // Its desk and trays are gone: naming one of the active desk's trays would claim it still routes.
+    const QList<Desk>& desks = store.desks();
+    if (std::none_of(
+            desks.cbegin(), desks.cend(), [&rule](const Desk& desk) { return desk.id == rule.deskID; }))
+        return QStringLiteral("→ Deleted desk");
     const std::optional<DeskTray> tray = store.tray(rule.targetTrayID);
     return QStringLiteral("→ ") + (tray ? tray->name : QStringLiteral("In Tray"));
 }
@@ -109,7 +116,9 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     connect(m_trayPicker, &QComboBox::activated, this,
         [this](int index) { m_targetTrayID = m_trayPicker->itemData(index).toString(); });
     connect(m_add, &QPushButton::clicked, this, &RoutingRulesTab::addRule);
+    connect(m_pattern, &QLineEdit::returnPressed, this, &RoutingRulesTab::addRule);
     connect(&m_store, &MailStore::routingRulesChanged, this, &RoutingRulesTab::showRules);
+    connect(&m_store, &MailStore::desksChanged, this, &RoutingRulesTab::showRules);
     connect(&m_store, &MailStore::traysChanged, this, [this] {
         showTrayChoices();
         // Target texts name the active desk's trays.
@@ -132,7 +141,10 @@ void RoutingRulesTab::addRule()
     const RoutingRule rule
         = makeRoutingRule(form(), m_store, QUuid::createUuid(), QDateTime::currentDateTimeUtc());
     // Cleared before the save starts: "Add Rule" is disabled at once, so a second click adds nothing.
+    // The focus goes back to the pattern, where the next rule is typed, instead of moving on from the
+    // disabled button to a row whose Space would run or delete it.
     m_pattern->clear();
+    m_pattern->setFocus(Qt::OtherFocusReason);
     m_store.saveRoutingRule(rule, true);
 }
 

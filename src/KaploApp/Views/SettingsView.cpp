@@ -10,10 +10,13 @@
 #include "Views/Theme.h"
 #include "Views/WorkspacesAndTraysTab.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kaplo {
 
@@ -90,10 +93,32 @@ SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWid
         setFixedSize(contentSize);
         return;
     }
-    m_context = std::make_unique<SettingsContext>(SettingsContext { *store, *m_fileDialogs, *m_confirmations,
-        services.raiseMainWindow ? std::move(services.raiseMainWindow) : [] {} });
+    m_context = std::make_unique<SettingsContext>(SettingsContext {
+        *store, *m_fileDialogs, *m_confirmations, [this, raise = std::move(services.raiseMainWindow)] {
+            comeBackAfterTheSheet();
+            if (raise)
+                raise();
+        } });
     buildTabs();
     layout->addWidget(m_tabs);
+}
+
+void SettingsWindow::comeBackAfterTheSheet()
+{
+    // The main window came to the front to present a sheet for these settings: once that sheet has
+    // closed, the settings window the user was working in comes back to the front.
+    disconnect(m_sheetWatch);
+    m_sheetWatch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        // A sheet of another window (the main window's), not a dialog of the settings' own.
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeWindow());
+        if (!sheet || !sheet->parentWidget() || sheet->parentWidget()->window() == window())
+            return;
+        disconnect(m_sheetWatch);
+        connect(sheet, &QDialog::finished, this, [this] {
+            raise();
+            activateWindow();
+        });
+    });
 }
 
 SettingsWindow::~SettingsWindow()

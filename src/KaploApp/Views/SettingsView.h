@@ -51,11 +51,13 @@ public:
 private:
     void buildTabs();
     void buildTab(int index);
+    void comeBackAfterTheSheet();
 
     std::shared_ptr<FileDialogs> m_fileDialogs;
     std::shared_ptr<Confirmations> m_confirmations;
     std::unique_ptr<SettingsContext> m_context;
     QTabWidget* m_tabs = nullptr;
+    QMetaObject::Connection m_sheetWatch;
 };
 
 }  // namespace kaplo

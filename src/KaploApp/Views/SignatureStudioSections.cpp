@@ -185,6 +185,9 @@ std::unique_ptr<QImageReader> logoReader(QIODevice* device)
 {
     auto reader = std::make_unique<QImageReader>(device);
     reader->setDecideFormatFromContent(true);
+    // Qt's own cap (128 MB) would refuse images within the side limit: room for the largest one in 32 bits.
+    constexpr int largestLogoMegabytes = int(qint64(largestLogoSide) * largestLogoSide * 4 / (1024 * 1024));
+    reader->setAllocationLimit(largestLogoMegabytes);
     if (!acceptedLogoFormats().contains(reader->format()))
         return nullptr;
     return reader;
@@ -291,7 +294,7 @@ ProcessedLogo processLogo(const QString& path)
         return refused(QStringLiteral("The image is larger than 8,192 pixels on a side."));
     QImage image;
     if (!reader->read(&image))
-        return refused(QStringLiteral("The file is not a PNG, JPEG, GIF or TIFF image."));
+        return refused(QStringLiteral("The image could not be decoded."));
     const QSize target = logoTargetSize(image.size());
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -351,13 +354,24 @@ void SignaturePreviewCard::refresh()
 
 void SignaturePreviewCard::show(const QString& page)
 {
-    if (m_loading) {
-        // Keystrokes during a load replace each other: only the newest page waits.
+    // Keystrokes during a load replace each other: only the newest page waits. A page given to the
+    // engine before its view is on screen is not drawn there until the view's geometry next changes,
+    // so the first page also waits for the preview to show.
+    if (m_loading || !isVisible()) {
         m_waitingPage = page;
         return;
     }
     if (page != m_shownPage)
         start(page);
+}
+
+void SignaturePreviewCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loading)
+        return;
+    if (const std::optional<QString> waiting = std::exchange(m_waitingPage, std::nullopt))
+        show(*waiting);
 }
 
 void SignaturePreviewCard::keepOutOfTheFocusChain()
@@ -413,7 +427,9 @@ QSize TemplateTile::sizeHint() const
 {
     const QFontMetrics titleMetrics(Theme::font(TextStyle::caption, QFont::DemiBold));
     const QFontMetrics summaryMetrics(Theme::font(TextStyle::caption2));
-    return { 150, 8 + 28 + 6 + titleMetrics.height() + 6 + summaryMetrics.height() + 8 };
+    return { 150,
+        8 + 28 + 6 + titleMetrics.height() + 6 + summaryLines * summaryMetrics.lineSpacing()
+            + summaryMetrics.descent() + 8 };
 }
 
 void TemplateTile::paintEvent(QPaintEvent*)
@@ -446,11 +462,11 @@ void TemplateTile::paintEvent(QPaintEvent*)
             title(m_style), Qt::ElideRight, static_cast<int>(content.width())));
     painter.setFont(summaryFont);
     painter.setPen(Theme::secondary());
-    painter.drawText(QRectF(content.left(), titleTop + titleHeight + 6, content.width(),
-                         QFontMetricsF(summaryFont).height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(summaryFont)
-            .elidedText(summary(m_style), Qt::ElideRight, static_cast<int>(content.width())));
+    // In the settings window's width a tile is too narrow for a summary on one line: it wraps.
+    painter.drawText(
+        QRectF(content.left(), titleTop + titleHeight + 6, content.width(),
+            summaryLines * QFontMetricsF(summaryFont).lineSpacing() + QFontMetricsF(summaryFont).descent()),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, summary(m_style));
 }
 
 TemplatePicker::TemplatePicker(SignatureStudioModel& model, QWidget* parent)

@@ -76,6 +76,9 @@ Q_SIGNALS:
     // The page shown last has finished loading and no newer one waits.
     void previewSettled();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
     void show(const QString& page);
@@ -103,6 +106,8 @@ public:
     [[nodiscard]] bool isSelectedTemplate() const { return m_selected; }
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The summary wraps onto this many lines under the title.
+    static constexpr int summaryLines = 2;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

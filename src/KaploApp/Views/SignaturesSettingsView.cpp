@@ -30,7 +30,21 @@ namespace {
 
 constexpr int sidebarWidth = 230;
 constexpr int scopePickerWidth = 190;
+// Room beside a menu's section title for the style's margins and the separator lines.
+constexpr int sectionTitlePadding = 64;
 const QString defaultAccentHex = QStringLiteral("#2563EB");
+
+void fitSectionTitles(QMenu& menu)
+{
+    // A menu is as wide as its items, not its section titles: a long title among short addresses
+    // would be cut.
+    const QFontMetrics metrics(menu.font());
+    int widest = 0;
+    for (const QAction* action : menu.actions())
+        if (action->isSeparator())
+            widest = std::max(widest, metrics.horizontalAdvance(action->text()));
+    menu.setMinimumWidth(widest + sectionTitlePadding);
+}
 
 // Two signatures that differ at most in when they were stored.
 bool sameContent(EmailSignature first, const EmailSignature& second)
@@ -624,6 +638,7 @@ void SignaturesSettingsView::fillNewMenu()
         m_newMenu->addAction(symbolIcon(symbol, Theme::primary()), uiText(account.emailAddress), this,
             [this, account] { create(model().deskForAccount(account), account); });
     }
+    fitSectionTitles(*m_newMenu);
 }
 
 void SignaturesSettingsView::fillCreateMenu()

@@ -183,6 +183,8 @@ void setForeground(QWidget& widget, const QColor& color)
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);
+    // A widget on a Base ground (a row inside a list) draws its text in the Text role.
+    palette.setColor(QPalette::Text, color);
     widget.setPalette(palette);
 }
 

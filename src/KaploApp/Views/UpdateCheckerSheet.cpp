@@ -66,7 +66,7 @@ UpdateCheckerSheet::UpdateCheckerSheet(UpdateChecker& updater, QWidget* parent)
     m_busyLabel->setObjectName(QStringLiteral("busy"));
     for (const auto changed : { &UpdateChecker::isCheckingChanged, &UpdateChecker::isDownloadingChanged,
              &UpdateChecker::availableReleaseChanged, &UpdateChecker::statusMessageChanged,
-             &UpdateChecker::downloadStatusMessageChanged }) {
+             &UpdateChecker::downloadStatusMessageChanged, &UpdateChecker::checkFailedChanged }) {
         connect(&m_updater, changed, this, &UpdateCheckerSheet::refresh);
     }
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
@@ -116,8 +116,12 @@ void UpdateCheckerSheet::buildLayout()
     m_notesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_notesScroll->viewport()->setAutoFillBackground(false);
     m_notes->setAutoFillBackground(false);
+    m_getFrom = textLabel(TextStyle::callout, Theme::secondary());
+    m_getFrom->setObjectName(QStringLiteral("getFrom"));
+    m_getFrom->setTextInteractionFlags(Qt::TextSelectableByMouse);
     box->addWidget(m_releaseVersion);
     box->addWidget(m_notesScroll);
+    box->addWidget(m_getFrom);
     column->addWidget(m_releaseBox);
 
     m_downloadOutcome = textLabel(TextStyle::callout, Theme::secondary());
@@ -155,10 +159,16 @@ void UpdateCheckerSheet::refresh()
     const std::optional<FennowickReleaseManifest>& release = m_updater.availableRelease();
     const bool onOffer = release.has_value();
 
-    const QString symbol
-        = onOffer ? QStringLiteral("arrow.down.circle.fill") : QStringLiteral("checkmark.seal.fill");
+    // The seal says "up to date": a failed check shows a warning instead.
+    const bool failed = !onOffer && m_updater.checkFailed();
+    const QString symbol = onOffer ? QStringLiteral("arrow.down.circle.fill")
+        : failed                   ? QStringLiteral("exclamationmark.triangle.fill")
+                                   : QStringLiteral("checkmark.seal.fill");
     m_symbol->setProperty("symbol", symbol);
-    m_symbol->setPixmap(symbolIcon(symbol, onOffer ? Theme::blue() : Theme::green())
+    m_symbol->setPixmap(symbolIcon(symbol,
+        onOffer      ? Theme::blue()
+            : failed ? Theme::orange()
+                     : Theme::green())
                             .pixmap(QSize(symbolSize, symbolSize), devicePixelRatioF()));
     m_title->setText(onOffer ? QStringLiteral("Update Available") : QStringLiteral("Fennowick Updates"));
     m_installed->setText(QStringLiteral("Installed: v%1 (Build %2)")
@@ -184,7 +194,13 @@ void UpdateCheckerSheet::refresh()
     m_busyLabel->setText(m_updater.isDownloading() ? QStringLiteral("Downloading installer…")
                                                    : QStringLiteral("Checking release feed…"));
 
-    m_download->setVisible(onOffer);
+    // Only a release the feed gives a checksum for can be downloaded safely here; for any other the
+    // sheet says where to get it.
+    const bool canDownload = onOffer && release->sha256.has_value();
+    m_getFrom->setVisible(onOffer && !canDownload);
+    if (onOffer && !canDownload)
+        m_getFrom->setText(QStringLiteral("Download it from: ") + release->downloadURL);
+    m_download->setVisible(canDownload);
     m_download->setEnabled(!m_updater.isDownloading());
     m_checkAgain->setVisible(!onOffer);
     m_checkAgain->setEnabled(!m_updater.isChecking());

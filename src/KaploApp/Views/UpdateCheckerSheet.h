@@ -38,6 +38,7 @@ private:
     QWidget* m_releaseBox = nullptr;
     QLabel* m_releaseVersion = nullptr;
     QScrollArea* m_notesScroll = nullptr;
+    QLabel* m_getFrom = nullptr;
     QLabel* m_notes = nullptr;
     QLabel* m_downloadOutcome = nullptr;
     QLabel* m_status = nullptr;

@@ -302,6 +302,8 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
     m_panels->addWidget(m_teamPanel);
     bodyColumn->addWidget(m_panels);
     column->addWidget(body);
+    // Height the sheet has beyond its content goes below the body, never into the header band.
+    column->addStretch(1);
 
     // The invite link's server joins the form once the user trusts it.
     connect(&m_store, &MailStore::pendingInviteServerURLChanged, this, [this] {
@@ -318,6 +320,7 @@ QWidget* WelcomeOnboardingDialog::buildHeader()
 {
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("welcomeHeader"));
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     fillBackground(*header, withOpacity(Theme::controlBackground(), 0.65));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 20, 20, 20);
@@ -384,7 +387,7 @@ QWidget* WelcomeOnboardingDialog::buildSoloPanel()
     noteRow->setContentsMargins(12, 12, 12, 12);
     QLabel* text
         = styledLabel(QStringLiteral("Connect your Zoho, Fastmail, iCloud, or any IMAP/SMTP inbox in "
-                                     "seconds. Everything stays local in your system Keychain and "
+                                     "seconds. Everything stays local in your system keyring and "
                                      "SQLite cache."),
             TextStyle::callout, QFont::Normal, Theme::secondary(), note);
     text->setWordWrap(true);
@@ -600,6 +603,8 @@ void WelcomeOnboardingDialog::sendTeamRequest()
     if (m_form.isBusy || !canSubmitTeamForm(m_form))
         return;
     m_form.isBusy = true;
+    // The disabled button would pass the focus on to a card, where a Space changes the form.
+    m_focusBeforeRequest = focusWidget();
     m_errorMessage.reset();
     m_infoMessage.reset();
     const QString server = m_form.serverURL.trimmed();
@@ -670,6 +675,7 @@ QCoro::Task<> WelcomeOnboardingDialog::runTeamAction(
                                        .arg(sheet->m_form.email);
         }
         sheet->refresh();
+        sheet->restoreFocusAfterRequest();
         emit sheet->teamActionEnded();
     }
 }
@@ -690,6 +696,13 @@ void WelcomeOnboardingDialog::finishTeamOnboarding(
         store.setShowAddAccountSheet(true);
 }
 
+void WelcomeOnboardingDialog::restoreFocusAfterRequest()
+{
+    const QPointer<QWidget> control = std::exchange(m_focusBeforeRequest, nullptr);
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
+}
+
 void WelcomeOnboardingDialog::refresh()
 {
     for (ChoiceCard* card : std::as_const(m_cards)) {
@@ -706,14 +719,20 @@ void WelcomeOnboardingDialog::refresh()
                 .arg(MailStore::teamServerHost(*awaitingInvite)));
 
     const std::optional<TeamFormMode> mode = m_form.mode();
-    m_panels->setCurrentWidget(mode ? m_teamPanel : m_soloPanel);
+    showPanel(mode ? m_teamPanel : m_soloPanel);
     // Return presses only the panel's own action: "Connect Email Account…", or the enabled team button.
     m_connectEmail->setDefault(!mode);
     m_primary->setDefault(mode.has_value());
-    if (!mode)
+    if (!mode) {
+        fitHeight();
         return;
+    }
 
-    layoutTeamGrid(*mode);
+    // Only a change of mode lays the grid out again: hiding the field being typed in would take its focus.
+    if (m_laidOutMode != mode) {
+        layoutTeamGrid(*mode);
+        m_laidOutMode = mode;
+    }
     m_teamHeader->setText(teamHeaderLabel(m_form));
     m_registeredSignIn->setVisible(*mode == TeamFormMode::create || *mode == TeamFormMode::join);
     const std::pair<QLineEdit*, QString> texts[] = {
@@ -750,6 +769,24 @@ void WelcomeOnboardingDialog::refresh()
                                                             : QStringLiteral("Back to Sign In"));
     m_primary->setText(uiText(primaryTeamButtonTitle(m_form)));
     m_primary->setEnabled(!m_form.isBusy && canSubmitTeamForm(m_form));
+    fitHeight();
+}
+
+void WelcomeOnboardingDialog::showPanel(QWidget* panel)
+{
+    // The stack is as tall as its current panel only: the hidden one is ignored, and the sheet takes the
+    // height of what it shows, shrinking back when a shorter panel replaces a taller one.
+    for (QWidget* candidate : { m_soloPanel, m_teamPanel })
+        candidate->setSizePolicy(
+            QSizePolicy::Preferred, candidate == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_panels->setCurrentWidget(panel);
+}
+
+void WelcomeOnboardingDialog::fitHeight()
+{
+    layout()->activate();
+    const int height = layout()->totalHeightForWidth(width());
+    resize(width(), height > 0 ? height : sizeHint().height());
 }
 
 void WelcomeOnboardingDialog::layoutTeamGrid(TeamFormMode mode)

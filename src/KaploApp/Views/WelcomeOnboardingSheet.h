@@ -139,7 +139,12 @@ private:
     void sendTeamRequest();
     // Lays out the grid of the current mode and shows every part of the sheet as the state stands.
     void refresh();
+    // Gives the focus back to the control the user sent the request from.
+    void restoreFocusAfterRequest();
     void layoutTeamGrid(TeamFormMode mode);
+    void showPanel(QWidget* panel);
+    // The sheet's height follows its content, at its fixed width.
+    void fitHeight();
     static QCoro::Task<> runTeamAction(
         MailStore& store, QPointer<WelcomeOnboardingDialog> sheet, WelcomeTeamForm form, QString serverURL);
     static void finishTeamOnboarding(MailStore& store, const QPointer<WelcomeOnboardingDialog>& sheet);
@@ -150,6 +155,8 @@ private:
     std::optional<QString> m_infoMessage;
     std::optional<QString> m_serverAwaitingConfirmation;
     bool m_appeared = false;
+    std::optional<TeamFormMode> m_laidOutMode;
+    QPointer<QWidget> m_focusBeforeRequest;
     // The sheet is closing through done(): its close event is not the user's "Skip for Now".
     bool m_isFinishing = false;
 

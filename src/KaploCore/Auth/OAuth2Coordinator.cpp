@@ -334,7 +334,7 @@ void LoopbackCallbackServer::finish(Outcome outcome)
     Q_EMIT finished();
 }
 
-QString LoopbackCallbackServer::waitForCode(std::chrono::milliseconds timeout)
+QString LoopbackCallbackServer::waitForCode(std::chrono::milliseconds timeout, const std::stop_token& stop)
 {
     if (!result_) {
         const auto deadline = bootTimeNow() + timeout;
@@ -347,14 +347,18 @@ QString LoopbackCallbackServer::waitForCode(std::chrono::milliseconds timeout)
             const auto remaining
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - bootTimeNow());
             if (remaining <= 0ms) {
-                finish(OAuth2Error::authorizationDenied(
-                    QStringLiteral("Timed out waiting for browser authorization.")));
+                finish(OAuth2Error::timedOut());
                 return;
             }
             tick.start(std::min<std::chrono::milliseconds>(remaining, 1s));
         };
         connect(&tick, &QTimer::timeout, &loop, rearm);
         connect(this, &LoopbackCallbackServer::finished, &loop, &QEventLoop::quit);
+        // The stop may come from another thread: the cancellation is queued to the listener's own.
+        const std::stop_callback cancelOnStop(stop, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { finish(OAuth2Error::cancelled()); }, Qt::QueuedConnection);
+        });
         rearm();
         if (!result_)
             loop.exec();
@@ -375,7 +379,7 @@ OAuth2Coordinator::OAuth2Coordinator(Settings settings)
 }
 
 OAuthTokenBundle OAuth2Coordinator::authorizeInBrowser(OAuth2Provider provider, const QString& clientID,
-    const std::optional<QString>& loginHint, const OpenURL& openURL) const
+    const std::optional<QString>& loginHint, const OpenURL& openURL, const std::stop_token& stop) const
 {
     const QString trimmedClientID = clientID.trimmed();
     if (trimmedClientID.isEmpty())
@@ -416,7 +420,7 @@ OAuthTokenBundle OAuth2Coordinator::authorizeInBrowser(OAuth2Provider provider, 
         throw OAuth2Error::listenerFailed(QStringLiteral("Invalid authorization URL."));
     }
     openURL(url);
-    const QString code = server.waitForCode(settings_.redirectTimeout);
+    const QString code = server.waitForCode(settings_.redirectTimeout, stop);
 
     return performTokenRequest(endpoints.tokenEndpoint, trimmedClientID,
         {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <variant>
 
 namespace kaplo {
@@ -75,8 +76,9 @@ public:
     quint16 start();
     // Serves the listener until a request decides the sign-in or `timeout` has passed (measured on a
     // clock that keeps running while the computer sleeps), then stops it. Returns the authorization
-    // code; throws OAuth2Error::authorizationDenied.
-    QString waitForCode(std::chrono::milliseconds timeout);
+    // code; throws OAuth2Error::authorizationDenied, timedOut, or cancelled once `stop` is requested
+    // (from any thread).
+    QString waitForCode(std::chrono::milliseconds timeout, const std::stop_token& stop = {});
     void stop();
     [[nodiscard]] bool isListening() const { return listener_.isListening(); }
 
@@ -125,8 +127,10 @@ public:
 
     // Signs the user in through the system browser (authorization code with PKCE S256 and a loopback
     // redirect) and exchanges the code for tokens. Throws OAuth2Error or HttpTransportError.
+    // A stop requested on `stop` cancels the wait for the browser.
     [[nodiscard]] OAuthTokenBundle authorizeInBrowser(OAuth2Provider provider, const QString& clientID,
-        const std::optional<QString>& loginHint, const OpenURL& openURL) const;
+        const std::optional<QString>& loginHint, const OpenURL& openURL,
+        const std::stop_token& stop = {}) const;
 
     // The secret for the account's next sign-in: its stored password, or its access token, renewed and
     // saved back first when 90 seconds or less of its life remain. Throws SyncError, OAuth2Error,

@@ -36,6 +36,16 @@ OAuth2Error OAuth2Error::tokenExchangeFailed(const QString& reason)
     return OAuth2Error(Code::tokenExchangeFailed, std::nullopt, reason);
 }
 
+OAuth2Error OAuth2Error::timedOut()
+{
+    return OAuth2Error(Code::timedOut, std::nullopt, {});
+}
+
+OAuth2Error OAuth2Error::cancelled()
+{
+    return OAuth2Error(Code::cancelled, std::nullopt, {});
+}
+
 QString OAuth2Error::userMessage() const
 {
     switch (code_) {
@@ -51,6 +61,10 @@ QString OAuth2Error::userMessage() const
         return QStringLiteral("Sign-in was cancelled or denied: ") + detail_;
     case Code::tokenExchangeFailed:
         return QStringLiteral("Token exchange failed: ") + detail_;
+    case Code::timedOut:
+        return QStringLiteral("Sign-in timed out: the browser did not come back with an answer. Try again.");
+    case Code::cancelled:
+        return QStringLiteral("Sign-in was cancelled.");
     }
     Q_UNREACHABLE();
 }
@@ -74,6 +88,8 @@ MailRecovery OAuth2Error::recovery() const
     case Code::missingTokens:
     case Code::authorizationDenied:
     case Code::tokenExchangeFailed:
+    case Code::timedOut:
+    case Code::cancelled:
         return MailRecovery::needsSignIn;
     case Code::listenerFailed:
         return MailRecovery::retryNow;

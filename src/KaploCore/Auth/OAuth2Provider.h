@@ -16,7 +16,9 @@ public:
         missingClientID,  // payload: the provider
         missingTokens,  // payload: the account's e-mail address
         listenerFailed,  // payload: what went wrong
-        authorizationDenied,  // payload: what the redirect said, or why it did not come
+        authorizationDenied,  // payload: what the redirect said
+        timedOut,  // no payload: the browser never came back
+        cancelled,  // no payload: the user stopped the sign-in
         tokenExchangeFailed,  // payload: what the token endpoint said
     };
 
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] static OAuth2Error listenerFailed(const QString& reason);
     [[nodiscard]] static OAuth2Error authorizationDenied(const QString& reason);
     [[nodiscard]] static OAuth2Error tokenExchangeFailed(const QString& reason);
+    [[nodiscard]] static OAuth2Error timedOut();
+    [[nodiscard]] static OAuth2Error cancelled();
 
     [[nodiscard]] Code code() const { return code_; }
     // The provider of missingClientID; none for the other cases.

@@ -1,5 +1,6 @@
 #include "IMAP/IMAPSyncService.h"
 
+#include "IMAP/ConnectionTestError.h"
 #include "IMAP/IMAPError.h"
 #include "SMTP/SMTPConnection.h"
 #include "Storage/KeychainStore.h"
@@ -56,17 +57,26 @@ IMAPSyncService::IMAPSyncService(
 qsizetype IMAPSyncService::testConnection(const QString& host, quint16 port, IMAPSecurityMode security,
     const QString& username, const QString& password, MailAuthMethod authMethod) const
 {
-    IMAPSession session(std::make_unique<IMAPConnection>(host, port, security, settings_.transportFactory),
-        username, password, authMethod);
-    return session->listFolders(QUuid::createUuid()).size();
+    try {
+        IMAPSession session(
+            std::make_unique<IMAPConnection>(host, port, security, settings_.transportFactory), username,
+            password, authMethod);
+        return session->listFolders(QUuid::createUuid()).size();
+    } catch (const MailError& error) {
+        throw ConnectionTestError::describing(error, QStringLiteral("IMAP"), host, port);
+    }
 }
 
 void IMAPSyncService::testSMTPConnection(const QString& host, quint16 port, IMAPSecurityMode security,
     const QString& username, const QString& password, MailAuthMethod authMethod) const
 {
-    SMTPConnection connection(host, port, security, settings_.transportFactory);
-    connection.connectAndAuthenticate(username, password, authMethod);
-    connection.disconnect();
+    try {
+        SMTPConnection connection(host, port, security, settings_.transportFactory);
+        connection.connectAndAuthenticate(username, password, authMethod);
+        connection.disconnect();
+    } catch (const MailError& error) {
+        throw ConnectionTestError::describing(error, QStringLiteral("SMTP"), host, port);
+    }
 }
 
 void IMAPSyncService::addOrUpdateAccount(const IMAPAccount& account, const QString& password)

@@ -94,7 +94,8 @@ public:
     [[nodiscard]] const OAuth2Coordinator& oauth() const { return settings_.oauth; }
 
     // Signs in to the IMAP server with exactly these values (`password` is the access token for the
-    // OAuth methods) and returns how many folders its LIST names; nothing is stored.
+    // OAuth methods) and returns how many folders its LIST names; nothing is stored. Both tests throw
+    // ConnectionTestError, which names the server.
     [[nodiscard]] qsizetype testConnection(const QString& host, quint16 port, IMAPSecurityMode security,
         const QString& username, const QString& password, MailAuthMethod authMethod) const;
     // Signs in to the outgoing server and signs off; nothing is sent.

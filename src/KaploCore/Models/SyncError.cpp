@@ -6,7 +6,7 @@ QString SyncError::userMessage() const
 {
     switch (code_) {
     case Code::missingCredentials:
-        return QStringLiteral("No saved password found in Keychain for ") + detail_ + QLatin1Char('.');
+        return QStringLiteral("No saved password found in the keyring for ") + detail_ + QLatin1Char('.');
     case Code::folderNotFound:
         return QStringLiteral("Mailbox folder \"") + detail_ + QStringLiteral("\" was not found.");
     }

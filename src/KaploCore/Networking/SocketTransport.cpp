@@ -2,6 +2,7 @@
 
 #include "Networking/SocketTransport_p.h"
 
+#include <QCryptographicHash>
 #include <QSslConfiguration>
 #include <QStringList>
 #include <QThread>
@@ -32,6 +33,14 @@ int millisecondsLeft(const QDeadlineTimer& deadline)
 QString endpointText(const QString& host, quint16 port)
 {
     return host + u':' + QString::number(port);
+}
+
+QString certificateIdentity(const QSslCertificate& certificate)
+{
+    const QString fingerprint
+        = QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+    return QStringLiteral("certificate of %1 issued by %2, SHA-256 fingerprint %3")
+        .arg(certificate.subjectDisplayName(), certificate.issuerDisplayName(), fingerprint);
 }
 
 QSslConfiguration tlsConfiguration(const SocketTransportOptions& options)
@@ -190,9 +199,17 @@ void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)
 QString BlockingSocket::tlsFailureText() const
 {
     QStringList texts;
-    for (const QSslError& error : socket_.sslHandshakeErrors())
+    QSslCertificate refused;
+    for (const QSslError& error : socket_.sslHandshakeErrors()) {
         texts.append(error.errorString());
+        if (refused.isNull())
+            refused = error.certificate();
+    }
     texts.removeDuplicates();
+    // Whose certificate it is and its fingerprint, so that the user can check it with the server's
+    // administrator before trusting anything.
+    if (!refused.isNull())
+        texts.append(certificateIdentity(refused));
     return texts.join(QStringLiteral("; "));
 }
 

@@ -80,7 +80,15 @@ void runToCompletion(QKeychain::Job& job, const QString& account)
 
 KeychainError errorOf(const QKeychain::Job& job)
 {
-    return KeychainError::unexpectedStatus(static_cast<int>(job.error()), job.errorString());
+    const int status = static_cast<int>(job.error());
+    switch (job.error()) {
+    // QtKeychain reports a missing keyring daemon or session bus as a D-Bus failure of its own words.
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::OtherError:
+        return KeychainError::serviceUnavailable(status, job.errorString());
+    default:
+        return KeychainError::unexpectedStatus(status, job.errorString());
+    }
 }
 
 // The Secret Service keeps a text secret as a C string of UTF-8 bytes: a NUL or a lone surrogate
@@ -106,10 +114,14 @@ QString KeychainError::userMessage() const
     switch (code_) {
     case Code::unexpectedStatus:
         if (detail_.isEmpty())
-            return QStringLiteral("Keychain error (%1)").arg(status_);
-        return QStringLiteral("Keychain error: %1 (%2)").arg(detail_).arg(status_);
+            return QStringLiteral("Keyring error (%1)").arg(status_);
+        return QStringLiteral("Keyring error: %1 (%2)").arg(detail_).arg(status_);
     case Code::encodingError:
         return QStringLiteral("Failed to encode credential data.");
+    case Code::serviceUnavailable:
+        return QStringLiteral(
+            "The keyring is not available: no Secret Service is running in this session. "
+            "Start your desktop's keyring (such as GNOME Keyring or KWallet) and try again.");
     }
     Q_UNREACHABLE();
 }
@@ -279,6 +291,8 @@ MailRecovery KeychainError::recovery() const
         return MailRecovery::retryNow;
     case Code::encodingError:
         return MailRecovery::final;
+    case Code::serviceUnavailable:
+        return MailRecovery::needsSettings;
     }
     Q_UNREACHABLE();
 }

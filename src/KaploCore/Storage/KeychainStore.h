@@ -20,11 +20,18 @@ public:
     enum class Code {
         unexpectedStatus,
         encodingError,
+        serviceUnavailable,
     };
 
     static KeychainError unexpectedStatus(int status, const QString& systemMessage)
     {
         return { Code::unexpectedStatus, status, systemMessage };
+    }
+    // No Secret Service answered (no keyring daemon, no session bus); the system's text is kept for
+    // diagnosis only.
+    static KeychainError serviceUnavailable(int status, const QString& systemMessage)
+    {
+        return { Code::serviceUnavailable, status, systemMessage };
     }
     static KeychainError encodingError() { return { Code::encodingError, 0, {} }; }
 

@@ -10,6 +10,7 @@
 #include "Views/HTMLMailWebView.h"
 #include "Views/SettingsControls.h"
 #include "Views/SignaturesSettingsView.h"
+#include "Views/Theme.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/gui/Screenshots.h"
@@ -183,30 +184,41 @@ TEST(TemplateThumbnails, TintOnlyTheAccentPartsAndClipTheBandAndRibbon)
 // --- The logo
 // -------------------------------------------------------------------------------------------------
 
-// A PNG whose header claims a size, with nothing decodable after it.
-QByteArray pngHeaderClaiming(quint32 width, quint32 height)
+quint32 pngCRC(const QByteArray& bytes)
 {
-    const auto crc32 = [](const QByteArray& bytes) {
-        quint32 crc = 0xFFFFFFFF;
-        for (const char byte : bytes) {
-            crc ^= static_cast<quint8>(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-        }
-        return ~crc;
-    };
-    QByteArray chunk("IHDR");
-    chunk.append(char(0)).append(char(0)).append(char(0)).append(char(0));
-    qToBigEndian(width, chunk.data() + 4);
-    QByteArray sizeBytes(4, 0);
-    qToBigEndian(height, sizeBytes.data());
-    chunk.append(sizeBytes).append("\x08\x02\x00\x00\x00", 5);
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
     QByteArray length(4, 0);
-    qToBigEndian<quint32>(13, length.data());
+    qToBigEndian<quint32>(quint32(data.size()), length.data());
     QByteArray crc(4, 0);
-    qToBigEndian(crc32(chunk), crc.data());
-    return png + length + chunk + crc;
+    qToBigEndian(pngCRC(type + data), crc.data());
+    return length + type + data + crc;
+}
+
+// A PNG of 8-bit RGB whose header claims a size; with `withPixels`, black pixels follow (cheap to make
+// at any size: the rows of zeros compress to almost nothing), otherwise pixel data that cannot be read.
+QByteArray pngClaiming(quint32 width, quint32 height, bool withPixels = false)
+{
+    QByteArray header(8, 0);
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header.append("\x08\x02\x00\x00\x00", 5);
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+    if (withPixels) {
+        // Each row is a filter byte and three bytes a pixel; qCompress puts a length before the stream.
+        const QByteArray rows(qsizetype(height) * (1 + qsizetype(width) * 3), '\0');
+        return png + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
+    }
+    return png + pngChunk("IDAT", "not a zlib stream") + pngChunk("IEND", {});
 }
 
 TEST(ProcessLogo, ScalesToFit280AndRefusesWhatIsNotASmallImage)
@@ -246,8 +258,12 @@ TEST(ProcessLogo, ScalesToFit280AndRefusesWhatIsNotASmallImage)
             "The file is not a PNG, JPEG, GIF or TIFF image." },
         { "an 11 MB file", file("huge.png", QByteArray(11 * 1024 * 1024, '\0')), {},
             "The file is larger than 10 MB." },
-        { "a header of 20,000 pixels", file("giant.png", pngHeaderClaiming(20'000, 20'000)), {},
+        { "a header of 20,000 pixels", file("giant.png", pngClaiming(20'000, 20'000)), {},
             "The image is larger than 8,192 pixels on a side." },
+        { "a photo of 8000 by 6000, within the limits", file("photo.png", pngClaiming(8000, 6000, true)),
+            { 280, 210 }, {} },
+        { "a header with no pixels after it", file("broken.png", pngClaiming(100, 100)), {},
+            "The image could not be decoded." },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -293,6 +309,23 @@ TEST_F(SignatureEditorTest, ThePreviewLoadsNothingRemoteRunsNoScriptAndLoadsEach
     EXPECT_TRUE(test::plainTextOf(page).contains(u"1"));
 }
 
+// The first signature the studio shows is drawn, not only loaded: the preview's picture holds the
+// signature's dark text on its white page.
+TEST_F(SignatureEditorTest, TheFirstPreviewIsDrawn)
+{
+    open({ draftSignature() });
+    const auto inkedPixels = [&] {
+        const QImage picture = editor().preview().webView().grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2)
+                inked += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+        return inked;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkedPixels() > 50; }, 10'000)) << inkedPixels();
+    test::saveScreenshot(editor().preview(), QStringLiteral("signature-preview-first"));
+}
+
 TEST_F(SignatureEditorTest, KeystrokesDuringALoadWaitAsOnePage)
 {
     open({ draftSignature() });
@@ -320,6 +353,13 @@ TEST_F(SignatureEditorTest, TilesWriteTheirTemplateAndEachPreviewShows)
     for (const SignatureTemplateStyle style : allCases<SignatureTemplateStyle>()) {
         TemplateTile& tile = picker.tile(style);
         EXPECT_EQ(tile.accessibleName(), title(style));
+        // At the settings window's width the whole summary fits under the title.
+        const QFontMetrics summaryMetrics(Theme::font(TextStyle::caption2));
+        const QRect summaryRoom(0, 0, tile.width() - 16,
+            TemplateTile::summaryLines * summaryMetrics.lineSpacing() + summaryMetrics.descent());
+        EXPECT_LE(summaryMetrics.boundingRect(summaryRoom, Qt::TextWordWrap, summary(style)).height(),
+            summaryRoom.height())
+            << summary(style).toStdString();
         tile.setFocus();
         QTest::keyClick(&tile, Qt::Key_Space);
         EXPECT_EQ(model().draft()->templateStyle, style);

@@ -269,6 +269,11 @@ TEST_F(SignatureStudioTest, AnEmptyStudioOffersEveryDeskAndAccount)
         QStringList({ "Desk Default Signatures", "Main Desk Default", "Sales Default", "Team Default",
             "Per Email Address (Overrides Desk)", "support@example.com", "team@example.com",
             "ops@example.com" }));
+    // The menu is wide enough for its longest section title, among short addresses too.
+    view->newMenu().ensurePolished();
+    view->newMenu().adjustSize();
+    EXPECT_GT(view->newMenu().width(),
+        QFontMetrics(view->newMenu().font()).horizontalAdvance("Per Email Address (Overrides Desk)") + 40);
     QStringList createEntries;
     for (QAction* action : view->createMenu().actions())
         createEntries.append(action->text());
