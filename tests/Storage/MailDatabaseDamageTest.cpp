@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -418,6 +419,19 @@ TEST(MailDatabaseErrorTextTest, EachFailureSaysWhatFailed)
         EXPECT_EQ(row.error.userMessage(), row.message);
 }
 
+// Random letters in words of eight: text that the cache's compression cannot make much smaller.
+QString incompressibleText(QRandomGenerator& random, qsizetype words)
+{
+    QString text;
+    text.reserve(words * 9);
+    for (qsizetype word = 0; word < words; ++word) {
+        for (int letter = 0; letter < 8; ++letter)
+            text += QChar(u'a' + random.bounded(26));
+        text += u' ';
+    }
+    return text;
+}
+
 // The log is checkpointed every few megabytes and cut back afterwards: storing much more mail than
 // that never leaves a log much larger.
 TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
@@ -425,12 +439,13 @@ TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
     TemporaryCache cache;
     MailDatabase& database = cache.open();
     database.saveAccount(fixtures::account(account));
+    QRandomGenerator random(54);
     qint64 largestLog = 0;
-    for (quint32 batch = 0; batch < 12; ++batch) {
+    for (quint32 batch = 0; batch < 60; ++batch) {
         QList<EmailMessage> messages;
-        for (quint32 uid = batch * 100 + 1; uid <= batch * 100 + 100; ++uid) {
+        for (quint32 uid = batch * 20 + 1; uid <= batch * 20 + 20; ++uid) {
             EmailMessage message = inboxMessage(uid);
-            message.textBody = QStringLiteral("word%1 ").arg(uid).repeated(4'000);
+            message.textBody = incompressibleText(random, 3'000);
             messages.append(message);
         }
         database.upsertMessages(messages, CorrespondenceEnvironment::reception);
