@@ -72,19 +72,26 @@ bool holdsText(const std::optional<QString>& text)
 // Plain-text mail among the newest messages, in the folder the benchmarks may change (the cache
 // empties it when opened): copies of the newest generated messages without their HTML, each dated
 // just after its original.
+// A generated message without attachments, read and filed, a little newer than its neighbours.
+EmailMessage filedReadMessage(GeneratedCache& cache, quint32 index)
+{
+    EmailMessage message = cache.generator.message(index, incoming);
+    message.attachments.clear();
+    message.hasAttachments = false;
+    message.isRead = true;
+    message.flags = { QStringLiteral("\\Seen") };
+    message.date = message.date.addSecs(150);
+    message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
+    message.workflow.environment = CorrespondenceEnvironment::cabinet;
+    return message;
+}
+
 void addPlainTextMessages(GeneratedCache& cache)
 {
     QList<EmailMessage> messages;
     for (quint32 index = 0; index < plainTextCount; ++index) {
-        EmailMessage message = cache.generator.message(cache.size - index, incoming);
+        EmailMessage message = filedReadMessage(cache, cache.size - index);
         message.htmlBody.reset();
-        message.attachments.clear();
-        message.hasAttachments = false;
-        message.isRead = true;
-        message.flags = { QStringLiteral("\\Seen") };
-        message.date = message.date.addSecs(150);
-        message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
-        message.workflow.environment = CorrespondenceEnvironment::cabinet;
         messages.append(message);
     }
     cache.database->upsertMessages(messages, CorrespondenceEnvironment::cabinet);
@@ -122,17 +129,10 @@ void addNewsletters(GeneratedCache& cache)
     QList<EmailMessage> messages;
     for (quint32 index = 0; index < 2 * newsletterCount; ++index) {
         const bool remote = index % 2 == 0;
-        EmailMessage message = cache.generator.message(cache.size - plainTextCount - index, incoming);
+        EmailMessage message = filedReadMessage(cache, cache.size - plainTextCount - index);
         message.subject = remote ? blockedNewsletterSubject : cleanNewsletterSubject;
         message.textBody.reset();
         message.htmlBody = newsletterHTML(int(index), remote);
-        message.attachments.clear();
-        message.hasAttachments = false;
-        message.isRead = true;
-        message.flags = { QStringLiteral("\\Seen") };
-        message.date = message.date.addSecs(150);
-        message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
-        message.workflow.environment = CorrespondenceEnvironment::cabinet;
         messages.append(message);
     }
     cache.database->upsertMessages(messages, CorrespondenceEnvironment::cabinet);
