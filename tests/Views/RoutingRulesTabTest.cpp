@@ -240,13 +240,13 @@ TEST_F(RoutingRulesTabTest, ReturnAddsARuleAndTheFocusStaysInThePattern)
     QTest::keyClicks(&tab.patternField(), "news@shop.example");
     QTest::keyClick(&tab.patternField(), Qt::Key_Return);
     waitForToast("Rule saved for news@shop.example");
-    EXPECT_EQ(QApplication::focusWidget(), &tab.patternField());
+    EXPECT_EQ(tab.window()->focusWidget(), &tab.patternField());
 
     QTest::keyClicks(&tab.patternField(), "@b.example");
     QTest::mouseClick(&tab.addButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.ruleList().ids().size() == 2; }));
-    EXPECT_EQ(QApplication::focusWidget(), &tab.patternField());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(tab.window()->focusWidget(), &tab.patternField());
+    QTest::keyClick(tab.window()->focusWidget(), Qt::Key_Space);
     QTest::qWait(100);
     EXPECT_EQ(tab.ruleList().ids().size(), 2) << "the space went to the pattern, not to a row";
 }

@@ -177,10 +177,12 @@ protected:
     {
         QLineEdit& edit = field(sheet, name);
         QTest::mouseClick(&edit, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), &edit) << name.toStdString();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        // The window's own focus: another test's window on the shared display may hold the keyboard.
+        QWidget& window = *edit.window();
+        ASSERT_EQ(window.focusWidget(), &edit) << name.toStdString();
+        QTest::keyClick(window.focusWidget(), Qt::Key_A, Qt::ControlModifier);
         for (const QChar character : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(character));
+            QTest::keyClicks(window.focusWidget(), QString(character));
     }
     static void click(QWidget& widget) { QTest::mouseClick(&widget, Qt::LeftButton); }
     static QAbstractButton& card(QWidget& sheet, SetupChoice choice)
@@ -298,7 +300,7 @@ TEST_F(WelcomeSheetTest, EveryFieldTakesWholeStrings)
             SCOPED_TRACE(edit->objectName().toStdString());
             type(*sheet, edit->objectName(), "Wanda Walker ");
             EXPECT_EQ(edit->text(), QStringLiteral("Wanda Walker "));
-            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->window()->focusWidget(), edit);
             ASSERT_TRUE(sheet->isVisible());
         }
         screenshot(
@@ -434,7 +436,7 @@ TEST_F(WelcomeSheetTest, FailuresAndTheResetRequestStayInTheForm)
     auto* primary = sheet->findChild<QPushButton*>("primaryTeamAction");
     click(*primary);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 10'000));
-    EXPECT_EQ(QApplication::focusWidget(), primary);
+    EXPECT_EQ(sheet->focusWidget(), primary);
 
     for (const QByteArray& reply :
         { QByteArray(R"({"ok":true,"emailSent":false})"), QByteArray(R"({"ok":true,"emailSent":true})") }) {
