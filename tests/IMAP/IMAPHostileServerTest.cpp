@@ -193,7 +193,12 @@ qint64 peakResidentBytes()
 TEST(IMAPHostileServerTest, ATokenFloodFailsBeforeItsTokensOutgrowTheLimits)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's red zones and quarantine about double what every allocation costs.
+    constexpr qint64 kPeakGrowthBound = 4 * IMAPSessionLimits {}.maxBytesPerCommand;
+#else
     constexpr qint64 kPeakGrowthBound = 2 * IMAPSessionLimits {}.maxBytesPerCommand;
+#endif
     const QByteArray signedIn = kGreeting + "A0001 OK signed in\r\n";
     const QByteArray kilobyteOfWords = QByteArray("a ").repeated(512);
     const struct {
