@@ -143,7 +143,8 @@ TEST(IMAPSyncServiceSendIntegrationTest, SendsToDistinctRecipientsFilesTheSameBy
         << "each address once, the first occurrence kept, letter case counting";
     const QByteArray header = received[0].bytes.left(received[0].bytes.indexOf("\r\n\r\n"));
     EXPECT_FALSE(header.contains("boss@example.com")) << "a blind copy leaves no trace in the header";
-    EXPECT_FALSE(header.toLower().contains("bcc"));
+    EXPECT_FALSE(("\r\n" + header).toLower().contains("\r\nbcc:"))
+        << "no Bcc field (a random Message-ID or boundary may hold the letters)";
 
     // The SMTP server hands the message to the recipient's mailbox, as a delivery agent would.
     test::Maildir(dovecot.mailRoot, harness.user.name).deliver(received[0].bytes);
