@@ -1,7 +1,7 @@
 // What finding damage at the open costs on a large cache: SQLite's quick check of the whole file
 // beside the check the open runs (the tables that hold what only this computer knows), the workflow
-// rows alone (which grow with the mail), and the whole open for scale. Caches as in
-// MailDatabaseBench ($FENNOWICK_BENCH_DATA, $FENNOWICK_BENCH_SIZES). The file is in the page cache
+// rows alone (which grow with the mail); MailDatabaseBench times the whole open for scale, over the
+// same caches ($FENNOWICK_BENCH_DATA, $FENNOWICK_BENCH_SIZES). The file is in the page cache
 // after the first run: these are warm figures, and a cold start reads the file from disk on top.
 #include "GeneratedMailbox.h"
 
@@ -12,13 +12,6 @@ namespace {
 
 using namespace kaplo;
 using namespace kaplo::bench;
-
-void sizes(benchmark::internal::Benchmark* benchmark)
-{
-    for (const int size : benchSizes())
-        benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-}
 
 // Runs the checks on their own read-only connection; fails the benchmark when the file is not sound.
 void runChecks(benchmark::State& state, const QList<QByteArray>& checks)
@@ -45,7 +38,7 @@ void BM_QuickCheckWholeFile(benchmark::State& state)
 {
     runChecks(state, { "PRAGMA quick_check;" });
 }
-BENCHMARK(BM_QuickCheckWholeFile)->Apply(sizes);
+BENCHMARK(BM_QuickCheckWholeFile)->Apply(cacheSizes)->Iterations(3);
 
 void BM_QuickCheckLocalTables(benchmark::State& state)
 {
@@ -55,23 +48,13 @@ void BM_QuickCheckLocalTables(benchmark::State& state)
         checks.append(QByteArray("PRAGMA quick_check(") + table + ");");
     runChecks(state, checks);
 }
-BENCHMARK(BM_QuickCheckLocalTables)->Apply(sizes);
+BENCHMARK(BM_QuickCheckLocalTables)->Apply(cacheSizes)->Iterations(3);
 
 void BM_QuickCheckWorkflowRows(benchmark::State& state)
 {
     runChecks(state, { "PRAGMA quick_check(correspondence_meta);" });
 }
-BENCHMARK(BM_QuickCheckWorkflowRows)->Apply(sizes);
-
-void BM_OpenCache(benchmark::State& state)
-{
-    const QString path = generatedCache(static_cast<int>(state.range(0))).path;
-    for (auto _ : state) {
-        const MailDatabase database(path);
-        benchmark::DoNotOptimize(&database);
-    }
-}
-BENCHMARK(BM_OpenCache)->Apply(sizes);
+BENCHMARK(BM_QuickCheckWorkflowRows)->Apply(cacheSizes)->Iterations(3);
 
 }  // namespace
 

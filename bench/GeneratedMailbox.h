@@ -17,6 +17,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -229,6 +231,14 @@ inline QList<int> benchSizes(const QString& fallback = QStringLiteral("10000,100
     for (const QString& size : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
         sizes.append(size.trimmed().toInt());
     return sizes;
+}
+
+// Runs a cache benchmark once for each size of benchSizes(), in milliseconds of wall time.
+inline void cacheSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int size : benchSizes())
+        benchmark->Arg(size);
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 inline QString benchDataFolder()

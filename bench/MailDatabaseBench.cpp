@@ -25,13 +25,6 @@ namespace {
 using namespace kaplo;
 using namespace kaplo::bench;
 
-void sizes(benchmark::internal::Benchmark* benchmark)
-{
-    for (const int size : benchSizes())
-        benchmark->Arg(size);
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 MailDatabase& cacheOf(const benchmark::State& state)
 {
     return *generatedCache(static_cast<int>(state.range(0))).database;
@@ -52,7 +45,7 @@ void BM_ReceptionList(benchmark::State& state)
 {
     runList(state, { .deskID = desk, .environment = CorrespondenceEnvironment::reception });
 }
-BENCHMARK(BM_ReceptionList)->Apply(sizes);
+BENCHMARK(BM_ReceptionList)->Apply(cacheSizes);
 
 void BM_TrayList(benchmark::State& state)
 {
@@ -61,7 +54,7 @@ void BM_TrayList(benchmark::State& state)
             .environment = CorrespondenceEnvironment::desk,
             .trayID = QStringLiteral("invoice") });
 }
-BENCHMARK(BM_TrayList)->Apply(sizes);
+BENCHMARK(BM_TrayList)->Apply(cacheSizes);
 
 void BM_InTrayList(benchmark::State& state)
 {
@@ -70,7 +63,7 @@ void BM_InTrayList(benchmark::State& state)
             .environment = CorrespondenceEnvironment::desk,
             .trayID = QStringLiteral("in_tray") });
 }
-BENCHMARK(BM_InTrayList)->Apply(sizes);
+BENCHMARK(BM_InTrayList)->Apply(cacheSizes);
 
 void BM_StatusList(benchmark::State& state)
 {
@@ -79,13 +72,13 @@ void BM_StatusList(benchmark::State& state)
             .environment = CorrespondenceEnvironment::desk,
             .status = WorkflowStatus::waitingOn });
 }
-BENCHMARK(BM_StatusList)->Apply(sizes);
+BENCHMARK(BM_StatusList)->Apply(cacheSizes);
 
 void BM_CabinetList(benchmark::State& state)
 {
     runList(state, { .deskID = desk, .environment = CorrespondenceEnvironment::cabinet });
 }
-BENCHMARK(BM_CabinetList)->Apply(sizes);
+BENCHMARK(BM_CabinetList)->Apply(cacheSizes);
 
 void BM_FolderList(benchmark::State& state)
 {
@@ -96,7 +89,7 @@ void BM_FolderList(benchmark::State& state)
         benchmark::DoNotOptimize(list.size());
     }
 }
-BENCHMARK(BM_FolderList)->Apply(sizes);
+BENCHMARK(BM_FolderList)->Apply(cacheSizes);
 
 void BM_DashboardSnapshot(benchmark::State& state)
 {
@@ -106,31 +99,31 @@ void BM_DashboardSnapshot(benchmark::State& state)
         benchmark::DoNotOptimize(snapshot.receptionCount);
     }
 }
-BENCHMARK(BM_DashboardSnapshot)->Apply(sizes);
+BENCHMARK(BM_DashboardSnapshot)->Apply(cacheSizes);
 
 void BM_SearchRareWord(benchmark::State& state)
 {
     runList(state, { .deskID = desk, .searchQuery = rareWord });
 }
-BENCHMARK(BM_SearchRareWord)->Apply(sizes);
+BENCHMARK(BM_SearchRareWord)->Apply(cacheSizes);
 
 void BM_SearchCommonWord(benchmark::State& state)
 {
     runList(state, { .deskID = desk, .searchQuery = QStringLiteral("meeting") });
 }
-BENCHMARK(BM_SearchCommonWord)->Apply(sizes);
+BENCHMARK(BM_SearchCommonWord)->Apply(cacheSizes);
 
 void BM_SearchCommonPrefixes(benchmark::State& state)
 {
     runList(state, { .deskID = desk, .searchQuery = QStringLiteral("meet proj") });
 }
-BENCHMARK(BM_SearchCommonPrefixes)->Apply(sizes);
+BENCHMARK(BM_SearchCommonPrefixes)->Apply(cacheSizes);
 
 void BM_SearchCommonPlusRare(benchmark::State& state)
 {
     runList(state, { .deskID = desk, .searchQuery = QStringLiteral("meeting ") + rareWord });
 }
-BENCHMARK(BM_SearchCommonPlusRare)->Apply(sizes);
+BENCHMARK(BM_SearchCommonPlusRare)->Apply(cacheSizes);
 
 void BM_MessageDetail(benchmark::State& state)
 {
@@ -141,7 +134,7 @@ void BM_MessageDetail(benchmark::State& state)
         benchmark::DoNotOptimize(message->attachments.size());
     }
 }
-BENCHMARK(BM_MessageDetail)->Apply(sizes);
+BENCHMARK(BM_MessageDetail)->Apply(cacheSizes);
 
 // A conversation in the middle of the mailbox, and a message whose subject recurs thousands of times.
 void BM_ThreadLookup(benchmark::State& state)
@@ -153,7 +146,7 @@ void BM_ThreadLookup(benchmark::State& state)
         benchmark::DoNotOptimize(thread.size());
     }
 }
-BENCHMARK(BM_ThreadLookup)->Apply(sizes);
+BENCHMARK(BM_ThreadLookup)->Apply(cacheSizes);
 
 void BM_ThreadLookupRecurringSubject(benchmark::State& state)
 {
@@ -165,7 +158,7 @@ void BM_ThreadLookupRecurringSubject(benchmark::State& state)
         benchmark::DoNotOptimize(thread.size());
     }
 }
-BENCHMARK(BM_ThreadLookupRecurringSubject)->Apply(sizes);
+BENCHMARK(BM_ThreadLookupRecurringSubject)->Apply(cacheSizes);
 
 // A sync batch of 35 messages new to the cache, arriving for Reception with routing rules to apply.
 void BM_UpsertNewBatch(benchmark::State& state)
@@ -186,7 +179,7 @@ void BM_UpsertNewBatch(benchmark::State& state)
     cache.database->clearFolderMessages(account, incoming);
     cache.nextUID = 1;
 }
-BENCHMARK(BM_UpsertNewBatch)->Apply(sizes);
+BENCHMARK(BM_UpsertNewBatch)->Apply(cacheSizes);
 
 // The same batch synced again with the same texts: every message, workflow and full-text row exists.
 void BM_UpsertCachedBatch(benchmark::State& state)
@@ -199,7 +192,7 @@ void BM_UpsertCachedBatch(benchmark::State& state)
         cache.database->upsertMessages(batch, CorrespondenceEnvironment::reception);
     state.SetItemsProcessed(state.iterations() * 35);
 }
-BENCHMARK(BM_UpsertCachedBatch)->Apply(sizes);
+BENCHMARK(BM_UpsertCachedBatch)->Apply(cacheSizes);
 
 // The analyzer alone over the texts of new mail, beside the regular expressions it replaced (run
 // with --benchmark_enable_random_interleaving and repetitions to interleave the two).
@@ -243,7 +236,7 @@ void BM_OpenCache(benchmark::State& state)
         benchmark::DoNotOptimize(&opened);
     }
 }
-BENCHMARK(BM_OpenCache)->Apply(sizes);
+BENCHMARK(BM_OpenCache)->Apply(cacheSizes);
 
 // Not a timing: the size of the cache file with its log, in bytes per message.
 void BM_CacheFileSize(benchmark::State& state)
@@ -255,7 +248,7 @@ void BM_CacheFileSize(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["bytes_per_message"] = static_cast<double>(bytes) / cache.size;
 }
-BENCHMARK(BM_CacheFileSize)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_CacheFileSize)->Apply(cacheSizes)->Iterations(1);
 
 }  // namespace
 
