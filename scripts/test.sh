@@ -52,10 +52,8 @@ if [ -x "$FENNOWICK_ROOT/tests/support/with-keyring.sh" ]; then
 fi
 run_stage "tests" "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure \
   --parallel "$(nproc)" --timeout 300 --label-exclude "gui|webengine"
-# Widget tests run in a virtual X server of their own. It must not reset when its last client leaves:
-# a test program that connects during the reset fails to start.
-run_stage "window tests" "${ctest_runner[@]}" env -u QT_QPA_PLATFORM \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+# CTest starts each widget test on a virtual X server of its own (tests/support/gui/own-display.sh).
+run_stage "window tests" "${ctest_runner[@]}" \
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine"
 
 # The unit and integration tests of the core, the app state and the composer's model once more, in one

@@ -194,6 +194,7 @@ TEST_F(TriageFromTheListTest, MenuActionsOnTheStoreAndTheSelection)
     click(row(QStringLiteral("Lunch on Friday?")), Qt::ShiftModifier);
     const QSet<QString> selection = store.selectedMessageIDs();
     ASSERT_EQ(selection.size(), 2);
+    const QString invoiceID = listed(QStringLiteral("Quarterly invoice reminder")).id();
     const int invoiceRow = row(QStringLiteral("Quarterly invoice reminder"));
     QWidget* viewport = view.list().viewport();
     QTest::mousePress(viewport, Qt::RightButton, {}, rowCentre(invoiceRow));
@@ -206,7 +207,6 @@ TEST_F(TriageFromTheListTest, MenuActionsOnTheStoreAndTheSelection)
     test::saveScreenshot(menu->grab().toImage(), QStringLiteral("row-menu"));
     entry(*menu, QStringLiteral("Set Status/Waiting On"))->trigger();
     menu->close();
-    const QString invoiceID = listed(QStringLiteral("Quarterly invoice reminder")).id();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return stored(invoiceID)->workflow.status == WorkflowStatus::waitingOn; }, 5000));
     EXPECT_EQ(stored(invoiceID)->workflow.environment, Environment::desk);
