@@ -12,9 +12,9 @@
 #include "State/MailStore.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "Views/ComposeModel.h"
-#include "Views/ComposeView.h"
-#include "Views/RichComposeTextView.h"
+#include "Views/Composer/ComposeModel.h"
+#include "Views/Composer/ComposeView.h"
+#include "Views/Composer/RichComposeTextView.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -12,8 +12,8 @@
 #include "Timing.h"
 #include "support/gui/GuiProcess.h"
 
-#include "Views/HTMLMailWebView.h"
-#include "Views/MailViewServices.h"
+#include "Views/Reader/HTMLMailWebView.h"
+#include "Views/Reader/MailViewServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,10 +9,10 @@
 #include "StoreOverCache.h"
 #include "Timing.h"
 
-#include "Views/FilterCapsules.h"
-#include "Views/MessageListHeader.h"
-#include "Views/MessageListModel.h"
-#include "Views/MessageListView.h"
+#include "Views/Desk/FilterCapsules.h"
+#include "Views/Desk/MessageListHeader.h"
+#include "Views/Desk/MessageListModel.h"
+#include "Views/Desk/MessageListView.h"
 
 #include <QApplication>
 #include <QListView>

@@ -21,13 +21,13 @@
 #include "StoreOverCache.h"
 #include "Timing.h"
 
-#include "Views/AttachmentFiles.h"
-#include "Views/HTMLMailWebView.h"
-#include "Views/MailViewServices.h"
-#include "Views/MessageDetailView.h"
-#include "Views/MessageListModel.h"
-#include "Views/MessageListView.h"
-#include "Views/MessageReaderPane.h"
+#include "Views/Desk/MessageListModel.h"
+#include "Views/Desk/MessageListView.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/HTMLMailWebView.h"
+#include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/MessageDetailView.h"
+#include "Views/Reader/MessageReaderPane.h"
 #include "support/gui/GuiProcess.h"
 
 #include <QApplication>

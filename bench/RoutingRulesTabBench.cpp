@@ -11,8 +11,8 @@
 #include "State/MailStore.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "Views/KeyedRowList.h"
-#include "Views/RoutingRulesTab.h"
+#include "Views/Look/KeyedRowList.h"
+#include "Views/Settings/RoutingRulesTab.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "Views/KaploApp.h"
+#include "Views/Shell/KaploApp.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,10 +11,10 @@
 #include "State/MailStore.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "Views/HTMLMailWebView.h"
-#include "Views/SettingsControls.h"
-#include "Views/SignatureStudioSections.h"
-#include "Views/SignaturesSettingsView.h"
+#include "Views/Reader/HTMLMailWebView.h"
+#include "Views/Settings/SettingsControls.h"
+#include "Views/Settings/SignatureStudioSections.h"
+#include "Views/Settings/SignaturesSettingsView.h"
 
 #include <QApplication>
 #include <QBuffer>

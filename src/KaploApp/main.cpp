@@ -1,7 +1,7 @@
 #include "Models/Logging.h"
-#include "Views/KaploApp.h"
-#include "Views/MailPage.h"
-#include "Views/SingleInstance.h"
+#include "Views/Reader/MailPage.h"
+#include "Views/Shell/KaploApp.h"
+#include "Views/Shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "Views/SingleInstance.h"
+#include "Views/Shell/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The composer's model without a window: the prefill of each context, the quote and forward blocks,
 // the signature choice, and the draft that is saved while typing, over a store on a temporary cache.
 
-#include "Views/ComposeModel.h"
+#include "Views/Composer/ComposeModel.h"
 
 #include "IMAP/IMAPSyncService.h"
 #include "MIME/MIMEEngine.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "Views/SmartDateFormatter.h"
+#include "Views/Look/SmartDateFormatter.h"
 #include "support/CacheFixtures.h"
 #include "support/DesktopFakes.h"
 #include "support/MailStoreHarness.h"

@@ -2,7 +2,7 @@
 // addresses) and Dovecot. What the server received is counted by each message's unique subject, so
 // that no test misses a message delivered twice; the window's draft is checked in the cache itself.
 
-#include "Views/ComposeModel.h"
+#include "Views/Composer/ComposeModel.h"
 
 #include "IMAP/IMAPSyncService.h"
 #include "Storage/MailDatabase.h"

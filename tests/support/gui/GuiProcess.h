@@ -3,7 +3,7 @@
 // What a program that shows the views sets before its application object; the test programs of the
 // views and the benchmarks that show them share it.
 
-#include "Views/MailPage.h"
+#include "Views/Reader/MailPage.h"
 
 #include <QCoreApplication>
 

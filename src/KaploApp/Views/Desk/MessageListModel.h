@@ -1,0 +1,58 @@
+#pragma once
+
+#include "State/MailStore.h"
+#include "Views/Desk/CorrespondenceRow.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+#include <optional>
+
+namespace kaplo {
+
+class SmartDateFormatter;
+
+// The rows of the message list: one per message of `MailStore::messages`, in that order and keyed by
+// message identifier, then the "Load Older Mail" row while Reception has older inbox mail and no search
+// runs. Each row's content is worked out when the list changes, never while painting. A change that
+// keeps the same messages in the same order updates the rows in place (the view keeps its scroll
+// position and selection); any other change resets the model.
+//
+// Main thread only; follows the store's change signals.
+class MessageListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        contentRole = CorrespondenceRowDelegate::contentRole,  // const CorrespondenceRowContent*
+        messageIDRole,  // QString; empty for the "Load Older Mail" row
+        isLoadOlderRole,  // bool
+    };
+
+    MessageListModel(MailStore& store, const SmartDateFormatter& dates, QObject* parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    [[nodiscard]] int messageCount() const { return static_cast<int>(m_messages.size()); }
+    [[nodiscard]] bool showsLoadOlderRow() const { return m_showsLoadOlder; }
+    [[nodiscard]] std::optional<int> row(const QString& messageID) const;
+    [[nodiscard]] const EmailMessage& message(int row) const { return m_messages[row]; }
+    [[nodiscard]] const CorrespondenceRowContent& content(int row) const { return m_contents[row]; }
+
+    // Reads the store's rows again.
+    void reload();
+
+private:
+    [[nodiscard]] bool wantsLoadOlderRow() const;
+
+    MailStore& m_store;
+    const SmartDateFormatter& m_dates;
+    QList<EmailMessage> m_messages;
+    QList<CorrespondenceRowContent> m_contents;
+    QHash<QString, int> m_rowByID;
+    bool m_showsLoadOlder = false;
+};
+
+}  // namespace kaplo

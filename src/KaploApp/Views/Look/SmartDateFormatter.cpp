@@ -1,0 +1,84 @@
+#include "Views/Look/SmartDateFormatter.h"
+
+#include <QRegularExpression>
+
+namespace kaplo {
+
+namespace {
+
+constexpr int weekdayWindowDays = 6;
+
+// The locale's short time without its seconds: some locales (C among them, the default of minimal
+// systems) write seconds even in their short format, and a list row names hours and minutes only.
+QString hoursAndMinutesFormat(const QLocale& locale)
+{
+    static const QRegularExpression seconds(QStringLiteral("[^HhmAaPp']?s+(\\.z+)?"));
+    return locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+}
+
+}  // namespace
+
+SmartDateFormatter::SmartDateFormatter(QLocale locale, QTimeZone zone, Clock now)
+    : m_locale(std::move(locale))
+    , m_zone(std::move(zone))
+    , m_now(std::move(now))
+    , m_timeFormat(hoursAndMinutesFormat(m_locale))
+{
+}
+
+const SmartDateFormatter& SmartDateFormatter::shared()
+{
+    static const SmartDateFormatter formatter(
+        QLocale(), QTimeZone::systemTimeZone(), [] { return QDateTime::currentDateTimeUtc(); });
+    return formatter;
+}
+
+QString SmartDateFormatter::shortString(const QDateTime& date) const
+{
+    const QDateTime now = m_now().toTimeZone(m_zone);
+    const QDateTime local = date.toTimeZone(m_zone);
+    const QDate today = now.date();
+    if (local.date() == today)
+        return format(local, m_timeFormat);
+    if (local.date() == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    if (local.date() == today.addDays(1))
+        return QStringLiteral("Tomorrow");
+    // Calendar-day steps that keep the time of day, so a daylight-saving change inside the window
+    // moves the bound by its hour; compared as instants, both ends included.
+    const QDateTime lower = now.addDays(-weekdayWindowDays);
+    const QDateTime upper = now.addDays(weekdayWindowDays);
+    if (lower.isValid() && upper.isValid() && date >= lower && date <= upper)
+        return format(local, QStringLiteral("ddd"));
+    return format(local, QStringLiteral("d MMM"));
+}
+
+QString SmartDateFormatter::timeString(const QDateTime& date) const
+{
+    return format(date.toTimeZone(m_zone), m_timeFormat);
+}
+
+QString SmartDateFormatter::fullString(const QDateTime& date) const
+{
+    const QDateTime local = date.toTimeZone(m_zone);
+    return format(local, QStringLiteral("d MMM yyyy ")) + format(local, m_timeFormat);
+}
+
+QString SmartDateFormatter::format(const QDateTime& local, const QString& pattern) const
+{
+    return m_locale.toString(local, pattern);
+}
+
+QDateTime sameTimeNextDay(const QDateTime& now, const QTimeZone& zone)
+{
+    return now.toTimeZone(zone).addDays(1).toUTC();
+}
+
+QDateTime nineOClockNextDay(const QDateTime& now, const QTimeZone& zone)
+{
+    const QDate tomorrow = now.toTimeZone(zone).date().addDays(1);
+    // A 09:00 that a change of clocks skips becomes the first time after it.
+    return QDateTime(tomorrow, QTime(9, 0), zone).toUTC();
+}
+
+}  // namespace kaplo

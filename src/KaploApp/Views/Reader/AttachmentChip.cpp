@@ -1,0 +1,195 @@
+#include "Views/Reader/AttachmentChip.h"
+
+#include "Views/Look/SymbolImages.h"
+#include "Views/Look/Theme.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/MailViewServices.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kaplo {
+
+namespace {
+
+bool isPreviewableText(const QString& mimeType)
+{
+    const QString type = mimeType.toLower();
+    return type.startsWith(u"text/") || type == u"application/json" || type == u"application/xml";
+}
+
+// Shows an image or a text in a dialog of the app; nothing of the attachment runs or loads.
+void showPreview(const EmailAttachment& attachment, const QImage& image, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(attachment.filename.isEmpty() ? QStringLiteral("Preview") : attachment.filename);
+    auto* column = new QVBoxLayout(&dialog);
+    if (!image.isNull()) {
+        auto* picture = new QLabel(&dialog);
+        picture->setPixmap(QPixmap::fromImage(image));
+        auto* scroll = new QScrollArea(&dialog);
+        scroll->setWidget(picture);
+        scroll->setAlignment(Qt::AlignCenter);
+        column->addWidget(scroll);
+    } else {
+        auto* text = new QPlainTextEdit(&dialog);
+        text->setReadOnly(true);
+        text->setPlainText(QString::fromUtf8(*attachment.data));
+        column->addWidget(text);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    dialog.resize(720, 540);
+    dialog.exec();
+}
+
+}  // namespace
+
+AttachmentChip::AttachmentChip(EmailAttachment attachment, AttachmentServices services, QWidget* parent)
+    : QWidget(parent)
+    , attachment_(std::move(attachment))
+    , services_(std::move(services))
+{
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(attachment_.filename);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(6);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(symbolIcon(iconName(attachment_.mimeType), Theme::secondary()).pixmap(16, 16));
+    row->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* name = new QLabel(attachment_.filename, this);
+    name->setFont(Theme::font(TextStyle::caption, QFont::Medium));
+    name->setObjectName(QStringLiteral("attachmentName"));
+    auto* size = new QLabel(sizeText(attachment_.sizeBytes), this);
+    size->setFont(Theme::font(TextStyle::caption2));
+    size->setObjectName(QStringLiteral("attachmentSize"));
+    setForeground(*size, Theme::secondary());
+    texts->addWidget(name);
+    texts->addWidget(size);
+    row->addLayout(texts);
+
+    menuButton_ = new QToolButton(this);
+    menuButton_->setAutoRaise(true);
+    menuButton_->setIcon(symbolIcon(QStringLiteral("arrow.down.circle"), Theme::secondary()));
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(menuButton_);
+    menu->addAction(QStringLiteral("Preview"), this, &AttachmentChip::preview);
+    menu->addAction(QStringLiteral("Open in Default App"), this, &AttachmentChip::openInDefaultApp);
+    menu->addAction(QStringLiteral("Save As…"), this, &AttachmentChip::saveAs);
+    menuButton_->setMenu(menu);
+    row->addWidget(menuButton_);
+}
+
+QString AttachmentChip::iconName(const QString& mimeType)
+{
+    const QString type = mimeType.toLower();
+    if (type.startsWith(u"image/"))
+        return QStringLiteral("photo");
+    if (type.contains(u"pdf"))
+        return QStringLiteral("doc.richtext");
+    // A 7z archive ("application/x-7z-compressed") names neither word and is an archive all the same.
+    if (type.contains(u"zip") || type.contains(u"archive") || type.contains(u"7z"))
+        return QStringLiteral("doc.zipper");
+    if (type.startsWith(u"audio/"))
+        return QStringLiteral("waveform");
+    if (type.startsWith(u"video/"))
+        return QStringLiteral("film");
+    return QStringLiteral("doc");
+}
+
+QString AttachmentChip::sizeText(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+void AttachmentChip::preview()
+{
+    if (!attachment_.data)
+        return;
+    if (attachment_.mimeType.startsWith(u"image/", Qt::CaseInsensitive)) {
+        const QImage image = QImage::fromData(*attachment_.data);
+        if (!image.isNull()) {
+            showPreview(attachment_, image, window());
+            return;
+        }
+    }
+    if (isPreviewableText(attachment_.mimeType)) {
+        showPreview(attachment_, {}, window());
+        return;
+    }
+    openInDefaultApp();
+}
+
+void AttachmentChip::openInDefaultApp()
+{
+    if (!attachment_.data || !services_.files)
+        return;
+    if (couldRunAProgram(attachment_.filename, *attachment_.data)) {
+        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
+            QStringLiteral("“%1” was not opened because it could run a program on this computer. Save it and "
+                           "open it yourself only if you trust the sender.")
+                .arg(sanitizedAttachmentName(attachment_.filename)));
+        return;
+    }
+    const std::optional<QString> copy = services_.files->writeCopy(attachment_);
+    if (copy && !services_.opener->openUrl(QUrl::fromLocalFile(*copy))) {
+        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
+            QStringLiteral("No program on this computer opens “%1”. Save it and open it with a program of "
+                           "your choice.")
+                .arg(sanitizedAttachmentName(attachment_.filename)));
+    }
+}
+
+void AttachmentChip::saveAs()
+{
+    if (!attachment_.data)
+        return;
+    // Where the desktop keeps what comes from elsewhere.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const std::optional<QString> path = services_.dialogs->chooseSaveFile(
+        window(), QDir(downloads).filePath(sanitizedAttachmentName(attachment_.filename)), QString());
+    if (!path)
+        return;
+    QSaveFile file(*path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*attachment_.data) == attachment_.data->size())
+        file.commit();
+}
+
+void AttachmentChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(shape, Theme::controlBackground());
+    painter.setPen(QPen(withOpacity(Theme::primary(), 0.1), 1));
+    painter.drawPath(shape);
+}
+
+void AttachmentChip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        preview();
+}
+
+}  // namespace kaplo

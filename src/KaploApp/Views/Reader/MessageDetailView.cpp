@@ -1,0 +1,68 @@
+#include "Views/Reader/MessageDetailView.h"
+
+#include "State/MailStore.h"
+#include "Views/Look/SymbolImages.h"
+#include "Views/Look/Theme.h"
+#include "Views/Reader/MessageReaderPane.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kaplo {
+
+MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices services, QWidget* parent)
+    : QStackedWidget(parent)
+    , store_(store)
+    , services_(std::move(services))
+{
+    setMinimumWidth(420);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    placeholder_ = new QWidget(this);
+    placeholder_->setObjectName(QStringLiteral("noSelection"));
+    // The column keeps its place in the window's Tab order while nothing is selected.
+    placeholder_->setFocusPolicy(Qt::TabFocus);
+    auto* column = new QVBoxLayout(placeholder_);
+    column->addStretch();
+    auto* icon = new QLabel(placeholder_);
+    icon->setPixmap(symbolIcon(QStringLiteral("envelope.open"), Theme::secondary()).pixmap(44, 44));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("No Correspondence Selected"), placeholder_);
+    title->setFont(Theme::font(TextStyle::title3, QFont::DemiBold));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* description = new QLabel(
+        QStringLiteral("Select an item from the list to read and manage its status."), placeholder_);
+    description->setAlignment(Qt::AlignCenter);
+    description->setWordWrap(true);
+    setForeground(*description, Theme::secondary());
+    column->addWidget(description);
+    column->addStretch();
+    addWidget(placeholder_);
+    connect(&store_, &MailStore::selectedMessageDetailChanged, this, &MessageDetailView::follow);
+    follow();
+}
+
+void MessageDetailView::follow()
+{
+    const std::optional<EmailMessage>& selected = store_.selectedMessageDetail();
+    if (!selected) {
+        // The pane goes with its state; the next selection starts afresh.
+        if (pane_) {
+            removeWidget(pane_);
+            pane_->deleteLater();
+            pane_ = nullptr;
+        }
+        setCurrentWidget(placeholder_);
+        return;
+    }
+    if (pane_) {
+        pane_->setMessage(*selected);
+    } else {
+        pane_ = new MessageReaderPane(store_, *selected, services_, this);
+        addWidget(pane_);
+    }
+    setCurrentWidget(pane_);
+}
+
+}  // namespace kaplo

@@ -1,0 +1,158 @@
+#include "Views/Settings/SettingsView.h"
+
+#include "State/MailStore.h"
+#include "Views/Look/SymbolImages.h"
+#include "Views/Look/Theme.h"
+#include "Views/Settings/AccountsSettingsTab.h"
+#include "Views/Settings/DesksAndTeamTab.h"
+#include "Views/Settings/ReadingSettingsTab.h"
+#include "Views/Settings/RoutingRulesTab.h"
+#include "Views/Settings/SignaturesSettingsView.h"
+#include "Views/Settings/WorkspacesAndTraysTab.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace kaplo {
+
+namespace {
+
+constexpr QSize contentSize { 820, 590 };
+
+// One builder per tab: each is the one place where its tab's widget is made. The window takes
+// ownership of what a builder returns.
+QWidget* buildAccountsTab(SettingsContext& context)
+{
+    return new AccountsSettingsTab(context);
+}
+
+QWidget* buildDesksAndTeamTab(SettingsContext& context)
+{
+    return new DesksAndTeamTab(context);
+}
+
+QWidget* buildWorkspacesAndTraysTab(SettingsContext& context)
+{
+    return new WorkspacesAndTraysTab(context.store, context.raiseMainWindow);
+}
+
+QWidget* buildSignaturesTab(SettingsContext& context)
+{
+    return new SignaturesSettingsView(context.store, context.confirmations, context.fileDialogs);
+}
+
+QWidget* buildRulesTab(SettingsContext& context)
+{
+    return new RoutingRulesTab(context.store);
+}
+
+QWidget* buildReadingTab(SettingsContext& context)
+{
+    return new ReadingSettingsTab(context);
+}
+
+struct SettingsTab {
+    QString title;
+    QString symbolName;
+    QWidget* (*build)(SettingsContext&);
+};
+
+// In the window's order.
+const SettingsTab settingsTabs[] = {
+    { QStringLiteral("Accounts"), QStringLiteral("at"), buildAccountsTab },
+    { QStringLiteral("Desks & Team"), QStringLiteral("desktopcomputer"), buildDesksAndTeamTab },
+    { QStringLiteral("Workspaces & Trays"), QStringLiteral("square.grid.2x2"), buildWorkspacesAndTraysTab },
+    { QStringLiteral("Signatures"), QStringLiteral("signature"), buildSignaturesTab },
+    { QStringLiteral("Rules"), QStringLiteral("arrow.triangle.branch"), buildRulesTab },
+    { QStringLiteral("Reading & Alerts"), QStringLiteral("bell.badge"), buildReadingTab },
+};
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_fileDialogs(
+          services.fileDialogs ? std::move(services.fileDialogs) : std::make_shared<DesktopFileDialogs>())
+    , m_confirmations(services.confirmations ? std::move(services.confirmations)
+                                             : std::make_shared<DesktopConfirmations>())
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    setObjectName(QStringLiteral("SettingsWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    if (!store) {
+        setFixedSize(contentSize);
+        return;
+    }
+    m_context = std::make_unique<SettingsContext>(SettingsContext {
+        *store, *m_fileDialogs, *m_confirmations, [this, raise = std::move(services.raiseMainWindow)] {
+            comeBackAfterTheSheet();
+            if (raise)
+                raise();
+        } });
+    buildTabs();
+    layout->addWidget(m_tabs);
+}
+
+void SettingsWindow::comeBackAfterTheSheet()
+{
+    // The main window came to the front to present a sheet for these settings: once that sheet has
+    // closed, the settings window the user was working in comes back to the front.
+    disconnect(m_sheetWatch);
+    m_sheetWatch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        // A sheet of another window (the main window's), not a dialog of the settings' own.
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeWindow());
+        if (!sheet || !sheet->parentWidget() || sheet->parentWidget()->window() == window())
+            return;
+        disconnect(m_sheetWatch);
+        connect(sheet, &QDialog::finished, this, [this] {
+            raise();
+            activateWindow();
+        });
+    });
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    // The tabs go before the context they refer to.
+    delete m_tabs;
+}
+
+void SettingsWindow::buildTabs()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
+    m_tabs->setFixedSize(contentSize);
+    m_tabs->setDocumentMode(true);
+    for (const SettingsTab& tab : settingsTabs) {
+        auto* page = new QWidget(m_tabs);
+        page->setObjectName(tab.title);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(page, symbolIcon(tab.symbolName, Theme::secondary()), uiText(tab.title));
+    }
+    // A tab is built when first shown, so that the window opens as fast with many accounts, rules and
+    // signatures as with none; once built it keeps its state while the window lives.
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::buildTab);
+    buildTab(m_tabs->currentIndex());
+}
+
+void SettingsWindow::buildTab(int index)
+{
+    QWidget* page = m_tabs->widget(index);
+    if (!page || !page->layout()->isEmpty())
+        return;
+    QWidget* content = settingsTabs[index].build(*m_context);
+    page->layout()->addWidget(content);
+}
+
+}  // namespace kaplo

@@ -1,0 +1,255 @@
+#include "Views/Shell/KaploApp.h"
+
+#include "IMAP/IMAPSyncService.h"
+#include "Models/Logging.h"
+#include "Models/MailError.h"
+#include "State/Preferences.h"
+#include "State/UpdateChecker.h"
+#include "Storage/KeychainStore.h"
+#include "Storage/MailDatabase.h"
+#include "Views/Look/BundleAssets.h"
+#include "Views/Look/DesktopColorScheme.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Shell/KaploMenuCommands.h"
+#include "Views/Shell/MainMailWindow.h"
+#include "Views/Shell/StartupErrorView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QTimer>
+
+#include <exception>
+
+namespace kaplo {
+
+namespace {
+
+const QString keychainService = QStringLiteral("com.fennowick.mail.imap");
+const QString mailtoScheme = QStringLiteral("mailto");
+
+}  // namespace
+
+KaploApp::KaploApp(KaploAppSetup setup, QObject* parent)
+    : QObject(parent)
+{
+    // Quitting waits for work Qt does not know of, so the application decides when its last window
+    // has closed.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setWindowIcon(applicationIcon());
+    new DesktopColorScheme(QString::fromLatin1(PortalSetting::portalService),
+        QString::fromLatin1(PortalSetting::portalPath), this);
+    m_quit = setup.quit ? std::move(setup.quit) : [] { QCoreApplication::quit(); };
+    assemble(std::move(setup));
+    if (m_store) {
+        buildMainWindow();
+        QDesktopServices::setUrlHandler(mailtoScheme, this, "openMailtoLink");
+        connect(m_store.get(), &MailStore::workBeforeQuitChanged, this, &KaploApp::continueQuit);
+    } else {
+        buildStartupErrorWindow();
+    }
+    m_window->installEventFilter(this);
+}
+
+KaploApp::~KaploApp()
+{
+    if (m_store)
+        QDesktopServices::unsetUrlHandler(mailtoScheme);
+    if (m_settingsWindow)
+        m_settingsWindow->disconnect(this);
+    delete m_settingsWindow;
+}
+
+void KaploApp::assemble(KaploAppSetup setup)
+{
+    const QString path
+        = setup.databasePath.isEmpty() ? MailDatabase::defaultDatabasePath() : setup.databasePath;
+    MailStoreEnvironment environment = setup.environment ? setup.environment() : MailStoreEnvironment {};
+    MailDatabaseOptions cacheOptions;
+    // Onboarding is done once a cache was in use: without one now, its contents were lost.
+    cacheOptions.setUpBefore
+        = Preferences::read(environment.settings ? *environment.settings : *userSettings())
+              .hasCompletedOnboarding;
+    try {
+        m_database = std::make_shared<MailDatabase>(path, cacheOptions);
+    } catch (const MailError& error) {
+        m_startupError = error.userMessage();
+    } catch (const std::exception& error) {
+        // The cache's folder could not be made.
+        m_startupError = QString::fromLocal8Bit(error.what());
+    }
+    if (m_startupError) {
+        qCCritical(logViews).noquote() << "Fennowick starts without its mail cache:" << *m_startupError;
+        return;
+    }
+    m_secrets = setup.secretStore ? setup.secretStore(keychainService)
+                                  : std::make_shared<KeychainSecretStore>(keychainService);
+    m_syncService = std::make_unique<IMAPSyncService>(m_database, m_secrets);
+    environment.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    environment.raiseWindow = [this] { showWindow(); };
+    m_store = std::make_unique<MailStore>(*m_syncService, std::move(environment));
+    if (const std::optional<CacheRebuild>& rebuild = m_database->rebuild())
+        m_store->setBannerError(rebuild->userMessage());
+}
+
+QMainWindow& KaploApp::window() const
+{
+    return *m_window;
+}
+
+MainMailWindow* KaploApp::mainWindow() const
+{
+    return qobject_cast<MainMailWindow*>(m_window.get());
+}
+
+void KaploApp::buildMainWindow()
+{
+    auto window = std::make_unique<MainMailWindow>(*m_store);
+    connect(window.get(), &MainMailWindow::settingsRequested, this, &KaploApp::openSettings);
+    connect(window.get(), &MainMailWindow::firstViewLoaded, this,
+        [this] { QTimer::singleShot(0, this, &KaploApp::firstFrameReady); });
+    m_window = std::move(window);
+    ApplicationCommands application;
+    application.openSettings = [this] { openSettings(); };
+    application.quit = [this] { requestQuit(); };
+    application.showAbout = [this] { showAbout(); };
+    application.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
+    new KaploMenuCommands(*m_store, *m_window->menuBar(), std::move(application));
+}
+
+void KaploApp::buildStartupErrorWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QStringLiteral("Fennowick"));
+    auto* view = new StartupErrorView(m_startupError, window.get());
+    connect(view, &StartupErrorView::quitRequested, qApp, &QCoreApplication::quit);
+    window->setCentralWidget(view);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_window = std::move(window);
+    // Without the state there are no commands of the program's own: Quit and About only.
+    QMenuBar& menuBar = *m_window->menuBar();
+    menuBar.addMenu(QStringLiteral("&File"))
+        ->addAction(QStringLiteral("Quit"), qApp, &QCoreApplication::quit)
+        ->setShortcut(commandKeys::quit);
+    menuBar.addMenu(QStringLiteral("&Help"))
+        ->addAction(QStringLiteral("About Fennowick"), this, &KaploApp::showAbout);
+}
+
+void KaploApp::showWindow()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!m_store && !m_shownOnce)
+        QTimer::singleShot(0, this, &KaploApp::firstFrameReady);
+    m_shownOnce = true;
+}
+
+void KaploApp::activate(const QList<QUrl>& links)
+{
+    showWindow();
+    if (!m_store)
+        return;
+    for (const QUrl& link : links)
+        m_store->handleIncomingURL(link);
+}
+
+void KaploApp::openMailtoLink(const QUrl& link)
+{
+    showWindow();
+    m_store->openMailtoLink(link);
+}
+
+void KaploApp::openSettings()
+{
+    if (!m_settingsWindow) {
+        SettingsServices services;
+        services.raiseMainWindow = [this] { showWindow(); };
+        m_settingsWindow = new SettingsWindow(m_store.get(), std::move(services));
+        // The settings window closed last: the program quits as the main window's closing would.
+        connect(m_settingsWindow, &QObject::destroyed, this, [this] {
+            if (!m_window->isVisible())
+                requestQuit();
+        });
+    }
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+}
+
+bool KaploApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window.get() || event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    if (m_settingsWindow && m_settingsWindow->isVisible())
+        return false;
+    requestQuit();
+    if (isSendingMail()) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+void KaploApp::requestQuit()
+{
+    m_quitRequested = true;
+    continueQuit();
+}
+
+void KaploApp::continueQuit()
+{
+    if (!m_quitRequested)
+        return;
+    if (isSendingMail()) {
+        showQuitNotice();
+        return;
+    }
+    delete m_quitNotice;
+    if (m_settingsWindow)
+        m_settingsWindow->hide();
+    m_window->hide();
+    if (m_store && m_store->isFlushingOutbox())
+        return;
+    m_quitRequested = false;
+    qCInfo(logViews) << "Quitting";
+    m_quit();
+}
+
+bool KaploApp::isSendingMail() const
+{
+    return m_store && m_store->isSendingMail();
+}
+
+void KaploApp::showQuitNotice()
+{
+    if (m_quitNotice)
+        return;
+    auto* notice
+        = new QProgressDialog(QStringLiteral("Fennowick quits once the message being sent is on its way."),
+            QString(), 0, 0, m_window.get());
+    notice->setObjectName(QStringLiteral("quitNotice"));
+    notice->setWindowTitle(QStringLiteral("Sending"));
+    notice->setCancelButton(nullptr);
+    notice->setMinimumDuration(0);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->show();
+    m_quitNotice = notice;
+}
+
+void KaploApp::showAbout()
+{
+    QMessageBox::about(&window(), QStringLiteral("About Fennowick"),
+        QStringLiteral("Fennowick %1\nMail on a paper desk: Reception, trays and the Filing Cabinet.")
+            .arg(QCoreApplication::applicationVersion()));
+}
+
+}  // namespace kaplo

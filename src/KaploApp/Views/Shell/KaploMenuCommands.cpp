@@ -1,0 +1,238 @@
+#include "Views/Shell/KaploMenuCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kaplo {
+
+namespace {
+
+// The Navigate menu lists the first nine desks, one per digit.
+constexpr int maximumDeskEntries = 9;
+
+}  // namespace
+
+QString helpWithShortcut(const QString& help, const QKeySequence& keys)
+{
+    return QStringLiteral("%1 (%2)").arg(help, keys.toString(QKeySequence::NativeText));
+}
+
+QString literalTitle(const QString& title)
+{
+    QString literal = title;
+    return literal.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QKeySequence commandKeys::switchToDesk(int position)
+{
+    return QKeySequence(Qt::ALT | (Qt::Key_0 + position));
+}
+
+std::optional<QDateTime> tomorrowAtTheSameTime(const QDateTime& now)
+{
+    const QDateTime tomorrow = now.addDays(1);
+    if (!tomorrow.isValid())
+        return std::nullopt;
+    return tomorrow.toUTC();
+}
+
+KaploMenuCommands::KaploMenuCommands(
+    MailStore& store, QMenuBar& menuBar, ApplicationCommands application, std::function<QDateTime()> now)
+    : QObject(&menuBar)
+    , m_store(store)
+    , m_application(std::move(application))
+    , m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
+    , m_file(menuBar.addMenu(QStringLiteral("&File")))
+    , m_navigate(menuBar.addMenu(QStringLiteral("&Navigate")))
+    , m_message(menuBar.addMenu(QStringLiteral("&Message")))
+    , m_help(menuBar.addMenu(QStringLiteral("&Help")))
+{
+    buildFileMenu();
+    buildNavigateMenu();
+    buildMessageMenu();
+    buildHelpMenu();
+    connect(&m_store, &MailStore::accountsChanged, this, &KaploMenuCommands::showAccounts);
+    connect(&m_store, &MailStore::desksChanged, this, &KaploMenuCommands::showDesks);
+    connect(&m_store, &MailStore::selectedMessageDetailChanged, this, &KaploMenuCommands::showMessage);
+    connect(&m_store, &MailStore::undoStackChanged, this, &KaploMenuCommands::showMessage);
+    showAccounts();
+    showDesks();
+    showMessage();
+}
+
+void KaploMenuCommands::buildFileMenu()
+{
+    m_newMessage
+        = m_file->addAction(QStringLiteral("New Message…"), this, [this] { m_store.openNewMessage(); });
+    m_newMessage->setShortcut(commandKeys::newMessage);
+    m_file->addSeparator();
+    m_file->addAction(
+        QStringLiteral("Welcome && Team Setup…"), this, [this] { m_store.setShowWelcomeSheet(true); });
+    m_file
+        ->addAction(
+            QStringLiteral("Add Mail Account…"), this, [this] { m_store.setShowAddAccountSheet(true); })
+        ->setShortcut(commandKeys::addMailAccount);
+    m_file->addAction(QStringLiteral("New Desk…"), this, [this] { m_store.setShowAddDeskSheet(true); });
+    m_file->addAction(
+        QStringLiteral("Add Custom Tray…"), this, [this] { m_store.setShowAddTraySheet(true); });
+    m_file->addSeparator();
+    m_syncAll
+        = m_file->addAction(QStringLiteral("Sync All Accounts"), this, [this] { m_store.syncAllAccounts(); });
+    m_syncAll->setShortcut(commandKeys::syncAllAccounts);
+    m_file->addSeparator();
+    m_file->addAction(QStringLiteral("Settings…"), this, [this] { m_application.openSettings(); })
+        ->setShortcut(commandKeys::settings);
+    m_file->addSeparator();
+    m_file->addAction(QStringLiteral("Quit"), this, [this] { m_application.quit(); })
+        ->setShortcut(commandKeys::quit);
+}
+
+void KaploMenuCommands::buildNavigateMenu()
+{
+    const auto navigateTo = [this](const SidebarDestination& destination) {
+        return [this, destination] { m_store.navigate(destination); };
+    };
+    m_navigate->addAction(QStringLiteral("Reception"), this, navigateTo(SidebarDestination::reception()))
+        ->setShortcut(commandKeys::reception);
+    m_navigate
+        ->addAction(
+            QStringLiteral("My Desk Overview"), this, navigateTo(SidebarDestination::myDeskOverview()))
+        ->setShortcut(commandKeys::myDeskOverview);
+    m_navigate
+        ->addAction(QStringLiteral("Filing Cabinet"), this, navigateTo(SidebarDestination::filingCabinet()))
+        ->setShortcut(commandKeys::filingCabinet);
+    m_endDaySeparator = m_navigate->addSeparator();
+    m_navigate
+        ->addAction(QStringLiteral("End Day Review…"), this, [this] { m_store.setShowEndDaySheet(true); })
+        ->setShortcut(commandKeys::endDayReview);
+}
+
+void KaploMenuCommands::buildMessageMenu()
+{
+    addMessageEntry(QStringLiteral("Reply"), commandKeys::reply, [this](const EmailMessage& message) {
+        m_store.setComposerContext(MailStore::ComposerContext::reply(message));
+    });
+    addMessageEntry(QStringLiteral("Reply All"), commandKeys::replyAll, [this](const EmailMessage& message) {
+        m_store.setComposerContext(MailStore::ComposerContext::replyAll(message));
+    });
+    addMessageEntry(QStringLiteral("Forward"), commandKeys::forward, [this](const EmailMessage& message) {
+        m_store.setComposerContext(MailStore::ComposerContext::forward(message));
+    });
+    m_message->addSeparator();
+    addMessageEntry(QStringLiteral("Action Required"), {},
+        [this](const EmailMessage& message) { m_store.setStatus(WorkflowStatus::actionRequired, message); });
+    addMessageEntry(QStringLiteral("Waiting On"), {},
+        [this](const EmailMessage& message) { m_store.setStatus(WorkflowStatus::waitingOn, message); });
+    addMessageEntry(QStringLiteral("Defer until Tomorrow"), {}, [this](const EmailMessage& message) {
+        // The reminder is taken when the entry is chosen.
+        m_store.setStatus(WorkflowStatus::deferred, message, tomorrowAtTheSameTime(m_now()));
+    });
+    m_message->addSeparator();
+    m_fileToCabinet = addMessageEntry(QStringLiteral("File to Cabinet"), commandKeys::fileToCabinet,
+        [this](const EmailMessage& message) { m_store.fileToCabinet(message); });
+    m_returnToReception = addMessageEntry(QStringLiteral("Return to Reception"), {},
+        [this](const EmailMessage& message) { m_store.returnToReception(message); });
+    m_undoLastMove = m_message->addAction(
+        QStringLiteral("Undo Last Move"), this, [this] { m_store.undoLastWorkflowChange(); });
+    m_undoLastMove->setShortcuts({ commandKeys::undoLastMove, commandKeys::undoLastMoveAlternative });
+    m_readMark = addMessageEntry(QStringLiteral("Mark as Read"), commandKeys::toggleRead,
+        [this](const EmailMessage& message) { m_store.toggleRead(message); });
+    m_star = addMessageEntry(QStringLiteral("Star Message"), commandKeys::toggleStar,
+        [this](const EmailMessage& message) { m_store.toggleFlagged(message); });
+    QAction* trash = addMessageEntry(QStringLiteral("Move to Trash"), commandKeys::moveToTrash,
+        [this](const EmailMessage& message) { m_store.moveToTrash(message); });
+    // A focused text field keeps both keys: it claims them before the window's shortcuts.
+    trash->setShortcuts({ commandKeys::moveToTrash, commandKeys::moveToTrashAlternative });
+    qApp->installEventFilter(this);
+    m_message->addSeparator();
+    addMessageEntry(QStringLiteral("View Message Headers"), commandKeys::viewHeaders,
+        [this](const EmailMessage&) { m_store.setShowRawSourceSheet(true); });
+    m_message->addSeparator();
+    addMessageEntry(QStringLiteral("Print Message…"), commandKeys::print,
+        [this](const EmailMessage&) { m_store.triggerPrint(); });
+    addMessageEntry(QStringLiteral("Save as PDF…"), commandKeys::saveAsPDF,
+        [this](const EmailMessage&) { m_store.triggerPDFExport(); });
+}
+
+void KaploMenuCommands::buildHelpMenu()
+{
+    m_help->addAction(
+        QStringLiteral("Check for Updates…"), this, [this] { m_application.checkForUpdates(); });
+    m_help->addAction(QStringLiteral("About Fennowick"), this, [this] { m_application.showAbout(); });
+}
+
+// A text field does not claim Ctrl+Backspace (delete the word before the cursor) before the
+// window's shortcuts see it: the editing keys that are also the trash's keys are claimed for any
+// focused widget that takes typed text, so that they edit it.
+bool KaploMenuCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (widget && widget->hasFocus() && widget->testAttribute(Qt::WA_InputMethodEnabled)
+            && (pressed == commandKeys::moveToTrash || pressed == commandKeys::moveToTrashAlternative))
+            key->accept();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QAction* KaploMenuCommands::addMessageEntry(
+    const QString& title, const QKeySequence& keys, std::function<void(const EmailMessage&)> act)
+{
+    QAction* entry = m_message->addAction(title, this, [this, act = std::move(act)] {
+        // A copy: a selection that changes while the operation runs does not redirect it.
+        if (const std::optional<EmailMessage> message = m_store.selectedMessageDetail())
+            act(*message);
+    });
+    entry->setShortcut(keys);
+    m_messageEntries.append(entry);
+    return entry;
+}
+
+void KaploMenuCommands::showAccounts()
+{
+    const bool hasAccount = !m_store.accounts().isEmpty();
+    m_newMessage->setEnabled(hasAccount);
+    m_syncAll->setEnabled(hasAccount);
+}
+
+void KaploMenuCommands::showDesks()
+{
+    qDeleteAll(m_deskEntries);
+    m_deskEntries.clear();
+    const QList<Desk>& desks = m_store.desks();
+    if (desks.size() < 2)
+        return;
+    m_deskEntries.append(m_navigate->insertSeparator(m_endDaySeparator));
+    for (int position = 1; position <= std::min<int>(desks.size(), maximumDeskEntries); ++position) {
+        const Desk& desk = desks[position - 1];
+        auto* entry = new QAction(literalTitle(QStringLiteral("Switch to ") + desk.name), m_navigate);
+        entry->setShortcut(commandKeys::switchToDesk(position));
+        connect(entry, &QAction::triggered, this, [this, id = desk.id] { m_store.switchDesk(id); });
+        m_navigate->insertAction(m_endDaySeparator, entry);
+        m_deskEntries.append(entry);
+    }
+}
+
+void KaploMenuCommands::showMessage()
+{
+    const std::optional<EmailMessage>& message = m_store.selectedMessageDetail();
+    for (QAction* entry : std::as_const(m_messageEntries))
+        entry->setEnabled(message.has_value());
+    if (message) {
+        m_fileToCabinet->setEnabled(message->workflow.environment != CorrespondenceEnvironment::cabinet);
+        m_returnToReception->setEnabled(
+            message->workflow.environment != CorrespondenceEnvironment::reception);
+    }
+    m_undoLastMove->setEnabled(!m_store.undoStack().isEmpty());
+    m_readMark->setText(
+        message && message->isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read"));
+    m_star->setText(
+        message && message->isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star Message"));
+}
+
+}  // namespace kaplo

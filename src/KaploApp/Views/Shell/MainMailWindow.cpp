@@ -1,0 +1,389 @@
+#include "Views/Shell/MainMailWindow.h"
+
+#include "Views/Desk/DeskSwitcherHeader.h"
+#include "Views/Desk/MessageListView.h"
+#include "Views/Desk/MyDeskDashboardView.h"
+#include "Views/Desk/SidebarView.h"
+#include "Views/Look/LineLimitedLabel.h"
+#include "Views/Look/OverlayMotion.h"
+#include "Views/Look/Spring.h"
+#include "Views/Look/SymbolImages.h"
+#include "Views/Look/Theme.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/MessageDetailView.h"
+#include "Views/Shell/CelebrationAndUndoBanners.h"
+#include "Views/Shell/KaploMenuCommands.h"
+#include "Views/Shell/MainWindowSheets.h"
+#include "Views/Shell/MainWindowToolbar.h"
+
+#include <QAction>
+#include <QEasingCurve>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <tuple>
+
+namespace kaplo {
+
+namespace {
+
+constexpr QSize defaultWindowSize { 1260, 800 };
+constexpr int toastBottomPadding = 18;
+constexpr int celebrationTopPadding = 14;
+constexpr int celebrationTrailingPadding = 18;
+constexpr int toastMotionMs = 180;
+constexpr SpringCurve celebrationSpring { 0.34, 0.78 };
+
+}  // namespace
+
+MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
+    : QMainWindow(parent)
+    , m_store(store)
+{
+    resize(defaultWindowSize);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildErrorStrip());
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->setObjectName(QStringLiteral("sidebarSplit"));
+    split->setChildrenCollapsible(false);
+    m_sidebar = new SidebarView(
+        m_store, [this] { Q_EMIT settingsRequested(); }, split);
+    split->addWidget(m_sidebar);
+    split->addWidget(buildMainArea());
+    split->setStretchFactor(1, 1);
+    split->setSizes({ SidebarView::idealWidth, defaultWindowSize.width() - SidebarView::idealWidth });
+    column->addWidget(split, 1);
+    setCentralWidget(central);
+
+    buildToolbar();
+    m_sheets = new MainWindowSheetsHost(m_store, *this, mainWindowSheets());
+
+    followStore();
+    showBannerError();
+    showContent();
+    showTitle();
+    showSearchText();
+    showUndoToast();
+    showCelebration();
+}
+
+MainMailWindow::~MainMailWindow() = default;
+
+QWidget* MainMailWindow::buildErrorStrip()
+{
+    m_errorStrip = new QWidget(this);
+    m_errorStrip->setObjectName(QStringLiteral("errorStrip"));
+    m_errorStrip->setAutoFillBackground(true);
+    // Orange at 12 % over the window colour, blended here so that the strip's children draw on a
+    // solid colour.
+    QPalette tinted = m_errorStrip->palette();
+    const QColor window = tinted.color(QPalette::Window);
+    const QColor orange = Theme::orange();
+    const auto blend = [](qreal under, qreal over) { return under + (over - under) * 0.12; };
+    tinted.setColor(QPalette::Window,
+        QColor::fromRgbF(blend(window.redF(), orange.redF()), blend(window.greenF(), orange.greenF()),
+            blend(window.blueF(), orange.blueF())));
+    m_errorStrip->setPalette(tinted);
+
+    auto* symbol = new QLabel(m_errorStrip);
+    const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
+    symbol->setPixmap(
+        symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), Theme::orange()).pixmap(side, side));
+    m_errorText = new LineLimitedLabel(2, m_errorStrip);
+    m_errorText->setObjectName(QStringLiteral("bannerErrorText"));
+    m_errorText->setFont(Theme::font(TextStyle::callout));
+    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), m_errorStrip);
+    dismiss->setFlat(true);
+    dismiss->setObjectName(QStringLiteral("dismissBannerError"));
+    connect(dismiss, &QPushButton::clicked, this, [this] { m_store.setBannerError(std::nullopt); });
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(8);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(m_errorText, 1, Qt::AlignVCenter);
+    row->addWidget(dismiss, 0, Qt::AlignVCenter);
+
+    auto* divider = sunkenDivider(m_errorStrip);
+
+    auto* column = new QVBoxLayout(m_errorStrip);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(row);
+    column->addWidget(divider);
+    return m_errorStrip;
+}
+
+QWidget* MainMailWindow::buildMainArea()
+{
+    m_mainArea = new QWidget(this);
+    m_mainArea->setObjectName(QStringLiteral("mainArea"));
+    auto* layout = new QVBoxLayout(m_mainArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_content = new QStackedWidget(m_mainArea);
+    m_dashboard = new MyDeskDashboardView(m_store, m_content);
+    m_listAndReader = new QSplitter(Qt::Horizontal, m_content);
+    m_listAndReader->setChildrenCollapsible(false);
+    m_list = new MessageListView(m_store, m_listAndReader);
+    m_reader = new MessageDetailView(m_store,
+        AttachmentServices { std::make_shared<DesktopUrlOpener>(), std::make_shared<SystemDialogService>(),
+            &AttachmentFiles::shared() },
+        m_listAndReader);
+    m_listAndReader->addWidget(m_list);
+    m_listAndReader->addWidget(m_reader);
+    m_listAndReader->setStretchFactor(1, 1);
+    m_content->addWidget(m_dashboard);
+    m_content->addWidget(m_listAndReader);
+    layout->addWidget(m_content);
+
+    // The overlays float over the content, outside the layout, the celebration above the toast.
+    m_undoToast = new UndoToastBanner(m_mainArea);
+    m_undoToast->setObjectName(QStringLiteral("undoToast"));
+    m_celebration = new CelebrationOverlayBanner(m_mainArea);
+    m_celebration->setObjectName(QStringLiteral("celebration"));
+    auto* toastEaseOut = new QVariantAnimation;
+    toastEaseOut->setDuration(toastMotionMs);
+    toastEaseOut->setEasingCurve(QEasingCurve::OutCubic);
+    m_toastMotion = new OverlayMotion(*m_undoToast, OverlayMotion::Edge::bottom, toastEaseOut);
+    m_celebrationMotion
+        = new OverlayMotion(*m_celebration, OverlayMotion::Edge::top, new SpringAnimation(celebrationSpring));
+    connect(m_undoToast, &UndoToastBanner::undoRequested, this, [this] { m_store.undoLastWorkflowChange(); });
+    connect(m_undoToast, &UndoToastBanner::dismissRequested, this, [this] { m_store.dismissUndoToast(); });
+    connect(m_celebration, &CelebrationOverlayBanner::dismissRequested, this,
+        [this] { m_store.setActiveCelebration(std::nullopt); });
+    m_mainArea->installEventFilter(this);
+    return m_mainArea;
+}
+
+void MainMailWindow::buildToolbar()
+{
+    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->toggleViewAction()->setEnabled(false);
+    m_mainToolbar = new MainWindowToolbar(m_store, *m_toolbar);
+    m_searchField = new QLineEdit(m_toolbar);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search correspondence"));
+    m_searchField->setAccessibleName(QStringLiteral("Search correspondence"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->addAction(
+        symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()), QLineEdit::LeadingPosition);
+    m_searchField->setFixedWidth(260);
+    m_searchField->setToolTip(helpWithShortcut(QStringLiteral("Search correspondence"), commandKeys::search));
+    connect(m_searchField, &QLineEdit::textEdited, this,
+        [this](const QString& text) { m_store.setSearchText(text); });
+    m_toolbar->addWidget(m_searchField);
+    auto* goToSearch = new QAction(QStringLiteral("Search"), this);
+    goToSearch->setShortcut(commandKeys::search);
+    connect(goToSearch, &QAction::triggered, this, [this] {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    });
+    addAction(goToSearch);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+}
+
+void MainMailWindow::followStore()
+{
+    connect(&m_store, &MailStore::bannerErrorChanged, this, &MainMailWindow::showBannerError);
+    connect(&m_store, &MailStore::destinationChanged, this, &MainMailWindow::showContent);
+    connect(&m_store, &MailStore::searchTextChanged, this, &MainMailWindow::showContent);
+    connect(&m_store, &MailStore::searchTextChanged, this, &MainMailWindow::showSearchText);
+    for (const auto changed : { &MailStore::destinationChanged, &MailStore::traysChanged,
+             &MailStore::desksChanged, &MailStore::activeDeskIDChanged })
+        connect(&m_store, changed, this, &MainMailWindow::showTitle);
+    connect(&m_store, &MailStore::undoToastMessageChanged, this, &MainMailWindow::showUndoToast);
+    connect(&m_store, &MailStore::undoToastOffersUndoChanged, this, &MainMailWindow::showUndoToast);
+    connect(&m_store, &MailStore::activeCelebrationChanged, this, &MainMailWindow::showCelebration);
+}
+
+bool MainMailWindow::showsDashboard() const
+{
+    return m_content->currentWidget() == m_dashboard;
+}
+
+void MainMailWindow::showBannerError()
+{
+    const std::optional<QString>& error = m_store.bannerError();
+    m_errorText->setText(error.value_or(QString()));
+    m_errorStrip->setVisible(error.has_value());
+}
+
+void MainMailWindow::showContent()
+{
+    // A search typed while the overview is selected shows the matching list instead.
+    const bool overview = m_store.destination() == SidebarDestination::myDeskOverview()
+        && m_store.searchText().trimmed().isEmpty();
+    m_content->setCurrentWidget(overview ? m_dashboard : static_cast<QWidget*>(m_listAndReader));
+}
+
+void MainMailWindow::showTitle()
+{
+    setWindowTitle(m_store.currentDestinationTitle());
+}
+
+void MainMailWindow::showSearchText()
+{
+    if (m_searchField->text() != m_store.searchText())
+        m_searchField->setText(m_store.searchText());
+}
+
+void MainMailWindow::showUndoToast()
+{
+    const std::optional<QString>& message = m_store.undoToastMessage();
+    if (message)
+        m_undoToast->setMessage(*message);
+    // "Undo" only for a toast whose own action can be undone: after a bulk action or a notice it
+    // would revert an older, unrelated change.
+    m_undoToast->setOffersUndo(m_store.undoToastOffersUndo());
+    placeOverlays();
+    if (message)
+        m_toastMotion->enter();
+    else
+        m_toastMotion->leave();
+}
+
+void MainMailWindow::showCelebration()
+{
+    const std::optional<MailStore::CelebrationBanner>& celebration = m_store.activeCelebration();
+    if (celebration)
+        m_celebration->setCelebration(*celebration);
+    placeOverlays();
+    if (celebration)
+        m_celebrationMotion->replay();
+    else
+        m_celebrationMotion->leave();
+}
+
+void MainMailWindow::placeOverlays()
+{
+    const QRect area = m_mainArea->rect();
+    m_undoToast->adjustSize();
+    const QRect toastCard = m_undoToast->cardRect();
+    m_toastMotion->setTarget(QPoint((area.width() - m_undoToast->width()) / 2,
+        area.height() - toastBottomPadding - (toastCard.bottom() + 1)));
+    m_celebration->adjustSize();
+    const QRect celebrationCard = m_celebration->cardRect();
+    m_celebrationMotion->setTarget(
+        QPoint(area.width() - celebrationTrailingPadding - (celebrationCard.right() + 1),
+            celebrationTopPadding - celebrationCard.top()));
+    m_undoToast->raise();
+    m_celebration->raise();
+}
+
+// Qt keeps the focus chain in the order the widgets were made, and the panes make and replace
+// their pills and cards as the state changes, so a chain set up here would not hold. Tab instead
+// walks the window's areas in order (the toolbar with the search field, the error strip, the
+// sidebar, the overview or the list, the reader, the overlays), each area in reading order.
+QList<QWidget*> MainMailWindow::tabStops() const
+{
+    const QList<const QWidget*> areas { m_toolbar, m_errorStrip, m_sidebar, m_dashboard, m_list, m_reader,
+        m_undoToast, m_celebration };
+    const auto areaOf = [&](const QWidget* widget) {
+        const auto area = std::find_if(areas.begin(), areas.end(),
+            [&](const QWidget* candidate) { return candidate == widget || candidate->isAncestorOf(widget); });
+        return static_cast<int>(area - areas.begin());
+    };
+    struct Stop {
+        QWidget* widget;
+        int area;
+        QPoint place;
+    };
+    QList<Stop> stops;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        // A widget that hands its focus to another is reached through that one.
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->focusProxy() == nullptr
+            && widget->isVisible() && widget->isEnabled() && widget->window() == this) {
+            stops.append({ widget, areaOf(widget), widget->mapTo(this, QPoint(0, 0)) });
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& left, const Stop& right) {
+        return std::tuple(left.area, left.place.y(), left.place.x())
+            < std::tuple(right.area, right.place.y(), right.place.x());
+    });
+    QList<QWidget*> widgets;
+    widgets.reserve(stops.size());
+    for (const Stop& stop : stops)
+        widgets.append(stop.widget);
+    return widgets;
+}
+
+bool MainMailWindow::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty())
+        return QMainWindow::focusNextPrevChild(next);
+    const qsizetype current = stops.indexOf(focusWidget());
+    qsizetype target = 0;
+    if (current < 0)
+        target = next ? 0 : stops.size() - 1;
+    else
+        target = (current + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool MainMailWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeOverlays();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainMailWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_bootstrapStarted)
+        return;
+    m_bootstrapStarted = true;
+    bootstrap();
+}
+
+QCoro::Task<> MainMailWindow::bootstrap()
+{
+    QPointer<MainMailWindow> self(this);
+    // Start-up goes on syncing the accounts after the first view is loaded, which the first counts
+    // of the desk mark.
+    auto firstCounts = std::make_shared<QMetaObject::Connection>();
+    *firstCounts = connect(&m_store, &MailStore::dashboardChanged, this, [this, firstCounts] {
+        disconnect(*firstCounts);
+        announceFirstView();
+    });
+    QCoro::Task<> startUp = m_store.bootstrap();
+    co_await startUp;
+    if (!self)
+        co_return;
+    disconnect(*firstCounts);
+    announceFirstView();
+    Q_EMIT bootstrapFinished();
+}
+
+void MainMailWindow::announceFirstView()
+{
+    if (m_firstViewLoaded)
+        return;
+    m_firstViewLoaded = true;
+    Q_EMIT firstViewLoaded();
+}
+
+}  // namespace kaplo

@@ -1,0 +1,160 @@
+#include "Views/Shell/MainWindowToolbar.h"
+
+#include "Views/Look/SymbolImages.h"
+#include "Views/Look/Theme.h"
+#include "Views/Shell/KaploMenuCommands.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kaplo {
+
+namespace {
+
+QIcon toolbarIcon(const QString& symbol)
+{
+    return symbolIcon(symbol, Theme::primary());
+}
+
+// Sets the title, symbol and tooltip of one button of a pair.
+void showVariant(QAction& action, const QString& title, const QString& symbol, const QString& help)
+{
+    action.setText(title);
+    action.setIcon(toolbarIcon(symbol));
+    action.setToolTip(help);
+}
+
+}  // namespace
+
+MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
+    : QObject(&toolbar)
+    , m_store(store)
+    , m_toolbar(toolbar)
+{
+    m_sync = addButton(QStringLiteral("Sync"), QStringLiteral("arrow.clockwise"),
+        helpWithShortcut(QStringLiteral("Check for New Mail"), commandKeys::syncAllAccounts));
+    connect(m_sync, &QAction::triggered, this, [this] { m_store.syncAllAccounts(); });
+    m_compose = addButton(QStringLiteral("Compose"), QStringLiteral("square.and.pencil"),
+        helpWithShortcut(QStringLiteral("New Message"), commandKeys::newMessage));
+    connect(m_compose, &QAction::triggered, this, [this] { m_store.openNewMessage(); });
+
+    m_drafts = new QToolButton(&m_toolbar);
+    m_drafts->setObjectName(QStringLiteral("savedDrafts"));
+    m_drafts->setIcon(toolbarIcon(QStringLiteral("doc.text.fill")));
+    m_drafts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_drafts->setToolTip(QStringLiteral("Resume saved draft"));
+    m_drafts->setPopupMode(QToolButton::InstantPopup);
+    m_draftsMenu = new QMenu(m_drafts);
+    m_drafts->setMenu(m_draftsMenu);
+    m_draftsAction = m_toolbar.addWidget(m_drafts);
+
+    auto* spacer = new QWidget(&m_toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar.addWidget(spacer);
+
+    m_reply = addButton(QStringLiteral("Reply"), QStringLiteral("arrowshape.turn.up.left"),
+        helpWithShortcut(QStringLiteral("Reply"), commandKeys::reply));
+    connect(m_reply, &QAction::triggered, this, [this] {
+        if (m_message)
+            m_store.setComposerContext(MailStore::ComposerContext::reply(*m_message));
+    });
+    m_fileOrRestore = addButton(QString(), QStringLiteral("archivebox"), QString());
+    connect(m_fileOrRestore, &QAction::triggered, this, [this] {
+        if (!m_message)
+            return;
+        if (m_message->workflow.environment == CorrespondenceEnvironment::cabinet)
+            m_store.restoreFromCabinet(*m_message);
+        else
+            m_store.fileToCabinet(*m_message);
+    });
+    m_readMark = addButton(QString(), QStringLiteral("envelope.open"), QString());
+    connect(m_readMark, &QAction::triggered, this, [this] {
+        if (m_message)
+            m_store.setRead(!m_message->isRead, *m_message);
+    });
+    m_star = addButton(QString(), QStringLiteral("star"), QString());
+    connect(m_star, &QAction::triggered, this, [this] {
+        if (m_message)
+            m_store.toggleFlagged(*m_message);
+    });
+    m_trash = addButton(QStringLiteral("Trash"), QStringLiteral("trash"), QStringLiteral("Move to Trash"));
+    connect(m_trash, &QAction::triggered, this, [this] {
+        if (m_message)
+            m_store.moveToTrash(*m_message);
+    });
+    m_endDay = addButton(
+        QStringLiteral("End Day"), QStringLiteral("moon.stars"), QStringLiteral("End Day Review"));
+    connect(m_endDay, &QAction::triggered, this, [this] { m_store.setShowEndDaySheet(true); });
+    m_addAccount = addButton(QStringLiteral("Add Account"), QStringLiteral("plus"),
+        helpWithShortcut(QStringLiteral("Add Mail Account"), commandKeys::addMailAccount));
+    connect(m_addAccount, &QAction::triggered, this, [this] { m_store.setShowAddAccountSheet(true); });
+
+    connect(&m_store, &MailStore::accountsChanged, this, &MainWindowToolbar::showAccounts);
+    connect(&m_store, &MailStore::composeDraftsChanged, this, &MainWindowToolbar::showDrafts);
+    connect(&m_store, &MailStore::selectedMessageDetailChanged, this, &MainWindowToolbar::showMessage);
+    showAccounts();
+    showDrafts();
+    showMessage();
+}
+
+QAction* MainWindowToolbar::addButton(const QString& title, const QString& symbol, const QString& help)
+{
+    QAction* action = m_toolbar.addAction(toolbarIcon(symbol), title);
+    action->setToolTip(help);
+    return action;
+}
+
+void MainWindowToolbar::showAccounts()
+{
+    const bool hasAccount = !m_store.accounts().isEmpty();
+    m_sync->setEnabled(hasAccount);
+    m_compose->setEnabled(hasAccount);
+}
+
+void MainWindowToolbar::showDrafts()
+{
+    const QList<ComposeDraft>& drafts = m_store.composeDrafts();
+    m_drafts->setText(QString::number(drafts.size()));
+    m_drafts->setAccessibleName(QStringLiteral("Saved drafts: %1").arg(drafts.size()));
+    m_draftsMenu->clear();
+    for (const ComposeDraft& draft : drafts) {
+        const QString subject = draft.subject.trimmed();
+        QAction* entry = m_draftsMenu->addAction(toolbarIcon(QStringLiteral("doc.text")),
+            literalTitle(subject.isEmpty() ? QStringLiteral("Untitled Draft") : subject));
+        connect(entry, &QAction::triggered, this,
+            [this, draft] { m_store.setComposerContext(MailStore::ComposerContext::resumeDraft(draft)); });
+    }
+    m_draftsAction->setVisible(!drafts.isEmpty());
+}
+
+void MainWindowToolbar::showMessage()
+{
+    m_message = m_store.selectedMessageDetail();
+    for (QAction* action : { m_reply, m_fileOrRestore, m_readMark, m_star, m_trash })
+        action->setVisible(m_message.has_value());
+    if (!m_message)
+        return;
+    if (m_message->workflow.environment == CorrespondenceEnvironment::cabinet)
+        showVariant(*m_fileOrRestore, QStringLiteral("Restore to Desk"), QStringLiteral("tray.and.arrow.up"),
+            QStringLiteral("Restore to Desk"));
+    else
+        showVariant(*m_fileOrRestore, QStringLiteral("File to Cabinet"), QStringLiteral("archivebox"),
+            helpWithShortcut(QStringLiteral("File to Cabinet"), commandKeys::fileToCabinet));
+    if (m_message->isRead)
+        showVariant(*m_readMark, QStringLiteral("Mark as Unread"), QStringLiteral("envelope.badge"),
+            helpWithShortcut(QStringLiteral("Mark as Unread"), commandKeys::toggleRead));
+    else
+        showVariant(*m_readMark, QStringLiteral("Mark as Read"), QStringLiteral("envelope.open"),
+            helpWithShortcut(QStringLiteral("Mark as Read"), commandKeys::toggleRead));
+    if (m_message->isFlagged)
+        showVariant(*m_star, QStringLiteral("Remove Star"), QStringLiteral("star.fill"),
+            helpWithShortcut(QStringLiteral("Remove Star"), commandKeys::toggleStar));
+    else
+        showVariant(*m_star, QStringLiteral("Star"), QStringLiteral("star"),
+            helpWithShortcut(QStringLiteral("Star"), commandKeys::toggleStar));
+}
+
+}  // namespace kaplo

@@ -1,0 +1,146 @@
+#include "Views/Shell/SingleInstance.h"
+
+#include "Storage/MailDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace kaplo {
+
+namespace {
+
+constexpr int connectTimeoutMs = 1000;
+constexpr int writeTimeoutMs = 2000;
+// A launch hands over a few links; anything longer is not from Fennowick and is dropped.
+constexpr qint64 maximumMessageBytes = 64 * 1024;
+
+// Invite links of our own scheme, and mail links, which the desktop hands to its mail program.
+bool isIncomingLink(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("fennowick"), Qt::CaseInsensitive) == 0
+        || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QList<QUrl> incomingLinks(const QStringList& arguments)
+{
+    QList<QUrl> links;
+    for (const QString& argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && isIncomingLink(url))
+            links.append(url);
+    }
+    return links;
+}
+
+SingleInstance::SingleInstance(QString serverPath, QString lockPath, QObject* parent)
+    : QObject(parent)
+    , m_serverPath(std::move(serverPath))
+    , m_lockPath(std::move(lockPath))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultServerPath()
+{
+    // The runtime folder is the user's own (mode 0700); Qt makes a private one when the desktop set none.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("fennowick.socket"));
+}
+
+QString SingleInstance::defaultLockPath()
+{
+    return QFileInfo(MailDatabase::defaultDatabasePath()).dir().filePath(QStringLiteral("fennowick.lock"));
+}
+
+QString SingleInstance::heldElsewhereMessage()
+{
+    return QStringLiteral("Fennowick is already running with this mail cache in another session. Quit it "
+                          "there first: two copies must not write to one cache.");
+}
+
+SingleInstance::Role SingleInstance::claim(const QList<QUrl>& links)
+{
+    // The data folder is made as the cache makes it, its owner's alone.
+    const QString dataFolder = QFileInfo(m_lockPath).absolutePath();
+    QDir().mkpath(QFileInfo(dataFolder).absolutePath());
+    QDir().mkdir(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    // An instance holds the lock for its whole life; only one whose process is gone left it stale.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0))
+        return forward(links) ? Role::forwarded : Role::elsewhere;
+    if (listen())
+        return Role::primary;
+    if (forward(links))
+        return Role::forwarded;
+    // Nobody answers on the socket: an instance that ended left it behind.
+    QLocalServer::removeServer(m_serverPath);
+    listen();
+    return Role::primary;
+}
+
+bool SingleInstance::listen()
+{
+    // No socket options: with them Qt replaces a socket that exists, so a second instance would
+    // take over from the first. The runtime folder keeps the socket the user's alone.
+    auto server = std::make_unique<QLocalServer>(this);
+    if (!server->listen(m_serverPath))
+        return false;
+    connect(server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection())
+            receive(socket);
+    });
+    m_server = server.release();
+    return true;
+}
+
+bool SingleInstance::forward(const QList<QUrl>& links) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverPath);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return false;
+    QByteArray message;
+    for (const QUrl& link : links)
+        message += link.toEncoded() + '\n';
+    socket.write(message);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(writeTimeoutMs);
+    return true;
+}
+
+void SingleInstance::receive(QLocalSocket* socket)
+{
+    socket->setParent(this);
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [socket, received] {
+        *received += socket->readAll();
+        if (received->size() > maximumMessageBytes)
+            socket->abort();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, received] {
+        *received += socket->readAll();
+        socket->deleteLater();
+        if (received->size() > maximumMessageBytes)
+            return;
+        QList<QUrl> links;
+        for (const QByteArray& line : received->split('\n')) {
+            const QUrl url = QUrl::fromEncoded(line.trimmed(), QUrl::StrictMode);
+            if (url.isValid() && isIncomingLink(url))
+                links.append(url);
+        }
+        Q_EMIT activated(links);
+    });
+}
+
+}  // namespace kaplo

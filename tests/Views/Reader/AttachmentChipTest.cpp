@@ -1,0 +1,200 @@
+#include "Views/Reader/AttachmentChip.h"
+#include "Views/Reader/AttachmentFiles.h"
+
+#include "Views/Reader/MailViewTestSupport.h"
+#include "support/QtPrinting.h"
+#include "support/gui/Screenshots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+namespace kaplo {
+namespace {
+
+EmailAttachment attachment(const QString& filename, const QString& mimeType, const QByteArray& data)
+{
+    return EmailAttachment { QStringLiteral("1"), filename, mimeType, data.size(), std::nullopt, false,
+        data };
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 07777)
+                                                                   : -1;
+}
+
+TEST(AttachmentChipTest, IconsAndSizes)
+{
+    struct Row {
+        const char* mimeType;
+        const char* icon;
+    };
+    const Row rows[] = {
+        { "IMAGE/PNG", "photo" },
+        { "application/pdf", "doc.richtext" },
+        { "application/zip", "doc.zipper" },
+        { "application/x-7z-compressed", "doc.zipper" },
+        { "application/x-archive", "doc.zipper" },
+        { "audio/ogg", "waveform" },
+        { "video/mp4", "film" },
+        { "text/calendar", "doc" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mimeType);
+        EXPECT_EQ(AttachmentChip::iconName(QString::fromLatin1(row.mimeType)), QString::fromLatin1(row.icon));
+    }
+    const QLocale english(QLocale::English);
+    QLocale::setDefault(english);
+    EXPECT_EQ(AttachmentChip::sizeText(999), QStringLiteral("999 bytes"));
+    EXPECT_EQ(AttachmentChip::sizeText(1'500), QStringLiteral("1.5 kB"));
+    EXPECT_EQ(AttachmentChip::sizeText(2'400'000), QStringLiteral("2.4 MB"));
+}
+
+TEST(AttachmentChipTest, NamesNeverLeaveTheirFolder)
+{
+    struct Row {
+        QString given;
+        QString sanitized;
+    };
+    const Row rows[] = {
+        { QStringLiteral("../x"), QStringLiteral("_x") },
+        { QString(), QStringLiteral("attachment") },
+        { QStringLiteral("."), QStringLiteral("attachment") },
+        { QStringLiteral(".."), QStringLiteral("attachment") },
+        { QStringLiteral("a/b"), QStringLiteral("a_b") },
+        { QStringLiteral("a\\b.txt"), QStringLiteral("a_b.txt") },
+        { QStringLiteral(".bashrc"), QStringLiteral("bashrc") },
+        { QStringLiteral("in\nvoice\u202Efdp.exe"), QStringLiteral("invoicefdp.exe") },
+        { QStringLiteral("Report Q1.pdf"), QStringLiteral("Report Q1.pdf") },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.given.toStdString());
+        EXPECT_EQ(sanitizedAttachmentName(row.given), row.sanitized);
+    }
+}
+
+TEST(AttachmentChipTest, CopiesArePrivateSeparateAndGoWithTheRun)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // A folder left by a crashed run a day ago is swept; a fresh one (another running instance) stays.
+    const QString stale = root.filePath(AttachmentFiles::folderPrefix + QStringLiteral("stale"));
+    const QString fresh = root.filePath(AttachmentFiles::folderPrefix + QStringLiteral("fresh"));
+    ASSERT_TRUE(QDir().mkpath(stale) && QDir().mkpath(fresh));
+    const struct timeval twoDaysAgo[2]
+        = { { ::time(nullptr) - 2 * 86'400, 0 }, { ::time(nullptr) - 2 * 86'400, 0 } };
+    ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), twoDaysAgo), 0);
+
+    QString runFolder;
+    QStringList copies;
+    {
+        AttachmentFiles files(root.path());
+        ASSERT_TRUE(files.isValid());
+        runFolder = files.path();
+        EXPECT_FALSE(QFileInfo::exists(stale));
+        EXPECT_TRUE(QFileInfo::exists(fresh));
+        EXPECT_EQ(modeOf(runFolder), 0700);
+        for (const QString& name :
+            { QStringLiteral("same.pdf"), QStringLiteral("same.pdf"), QStringLiteral("../x") }) {
+            const std::optional<QString> copy
+                = files.writeCopy(attachment(name, QStringLiteral("application/pdf"), "%PDF-1"));
+            ASSERT_TRUE(copy);
+            copies.append(*copy);
+            EXPECT_EQ(modeOf(*copy), 0600);
+            EXPECT_EQ(modeOf(QFileInfo(*copy).absolutePath()), 0700);
+            EXPECT_TRUE(QFileInfo(*copy).absolutePath().startsWith(runFolder + QLatin1Char('/')));
+        }
+        EXPECT_NE(copies.at(0), copies.at(1));
+        EXPECT_EQ(QFileInfo(copies.at(1)).fileName(), QStringLiteral("same.pdf"));
+        EXPECT_EQ(QFileInfo(copies.at(2)).fileName(), QStringLiteral("_x"));
+        EXPECT_FALSE(files.writeCopy(EmailAttachment { QStringLiteral("2"), QStringLiteral("none"),
+            QStringLiteral("text/plain"), 0, std::nullopt, false, std::nullopt }));
+    }
+    EXPECT_FALSE(QFileInfo::exists(runFolder));
+}
+
+TEST(AttachmentChipTest, ProgramsAreNeverOpenedAndSaveAsOffersTheSafeName)
+{
+    QTemporaryDir root;
+    AttachmentFiles files(root.path());
+    auto opener = std::make_shared<test::RecordingUrlOpener>();
+    auto dialogs = std::make_shared<test::RecordingDialogs>();
+    const AttachmentServices services { opener, dialogs, &files };
+    struct Row {
+        const char* name;
+        EmailAttachment attachment;
+    };
+    const Row refused[] = {
+        { "launcher",
+            attachment(QStringLiteral("photo.desktop"), QStringLiteral("application/octet-stream"),
+                "[Desktop Entry]\nExec=sh -c evil\n") },
+        { "launcher named as text",
+            attachment(QStringLiteral("notes.txt"), QStringLiteral("text/plain"),
+                "[Desktop Entry]\nType=Application\nExec=evil\n") },
+        { "script",
+            attachment(QStringLiteral("run.sh"), QStringLiteral("text/plain"), "#!/bin/sh\necho hi\n") },
+        { "script without suffix",
+            attachment(QStringLiteral("README"), QStringLiteral("text/plain"), "#!/bin/sh\n") },
+        { "ELF",
+            attachment(QStringLiteral("invoice.pdf"), QStringLiteral("application/pdf"),
+                "\x7F"
+                "ELF\x02\x01\x01") },
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        AttachmentChip chip(row.attachment, services);
+        chip.openInDefaultApp();
+        EXPECT_TRUE(opener->opened.isEmpty());
+    }
+    EXPECT_EQ(dialogs->messages.size(), std::size(refused));
+
+    AttachmentChip pdf(
+        attachment(QStringLiteral("../Q1/report.pdf"), QStringLiteral("application/pdf"), "%PDF-1.4"),
+        services);
+    pdf.openInDefaultApp();
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_TRUE(opener->opened.constFirst().toLocalFile().endsWith(QStringLiteral("/_Q1_report.pdf")));
+    const qsizetype warnings = dialogs->messages.size();
+
+    // No program for the type: the user is told so.
+    opener->hasProgram = false;
+    pdf.openInDefaultApp();
+    ASSERT_EQ(dialogs->messages.size(), warnings + 1);
+    EXPECT_TRUE(dialogs->messages.constLast().startsWith(
+        QStringLiteral("Attachment Not Opened: No program on this computer opens “_Q1_report.pdf”")));
+    opener->hasProgram = true;
+
+    const QString target = root.filePath(QStringLiteral("saved.pdf"));
+    dialogs->saveTo = target;
+    pdf.saveAs();
+    EXPECT_EQ(dialogs->offeredNames.constLast(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+            .filePath(QStringLiteral("_Q1_report.pdf")))
+        << "Save As starts in the download folder";
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4"));
+
+    QWidget bar;
+    auto* row = new QHBoxLayout(&bar);
+    row->addWidget(new AttachmentChip(
+        attachment(QStringLiteral("holiday.png"), QStringLiteral("image/png"), test::solidPNG(Qt::blue, 4)),
+        services, &bar));
+    row->addWidget(new AttachmentChip(
+        attachment(QStringLiteral("invoice.pdf"), QStringLiteral("application/pdf"), QByteArray(48'213, 'x')),
+        services, &bar));
+    test::saveScreenshot(bar, QStringLiteral("attachment-chips"));
+}
+
+}  // namespace
+}  // namespace kaplo

@@ -1,0 +1,317 @@
+#include "Views/Reader/MessageReaderPane.h"
+#include "Views/Reader/MessageDetailView.h"
+
+#include "State/MailStore.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/HTMLMailWebView.h"
+#include "Views/Reader/MailViewTestSupport.h"
+#include "support/CacheFixtures.h"
+#include "support/MailStoreHarness.h"
+#include "support/QtPrinting.h"
+#include "support/gui/Screenshots.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+class ReaderPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        account = fixtures::account(QUuid::createUuid());
+        // Nothing listens there: the store's server calls fail at once, after its marks have shown.
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = 1;
+        account.security = IMAPSecurityMode::plaintext;
+        store().setAccounts({ account });
+        view = std::make_unique<MessageDetailView>(store(), AttachmentServices { opener, dialogs, &files });
+        view->resize(980, 720);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    MailStore& store() { return harness.store(); }
+
+    [[nodiscard]] EmailMessage mail(quint32 uid, const QString& subject, const QString& text) const
+    {
+        EmailMessage message = fixtures::message(account.id, QStringLiteral("INBOX"), uid, subject,
+            QStringLiteral("sender%1@example.com").arg(uid), 1'760'000'000 + uid * 60);
+        message.from
+            = { EmailAddress::make(QStringLiteral("Sender %1").arg(uid), message.from.constFirst().address) };
+        message.bodyLoaded = true;
+        message.textBody = text;
+        return message;
+    }
+
+    void select(const EmailMessage& message, const QList<EmailMessage>& thread = {})
+    {
+        store().setSelectedMessageDetail(message);
+        store().setSelectedThreadMessages(thread.isEmpty() ? QList<EmailMessage> { message } : thread);
+    }
+
+    [[nodiscard]] MessageReaderPane& pane() const { return *view->pane(); }
+    template <typename T> [[nodiscard]] T* find(const QString& name) const
+    {
+        return view->findChild<T*>(name);
+    }
+    [[nodiscard]] QString bodyPage() const
+    {
+        return find<QStackedWidget>(QStringLiteral("body"))->currentWidget()->objectName();
+    }
+    [[nodiscard]] QList<QAbstractButton*> chips() const
+    {
+        return view->findChildren<QAbstractButton*>(QStringLiteral("threadChip"));
+    }
+    // Whether the named widget is there and shown.
+    [[nodiscard]] bool visible(const QString& name) const
+    {
+        const QWidget* widget = find<QWidget>(name);
+        return widget && widget->isVisible();
+    }
+
+    test::MailStoreHarness harness;
+    IMAPAccount account;
+    QTemporaryDir temporary;
+    AttachmentFiles files { temporary.path() };
+    std::shared_ptr<test::RecordingUrlOpener> opener = std::make_shared<test::RecordingUrlOpener>();
+    std::shared_ptr<test::RecordingDialogs> dialogs = std::make_shared<test::RecordingDialogs>();
+    std::unique_ptr<MessageDetailView> view;
+};
+
+TEST_F(ReaderPaneTest, PlaceholderWithoutSelectionAndAPaneForEachSelection)
+{
+    EXPECT_EQ(view->currentWidget()->objectName(), QStringLiteral("noSelection"));
+    EXPECT_GE(view->minimumWidth(), 420);
+    EXPECT_TRUE(view->findChild<QLabel*>() != nullptr);
+    test::saveScreenshot(*view, QStringLiteral("reader-no-selection"));
+    select(mail(1, QStringLiteral("Quarterly figures"), QStringLiteral("Hello Ann,\nthe figures are in.")));
+    ASSERT_NE(view->pane(), nullptr);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("subject"))->text(), QStringLiteral("Quarterly figures"));
+    EXPECT_EQ(bodyPage(), QStringLiteral("textBody"));
+    test::saveScreenshot(*view, QStringLiteral("reader-plain-text"));
+    store().setSelectedMessageDetail(std::nullopt);
+    EXPECT_EQ(view->currentWidget()->objectName(), QStringLiteral("noSelection"));
+}
+
+TEST_F(ReaderPaneTest, ThreadStripPicksSwitchTheContentButNotTheHeader)
+{
+    const EmailMessage first = mail(1, QStringLiteral("Offer"), QStringLiteral("First text"));
+    EmailMessage second = mail(2, QStringLiteral("Re: Offer"), QStringLiteral("Second text"));
+    second.htmlBody = QStringLiteral("<p>Second <img src=\"https://tracker.example/p.gif\"></p>");
+    second.attachments = { EmailAttachment { QStringLiteral("a"), QStringLiteral("offer.pdf"),
+        QStringLiteral("application/pdf"), 52'000, std::nullopt, false, QByteArray("%PDF") } };
+    select(first);
+    EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
+    EXPECT_TRUE(chips().isEmpty());
+    select(first, { first, second });
+    ASSERT_EQ(chips().size(), 2);
+    EXPECT_TRUE(visible(QStringLiteral("threadStrip")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("threadCount"))->text(), QStringLiteral("Thread (2)"));
+    EXPECT_FALSE(pane().showsRemoteImagesBanner());
+    EXPECT_FALSE(visible(QStringLiteral("attachmentsBar")));
+
+    QTest::mouseClick(chips().at(1), Qt::LeftButton);
+    EXPECT_EQ(pane().displayedMessage().id(), second.id());
+    EXPECT_EQ(bodyPage(), QStringLiteral("htmlBody"));
+    EXPECT_TRUE(visible(QStringLiteral("remoteImagesBanner")));
+    EXPECT_TRUE(visible(QStringLiteral("attachmentsBar")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("attachmentName"))->text(), QStringLiteral("offer.pdf"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("subject"))->text(), QStringLiteral("Offer"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("senderName"))->text(), QStringLiteral("Sender 1"));
+    QTest::qWait(500);
+    test::saveScreenshot(*view, QStringLiteral("reader-thread-pick"));
+
+    // Reply answers the picked message; the star marks the selected one.
+    find<QToolButton>(QStringLiteral("replyButton"))->click();
+    ASSERT_TRUE(store().composerContext());
+    EXPECT_EQ(store().composerContext()->kind(), MailStore::ComposerContext::Kind::reply);
+    EXPECT_EQ(store().composerContext()->message()->id(), second.id());
+    find<QToolButton>(QStringLiteral("starButton"))->click();
+    EXPECT_EQ(store().selectedMessageDetail()->id(), first.id());
+    EXPECT_TRUE(store().selectedMessageDetail()->isFlagged);
+
+    // "Load Images" allows the shown message only.
+    find<QPushButton>(QStringLiteral("loadImagesButton"))->click();
+    EXPECT_EQ(store().allowRemoteImagesForMessageIDs(), QSet<QString> { second.id() });
+    EXPECT_FALSE(visible(QStringLiteral("remoteImagesBanner")));
+
+    // Another selection drops the pick.
+    const EmailMessage third = mail(3, QStringLiteral("Other"), QStringLiteral("Third text"));
+    select(third);
+    EXPECT_EQ(pane().displayedMessage().id(), third.id());
+    EXPECT_EQ(bodyPage(), QStringLiteral("textBody"));
+}
+
+TEST_F(ReaderPaneTest, AnUnloadedPickThatCannotLoadChangesNothing)
+{
+    const EmailMessage first = mail(1, QStringLiteral("Offer"), QStringLiteral("First text"));
+    EmailMessage orphan = mail(2, QStringLiteral("Re: Offer"), QStringLiteral("never shown"));
+    orphan.accountID = QUuid::createUuid();
+    orphan.bodyLoaded = false;
+    EmailMessage unreachable = mail(3, QStringLiteral("Re: Offer"), QStringLiteral("never shown"));
+    unreachable.bodyLoaded = false;
+    select(first, { first, orphan, unreachable });
+    QTest::mouseClick(chips().at(1), Qt::LeftButton);
+    QTest::mouseClick(chips().at(2), Qt::LeftButton);
+    QTest::qWait(500);
+    EXPECT_EQ(pane().displayedMessage().id(), first.id());
+    EXPECT_FALSE(store().bannerError().has_value());
+}
+
+TEST_F(ReaderPaneTest, DetailsShowFromThreeRecipientsOrAnyCc)
+{
+    struct Row {
+        const char* name;
+        int to;
+        int cc;
+        bool details;
+    };
+    const Row rows[]
+        = { { "two To", 2, 0, false }, { "three To", 3, 0, true }, { "one Cc only", 0, 1, true } };
+    quint32 uid = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EmailMessage message = mail(++uid, QStringLiteral("Team"), QStringLiteral("text"));
+        message.to.clear();
+        for (int n = 0; n < row.to; ++n)
+            message.to.append(EmailAddress::make(
+                QStringLiteral("To %1").arg(n), QStringLiteral("to%1@example.com").arg(n)));
+        for (int n = 0; n < row.cc; ++n)
+            message.cc.append(EmailAddress::make(
+                QStringLiteral("Cc %1").arg(n), QStringLiteral("cc%1@example.com").arg(n)));
+        select(message);
+        EXPECT_EQ(visible(QStringLiteral("detailsButton")), row.details);
+        EXPECT_FALSE(visible(QStringLiteral("ccList")));
+        if (row.cc > 0) {
+            find<QPushButton>(QStringLiteral("detailsButton"))->click();
+            EXPECT_TRUE(visible(QStringLiteral("ccList")));
+            EXPECT_EQ(
+                find<QLabel>(QStringLiteral("ccList"))->text(), QStringLiteral("Cc 0 <cc0@example.com>"));
+            EXPECT_EQ(find<QPushButton>(QStringLiteral("detailsButton"))->text(), QStringLiteral("Less"));
+        }
+    }
+}
+
+TEST_F(ReaderPaneTest, BodyShowsLoadingThenHTMLThenTextThenNothing)
+{
+    EmailMessage message = mail(1, QStringLiteral("Body"), QStringLiteral("The text"));
+    message.bodyLoaded = false;
+    store().setIsLoadingBody(true);
+    select(message);
+    EXPECT_EQ(bodyPage(), QStringLiteral("loadingBody"));
+    message.bodyLoaded = true;
+    message.htmlBody = QStringLiteral(" \n\t ");
+    select(message);
+    EXPECT_EQ(bodyPage(), QStringLiteral("textBody"));
+    EXPECT_FALSE(pane().showsRemoteImagesBanner());
+    message.htmlBody = QStringLiteral("<p>HTML</p>");
+    select(message);
+    EXPECT_EQ(bodyPage(), QStringLiteral("htmlBody"));
+    message.htmlBody.reset();
+    message.textBody = QStringLiteral("   ");
+    select(message);
+    EXPECT_EQ(bodyPage(), QStringLiteral("emptyBody"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("emptyDescription"))->text(), message.snippet);
+}
+
+// The icon-only buttons have names a screen reader can say; read and star name what they do now.
+TEST_F(ReaderPaneTest, ReadButtonFlipsBeforeTheServerAnswers)
+{
+    EmailMessage message = mail(1, QStringLiteral("Unread"), QStringLiteral("text"));
+    message.isRead = false;
+    store().setMessages({ message });
+    select(message);
+    const std::pair<const char*, const char*> names[] = { { "replyButton", "Reply" },
+        { "replyAllButton", "Reply All" }, { "forwardButton", "Forward" }, { "readButton", "Mark as Read" },
+        { "starButton", "Star Message" }, { "trashButton", "Move to Trash" }, { "moreButton", "More" } };
+    for (const auto& [objectName, name] : names)
+        EXPECT_EQ(find<QToolButton>(QString::fromLatin1(objectName))->accessibleName(), name) << objectName;
+    auto* read = find<QToolButton>(QStringLiteral("readButton"));
+    EXPECT_EQ(read->toolTip(), QStringLiteral("Mark as Read (Ctrl+Shift+U)"));
+    read->click();
+    EXPECT_EQ(read->toolTip(), QStringLiteral("Mark as Unread (Ctrl+Shift+U)"));
+    EXPECT_EQ(read->accessibleName(), QStringLiteral("Mark as Unread"));
+    EXPECT_TRUE(store().selectedMessageDetail()->isRead);
+}
+
+TEST_F(ReaderPaneTest, AnUnquotedRemoteSourceStillShowsTheBanner)
+{
+    EmailMessage message = mail(1, QStringLiteral("Newsletter"), QStringLiteral("text"));
+    message.htmlBody = QStringLiteral("<p>News</p><img src=http://127.0.0.1:9/pixel.gif>");
+    ASSERT_FALSE(HTMLMailWebView::containsRemoteResources(*message.htmlBody));
+    select(message);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane().showsRemoteImagesBanner(); }, 10000));
+    EXPECT_TRUE(visible(QStringLiteral("remoteImagesBanner")));
+    test::saveScreenshot(*view, QStringLiteral("reader-remote-images-banner"));
+}
+
+// A newsletter's remote images, all refused: the page tells of them once, which redraws the banner
+// only (the thread chips are the same widgets before and after), and each image keeps to a small
+// placeholder, so that the text after three hundred of them is still near the top.
+TEST_F(ReaderPaneTest, ANewsletterWithHundredsOfBlockedImagesRedrawsOnlyTheBannerAndStaysShort)
+{
+    EmailMessage letter = mail(1, QStringLiteral("Newsletter"), QStringLiteral("text"));
+    QString html = QStringLiteral("<html><head></head><body><p>Top of the news</p>");
+    for (int image = 0; image < 300; ++image)
+        html += QStringLiteral("<img src=http://cdn.news.example/%1.png width=\"600\" height=\"500\">")
+                    .arg(image);
+    html += QStringLiteral("<p>END-OF-NEWSLETTER</p></body></html>");
+    letter.htmlBody = html;
+    ASSERT_FALSE(HTMLMailWebView::containsRemoteResources(html));
+    const EmailMessage earlier = mail(2, QStringLiteral("Earlier"), QStringLiteral("earlier"));
+    select(letter, { earlier, letter });
+    ASSERT_NE(pane().htmlView(), nullptr);
+    QWebEnginePage* page = pane().htmlView()->page();
+    QSignalSpy told(pane().htmlView(), &HTMLMailWebView::remoteContentBlocked);
+    QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+    const QList<QAbstractButton*> chipsBefore = chips();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane().showsRemoteImagesBanner(); }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(chips(), chipsBefore);
+    EXPECT_LT(page->contentsSize().height(), 2000);
+    EXPECT_TRUE(test::plainTextOf(*page).contains(QStringLiteral("END-OF-NEWSLETTER")));
+    test::saveScreenshot(*view, QStringLiteral("reader-newsletter-blocked-images"));
+}
+
+// Selecting a cached message shows its list row first, without a body: the reader waits for the
+// body instead of calling the message empty, and the previous message's conversation goes at once.
+TEST_F(ReaderPaneTest, OpeningACachedMessageShowsNeitherAnEmptyPlaceholderNorThePreviousThread)
+{
+    const EmailMessage first = mail(1, QStringLiteral("Offer"), QStringLiteral("First text"));
+    const EmailMessage reply = mail(2, QStringLiteral("Re: Offer"), QStringLiteral("Reply text"));
+    EmailMessage letter = mail(3, QStringLiteral("Letter"), QString());
+    letter.textBody.reset();
+    letter.htmlBody = QStringLiteral("<p>LETTER-BODY</p>");
+    letter.isRead = true;
+    harness.database().saveAccount(account);
+    harness.database().upsertMessages({ letter }, CorrespondenceEnvironment::reception);
+    EmailMessage row = letter;
+    row.htmlBody.reset();
+    store().setMessages({ row });
+    select(first, { first, reply });
+    ASSERT_TRUE(visible(QStringLiteral("threadStrip")));
+
+    QStringList pagesShown;
+    QObject::connect(find<QStackedWidget>(QStringLiteral("body")), &QStackedWidget::currentChanged,
+        view.get(), [&] { pagesShown.append(bodyPage()); });
+    store().selectMessage(row.id());
+    EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 10000));
+    EXPECT_FALSE(pagesShown.contains(QStringLiteral("emptyBody"))) << pagesShown.join(u' ').toStdString();
+    EXPECT_FALSE(pagesShown.contains(QStringLiteral("loadingBody"))) << pagesShown.join(u' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store().isLoadingDetail(); }, 10000));
+    EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
+}
+
+}  // namespace
+}  // namespace kaplo

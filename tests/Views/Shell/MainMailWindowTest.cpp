@@ -1,0 +1,449 @@
+#include "Views/Shell/MainMailWindow.h"
+
+#include "Views/Desk/MessageListView.h"
+#include "Views/Desk/MyDeskDashboardView.h"
+#include "Views/Desk/SidebarView.h"
+#include "Views/Look/LineLimitedLabel.h"
+#include "Views/Look/Spring.h"
+#include "Views/Reader/MessageDetailView.h"
+#include "Views/Setup/AddTrayAndWorkspaceSheets.h"
+#include "Views/Shell/CelebrationAndUndoBanners.h"
+#include "Views/Shell/KaploMenuCommands.h"
+#include "Views/Shell/MainWindowSheets.h"
+#include "support/CacheFixtures.h"
+#include "support/MailStoreHarness.h"
+#include "support/StoreTasks.h"
+#include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kaplo {
+namespace {
+
+using test::MailStoreHarness;
+
+class MainMailWindowTest : public ::testing::Test {
+protected:
+    // Shows the window and waits for the start-up it runs, then closes the first-run welcome sheet.
+    void SetUp() override
+    {
+        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(startedUp.wait(60000));
+        store.setShowWelcomeSheet(false);
+        ASSERT_TRUE(noSheet());
+    }
+
+    // The sheet on screen once the host shows one other than `previous`; null when none comes.
+    QDialog* nextSheet(const QPointer<QDialog>& previous = nullptr)
+    {
+        const auto shown = [&] {
+            QDialog* sheet = window.sheets().currentSheet();
+            return sheet != nullptr && (previous.isNull() || sheet != previous.data());
+        };
+        return QTest::qWaitFor(shown, 5000) ? window.sheets().currentSheet() : nullptr;
+    }
+    // Whether the host ends up showing no sheet.
+    bool noSheet()
+    {
+        return QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000);
+    }
+
+    MailStoreHarness harness;
+    MailStore& store = harness.store();
+    MainMailWindow window { store };
+};
+
+TEST_F(MainMailWindowTest, OpensAtItsDefaultSizeWithTheDeskOverview)
+{
+    EXPECT_EQ(window.size(), QSize(1260, 800));
+    EXPECT_TRUE(window.showsDashboard());
+    EXPECT_FALSE(window.errorStrip().isVisible());
+    EXPECT_EQ(window.searchField().placeholderText(), QStringLiteral("Search correspondence"));
+    // Cards and pills made at start-up show once their layouts have run.
+    QApplication::processEvents();
+    test::saveScreenshot(window, QStringLiteral("main-window"));
+}
+
+// Only a search that is not blank replaces the overview with the list.
+TEST_F(MainMailWindowTest, ASearchOfSpacesKeepsTheOverviewAndALetterShowsTheList)
+{
+    QLineEdit& search = window.searchField();
+    QTest::keyClicks(&search, QStringLiteral("   "));
+    EXPECT_EQ(store.searchText(), QStringLiteral("   "));
+    EXPECT_TRUE(window.showsDashboard());
+
+    QTest::keyClicks(&search, QStringLiteral("a"));
+    EXPECT_EQ(store.searchText(), QStringLiteral("   a"));
+    EXPECT_FALSE(window.showsDashboard());
+
+    search.selectAll();
+    QTest::keyClick(&search, Qt::Key_Backspace);
+    EXPECT_EQ(store.searchText(), QString());
+    EXPECT_TRUE(window.showsDashboard());
+
+    store.navigate(SidebarDestination::reception());
+    EXPECT_FALSE(window.showsDashboard());
+}
+
+TEST_F(MainMailWindowTest, TheErrorStripShowsTwoLinesOfALongErrorUntilDismissed)
+{
+    store.setBannerError(
+        QStringLiteral("The server closed the connection.\nIt said: try later.\n<b>Third</b> line"));
+    QApplication::processEvents();
+    ASSERT_TRUE(window.errorStrip().isVisible());
+    const QStringList lines = window.errorText().visibleLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("The server closed the connection."));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("It said: try later.")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
+    test::saveScreenshot(window, QStringLiteral("main-window-error-strip"));
+
+    auto* dismiss = window.errorStrip().findChild<QPushButton*>(QStringLiteral("dismissBannerError"));
+    ASSERT_NE(dismiss, nullptr);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_EQ(store.bannerError(), std::nullopt);
+    EXPECT_FALSE(window.errorStrip().isVisible());
+}
+
+// Two sheets asked for at once open one after the other in the window's order, and closing each
+// resets what asked for it.
+TEST_F(MainMailWindowTest, SheetsOpenOneAtATimeAndClosingResetsTheirFlag)
+{
+    store.setShowEndDaySheet(true);
+    store.setShowAddDeskSheet(true);
+    QPointer<QDialog> first = nextSheet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("New Desk"));
+    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(first->parentWidget(), &window);
+
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_FALSE(store.showAddDeskSheet());
+    EXPECT_TRUE(store.showEndDaySheet());
+    QDialog* second = nextSheet(first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("End Day Review"));
+
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_FALSE(store.showEndDaySheet());
+    EXPECT_TRUE(noSheet());
+}
+
+TEST_F(MainMailWindowTest, AnItemSheetFollowsItsItem)
+{
+    Desk desk;
+    desk.id = QStringLiteral("desk_1");
+    desk.name = QStringLiteral("Finance");
+    store.setEditingDesk(desk);
+    QPointer<QDialog> sheet = nextSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Edit Desk"));
+
+    // Another desk replaces the sheet; clearing the item from elsewhere closes it.
+    Desk other = desk;
+    other.id = QStringLiteral("desk_2");
+    store.setEditingDesk(other);
+    ASSERT_NE(nextSheet(sheet), nullptr);
+    EXPECT_EQ(store.editingDesk(), other);
+
+    store.setEditingDesk(std::nullopt);
+    EXPECT_TRUE(noSheet());
+    EXPECT_EQ(store.editingDesk(), std::nullopt);
+}
+
+// Each flag and item of the desk, tray and workspace sheets opens its sheet, the item's sheet filled
+// from the item; Escape closes it and resets what opened it.
+TEST_F(MainMailWindowTest, EachDeskTrayAndWorkspaceFlagOpensItsSheet)
+{
+    const Desk desk { QStringLiteral("desk_1"), QStringLiteral("Finance"), QStringLiteral("house"),
+        QStringLiteral("#0D9488"), false, 1 };
+    const DeskTray tray { QStringLiteral("default::tray_1"), QStringLiteral("default"),
+        QStringLiteral("Legal"), QStringLiteral("folder"), QStringLiteral("#DB2777"), TrayKind::custom, 6,
+        false };
+    const BusinessWorkspace workspace { QStringLiteral("ws_1"), QStringLiteral("Club"),
+        QStringLiteral("#059669"), QStringLiteral("tag"), 4 };
+    struct Row {
+        QString title;
+        QString name;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const Row rows[] = {
+        { "New Desk", "", [&] { store.setShowAddDeskSheet(true); },
+            [&] { return store.showAddDeskSheet(); } },
+        { "Add Custom Tray", "", [&] { store.setShowAddTraySheet(true); },
+            [&] { return store.showAddTraySheet(); } },
+        { "Add Workspace", "", [&] { store.setShowAddWorkspaceSheet(true); },
+            [&] { return store.showAddWorkspaceSheet(); } },
+        { "Edit Desk", "Finance", [&] { store.setEditingDesk(desk); },
+            [&] { return store.editingDesk().has_value(); } },
+        { "Edit Tray", "Legal", [&] { store.setEditingTray(tray); },
+            [&] { return store.editingTray().has_value(); } },
+        { "Edit Workspace", "Club", [&] { store.setEditingWorkspace(workspace); },
+            [&] { return store.editingWorkspace().has_value(); } },
+    };
+    QPointer<QDialog> previous;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        row.open();
+        QDialog* shown = nextSheet(previous);
+        auto* sheet = qobject_cast<NamedItemSheet*>(shown);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), row.title);
+        EXPECT_EQ(sheet->nameField().text(), row.name);
+        previous = sheet;
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        EXPECT_FALSE(row.isOpen());
+        EXPECT_TRUE(noSheet());
+    }
+}
+
+// The toast sits at the bottom centre and the celebration in the top-trailing corner; both show
+// together without covering each other.
+TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
+{
+    store.setUndoToastMessage(QStringLiteral("Moved to Invoice Tray"));
+    store.setActiveCelebration(
+        MailStore::CelebrationBanner { QUuid::createUuid(), MailStore::CelebrationKind::deskClear,
+            QStringLiteral("Desk clear!"), QStringLiteral("Nothing needs action on Finance right now.") });
+    QApplication::processEvents();
+
+    UndoToastBanner& toast = window.undoToast();
+    CelebrationOverlayBanner& celebration = window.celebration();
+    ASSERT_TRUE(toast.isVisible());
+    ASSERT_TRUE(celebration.isVisible());
+    QWidget* area = toast.parentWidget();
+    // Both come in from their edges and come to rest.
+    const auto toastCard = [&] { return toast.cardRect().translated(toast.pos()); };
+    const auto celebrationCard = [&] { return celebration.cardRect().translated(celebration.pos()); };
+    const auto atRest = [&] {
+        return toastCard().bottom() + 1 == area->height() - 18 && celebrationCard().top() == 14
+            && celebrationCard().right() + 1 == area->width() - 18;
+    };
+    QTest::qWait(SpringCurve { 0.34, 0.78 }.settleMilliseconds());
+    EXPECT_TRUE(QTest::qWaitFor(atRest, 5000));
+    EXPECT_FALSE(toastCard().intersects(celebrationCard()));
+    EXPECT_EQ(toastCard().bottom() + 1, area->height() - 18);
+    EXPECT_LE(std::abs(toastCard().center().x() - area->width() / 2), 1);
+    EXPECT_EQ(celebrationCard().top(), 14);
+    EXPECT_EQ(celebrationCard().right() + 1, area->width() - 18);
+    test::saveScreenshot(window, QStringLiteral("main-window-toast-and-celebration"));
+
+    toast.findChild<QToolButton*>()->click();
+    EXPECT_EQ(store.undoToastMessage(), std::nullopt);
+    celebration.findChild<QToolButton*>()->click();
+    EXPECT_EQ(store.activeCelebration(), std::nullopt);
+    // They leave the way they came before they hide.
+    EXPECT_TRUE(toast.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible() && !celebration.isVisible(); }, 2000));
+}
+
+// Dismiss stops the toast's timer before it clears the toast: a text shown after it is not cut short
+// by the earlier toast's time.
+TEST(MainMailWindowToastTest, DismissStopsTheToastTimerBeforeClearing)
+{
+    MailStoreTimings timings;
+    timings.undoToast = std::chrono::milliseconds(300);
+    MailStoreHarness harness(timings);
+    MailStore& store = harness.store();
+    MainMailWindow window(store);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    store.showUndoToast(QStringLiteral("Moved to Invoice Tray"));
+    QTest::qWait(100);
+    window.undoToast().findChild<QToolButton*>()->click();
+    EXPECT_EQ(store.undoToastMessage(), std::nullopt);
+    store.setUndoToastMessage(QStringLiteral("Sending…"));
+    QTest::qWait(400);
+    EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Sending…"));
+}
+
+// Undo goes last in, first out, from Ctrl+Z as from the toast's Undo: after filing one message and a
+// bulk move of two, the bulk move is undone whole first, then the filing.
+TEST_F(MainMailWindowTest, UndoTakesTheNewestChangeFirstAndABulkMoveWhole)
+{
+    const QUuid account = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    QList<EmailMessage> messages;
+    for (quint32 uid = 1; uid <= 3; ++uid) {
+        messages.append(
+            fixtures::message(account, QStringLiteral("INBOX"), uid, QStringLiteral("Invoice %1").arg(uid),
+                QStringLiteral("billing@example.com"), 1'700'000'000 + uid));
+    }
+    harness.database().saveAccount(fixtures::account(account));
+    harness.database().upsertMessages(messages, CorrespondenceEnvironment::desk);
+    const auto stored = [&](quint32 uid) {
+        return harness.database().loadMessageDetail(messages.at(uid - 1).id()).value().workflow;
+    };
+    const CorrespondenceWorkflow firstBefore = stored(1);
+    const CorrespondenceWorkflow secondBefore = stored(2);
+    const CorrespondenceWorkflow thirdBefore = stored(3);
+    store.setTrays(harness.database().loadTrays(QStringLiteral("default")));
+    store.setMessages(harness.database().loadCorrespondence({}));
+    UndoToastBanner& toast = window.undoToast();
+    const KaploMenuCommands commands(store, *window.menuBar(), {});
+
+    ASSERT_TRUE(test::runToEnd(store.fileToCabinet(store.messages().value(2))));
+    ASSERT_EQ(stored(1).environment, CorrespondenceEnvironment::cabinet) << "the list is newest first";
+    store.setMessages(harness.database().loadCorrespondence({}));
+    store.setSelectedMessageIDs({ messages.at(1).id(), messages.at(2).id() });
+    ASSERT_TRUE(test::runToEnd(store.bulkMoveToTray(QStringLiteral("order"))));
+    ASSERT_EQ(store.undoToastMessage(), QStringLiteral("Moved 2 items to Order Tray"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast.isVisible(); }, 2000));
+    EXPECT_TRUE(toast.undoButton().isVisible()) << "a bulk move offers Undo";
+    QTest::qWait(300);
+    test::saveScreenshot(window, QStringLiteral("main-window-undo-toast"));
+
+    ASSERT_TRUE(test::activateWindow(window));
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored(2).trayID == secondBefore.trayID; }, 5000));
+    EXPECT_EQ(stored(3).trayID, thirdBefore.trayID) << "the bulk move is undone whole";
+    EXPECT_EQ(stored(1).environment, CorrespondenceEnvironment::cabinet) << "the filing stays";
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored(1).environment == firstBefore.environment; }, 5000));
+    EXPECT_TRUE(store.undoStack().isEmpty());
+
+    // The toast's own Undo reverts a single move.
+    store.setMessages(harness.database().loadCorrespondence({}));
+    ASSERT_TRUE(test::runToEnd(store.moveToTray(store.messages().value(0), QStringLiteral("invoice"))));
+    ASSERT_TRUE(toast.undoButton().isVisible());
+    toast.undoButton().click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.undoStack().isEmpty(); }, 5000));
+}
+
+// The list column and the overview hold several stops (pills, chips, rows, cards), some made long
+// after the window; Tab passes through each as one area between the sidebar and the reader, in
+// that order whenever they were made, and Shift+Tab walks the same way back.
+TEST_F(MainMailWindowTest, TabWalksSearchSidebarContentAndReaderBothWays)
+{
+    // The welcome sheet of start-up had the keyboard: give it back to the window, again until the
+    // sheet's closing has let go of it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!window.isActiveWindow()) {
+                window.activateWindow();
+                QApplication::setActiveWindow(&window);
+            }
+            return window.isActiveWindow();
+        },
+        10000));
+    auto* list = window.findChild<MessageListView*>();
+    auto* overview = window.findChild<MyDeskDashboardView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(overview, nullptr);
+    auto* reader = window.findChild<MessageDetailView*>();
+    ASSERT_NE(reader, nullptr);
+    // The areas that one round of `key` passes through from the search field back to it.
+    const auto round = [&](Qt::Key key) {
+        window.searchField().setFocus();
+        QStringList areas { QStringLiteral("searchField") };
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr || focused == &window.searchField())
+                break;
+            const QString area = list->isAncestorOf(focused)             ? QStringLiteral("Message List")
+                : overview->isAncestorOf(focused) || focused == overview ? QStringLiteral("Overview")
+                : reader->isAncestorOf(focused)                          ? QStringLiteral("Reader")
+                                                                         : focused->objectName();
+            if (areas.last() != area)
+                areas.append(area);
+        }
+        return areas;
+    };
+
+    store.navigate(SidebarDestination::reception());
+    // Pills made now, after the window, still belong to the list's area.
+    BusinessWorkspace workspace;
+    workspace.id = QStringLiteral("ws_late");
+    workspace.name = QStringLiteral("Made Late");
+    QList<BusinessWorkspace> workspaces = store.workspaces();
+    workspaces.append(workspace);
+    store.setWorkspaces(workspaces);
+    QApplication::processEvents();
+    const QStringList listRound { QStringLiteral("searchField"), QStringLiteral("deskSwitcher"),
+        QStringLiteral("sidebarList"), QStringLiteral("Message List"), QStringLiteral("Reader") };
+    EXPECT_EQ(round(Qt::Key_Tab), listRound);
+    QStringList back = listRound.mid(1);
+    std::reverse(back.begin(), back.end());
+    back.prepend(QStringLiteral("searchField"));
+    EXPECT_EQ(round(Qt::Key_Backtab), back);
+
+    store.navigate(SidebarDestination::myDeskOverview());
+    EXPECT_EQ(round(Qt::Key_Tab),
+        QStringList({ QStringLiteral("searchField"), QStringLiteral("deskSwitcher"),
+            QStringLiteral("sidebarList"), QStringLiteral("Overview") }));
+}
+
+// With an account and mail, the sidebar counts Reception and the tray, and the overview leads there.
+TEST_F(MainMailWindowTest, WithAnAccountTheSidebarAndTheOverviewLeadToItsMail)
+{
+    const QUuid account = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    harness.database().saveAccount(fixtures::account(account));
+    QList<EmailMessage> mail;
+    for (quint32 uid = 1; uid <= 3; ++uid) {
+        mail.append(
+            fixtures::message(account, QStringLiteral("INBOX"), uid, QStringLiteral("Invoice %1").arg(uid),
+                QStringLiteral("billing@example.com"), 1'700'000'000 + uid));
+    }
+    harness.database().upsertMessages(mail, CorrespondenceEnvironment::desk);
+    store.setAccounts(harness.database().loadAccounts());
+    store.setTrays(harness.database().loadTrays(QStringLiteral("default")));
+    store.setMessages(harness.database().loadCorrespondence({}));
+    ASSERT_TRUE(test::runToEnd(store.moveToTray(store.messages().value(0), QStringLiteral("invoice"))));
+    store.navigate(SidebarDestination::myDeskOverview());
+    ASSERT_TRUE(test::runToEnd(store.reloadActiveView()));
+    store.setUndoToastMessage(std::nullopt);
+
+    auto* sidebar = window.findChild<SidebarView*>();
+    ASSERT_NE(sidebar, nullptr);
+    const auto badgeOf = [&](const QString& title) {
+        for (const SidebarEntry& entry : sidebar->model().entries()) {
+            if (entry.title == title)
+                return entry.badge;
+        }
+        return qint64(-1);
+    };
+    EXPECT_EQ(badgeOf(QStringLiteral("Reception")), 2);
+    EXPECT_EQ(badgeOf(QStringLiteral("Invoice Tray")), 1);
+    auto* overview = window.findChild<MyDeskDashboardView*>();
+    ASSERT_NE(overview, nullptr);
+    QPushButton* review = &overview->reviewReceptionButton();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return review->isVisible(); }, 2000));
+    EXPECT_EQ(review->text(), QStringLiteral("Review Reception (2)"));
+    // The status cards' counts roll to their values.
+    QTest::qWait(SpringCurve { 0.3, 0.8 }.settleMilliseconds());
+    test::saveScreenshot(window, QStringLiteral("main-window-with-account"));
+
+    QTest::mouseClick(review, Qt::LeftButton);
+    EXPECT_EQ(store.destination(), SidebarDestination::reception());
+    EXPECT_FALSE(window.showsDashboard());
+    QTest::qWait(300);
+    test::saveScreenshot(window, QStringLiteral("main-window-reception"));
+}
+
+TEST_F(MainMailWindowTest, TheTitleFollowsTheDestination)
+{
+    Desk desk;
+    desk.id = QStringLiteral("default");
+    desk.name = QStringLiteral("Tom & Jerry");
+    store.setDesks({ desk });
+    store.navigate(SidebarDestination::filingCabinet());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tom & Jerry · Filing Cabinet"));
+}
+
+}  // namespace
+}  // namespace kaplo
