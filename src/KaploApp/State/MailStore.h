@@ -1013,9 +1013,24 @@ private:
 
     // Administration of desks, trays, workspaces, rules and signatures.
     [[nodiscard]] bool isSharedDesk(const QString& deskID) const;
-    // The next sort order after the highest of `orders` (`whenEmpty` for none); none, with a banner,
+    // The next sort order after the highest of `items` (`whenEmpty` for none); none, with a banner,
     // when it would not fit the cache's 32-bit column.
-    std::optional<qint64> nextSortOrder(const QList<qint64>& orders, qint64 whenEmpty, const QString& what);
+    template <typename Item>
+    std::optional<qint64> nextSortOrder(const QList<Item>& items, qint64 whenEmpty, const QString& what)
+    {
+        const auto highest = std::max_element(items.cbegin(), items.cend(),
+            [](const Item& left, const Item& right) { return left.sortOrder < right.sortOrder; });
+        if (highest == items.cend())
+            return whenEmpty;
+        return sortOrderAfter(highest->sortOrder, what);
+    }
+    std::optional<qint64> sortOrderAfter(qint64 highest, const QString& what);
+    // Each reads its list from the cache again and shows it; false when the store is gone or the read
+    // failed, which the banner shows.
+    QCoro::Task<bool> reloadDesks();
+    QCoro::Task<bool> reloadTrays(QString deskID);
+    QCoro::Task<bool> reloadWorkspaces();
+    QCoro::Task<bool> reloadDeskMembers(QString deskID);
     // Whether a cache call succeeded; a failure shows its message in the banner.
     template <typename T> bool succeeded(const CallOutcome<T>& outcome)
     {

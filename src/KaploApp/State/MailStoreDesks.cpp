@@ -32,12 +32,8 @@ bool MailStore::isSharedDesk(const QString& deskID) const
     return desk != desks_.cend() && desk->isShared;
 }
 
-std::optional<qint64> MailStore::nextSortOrder(
-    const QList<qint64>& orders, qint64 whenEmpty, const QString& what)
+std::optional<qint64> MailStore::sortOrderAfter(qint64 highest, const QString& what)
 {
-    if (orders.isEmpty())
-        return whenEmpty;
-    const qint64 highest = *std::max_element(orders.cbegin(), orders.cend());
     // The cache keeps sort orders in 32 bits; a wrapped or cut value would reorder the list.
     if (highest >= std::numeric_limits<qint32>::max()) {
         setBannerError(QStringLiteral("Cannot add another %1: its sort order would pass 2,147,483,647. "
@@ -64,10 +60,7 @@ QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colo
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
-    QList<qint64> orders;
-    for (const Desk& desk : std::as_const(desks_))
-        orders.append(desk.sortOrder);
-    const std::optional<qint64> sortOrder = nextSortOrder(orders, 1, QStringLiteral("desk"));
+    const std::optional<qint64> sortOrder = nextSortOrder(desks_, 1, QStringLiteral("desk"));
     if (!sortOrder)
         co_return;
     const Desk desk { QStringLiteral("desk_") + shortRandomID(), name, iconName, colorHex, isShared,
@@ -81,14 +74,11 @@ QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colo
 QCoro::Task<> MailStore::updateDesk(
     Desk desk, QString name, QString iconName, QString colorHex, bool isShared)
 {
-    name = name.trimmed();
-    if (name.isEmpty())
+    std::optional<Desk> edited = restyled(std::move(desk), name, iconName, colorHex);
+    if (!edited)
         co_return;
-    desk.name = name;
-    desk.iconName = iconName;
-    desk.colorHex = colorHex;
-    desk.isShared = isShared;
-    QCoro::Task<bool> stored = storeDesk(desk, false);
+    edited->isShared = isShared;
+    QCoro::Task<bool> stored = storeDesk(*edited, false);
     const bool updated = co_await stored;
     if (!updated)
         co_return;
@@ -104,11 +94,9 @@ QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
         co_return false;
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
+    QCoro::Task<bool> desksShown = reloadDesks();
+    if (!co_await desksShown)
         co_return false;
-    setDesks(*loaded);
 
     QCoro::Task<> sent = mirror(
         desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
@@ -131,11 +119,9 @@ QCoro::Task<> MailStore::deleteDesk(Desk desk)
     co_await sent;
     if (!self)
         co_return;
-    const auto desksCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
-    const auto desks = co_await desksCall;
-    if (!self || !succeeded(desks))
+    QCoro::Task<bool> desksShown = reloadDesks();
+    if (!co_await desksShown)
         co_return;
-    setDesks(*desks);
     // The cache has moved the desk's accounts to the built-in desk.
     const auto accountsCall = onDatabase([](MailDatabase& database) { return database.loadAccounts(); });
     const auto accounts = co_await accountsCall;
@@ -186,21 +172,15 @@ QCoro::Task<> MailStore::addDeskMember(QString name, QString email, std::optiona
         const auto sharedSaved = co_await shareCall;
         if (!self || !succeeded(sharedSaved))
             co_return;
-        const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
-        const auto loaded = co_await loadCall;
-        if (!self || !succeeded(loaded))
+        QCoro::Task<bool> desksShown = reloadDesks();
+        if (!co_await desksShown)
             co_return;
-        setDesks(*loaded);
     }
 
     if (deskID != activeDeskID_)
         co_return;
-    const auto membersCall
-        = onDatabase([deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); });
-    const auto members = co_await membersCall;
-    if (!self || !succeeded(members))
-        co_return;
-    setDeskMembers(*members);
+    QCoro::Task<bool> membersShown = reloadDeskMembers(deskID);
+    co_await membersShown;
 }
 
 QCoro::Task<> MailStore::deleteDeskMember(DeskMember member)
@@ -213,15 +193,59 @@ QCoro::Task<> MailStore::deleteDeskMember(DeskMember member)
     const auto deleted = co_await deleteCall;
     if (!self || !succeeded(deleted))
         co_return;
-    const auto membersCall = onDatabase(
-        [deskID = activeDeskID_](MailDatabase& database) { return database.loadDeskMembers(deskID); });
-    const auto members = co_await membersCall;
-    if (!self || !succeeded(members))
+    QCoro::Task<bool> membersShown = reloadDeskMembers(activeDeskID_);
+    if (!co_await membersShown)
         co_return;
-    setDeskMembers(*members);
     // Rows that showed the member as assignee are drawn again.
     QCoro::Task<> reloaded = reloadActiveView();
     co_await reloaded;
+}
+
+// --- The lists again from the cache ------------------------------------------------------------------
+
+QCoro::Task<bool> MailStore::reloadDesks()
+{
+    const QPointer self(this);
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return false;
+    setDesks(*loaded);
+    co_return true;
+}
+
+QCoro::Task<bool> MailStore::reloadTrays(QString deskID)
+{
+    const QPointer self(this);
+    const auto loadCall = onDatabase([deskID](MailDatabase& database) { return database.loadTrays(deskID); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return false;
+    setTrays(*loaded);
+    co_return true;
+}
+
+QCoro::Task<bool> MailStore::reloadWorkspaces()
+{
+    const QPointer self(this);
+    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadWorkspaces(); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return false;
+    setWorkspaces(*loaded);
+    co_return true;
+}
+
+QCoro::Task<bool> MailStore::reloadDeskMembers(QString deskID)
+{
+    const QPointer self(this);
+    const auto loadCall
+        = onDatabase([deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); });
+    const auto loaded = co_await loadCall;
+    if (!self || !succeeded(loaded))
+        co_return false;
+    setDeskMembers(*loaded);
+    co_return true;
 }
 
 }  // namespace kaplo

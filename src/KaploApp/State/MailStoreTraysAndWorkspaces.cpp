@@ -15,11 +15,8 @@ QCoro::Task<> MailStore::addCustomTray(QString name, QString iconName, QString c
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
-    QList<qint64> orders;
-    for (const DeskTray& tray : std::as_const(trays_))
-        orders.append(tray.sortOrder);
     // The five built-in trays hold 0 to 4.
-    const std::optional<qint64> sortOrder = nextSortOrder(orders, 5, QStringLiteral("tray"));
+    const std::optional<qint64> sortOrder = nextSortOrder(trays_, 5, QStringLiteral("tray"));
     if (!sortOrder)
         co_return;
     QCoro::Task<> stored = storeTray(DeskTray { activeDeskID_ + QStringLiteral("::tray_") + shortRandomID(),
@@ -29,13 +26,10 @@ QCoro::Task<> MailStore::addCustomTray(QString name, QString iconName, QString c
 
 QCoro::Task<> MailStore::updateTray(DeskTray tray, QString name, QString iconName, QString colorHex)
 {
-    name = name.trimmed();
-    if (name.isEmpty())
+    const std::optional<DeskTray> edited = restyled(std::move(tray), name, iconName, colorHex);
+    if (!edited)
         co_return;
-    tray.name = name;
-    tray.iconName = iconName;
-    tray.colorHex = colorHex;
-    QCoro::Task<> stored = storeTray(tray);
+    QCoro::Task<> stored = storeTray(*edited);
     co_await stored;
 }
 
@@ -46,12 +40,9 @@ QCoro::Task<> MailStore::storeTray(DeskTray tray)
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
         co_return;
-    const auto loadCall
-        = onDatabase([deskID = tray.deskID](MailDatabase& database) { return database.loadTrays(deskID); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
+    QCoro::Task<bool> traysShown = reloadTrays(tray.deskID);
+    if (!co_await traysShown)
         co_return;
-    setTrays(*loaded);
 
     QCoro::Task<> sent = mirror(isSharedDesk(tray.deskID),
         [tray](const TeamSession& session) { TeamSyncClient::upsertTray(session, tray); });
@@ -79,12 +70,9 @@ QCoro::Task<> MailStore::deleteCustomTray(DeskTray tray)
     co_await sent;
     if (!self)
         co_return;
-    const auto loadCall
-        = onDatabase([deskID = activeDeskID_](MailDatabase& database) { return database.loadTrays(deskID); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
+    QCoro::Task<bool> traysShown = reloadTrays(activeDeskID_);
+    if (!co_await traysShown)
         co_return;
-    setTrays(*loaded);
 
     // A plain assignment rather than navigating: the filters and the selection stay as they are.
     if (destination_ == SidebarDestination::tray(tray.id))
@@ -100,11 +88,8 @@ QCoro::Task<> MailStore::addWorkspace(QString name, QString iconName, QString co
     name = name.trimmed();
     if (name.isEmpty())
         co_return;
-    QList<qint64> orders;
-    for (const BusinessWorkspace& workspace : std::as_const(workspaces_))
-        orders.append(workspace.sortOrder);
     // The built-in workspaces hold 0 and 1.
-    const std::optional<qint64> sortOrder = nextSortOrder(orders, 2, QStringLiteral("workspace"));
+    const std::optional<qint64> sortOrder = nextSortOrder(workspaces_, 2, QStringLiteral("workspace"));
     if (!sortOrder)
         co_return;
     QCoro::Task<> stored = storeWorkspace(
@@ -115,13 +100,10 @@ QCoro::Task<> MailStore::addWorkspace(QString name, QString iconName, QString co
 QCoro::Task<> MailStore::updateWorkspace(
     BusinessWorkspace workspace, QString name, QString iconName, QString colorHex)
 {
-    name = name.trimmed();
-    if (name.isEmpty())
+    const std::optional<BusinessWorkspace> edited = restyled(std::move(workspace), name, iconName, colorHex);
+    if (!edited)
         co_return;
-    workspace.name = name;
-    workspace.colorHex = colorHex;
-    workspace.iconName = iconName;
-    QCoro::Task<> stored = storeWorkspace(workspace);
+    QCoro::Task<> stored = storeWorkspace(*edited);
     co_await stored;
 }
 
@@ -133,11 +115,9 @@ QCoro::Task<> MailStore::storeWorkspace(BusinessWorkspace workspace)
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
         co_return;
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadWorkspaces(); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
+    QCoro::Task<bool> workspacesShown = reloadWorkspaces();
+    if (!co_await workspacesShown)
         co_return;
-    setWorkspaces(*loaded);
 
     // Workspaces belong to every desk: any administrator's change is the team's.
     QCoro::Task<> sent = mirror(true,
@@ -158,11 +138,9 @@ QCoro::Task<> MailStore::deleteWorkspace(BusinessWorkspace workspace)
     const auto deleted = co_await deleteCall;
     if (!self || !succeeded(deleted))
         co_return;
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadWorkspaces(); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
+    QCoro::Task<bool> workspacesShown = reloadWorkspaces();
+    if (!co_await workspacesShown)
         co_return;
-    setWorkspaces(*loaded);
 
     if (activeWorkspaceFilterID_ == workspace.id)
         setActiveWorkspaceFilterID(std::nullopt);

@@ -1,6 +1,7 @@
 #include "Views/Settings/SignaturesSettingsView.h"
 
 #include "Views/Look/ButtonStyles.h"
+#include "Views/Look/RoundedPanel.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Settings/SettingsControls.h"
@@ -93,30 +94,6 @@ QLabel* symbolLabel(const QString& name, const QColor& color, int size, QWidget*
     return label;
 }
 
-// The accent dot of a list row.
-class AccentDot final : public QWidget {
-public:
-    AccentDot(QColor color, QWidget* parent)
-        : QWidget(parent)
-        , m_color(color)
-    {
-        setFixedSize(9, 9);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
-
 // The rounded box behind the governance banner.
 class BannerBox final : public QFrame {
 public:
@@ -150,7 +127,10 @@ QWidget* signatureRow(const SignatureStudioModel& model, const EmailSignature& s
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(8);
-    layout->addWidget(new AccentDot(colorFromHex(signature.accentColorHex), row));
+    // The accent dot: a panel whose corners meet.
+    auto* accentDot = new RoundedPanel(4.5, colorFromHex(signature.accentColorHex), std::nullopt, row);
+    accentDot->setFixedSize(9, 9);
+    layout->addWidget(accentDot);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(

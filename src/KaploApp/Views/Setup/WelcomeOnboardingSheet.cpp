@@ -4,6 +4,7 @@
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/EditorialIllustration.h"
 #include "Views/Look/KaploLottieBadge.h"
+#include "Views/Look/RoundedPanel.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Settings/SettingsControls.h"
@@ -146,29 +147,6 @@ QLineEdit* formField(const QString& name, QWidget* parent, bool hidesText = fals
         field->setEchoMode(QLineEdit::Password);
     return field;
 }
-
-// A rounded ground for the solo panel's text and the confirmation strips.
-class RoundedGround final : public QFrame {
-public:
-    RoundedGround(QColor color, QWidget* parent)
-        : QFrame(parent)
-        , m_color(std::move(color))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-
-private:
-    QColor m_color;
-};
 
 }  // namespace
 
@@ -354,10 +332,10 @@ QWidget* WelcomeOnboardingDialog::buildHeader()
     return header;
 }
 
-QFrame* WelcomeOnboardingDialog::buildConfirmationStrip(QLabel*& text, const QString& confirmTitle,
+QWidget* WelcomeOnboardingDialog::buildConfirmationStrip(QLabel*& text, const QString& confirmTitle,
     const QString& ignoreTitle, QPushButton*& confirm, QPushButton*& ignore)
 {
-    auto* strip = new RoundedGround(withOpacity(Theme::orange(), 0.12), this);
+    auto* strip = new RoundedPanel(10, withOpacity(Theme::orange(), 0.12), std::nullopt, this);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
@@ -382,7 +360,7 @@ QWidget* WelcomeOnboardingDialog::buildSoloPanel()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* note = new RoundedGround(Theme::controlBackground(), panel);
+    auto* note = new RoundedPanel(10, Theme::controlBackground(), std::nullopt, panel);
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(12, 12, 12, 12);
     QLabel* text

@@ -13,7 +13,6 @@
 
 #include <optional>
 
-class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -133,7 +132,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildSoloPanel();
     QWidget* buildTeamForm();
-    QFrame* buildConfirmationStrip(QLabel*& text, const QString& confirmTitle, const QString& ignoreTitle,
+    QWidget* buildConfirmationStrip(QLabel*& text, const QString& confirmTitle, const QString& ignoreTitle,
         QPushButton*& confirm, QPushButton*& ignore);
     void applyPendingInvite();
     void sendTeamRequest();
@@ -165,7 +164,7 @@ private:
     QWidget* m_soloPanel = nullptr;
     QWidget* m_teamPanel = nullptr;
     QPushButton* m_connectEmail = nullptr;
-    QFrame* m_inviteServerStrip = nullptr;
+    QWidget* m_inviteServerStrip = nullptr;
     QLabel* m_inviteServerText = nullptr;
     QLabel* m_teamHeader = nullptr;
     QPushButton* m_registeredSignIn = nullptr;
@@ -179,7 +178,7 @@ private:
     QLineEdit* m_serverURL = nullptr;
     QLineEdit* m_resetCode = nullptr;
     QLineEdit* m_newPassword = nullptr;
-    QFrame* m_serverStrip = nullptr;
+    QWidget* m_serverStrip = nullptr;
     QLabel* m_serverStripText = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_info = nullptr;
