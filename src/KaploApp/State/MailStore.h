@@ -1031,6 +1031,18 @@ private:
     QCoro::Task<bool> reloadTrays(QString deskID);
     QCoro::Task<bool> reloadWorkspaces();
     QCoro::Task<bool> reloadDeskMembers(QString deskID);
+    // Reads one list with `load` on the database thread and gives it to the setter `show`.
+    template <typename Load, typename Item>
+    QCoro::Task<bool> reloadList(Load load, void (MailStore::*show)(const QList<Item>&))
+    {
+        const QPointer self(this);
+        const auto loadCall = onDatabase(std::move(load));
+        const auto loaded = co_await loadCall;
+        if (!self || !succeeded(loaded))
+            co_return false;
+        (this->*show)(*loaded);
+        co_return true;
+    }
     // Whether a cache call succeeded; a failure shows its message in the banner.
     template <typename T> bool succeeded(const CallOutcome<T>& outcome)
     {

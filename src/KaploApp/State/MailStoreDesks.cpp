@@ -205,47 +205,25 @@ QCoro::Task<> MailStore::deleteDeskMember(DeskMember member)
 
 QCoro::Task<bool> MailStore::reloadDesks()
 {
-    const QPointer self(this);
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadDesks(); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
-        co_return false;
-    setDesks(*loaded);
-    co_return true;
+    return reloadList([](MailDatabase& database) { return database.loadDesks(); }, &MailStore::setDesks);
 }
 
 QCoro::Task<bool> MailStore::reloadTrays(QString deskID)
 {
-    const QPointer self(this);
-    const auto loadCall = onDatabase([deskID](MailDatabase& database) { return database.loadTrays(deskID); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
-        co_return false;
-    setTrays(*loaded);
-    co_return true;
+    return reloadList(
+        [deskID](MailDatabase& database) { return database.loadTrays(deskID); }, &MailStore::setTrays);
 }
 
 QCoro::Task<bool> MailStore::reloadWorkspaces()
 {
-    const QPointer self(this);
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadWorkspaces(); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
-        co_return false;
-    setWorkspaces(*loaded);
-    co_return true;
+    return reloadList(
+        [](MailDatabase& database) { return database.loadWorkspaces(); }, &MailStore::setWorkspaces);
 }
 
 QCoro::Task<bool> MailStore::reloadDeskMembers(QString deskID)
 {
-    const QPointer self(this);
-    const auto loadCall
-        = onDatabase([deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); });
-    const auto loaded = co_await loadCall;
-    if (!self || !succeeded(loaded))
-        co_return false;
-    setDeskMembers(*loaded);
-    co_return true;
+    return reloadList([deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); },
+        &MailStore::setDeskMembers);
 }
 
 }  // namespace kaplo
