@@ -1,5 +1,7 @@
 #include "Views/Look/DesktopColorScheme.h"
 
+#include "Views/Look/Theme.h"
+
 #include <QApplication>
 
 namespace kaplo {
@@ -66,7 +68,7 @@ void DesktopColorScheme::follow(const QVariant& colorScheme)
     m_prefersDark = prefersDark;
     if (isDark(m_ownPalette))
         return;
-    QApplication::setPalette(prefersDark ? darkPalette() : m_ownPalette);
+    setApplicationPalette(prefersDark ? darkPalette() : m_ownPalette);
 }
 
 }  // namespace kaplo

@@ -117,7 +117,7 @@ QColor DynamicStateSymbolIcon::symbolColor() const
 {
     if (m_isSelected)
         return Qt::white;
-    QColor color = m_color;
+    QColor color = m_color.now();
     const double emphasis = std::clamp(m_emphasis.currentValue().toDouble(), 0.0, 1.0);
     color.setAlphaF(float(color.alphaF() * (0.9 + 0.1 * emphasis)));
     return color;

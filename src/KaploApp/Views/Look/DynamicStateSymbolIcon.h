@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Look/Spring.h"
+#include "Views/Look/Theme.h"
 
 #include <QColor>
 #include <QVariantAnimation>
@@ -46,7 +47,7 @@ private:
     QString m_baseSymbol;
     int m_activeCount;
     int m_totalCount;
-    QColor m_color;
+    ThemeColor m_color;
     bool m_isSelected;
     qreal m_size;
 

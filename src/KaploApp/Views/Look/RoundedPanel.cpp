@@ -19,9 +19,9 @@ void RoundedPanel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    painter.fillPath(shape, m_fill);
+    painter.fillPath(shape, m_fill.now());
     if (m_outline)
-        painter.strokePath(shape, QPen(*m_outline, 1));
+        painter.strokePath(shape, QPen(m_outline->now(), 1));
 }
 
 }  // namespace kaplo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Look/Theme.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -20,8 +22,8 @@ protected:
 
 private:
     qreal m_radius;
-    QColor m_fill;
-    std::optional<QColor> m_outline;
+    ThemeColor m_fill;
+    std::optional<ThemeColor> m_outline;
 };
 
 }  // namespace kaplo

@@ -317,9 +317,10 @@ SymbolIconEngine::SymbolIconEngine(QString name, QColor color)
 
 QColor SymbolIconEngine::colorFor(QIcon::Mode mode) const
 {
+    const QColor color = m_color.now();
     switch (mode) {
     case QIcon::Disabled: {
-        QColor faded = m_color;
+        QColor faded = color;
         faded.setAlphaF(faded.alphaF() * 0.35f);
         return faded;
     }
@@ -329,7 +330,7 @@ QColor SymbolIconEngine::colorFor(QIcon::Mode mode) const
     case QIcon::Active:
         break;
     }
-    return m_color;
+    return color;
 }
 
 void SymbolIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State)
@@ -354,7 +355,7 @@ QPixmap SymbolIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIco
 
 QIconEngine* SymbolIconEngine::clone() const
 {
-    return new SymbolIconEngine(m_name, m_color);
+    return new SymbolIconEngine(*this);
 }
 
 QString SymbolIconEngine::key() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Look/Theme.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QIconEngine>
@@ -59,7 +61,7 @@ private:
     [[nodiscard]] QColor colorFor(QIcon::Mode mode) const;
 
     QString m_name;
-    QColor m_color;
+    ThemeColor m_color;
 };
 
 [[nodiscard]] QIcon symbolIcon(const QString& name, const QColor& color);

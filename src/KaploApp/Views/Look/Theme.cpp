@@ -1,7 +1,7 @@
 #include "Views/Look/Theme.h"
 
+#include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace kaplo {
 namespace {
@@ -80,7 +81,7 @@ quint64 leadingHexValue(QStringView text)
 
 QColor paletteColor(QPalette::ColorRole role, double opacity = 1.0)
 {
-    return withOpacity(QGuiApplication::palette().color(QPalette::Active, role), opacity);
+    return withOpacity(QApplication::palette().color(QPalette::Active, role), opacity);
 }
 
 // Point sizes of the desktop platform's text styles, with "body" at 13.
@@ -194,6 +195,63 @@ void fillBackground(QWidget& widget, const QColor& color)
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, color);
     widget.setPalette(palette);
+}
+
+namespace {
+
+// The new palette's colour for `color` where `color` is one of the old palette's colours that the
+// theme's system colours come from, at any opacity.
+std::optional<QColor> carriedColor(const QColor& color, const QPalette& before, const QPalette& after)
+{
+    for (const QPalette::ColorRole source :
+        { QPalette::WindowText, QPalette::Base, QPalette::Window, QPalette::Highlight }) {
+        if (before.color(QPalette::Active, source).rgb() != color.rgb())
+            continue;
+        QColor carried = after.color(QPalette::Active, source);
+        carried.setAlphaF(color.alphaF());
+        return carried;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ThemeColor::ThemeColor(QColor color)
+    : m_color(std::move(color))
+    , m_madeUnder(QApplication::palette())
+{
+}
+
+QColor ThemeColor::now() const
+{
+    return carriedColor(m_color, m_madeUnder, QApplication::palette()).value_or(m_color);
+}
+
+void setApplicationPalette(const QPalette& palette)
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    const QPalette after = QApplication::palette();
+    const auto allWidgets = QApplication::allWidgets();
+    for (QWidget* widget : allWidgets) {
+        QPalette own = widget->palette();
+        bool changed = false;
+        for (const QPalette::ColorGroup group :
+            { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+            for (int index = 0; index < QPalette::NColorRoles; ++index) {
+                const auto role = static_cast<QPalette::ColorRole>(index);
+                if (role == QPalette::NoRole || !own.isBrushSet(group, role))
+                    continue;
+                if (const std::optional<QColor> carried
+                    = carriedColor(own.color(group, role), before, after)) {
+                    own.setColor(group, role, *carried);
+                    changed = true;
+                }
+            }
+        }
+        if (changed)
+            widget->setPalette(own);
+    }
 }
 
 QFrame* hairline(const QColor& color, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 class QFrame;
@@ -76,6 +77,25 @@ void setForeground(QWidget& widget, const QColor& color);
 
 // A background of `color` that the widget fills itself.
 void fillBackground(QWidget& widget, const QColor& color);
+
+// Gives the application `palette`, and the widgets the colours they took from the old one: a colour a
+// view set on its own widget (with `setForeground`, `fillBackground` or the palette) that is the old
+// palette's text, base, window or highlight colour, at any opacity, becomes the new palette's at the
+// same opacity. Named colours stay as they are.
+void setApplicationPalette(const QPalette& palette);
+
+// A colour a view keeps from the theme to paint with later: a system colour follows the application's
+// palette as the desktop turns dark or light, a named colour stays.
+class ThemeColor {
+public:
+    ThemeColor(QColor color = {});
+    // The colour under the palette in force now.
+    [[nodiscard]] QColor now() const;
+
+private:
+    QColor m_color;
+    QPalette m_madeUnder;
+};
 
 // A line one pixel high across a view, in `color`, between two of its parts.
 [[nodiscard]] QFrame* hairline(const QColor& color, QWidget* parent);

@@ -45,14 +45,15 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(m_border.alpha() == 0 ? QPen(Qt::NoPen) : QPen(m_border, 1));
-        painter.setBrush(m_fill);
+        const QColor border = m_border.now();
+        painter.setPen(border.alpha() == 0 ? QPen(Qt::NoPen) : QPen(border, 1));
+        painter.setBrush(m_fill.now());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     }
 
 private:
-    QColor m_fill;
-    QColor m_border;
+    ThemeColor m_fill;
+    ThemeColor m_border;
     int m_radius;
 };
 

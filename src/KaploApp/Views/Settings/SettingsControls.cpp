@@ -140,7 +140,7 @@ void CapsuleBadge::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill);
+    painter.setBrush(m_fill.now());
     const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(face, face.height() / 2, face.height() / 2);
     painter.end();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Look/Theme.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
@@ -70,7 +72,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_fill;
+    ThemeColor m_fill;
 };
 
 // A borderless button whose text reads as a link in the accent colour.
