@@ -354,7 +354,7 @@ TEST(KaploAppTest, ClosingTheLastWindowQuitsOnceTheMessageBeingSentHasGone)
     account.smtpHost = QStringLiteral("127.0.0.1");
     account.smtpPort = server.port();
     account.smtpSecurity = IMAPSecurityMode::plaintext;
-    subject.secrets->savePassword(QStringLiteral("secret"), account.id);
+    subject.secrets->savePassword(QStringLiteral("secret"), account);
     app.store()->setAccounts({ account });
     app.showWindow();
     QCoro::Task<> sending = app.store()->sendEmail(account,

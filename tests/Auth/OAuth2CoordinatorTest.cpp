@@ -204,9 +204,9 @@ TEST(OAuth2CoordinatorTest, PasswordAccountsSignInWithTheStoredPassword)
     const QString missing = QStringLiteral("No saved password found in the keyring for ada@example.com.");
 
     expectFailure([&] { (void)coordinator.validAccessToken(account, secrets); }, missing);
-    secrets.savePassword(QString(), account.id);
+    secrets.savePassword(QString(), account);
     expectFailure([&] { (void)coordinator.validAccessToken(account, secrets); }, missing);
-    secrets.savePassword(QStringLiteral(" pass word "), account.id);
+    secrets.savePassword(QStringLiteral(" pass word "), account);
     EXPECT_EQ(coordinator.validAccessToken(account, secrets), " pass word ");
 }
 
@@ -216,7 +216,7 @@ protected:
     {
         const OAuthTokenBundle bundle { QStringLiteral("ya29.stored"), std::move(refreshToken),
             QDateTime::currentDateTimeUtc().addSecs(lifetime.count()), QStringLiteral("client.apps") };
-        secrets.saveOAuthTokens(bundle, account.id);
+        secrets.saveOAuthTokens(bundle, account);
         return bundle;
     }
 

@@ -122,7 +122,7 @@ TEST_F(ComposeSending, FailuresKeepTheWindowOrQueueByTheirKind)
     };
     const Row rows[] = {
         { "a wrong password", "bea@example.com",
-            [](ComposeSending& f) { f.harness->secrets().savePassword("wrong", f.account.id); }, true,
+            [](ComposeSending& f) { f.harness->secrets().savePassword("wrong", f.account); }, true,
             "SMTP sign-in failed" },
         { "no recipient (501)", "", {}, true, "501" },
         { "an unknown recipient (550) is final", "reject-me@example.com", {}, true, "550" },

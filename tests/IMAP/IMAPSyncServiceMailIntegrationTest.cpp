@@ -115,7 +115,7 @@ struct Client {
         account.security = IMAPSecurityMode::plaintext;
         account.username = dovecot.user;
         database->saveAccount(account);
-        secrets->savePassword(dovecot.password, account.id);
+        secrets->savePassword(dovecot.password, account);
     }
 
     IMAPSyncService::Settings settings()
@@ -385,10 +385,10 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
         EXPECT_EQ(flagFetch->contains("(CHANGEDSINCE "), server.numbersChanges) << flagFetch->toStdString();
 
         // Marked read here while the server refuses us: the server's unread mark comes back.
-        client.secrets->savePassword(QStringLiteral("wrong"), client.account.id);
+        client.secrets->savePassword(QStringLiteral("wrong"), client.account);
         EXPECT_THROW(client.service.setRead(true, client.account, *client.cached(folder, uid[5])), IMAPError);
         EXPECT_TRUE(client.cached(folder, uid[5])->isRead);
-        client.secrets->savePassword(dovecot.password, client.account.id);
+        client.secrets->savePassword(dovecot.password, client.account);
         (void)client.service.syncFolder(client.account, folder, 150);
         EXPECT_FALSE(client.cached(folder, uid[5])->isRead);
     }
@@ -446,7 +446,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, FullBodyIsFetchedOnceAndServedFromTheCa
     EXPECT_EQ(client.cached(folder, uid[4]).value().textBody, full.textBody);
 
     // Served from the cache: no connection, so a wrong password does not matter.
-    client.secrets->savePassword(QStringLiteral("wrong"), client.account.id);
+    client.secrets->savePassword(QStringLiteral("wrong"), client.account);
     client.wire.takeCommands();
     EmailMessage stale = summary;
     stale.subject = QStringLiteral("as the list had it");
@@ -454,7 +454,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, FullBodyIsFetchedOnceAndServedFromTheCa
     EXPECT_TRUE(client.wire.takeCommands().isEmpty());
 
     // A row gone from the cache is fetched and stored again under its key.
-    client.secrets->savePassword(dovecot.password, client.account.id);
+    client.secrets->savePassword(dovecot.password, client.account);
     client.database->deleteMessages(client.account.id, folder, { uid[4] });
     EXPECT_EQ(client.service.loadFullMessage(client.account, summary).textBody, full.textBody);
     EXPECT_TRUE(client.cached(folder, uid[4]).value().bodyLoaded);
@@ -618,7 +618,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnly
     (void)client.service.syncFolder(client.account, folder, 150);
     const EmailMessage unread = client.cached(folder, uid[1]).value();
     const EmailMessage other = client.cached(folder, uid[2]).value();
-    client.secrets->savePassword(QStringLiteral("wrong"), client.account.id);
+    client.secrets->savePassword(QStringLiteral("wrong"), client.account);
 
     const auto signInRefused = [](const std::function<void()>& operation) {
         try {

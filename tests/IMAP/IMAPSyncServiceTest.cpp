@@ -33,10 +33,10 @@ const QString kPassword = QStringLiteral("pw");
 // A secret store whose every operation fails, as a locked or missing keyring does.
 class FailingSecretStore final : public SecretStoring {
 public:
-    void savePassword(const QString&, const QUuid&) override { fail(); }
+    void savePassword(const QString&, const IMAPAccount&) override { fail(); }
     std::optional<QString> loadPassword(const QUuid&) override { fail(); }
     void deletePassword(const QUuid&) override { fail(); }
-    void saveOAuthTokens(const OAuthTokenBundle&, const QUuid&) override { fail(); }
+    void saveOAuthTokens(const OAuthTokenBundle&, const IMAPAccount&) override { fail(); }
     std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid&) override { fail(); }
     void deleteOAuthTokens(const QUuid&) override { fail(); }
 
@@ -88,7 +88,7 @@ struct Harness {
         , account(fixtures::account(QUuid::createUuid()))
     {
         database->saveAccount(account);
-        secrets->savePassword(kPassword, account.id);
+        secrets->savePassword(kPassword, account);
     }
 
     [[nodiscard]] QStringList storedFolders() const
@@ -146,9 +146,9 @@ TEST(IMAPSyncServiceTest, CredentialIsThePasswordOrAnAccessTokenWithTimeLeft)
         IMAPAccount account = harness.account;
         account.authMethod = row.method;
         if (row.password)
-            harness.secrets->savePassword(*row.password, account.id);
+            harness.secrets->savePassword(*row.password, account);
         if (row.tokens)
-            harness.secrets->saveOAuthTokens(*row.tokens, account.id);
+            harness.secrets->saveOAuthTokens(*row.tokens, account);
         QString credential;
         const std::string outcome
             = outcomeOf([&] { credential = harness.service.resolveCredential(account); });
@@ -175,7 +175,7 @@ TEST(IMAPSyncServiceTest, ExpiringTokenIsRenewedAtTheConfiguredProviderAndSavedB
     IMAPAccount account = fixtures::account(QUuid::createUuid());
     account.authMethod = MailAuthMethod::googleOAuth2;
     const QDateTime expiring = QDateTime::currentDateTimeUtc().addSecs(60);
-    secrets->saveOAuthTokens({ "stale", "refresh-1", expiring, "client" }, account.id);
+    secrets->saveOAuthTokens({ "stale", "refresh-1", expiring, "client" }, account);
 
     EXPECT_EQ(service.resolveCredential(account), "fresh");
     ASSERT_EQ(tokenServer.requests().size(), 1);
@@ -603,7 +603,7 @@ TEST(IMAPSyncServiceTest, SendWithoutRecipientsIsRefusedAfterTheCredentialAndBef
     EXPECT_EQ(outcomeOf(send),
         "SyncError: No saved password found in the keyring for " + account.emailAddress.toStdString() + ".")
         << "the credential comes first";
-    secrets->savePassword(kPassword, account.id);
+    secrets->savePassword(kPassword, account);
     EXPECT_EQ(outcomeOf(send),
         "MailError: SMTP server rejected command (501): At least one recipient is required.");
     EXPECT_EQ(connections, 0);

@@ -354,7 +354,7 @@ TEST_F(StoreOnDovecot, SyncRunsAsATranscriptOfStatesAndAnnouncesOnlyLaterMail)
     EXPECT_EQ(harness->desktop().notifications.size(), 1);
     EXPECT_EQ(harness->desktop().sounds.size(), 1) << "with notifications off, no sound either";
 
-    harness->secrets().savePassword(QStringLiteral("wrong"), account.id);
+    harness->secrets().savePassword(QStringLiteral("wrong"), account);
     states.clear();
     syncAll();
     ASSERT_EQ(states.size(), 3);

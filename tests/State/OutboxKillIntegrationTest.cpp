@@ -101,7 +101,7 @@ TEST(OutboxKillChild, DISABLED_SendsUntilKilled)
     const QList<IMAPAccount> accounts = harness.database().loadAccounts();
     ASSERT_EQ(accounts.size(), 1);
     const IMAPAccount account = accounts.first();
-    secrets->savePassword(qEnvironmentVariable(passwordVariable), account.id);
+    secrets->savePassword(qEnvironmentVariable(passwordVariable), account);
     MailStore& store = harness.store();
     store.setAccounts(accounts);
     store.setFoldersByAccount({ { account.id, harness.database().loadFolders(account.id) } });

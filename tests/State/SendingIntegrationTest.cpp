@@ -118,7 +118,7 @@ TEST_F(SendingOnServers, FailuresAreThrownOrQueuedByTheirKind)
     };
     const Row rows[] = {
         { "a wrong password", "bea@example.com",
-            [](SendingOnServers& f) { f.harness->secrets().savePassword("wrong", f.account.id); },
+            [](SendingOnServers& f) { f.harness->secrets().savePassword("wrong", f.account); },
             SMTPError::Code::authenticationFailed, std::nullopt, std::nullopt },
         { "no recipient", QString(), {}, SMTPError::Code::commandRejected, 501, std::nullopt },
         { "an unknown recipient (550)", "reject-me@example.com", {}, SMTPError::Code::commandRejected, 550,

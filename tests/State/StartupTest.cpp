@@ -146,7 +146,7 @@ TEST(StartupTest, ARestoredTeamSessionIsMergedAndStreamed)
     TeamSession stored = session;
     stored.token.clear();
     harness.settings()->setValue(QStringLiteral("kaplo.team.sessionMeta"), json::serialize(toJson(stored)));
-    harness.teamTokens().save(session.token);
+    harness.teamTokens().save(session);
     harness.restart();
     MailStore& store = harness.store();
     QList<Desk> desksAtFirstView;

@@ -241,7 +241,7 @@ TEST_F(TeamMerge, SharedAccountsArriveWithTheirPasswordsAndNeverTakeOverThisMemb
     const IMAPAccount rekeyed = localAccount(5, CorrespondenceVisibility::sharedOnDesk);
     for (const IMAPAccount& account : { own, renamed, moved, weakened, rekeyed }) {
         database.saveAccount(account);
-        secrets.savePassword(QStringLiteral("old-%1").arg(account.displayName), account.id);
+        secrets.savePassword(QStringLiteral("old-%1").arg(account.displayName), account);
     }
 
     TeamSyncPayload snapshot;

@@ -120,7 +120,7 @@ TEST_F(TeamSessions, AStoredSessionWithoutAUsableTokenOrReadableFieldsRestoresNo
         }
         harness.teamTokens().remove();
         if (row.token)
-            harness.teamTokens().save(*row.token);
+            harness.teamTokens().save(session(*row.token));
         harness.restart();
 
         ASSERT_TRUE(test::runToEnd(MailStoreTestPeer::restoreTeamSession(store())));

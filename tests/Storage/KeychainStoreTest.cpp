@@ -1,5 +1,7 @@
 #include "Storage/KeychainStore.h"
 
+#include "support/CacheFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace kaplo {
@@ -39,7 +41,7 @@ TEST(KeychainSecretStoreTest, RefusesPasswordsThatCannotBeStoredIntact)
     const QString loneSurrogate = QStringLiteral("pass") + QChar(0xD800);
     for (const QString& password : { withNul, loneSurrogate }) {
         try {
-            store.savePassword(password, QUuid::createUuid());
+            store.savePassword(password, fixtures::account(QUuid::createUuid()));
             ADD_FAILURE() << "saved a password that cannot be stored intact";
         } catch (const KeychainError& error) {
             EXPECT_EQ(error.code(), KeychainError::Code::encodingError);
@@ -50,13 +52,14 @@ TEST(KeychainSecretStoreTest, RefusesPasswordsThatCannotBeStoredIntact)
 TEST(InMemorySecretStoreTest, KeepsOneEntryPerAccountAndKind)
 {
     InMemorySecretStore store;
-    const QUuid account = QUuid::createUuid();
+    const IMAPAccount row = fixtures::account(QUuid::createUuid());
+    const QUuid account = row.id;
     const OAuthTokenBundle tokens { QStringLiteral("access"), std::nullopt,
         QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC), QStringLiteral("client") };
 
-    store.savePassword(QStringLiteral("first"), account);
-    store.savePassword(QStringLiteral("second"), account);
-    store.saveOAuthTokens(tokens, account);
+    store.savePassword(QStringLiteral("first"), row);
+    store.savePassword(QStringLiteral("second"), row);
+    store.saveOAuthTokens(tokens, row);
     EXPECT_EQ(store.loadPassword(account), QStringLiteral("second"));
     EXPECT_EQ(store.loadOAuthTokens(account), tokens);
     EXPECT_EQ(store.loadPassword(QUuid::createUuid()), std::nullopt);

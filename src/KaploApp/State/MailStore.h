@@ -1206,7 +1206,7 @@ private:
     QCoro::Task<> persistTeamSession(TeamSession session);
     // The token store's calls run one at a time, in call order, off the main thread; failures are
     // dropped.
-    QFuture<void> saveTeamTokenToKeychain(QString token);
+    QFuture<void> saveTeamTokenToKeychain(TeamSession session);
     QFuture<std::optional<QString>> loadTeamTokenFromKeychain();
     QFuture<void> deleteTeamTokenFromKeychain();
     // Restarts the event stream with the current session; signed out it only stops the old one.

@@ -68,7 +68,7 @@ void mergeSharedAccounts(MailDatabase& database, SecretStoring& secrets,
         }
         if (step.password) {
             try {
-                secrets.savePassword(*step.password, step.row->id);
+                secrets.savePassword(*step.password, *step.row);
             } catch (const std::exception&) {
             }
         }

@@ -87,7 +87,7 @@ QCoro::Task<> MailStore::persistTeamSession(TeamSession session)
     TeamSession withoutToken = session;
     withoutToken.token.clear();
     settings_->setValue(teamSessionMetaKey, json::serialize(toJson(withoutToken)));
-    const QFuture<void> saved = saveTeamTokenToKeychain(session.token);
+    const QFuture<void> saved = saveTeamTokenToKeychain(session);
     co_await saved;
 }
 
@@ -112,12 +112,12 @@ QCoro::Task<> MailStore::restoreTeamSessionIfAvailable()
     setTeamSession(session);
 }
 
-QFuture<void> MailStore::saveTeamTokenToKeychain(QString token)
+QFuture<void> MailStore::saveTeamTokenToKeychain(TeamSession session)
 {
-    return QtConcurrent::run(&teamTokenPool_, [tokens = teamTokens_, token] {
+    return QtConcurrent::run(&teamTokenPool_, [tokens = teamTokens_, session = std::move(session)] {
         // A token that could not be stored restores no session at the next start: signed out then.
         try {
-            tokens->save(token);
+            tokens->save(session);
         } catch (const std::exception&) {
         }
     });

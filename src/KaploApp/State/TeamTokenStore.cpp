@@ -11,9 +11,11 @@ const QString tokenAccount = QStringLiteral("active-session");
 
 }  // namespace
 
-void KeychainTeamTokenStore::save(const QString& token)
+void KeychainTeamTokenStore::save(const TeamSession& session)
 {
-    keychain::writeItem(tokenService, tokenAccount, token);
+    keychain::writeItem(tokenService, tokenAccount, session.token,
+        QStringLiteral("Fennowick Team Server sign-in for %1 (%2)")
+            .arg(session.user.email, session.serverURL));
 }
 
 std::optional<QString> KeychainTeamTokenStore::load()
@@ -31,10 +33,10 @@ void KeychainTeamTokenStore::remove()
     keychain::deleteItem(tokenService, tokenAccount);
 }
 
-void InMemoryTeamTokenStore::save(const QString& token)
+void InMemoryTeamTokenStore::save(const TeamSession& session)
 {
     const std::lock_guard guard(lock_);
-    token_ = token;
+    token_ = session.token;
 }
 
 std::optional<QString> InMemoryTeamTokenStore::load()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sync/TeamAPIRecords.h"
+
 #include <QString>
 
 #include <mutex>
@@ -14,8 +16,8 @@ class TeamTokenStore {
 public:
     virtual ~TeamTokenStore() = default;
 
-    // Creates the item or replaces its token. May throw KeychainError.
-    virtual void save(const QString& token) = 0;
+    // Creates the item or replaces its token with the session's. May throw KeychainError.
+    virtual void save(const TeamSession& session) = 0;
     // The stored token; none when there is no item, its bytes are not UTF-8, or the store fails.
     virtual std::optional<QString> load() = 0;
     // Removing a missing item succeeds. May throw KeychainError.
@@ -23,10 +25,11 @@ public:
 };
 
 // The generic Secret Service item with the service "com.fennowick.team.auth" and the account
-// "active-session", holding the token's UTF-8 bytes.
+// "active-session", holding the token's UTF-8 bytes, labelled with the member's address and the server,
+// such as "Fennowick Team Server sign-in for ann@example.com (https://team.example.com)".
 class KeychainTeamTokenStore final : public TeamTokenStore {
 public:
-    void save(const QString& token) override;
+    void save(const TeamSession& session) override;
     std::optional<QString> load() override;
     void remove() override;
 };
@@ -34,7 +37,7 @@ public:
 // A token kept in memory, for tests; it never fails.
 class InMemoryTeamTokenStore final : public TeamTokenStore {
 public:
-    void save(const QString& token) override;
+    void save(const TeamSession& session) override;
     std::optional<QString> load() override;
     void remove() override;
 

@@ -486,7 +486,7 @@ QString OAuth2Coordinator::validAccessToken(const IMAPAccount& account, SecretSt
             });
     if (!renewed.refreshToken)
         renewed.refreshToken = stored->refreshToken;
-    secrets.saveOAuthTokens(renewed, account.id);
+    secrets.saveOAuthTokens(renewed, account);
     qCDebug(logAuth) << "Renewed the access token of account" << account.id;
     return renewed.accessToken;
 }

@@ -81,13 +81,13 @@ void IMAPSyncService::testSMTPConnection(const QString& host, quint16 port, IMAP
 
 void IMAPSyncService::addOrUpdateAccount(const IMAPAccount& account, const QString& password)
 {
-    secrets_->savePassword(password, account.id);
+    secrets_->savePassword(password, account);
     database_->saveAccount(account);
 }
 
 void IMAPSyncService::addOrUpdateOAuthAccount(const IMAPAccount& account, const OAuthTokenBundle& tokens)
 {
-    secrets_->saveOAuthTokens(tokens, account.id);
+    secrets_->saveOAuthTokens(tokens, account);
     database_->saveAccount(account);
 }
 

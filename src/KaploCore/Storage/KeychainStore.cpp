@@ -2,6 +2,12 @@
 
 #include "Models/JsonCoding.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QStringDecoder>
 #include <QThread>
@@ -98,6 +104,42 @@ bool survivesAsSecretText(const QString& text)
     return !text.contains(QChar(u'\0')) && QString::fromUtf8(text.toUtf8()) == text;
 }
 
+// Gives the Secret Service items of one service and account the label a person sees in the keyring
+// manager: QtKeychain names every item after its service alone, so that all accounts look alike there.
+// The items are found by the attributes QtKeychain files them under. Where QtKeychain keeps its items
+// outside the Secret Service (KWallet's own store) nothing is found and the item keeps that store's
+// name. The secret is stored by then, so a label that cannot be set does not fail the write.
+void labelItems(const QString& service, const QString& account, const QString& label)
+{
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    const QString secretService = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+
+    QDBusMessage search
+        = QDBusMessage::createMethodCall(secretService, QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    search << QVariant::fromValue(
+        Attributes { { QStringLiteral("server"), service }, { QStringLiteral("user"), account } });
+    const QDBusReply<QList<QDBusObjectPath>> unlockedItems = bus.call(search);
+    if (!unlockedItems.isValid())
+        return;
+    for (const QDBusObjectPath& item : unlockedItems.value()) {
+        QDBusMessage rename = QDBusMessage::createMethodCall(secretService, item.path(),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        rename << QStringLiteral("org.freedesktop.Secret.Item") << QStringLiteral("Label")
+               << QVariant::fromValue(QDBusVariant(label));
+        bus.call(rename);
+    }
+}
+
+// The label of an account's item: the program, what the item holds, and whose it is. The address with
+// the server tells apart two accounts of one person, also two of one address on different servers.
+QString accountItemLabel(const QString& content, const IMAPAccount& account)
+{
+    return QStringLiteral("Fennowick %1 for %2 (%3)").arg(content, account.emailAddress, account.host);
+}
+
 std::optional<QString> decodeUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -155,7 +197,7 @@ std::optional<QString> readTextItem(const QString& service, const QString& accou
     return decodeUtf8(*bytes);
 }
 
-void writeItem(const QString& service, const QString& account, const QString& secret)
+void writeItem(const QString& service, const QString& account, const QString& secret, const QString& label)
 {
     KeychainThread::instance().run([&] {
         QKeychain::WritePasswordJob job(service);
@@ -163,6 +205,7 @@ void writeItem(const QString& service, const QString& account, const QString& se
         runToCompletion(job, account);
         if (job.error() != QKeychain::NoError)
             throw errorOf(job);
+        labelItems(service, account, label);
     });
 }
 
@@ -189,11 +232,12 @@ QString KeychainSecretStore::oauthService() const
     return service_ + QStringLiteral(".oauth");
 }
 
-void KeychainSecretStore::savePassword(const QString& password, const QUuid& accountID)
+void KeychainSecretStore::savePassword(const QString& password, const IMAPAccount& account)
 {
     if (!survivesAsSecretText(password))
         throw KeychainError::encodingError();
-    keychain::writeItem(service_, json::uuidText(accountID), password);
+    keychain::writeItem(service_, json::uuidText(account.id), password,
+        accountItemLabel(QStringLiteral("password"), account));
 }
 
 std::optional<QString> KeychainSecretStore::loadPassword(
@@ -218,10 +262,11 @@ void KeychainSecretStore::deletePassword(const QUuid& accountID)
         keychain::deleteItem(legacyService_, json::uuidText(accountID));
 }
 
-void KeychainSecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID)
+void KeychainSecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const IMAPAccount& account)
 {
-    keychain::writeItem(
-        oauthService(), json::uuidText(accountID), QString::fromUtf8(json::serialize(toJson(tokens))));
+    keychain::writeItem(oauthService(), json::uuidText(account.id),
+        QString::fromUtf8(json::serialize(toJson(tokens))),
+        accountItemLabel(QStringLiteral("OAuth2 tokens"), account));
 }
 
 std::optional<OAuthTokenBundle> KeychainSecretStore::loadOAuthTokens(const QUuid& accountID)
@@ -241,10 +286,10 @@ void KeychainSecretStore::deleteOAuthTokens(const QUuid& accountID)
     keychain::deleteItem(oauthService(), json::uuidText(accountID));
 }
 
-void InMemorySecretStore::savePassword(const QString& password, const QUuid& accountID)
+void InMemorySecretStore::savePassword(const QString& password, const IMAPAccount& account)
 {
     const std::lock_guard guard(lock_);
-    storage_.insert(accountID, password);
+    storage_.insert(account.id, password);
 }
 
 std::optional<QString> InMemorySecretStore::loadPassword(const QUuid& accountID)
@@ -262,10 +307,10 @@ void InMemorySecretStore::deletePassword(const QUuid& accountID)
     storage_.remove(accountID);
 }
 
-void InMemorySecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID)
+void InMemorySecretStore::saveOAuthTokens(const OAuthTokenBundle& tokens, const IMAPAccount& account)
 {
     const std::lock_guard guard(lock_);
-    oauthStorage_.insert(accountID, tokens);
+    oauthStorage_.insert(account.id, tokens);
 }
 
 std::optional<OAuthTokenBundle> InMemorySecretStore::loadOAuthTokens(const QUuid& accountID)

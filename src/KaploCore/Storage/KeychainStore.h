@@ -61,16 +61,17 @@ private:
 };
 
 // Where the credentials of mail accounts live: one password per password account and one token
-// bundle per OAuth account, each filed under the account's UUID. Every operation blocks until the
-// store has answered and may throw KeychainError; a missing item is never an error.
+// bundle per OAuth account, each filed under the account's UUID. Saving takes the whole account so
+// that the keyring can show whose secret an item holds. Every operation blocks until the store has
+// answered and may throw KeychainError; a missing item is never an error.
 class SecretStoring {
 public:
     virtual ~SecretStoring() = default;
 
-    virtual void savePassword(const QString& password, const QUuid& accountID) = 0;
+    virtual void savePassword(const QString& password, const IMAPAccount& account) = 0;
     virtual std::optional<QString> loadPassword(const QUuid& accountID) = 0;
     virtual void deletePassword(const QUuid& accountID) = 0;
-    virtual void saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID) = 0;
+    virtual void saveOAuthTokens(const OAuthTokenBundle& tokens, const IMAPAccount& account) = 0;
     virtual std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid& accountID) = 0;
     virtual void deleteOAuthTokens(const QUuid& accountID) = 0;
 };
@@ -85,27 +86,30 @@ namespace keychain {
 std::optional<QByteArray> readItem(const QString& service, const QString& account);
 // The item's bytes read as UTF-8 text; none when there is no such item or its bytes are not UTF-8.
 std::optional<QString> readTextItem(const QString& service, const QString& account);
-// Creates the item or replaces its secret.
-void writeItem(const QString& service, const QString& account, const QString& secret);
+// Creates the item or replaces its secret, and gives it `label`: the name under which the desktop's
+// keyring manager lists it, so that a person can tell whose secret it is. The label is never secret.
+void writeItem(const QString& service, const QString& account, const QString& secret, const QString& label);
 // Removing an item that does not exist succeeds.
 void deleteItem(const QString& service, const QString& account);
 
 }  // namespace keychain
 
 // The application's secret store on the Secret Service. Passwords are items of `service`, token
-// bundles (as JSON) items of `service` + ".oauth", both under the account UUID in upper case.
-// Passwords that an older version kept under "com.kaplo.mail.imap" are still read.
+// bundles (as JSON) items of `service` + ".oauth", both under the account UUID in upper case and
+// labelled with the account's address and IMAP server, such as "Fennowick password for
+// ann@example.com (imap.example.com)". Passwords that an older version kept under
+// "com.kaplo.mail.imap" are still read.
 class KeychainSecretStore final : public SecretStoring {
 public:
     explicit KeychainSecretStore(QString service);
 
     [[nodiscard]] const QString& service() const { return service_; }
 
-    void savePassword(const QString& password, const QUuid& accountID) override;
+    void savePassword(const QString& password, const IMAPAccount& account) override;
     std::optional<QString> loadPassword(const QUuid& accountID) override;
     // Also removes the older version's item, which a later load would otherwise bring back.
     void deletePassword(const QUuid& accountID) override;
-    void saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID) override;
+    void saveOAuthTokens(const OAuthTokenBundle& tokens, const IMAPAccount& account) override;
     std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid& accountID) override;
     void deleteOAuthTokens(const QUuid& accountID) override;
 
@@ -121,10 +125,10 @@ private:
 // A store kept in memory, for tests; it never fails.
 class InMemorySecretStore final : public SecretStoring {
 public:
-    void savePassword(const QString& password, const QUuid& accountID) override;
+    void savePassword(const QString& password, const IMAPAccount& account) override;
     std::optional<QString> loadPassword(const QUuid& accountID) override;
     void deletePassword(const QUuid& accountID) override;
-    void saveOAuthTokens(const OAuthTokenBundle& tokens, const QUuid& accountID) override;
+    void saveOAuthTokens(const OAuthTokenBundle& tokens, const IMAPAccount& account) override;
     std::optional<OAuthTokenBundle> loadOAuthTokens(const QUuid& accountID) override;
     void deleteOAuthTokens(const QUuid& accountID) override;
 
