@@ -20,7 +20,6 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 
-#include "support/ForwardingTransport.h"
 #include "support/Maildir.h"
 #include "support/RealisticMailbox.h"
 
@@ -39,6 +38,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,14 +81,65 @@ double cpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// What a client sent: its command lines, and its round trips, each a send after the server had
+// answered; commands sent together wait for the server once.
+struct WireCounts {
+    std::atomic<int> commands = 0;
+    std::atomic<int> roundTrips = 0;
+
+    void reset()
+    {
+        commands = 0;
+        roundTrips = 0;
+    }
+};
+
+// The real transport, counting into `counts`.
+class CountingTransport final : public kaplo::SocketTransport {
+public:
+    CountingTransport(std::unique_ptr<kaplo::SocketTransport> inner, std::shared_ptr<WireCounts> counts)
+        : inner_(std::move(inner))
+        , counts_(std::move(counts))
+    {
+    }
+
+    void connect(double timeoutSeconds) override { inner_->connect(timeoutSeconds); }
+    void send(const QByteArray& bytes) override
+    {
+        ++counts_->commands;
+        if (std::exchange(answered_, false))
+            ++counts_->roundTrips;
+        inner_->send(bytes);
+    }
+    QByteArray receive(qsizetype maxLength, double timeoutSeconds) override
+    {
+        QByteArray bytes = inner_->receive(maxLength, timeoutSeconds);
+        answered_ = true;
+        return bytes;
+    }
+    qsizetype receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds) override
+    {
+        const qsizetype received = inner_->receiveInto(buffer, maxLength, timeoutSeconds);
+        answered_ = true;
+        return received;
+    }
+    void upgradeToTLS(const QString& host) override { inner_->upgradeToTLS(host); }
+    void close() noexcept override { inner_->close(); }
+
+private:
+    std::unique_ptr<kaplo::SocketTransport> inner_;
+    std::shared_ptr<WireCounts> counts_;
+    bool answered_ = false;
+};
+
 // A service for the bench user over a fresh cache, or over the cache at `cachePath` when the account
-// `accountID` is stored there already; it counts the commands it sends.
+// `accountID` is stored there already; it counts what it sends.
 struct Client {
     explicit Client(const QString& cachePath = {}, const QUuid& accountID = {})
         : database(std::make_shared<kaplo::MailDatabase>(
             cachePath.isEmpty() ? folder.filePath(QStringLiteral("fennowick.sqlite")) : cachePath))
         , secrets(std::make_shared<kaplo::InMemorySecretStore>())
-        , service(database, secrets, { countingTransports(commands) })
+        , service(database, secrets, { countingTransports(wire) })
     {
         const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
         account = server.account();
@@ -98,17 +149,16 @@ struct Client {
         service.addOrUpdateAccount(account, server.password);
     }
 
-    static kaplo::SocketTransportFactory countingTransports(std::shared_ptr<std::atomic<int>> commands)
+    static kaplo::SocketTransportFactory countingTransports(std::shared_ptr<WireCounts> counts)
     {
-        return [commands](const QString& host, quint16 port, kaplo::IMAPSecurityMode security) {
-            return std::make_unique<kaplo::test::ForwardingTransport>(
-                kaplo::socketTransportFactory()(host, port, security),
-                [commands](const QByteArray&) { ++*commands; });
+        return [counts](const QString& host, quint16 port, kaplo::IMAPSecurityMode security) {
+            return std::make_unique<CountingTransport>(
+                kaplo::socketTransportFactory()(host, port, security), counts);
         };
     }
 
     QTemporaryDir folder;
-    std::shared_ptr<std::atomic<int>> commands = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<WireCounts> wire = std::make_shared<WireCounts>();
     std::shared_ptr<kaplo::MailDatabase> database;
     std::shared_ptr<kaplo::InMemorySecretStore> secrets;
     kaplo::IMAPSyncService service;
@@ -225,51 +275,62 @@ const SyncedCache& syncedCache()
 }
 
 // A second sync of the folder with nothing changed on the server; range(0) is the window. "commands"
-// counts what a re-sync sends, the sign-in and the goodbye included: each is one round trip.
+// counts what a re-sync sends, the sign-in and the goodbye included, "round trips" how often it waited
+// for the server after the greeting (the TCP connect and the greeting come on top).
 void BM_ResyncWithoutChanges(benchmark::State& state)
 {
     prepareServer();
     Client client;
     (void)client.service.syncFolders(client.account);
     (void)client.service.syncFolder(client.account, kFolder, kMessageCount);
-    *client.commands = 0;
+    client.wire->reset();
     for (auto _ : state) {
         const kaplo::FolderSyncResult result
             = client.service.syncFolder(client.account, kFolder, state.range(0));
         if (result.addedCount != 0)
             throw std::runtime_error("the re-sync found new mail");
     }
-    state.counters["commands"] = double(*client.commands) / double(state.iterations());
+    state.counters["commands"] = double(client.wire->commands) / double(state.iterations());
+    state.counters["round trips"] = double(client.wire->roundTrips) / double(state.iterations());
 }
 
 // The same re-sync as the first of a new process: this program run again on a copy of a synced cache,
 // which opens it and syncs the folder once (resyncInNewProcess() below); the time is that of the sync
-// alone, the cache's opening is shown beside it.
+// alone, the cache's opening and the whole run of the process, from its start to its exit, are shown
+// beside it.
 void BM_ResyncWithoutChangesInNewProcess(benchmark::State& state)
 {
     prepareServer();
     const SyncedCache& cache = syncedCache();
     double openMilliseconds = 0;
+    double processMilliseconds = 0;
+    double roundTrips = 0;
     for (auto _ : state) {
         QTemporaryDir copy;
         const QString path = copy.filePath(QStringLiteral("fennowick.sqlite"));
         QFile::copy(cache.path, path);
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer processTimer;
+        processTimer.start();
         process.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--resync-once"), path, cache.accountID.toString(QUuid::WithoutBraces),
                 QString::number(state.range(0)) });
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             throw std::runtime_error("the re-sync in a new process failed");
+        processMilliseconds += double(processTimer.nsecsElapsed()) / 1e6;
         const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
         openMilliseconds += figures.value(0).toDouble();
+        roundTrips += figures.value(2).toDouble();
         state.SetIterationTime(figures.value(1).toDouble() / 1000);
     }
     state.counters["open ms"] = openMilliseconds / double(state.iterations());
+    state.counters["process ms"] = processMilliseconds / double(state.iterations());
+    state.counters["round trips"] = roundTrips / double(state.iterations());
 }
 
 // In the process that BM_ResyncWithoutChangesInNewProcess starts: opens the cache, syncs the folder
-// once and writes how long each took, in milliseconds.
+// once and writes how long each took, in milliseconds, and the sync's round trips.
 int resyncInNewProcess(const QString& cachePath, const QUuid& accountID, qsizetype window)
 {
     QElapsedTimer timer;
@@ -279,7 +340,8 @@ int resyncInNewProcess(const QString& cachePath, const QUuid& accountID, qsizety
     timer.restart();
     const kaplo::FolderSyncResult result = client.service.syncFolder(client.account, kFolder, window);
     const qint64 syncNanoseconds = timer.nsecsElapsed();
-    std::printf("%.3f %.3f\n", double(openNanoseconds) / 1e6, double(syncNanoseconds) / 1e6);
+    std::printf("%.3f %.3f %d\n", double(openNanoseconds) / 1e6, double(syncNanoseconds) / 1e6,
+        int(client.wire->roundTrips));
     return result.addedCount == 0 ? 0 : 1;
 }
 

@@ -11,6 +11,8 @@
 
 #include "Storage/MailDatabase.h"
 
+#include "support/RealisticMailbox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -279,6 +281,46 @@ inline void fillCache(MailDatabase& database, MailGenerator& generator, quint32 
             batch.clear();
         }
     }
+}
+
+// A whole message as a mail server holds it: one of the realistic shapes of test::realisticMessage(),
+// and, where that is smaller than the message's size, an attachment of incompressible bytes (as PDFs
+// and pictures are) that brings it to that size. Sizes spread log-uniformly from 2 to 200 KB, as in
+// a real mailbox: half the messages under 20 KB, one in seven over 100 KB.
+inline QByteArray realShapedMessage(int index)
+{
+    std::mt19937 random(static_cast<std::mt19937::result_type>(index));
+    const double share = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    const auto size = static_cast<qsizetype>(2048.0 * std::pow(100.0, share));
+    const QByteArray shaped = test::realisticMessage(index);
+    const qsizetype headerEnd = shaped.indexOf("\r\n\r\n");
+    constexpr qsizetype wrapping = 600;
+    if (size <= shaped.size() + wrapping || headerEnd < 0)
+        return shaped;
+    // The shape's own Content-Type and Content-Transfer-Encoding go with its content into the first part.
+    QByteArray header;
+    QByteArray partHeader;
+    for (const QByteArray& line : shaped.left(headerEnd + 2).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QByteArray field = line.toLower();
+        (field.startsWith("content-type:") || field.startsWith("content-transfer-encoding:") ? partHeader
+                                                                                             : header)
+            += line + '\n';
+    }
+    QByteArray attachment((size - shaped.size() - wrapping) * 3 / 4, Qt::Uninitialized);
+    for (char& byte : attachment)
+        byte = static_cast<char>(random());
+    const QByteArray encoded = attachment.toBase64();
+    QByteArray lines;
+    for (qsizetype start = 0; start < encoded.size(); start += 76)
+        lines += encoded.mid(start, 76) + "\r\n";
+    const QByteArray boundary = "part-" + QByteArray::number(index);
+    return header + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n--" + boundary
+        + "\r\n" + partHeader + "\r\n" + shaped.mid(headerEnd + 4) + "\r\n--" + boundary
+        + "\r\nContent-Type: application/pdf; name=\"scan-" + QByteArray::number(index)
+        + ".pdf\"\r\nContent-Disposition: attachment; filename=\"scan-" + QByteArray::number(index)
+        + ".pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + lines + "--" + boundary + "--\r\n";
 }
 
 // Built once per size, kept on disk under a name that holds the size, and shared by every benchmark

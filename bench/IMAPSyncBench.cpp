@@ -1,8 +1,9 @@
 // How fast a folder sync reads a large folder: UID SEARCH ALL, then summaries in batches of 35, newest
-// first, over 10,000 messages on the local Dovecot. Beside it, a bare socket client sends the same
-// command lines and only reads the responses up to each tagged completion: the floor that the server
-// and the loopback set. The goal is at least 0.95 of the bare client's rate at no more than twice its
-// CPU time. Run the two interleaved, for example:
+// first, two batches in flight, over 10,000 messages of 2 to 200 KB shaped like real mail (the usual
+// shapes, many with an attachment: realShapedMessage() of GeneratedMailbox.h) on the local Dovecot.
+// Beside it, a bare socket client sends the same command lines, as many at once, and only reads the
+// responses up to each tagged completion: the floor that the server and the loopback set. The goal is
+// at least 0.95 of the bare client's rate. Run the two interleaved, for example:
 //   IMAPSyncBench --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 //
 // The Dovecot comes from the environment (FENNOWICK_IMAP_* as written by tests/support/servers/
@@ -10,6 +11,7 @@
 // The messages are written straight into a Maildir folder of their own, once.
 
 #include "BenchMain.h"
+#include "GeneratedMailbox.h"
 #include "LocalDovecot.h"
 
 #include "IMAP/IMAPConnection.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int kMessageCount = 10000;
 constexpr int kBatchSize = 35;
-const QString kFolder = QStringLiteral("Bench-10000");
+const QString kFolder = QStringLiteral("Bench-Real-10000");
 const QString kSummaryItems = QStringLiteral(
     "(UID FLAGS INTERNALDATE RFC822.SIZE BODYSTRUCTURE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE "
     "MESSAGE-ID IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)");
@@ -36,7 +38,8 @@ void seed(const kaplo::bench::LocalDovecot& server)
     if (QDir(maildir.path() + QStringLiteral("/cur")).count() >= kMessageCount + 2)
         return;
     for (int index = 1; index <= kMessageCount; ++index)
-        maildir.addSeen(kaplo::test::testMessage(index), index % 3 == 0 ? QStringLiteral("S") : QString());
+        maildir.addSeen(
+            kaplo::bench::realShapedMessage(index), index % 3 == 0 ? QStringLiteral("S") : QString());
 }
 
 // Dovecot indexes a new folder and caches the fetched fields at their first request: both clients are
@@ -81,12 +84,11 @@ void BM_SearchAndFetchSummaries(benchmark::State& state)
     (void)connection.selectFolder(kFolder, true);
     qsizetype fetched = 0;
     for (auto _ : state) {
-        const QList<quint32> uids = connection.searchAllUIDs();
-        for (const QList<quint32>& batch : batchesOf(uids)) {
-            const QList<kaplo::IMAPFetchedMessage> messages = connection.fetchSummaries(batch);
-            fetched += messages.size();
-            benchmark::DoNotOptimize(messages.data());
-        }
+        connection.fetchSummarySlices(
+            batchesOf(connection.searchAllUIDs()), [&](QList<kaplo::IMAPFetchedMessage>&& messages) {
+                fetched += messages.size();
+                benchmark::DoNotOptimize(messages.data());
+            });
     }
     connection.disconnect();
     if (fetched != qsizetype(state.iterations()) * kMessageCount)
@@ -109,10 +111,17 @@ void BM_BareSocketSameCommands(benchmark::State& state)
         fetchCommands.append("UID FETCH " + QByteArray::number(batch.last()) + ':'
             + QByteArray::number(batch.first()) + ' ' + kSummaryItems.toUtf8());
     qsizetype bytes = 0;
+    // Two FETCH commands in flight, as the sync keeps them.
     for (auto _ : state) {
         bytes += client.run("UID SEARCH ALL");
-        for (const QByteArray& command : fetchCommands)
-            bytes += client.run(command);
+        QByteArray previous;
+        for (const QByteArray& command : fetchCommands) {
+            const QByteArray tag = client.send(command);
+            if (!previous.isEmpty())
+                bytes += client.awaitCompletion(previous);
+            previous = tag;
+        }
+        bytes += client.awaitCompletion(previous);
     }
     client.run("LOGOUT");
     state.SetItemsProcessed(qsizetype(state.iterations()) * kMessageCount);

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace kaplo::bench {
 
@@ -49,35 +50,50 @@ public:
     ~BareClient() { ::close(socket_); }
 
     // Sends the command and returns how many response bytes came before and with its completion.
-    qsizetype run(const QByteArray& command)
+    qsizetype run(const QByteArray& command) { return awaitCompletion(send(command)); }
+
+    // Sends the command without waiting and returns its tag, for awaitCompletion().
+    QByteArray send(const QByteArray& command)
     {
-        const QByteArray tag = 'B' + QByteArray::number(++tagCounter_);
+        QByteArray tag = 'B' + QByteArray::number(++tagCounter_);
         const QByteArray line = tag + ' ' + command + "\r\n";
         if (::send(socket_, line.constData(), line.size(), 0) != line.size())
             throw std::runtime_error("bare client: send failed");
-        return readUntil("\r\n" + tag + ' ', "\r\n");
+        return tag;
     }
+
+    // Reads up to the completion tagged `tag`, the responses of commands sent before it included, and
+    // returns how many bytes that was.
+    qsizetype awaitCompletion(const QByteArray& tag) { return readUntil("\r\n" + tag + ' ', "\r\n"); }
 
 private:
     // Reads until `marker` and the end of its line have arrived; `tail` stands for what came before.
-    qsizetype readUntil(const QByteArray& marker, QByteArray tail)
+    // What came after that line (the next command's responses, when commands are in flight together) is
+    // kept for the next call. Returns the bytes taken up to that line end.
+    qsizetype readUntil(const QByteArray& marker, const QByteArray& tail)
     {
-        qsizetype total = 0;
+        const QByteArray carried = std::exchange(unread_, {});
+        QByteArray window = tail + carried;
+        qsizetype total = carried.size();
         for (;;) {
+            const qsizetype found = window.indexOf(marker);
+            const qsizetype lineEnd = found < 0 ? -1 : window.indexOf("\r\n", found + marker.size());
+            if (lineEnd >= 0) {
+                unread_ = window.mid(lineEnd + 2);
+                return total - unread_.size();
+            }
+            window = window.right(marker.size() + 256);
             const ssize_t received = ::recv(socket_, buffer_, sizeof buffer_, 0);
             if (received <= 0)
                 throw std::runtime_error("bare client: connection lost");
             total += received;
-            tail += QByteArray::fromRawData(buffer_, received);
-            const qsizetype found = tail.indexOf(marker);
-            if (found >= 0 && tail.indexOf("\r\n", found + marker.size()) >= 0)
-                return total;
-            tail = tail.right(marker.size() + 256);
+            window += QByteArray::fromRawData(buffer_, received);
         }
     }
 
     int socket_ = -1;
     int tagCounter_ = 0;
+    QByteArray unread_;
     char buffer_[65536];
 };
 

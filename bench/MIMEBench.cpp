@@ -3,7 +3,11 @@
 //   Large/*    one message of 1, 10 or 50 MB with base64 attachments (cost must grow linearly);
 //   Typical/*  1,000 text-and-HTML messages of 5 to 50 KB;
 //   Prefix/*   the header block and first 1,200 body bytes of those messages, what sync parses most.
-// After the runs it prints ours-to-GMime time ratios.
+// After the runs it prints the ratio of our median time to GMime's, over the repetitions; run them
+// interleaved, for example:
+//   MIMEBench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+
+#include "Timing.h"
 
 #include "MIME/MIMEEngine.h"
 #include "Models/CorrespondenceAnalyzer.h"
@@ -388,7 +392,7 @@ void runAnalyzer(benchmark::State& state)
         = benchmark::Counter(double(state.iterations() * inputs.size()), benchmark::Counter::kIsRate);
 }
 
-// Remembers each run's time per iteration so that ours can be set against GMime's at the end.
+// Remembers each repetition's time per iteration so that our median can be set against GMime's at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -399,7 +403,7 @@ public:
                 if (const auto suffix = name.find("/real_time"); suffix != std::string::npos) {
                     name.erase(suffix);
                 }
-                seconds_[name] = run.real_accumulated_time / double(run.iterations);
+                seconds_[name].push_back(run.real_accumulated_time / double(run.iterations));
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -407,8 +411,8 @@ public:
 
     void printRatios() const
     {
-        std::printf(
-            "\nours / GMime, time per iteration (at most 1.0 for Prefix, 1.5 for Typical and Large):\n");
+        std::printf("\nours / GMime, median time per iteration (at most 1.0 for Prefix, 1.5 for Typical and "
+                    "Large):\n");
         for (const auto& [name, seconds] : seconds_) {
             const auto mark = name.find("/Fennowick");
             if (mark == std::string::npos) {
@@ -417,8 +421,9 @@ public:
             const std::string other = name.substr(0, mark) + "/GMime" + name.substr(mark + 10);
             const auto gmime = seconds_.find(other);
             if (gmime != seconds_.end()) {
-                std::printf("  %-28s %.2f\n", name.substr(0, mark).append(name.substr(mark + 10)).c_str(),
-                    seconds / gmime->second);
+                std::printf("  %-28s %.2f  (%zu runs each)\n",
+                    name.substr(0, mark).append(name.substr(mark + 10)).c_str(),
+                    kaplo::bench::median(seconds) / kaplo::bench::median(gmime->second), seconds.size());
             }
         }
         std::printf("\nLarge messages, milliseconds per MB (flat when cost grows linearly):\n");
@@ -427,15 +432,15 @@ public:
                 const auto run
                     = seconds_.find("Large/" + std::string(parser) + "/" + std::to_string(megabytes) + "MB");
                 if (run != seconds_.end()) {
-                    std::printf(
-                        "  %-10s %2d MB  %.2f ms/MB\n", parser, megabytes, run->second * 1000.0 / megabytes);
+                    std::printf("  %-10s %2d MB  %.2f ms/MB\n", parser, megabytes,
+                        kaplo::bench::median(run->second) * 1000.0 / megabytes);
                 }
             }
         }
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, std::vector<double>> seconds_;
 };
 
 void registerParser(const char* name, Parser parse, Parser prepare)

@@ -141,6 +141,55 @@ TEST(IMAPFolderCommandsTest, SelectAndExamineReadTheFolderNumbers)
     }
 }
 
+// Given what the client knew, a server with QRESYNC reports in its answer to EXAMINE what changed since,
+// the ENABLE those parameters need sent in the same write; a server that announces QRESYNC but will not
+// enable it gets a second EXAMINE with CONDSTORE; without QRESYNC the known state changes nothing.
+TEST(IMAPFolderCommandsTest, ExamineWithAKnownStateAsksWhatChangedSince)
+{
+    const kaplo::IMAPKnownFolderState known { 777, 9000 };
+    {
+        SCOPED_TRACE("QRESYNC");
+        Session run(signedIn("CONDSTORE QRESYNC",
+            { "C: A0002 ENABLE QRESYNC", "C: A0003 EXAMINE \"INBOX\" (QRESYNC (777 9000))",
+                "S: * ENABLED QRESYNC", "S: A0002 OK Enabled", "S: * 12 EXISTS",
+                "S: * OK [UIDVALIDITY 777] ok", "S: * OK [HIGHESTMODSEQ 9012] ok",
+                "S: * VANISHED (EARLIER) 3:5,9", "S: * 11 FETCH (UID 40 FLAGS (\\Seen) MODSEQ (9011))",
+                "S: * 12 FETCH (UID 41 FLAGS () MODSEQ (9012))", "S: A0003 OK [READ-ONLY] done",
+                "C: A0004 EXAMINE \"Sent\" (QRESYNC (777 9000))", "S: * OK [UIDVALIDITY 778] new",
+                "S: * OK [HIGHESTMODSEQ 5] ok", "S: A0004 OK done" }));
+        const kaplo::IMAPFolderSelection selection
+            = run.connection.selectFolder(QStringLiteral("INBOX"), true, known);
+        EXPECT_TRUE(selection.resynchronized);
+        EXPECT_EQ(selection.highestModSeq, 9012);
+        EXPECT_EQ(selection.vanished, QList<kaplo::IMAPUIDRange>({ { 3, 5 }, { 9, 9 } }));
+        EXPECT_EQ(
+            selection.changedFlags, (QHash<quint32, QList<QString>> { { 40, { "\\Seen" } }, { 41, {} } }));
+        EXPECT_FALSE(run.connection.selectFolder(QStringLiteral("Sent"), true, known).resynchronized)
+            << "a new validity: the parameters were ignored, and ENABLE is not sent twice";
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("QRESYNC announced, ENABLE refused");
+        Session run(signedIn("CONDSTORE QRESYNC",
+            { "C: A0002 ENABLE QRESYNC", "C: A0003 EXAMINE \"INBOX\" (QRESYNC (777 9000))",
+                "S: A0002 NO Not now", "S: A0003 BAD QRESYNC not enabled",
+                "C: A0004 EXAMINE \"INBOX\" (CONDSTORE)", "S: * OK [UIDVALIDITY 777] ok",
+                "S: * OK [HIGHESTMODSEQ 9012] ok", "S: A0004 OK done" }));
+        const kaplo::IMAPFolderSelection selection
+            = run.connection.selectFolder(QStringLiteral("INBOX"), true, known);
+        EXPECT_FALSE(selection.resynchronized);
+        EXPECT_EQ(selection.highestModSeq, 9012);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+    {
+        SCOPED_TRACE("CONDSTORE alone");
+        Session run(signedIn("CONDSTORE",
+            { "C: A0002 EXAMINE \"INBOX\" (CONDSTORE)", "S: * OK [HIGHESTMODSEQ 9012] ok", "S: A0002 OK" }));
+        EXPECT_FALSE(run.connection.selectFolder(QStringLiteral("INBOX"), true, known).resynchronized);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
 TEST(IMAPFolderCommandsTest, MailboxNamesAreQuotedAndSentAsListed)
 {
     Session run(signedIn("",

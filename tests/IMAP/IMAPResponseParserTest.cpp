@@ -459,6 +459,26 @@ TEST(IMAPResponseParserTest, CountsCapabilitiesSearchesAndIdleEvents)
 
     const struct {
         QByteArray line;
+        std::optional<IMAPVanishedResponse> vanished;
+    } vanishedRows[] = {
+        { "* VANISHED (EARLIER) 41,43:116,4294967295",
+            IMAPVanishedResponse { true, { { 41, 41 }, { 43, 116 }, { 4294967295u, 4294967295u } } } },
+        { "* vanished 9:7", IMAPVanishedResponse { false, { { 7, 9 } } } },
+        { "* VANISHED (EARLIER) 4294967296", std::nullopt },
+        { "* VANISHED (EARLIER) 3:*", std::nullopt },
+        { "* VANISHED 0:4", std::nullopt },
+        { "* VANISHED 1:2:3", std::nullopt },
+        { "* VANISHED 1,,2", std::nullopt },
+        { "* VANISHED (EARLIER)", std::nullopt },
+        { "* 3 EXPUNGE", std::nullopt },
+    };
+    for (const auto& row : vanishedRows) {
+        SCOPED_TRACE(row.line.toStdString());
+        EXPECT_EQ(IMAPResponseParser::parseVanishedLine(tokensOf(row.line)), row.vanished);
+    }
+
+    const struct {
+        QByteArray line;
         std::optional<IMAPIdleEvent> event;
     } idleRows[] = {
         { "* 24 EXISTS", IMAPIdleEvent { Kind::exists, 24 } },

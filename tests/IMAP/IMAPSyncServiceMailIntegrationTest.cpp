@@ -328,9 +328,10 @@ QList<QByteArray> folderCommands(QList<QByteArray> commands)
     return commands;
 }
 
-// With CONDSTORE and QRESYNC a re-sync of an unchanged folder costs its EXAMINE alone and flags are asked
-// for by what changed; without them every re-sync searches and reads the window's flags. Either way the
-// next sync sees what another client did, and undoes a change of ours that never reached the server.
+// With CONDSTORE and QRESYNC a re-sync of an unchanged folder costs its EXAMINE alone (sent with the
+// ENABLE its parameters need), and the EXAMINE reports what changed; without them every re-sync searches
+// and reads the window's flags. Either way the next sync sees a flag changed, a message expunged and one
+// delivered by another client, and undoes a change of ours that never reached the server.
 TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);
@@ -358,8 +359,10 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
         EXPECT_EQ(client.dataVersion(), version);
         const QList<QByteArray> unchanged = folderCommands(client.wire.takeCommands());
         if (server.numbersChanges) {
-            EXPECT_EQ(
-                unchanged, QList<QByteArray>({ "EXAMINE " + imapQuoted(folder).toUtf8() + " (CONDSTORE)" }));
+            ASSERT_EQ(unchanged.size(), 2) << unchanged.join(" | ").toStdString();
+            EXPECT_EQ(unchanged[0], "ENABLE QRESYNC");
+            EXPECT_TRUE(unchanged[1].startsWith("EXAMINE " + imapQuoted(folder).toUtf8() + " (QRESYNC ("))
+                << unchanged[1].toStdString();
         } else {
             EXPECT_TRUE(unchanged.contains("UID SEARCH ALL"));
             EXPECT_TRUE(unchanged.contains("UID FETCH " + QByteArray::number(uid[1]) + ':'
@@ -378,11 +381,13 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
         EXPECT_EQ(changed.totalServerCount, 10);
         EXPECT_TRUE(client.cached(folder, uid[4])->isFlagged);
         EXPECT_FALSE(client.cached(folder, uid[2]));
+        // With QRESYNC the EXAMINE itself names the expunged message, the changed flags and the new
+        // message: nothing reads the whole folder or its flags.
         const QList<QByteArray> commands = client.wire.takeCommands();
         const auto flagFetch = std::find_if(commands.cbegin(), commands.cend(),
             [](const QByteArray& command) { return command.contains("(UID FLAGS)"); });
-        ASSERT_NE(flagFetch, commands.cend());
-        EXPECT_EQ(flagFetch->contains("(CHANGEDSINCE "), server.numbersChanges) << flagFetch->toStdString();
+        EXPECT_EQ(flagFetch != commands.cend(), !server.numbersChanges);
+        EXPECT_EQ(commands.contains("UID SEARCH ALL"), !server.numbersChanges);
 
         // Marked read here while the server refuses us: the server's unread mark comes back.
         client.secrets->savePassword(QStringLiteral("wrong"), client.account);

@@ -41,6 +41,17 @@ bool isTaggedCompletion(const QList<IMAPToken>& response)
     return condition && condition->tag.startsWith(u'A') && condition->isCompletionState();
 }
 
+// "* ENABLED QRESYNC": the server now takes QRESYNC parameters and reports expunges as VANISHED.
+bool enablesQRESYNC(const QList<IMAPToken>& response)
+{
+    const auto upper
+        = [](const IMAPToken& token) { return token.stringValue().value_or(QString()).toUpper(); };
+    return response.size() >= 3 && response.first().bytes() == "*"
+        && upper(response[1]) == QLatin1String("ENABLED")
+        && std::any_of(response.cbegin() + 2, response.cend(),
+            [&](const IMAPToken& name) { return upper(name) == QLatin1String("QRESYNC"); });
+}
+
 // 7, 3, 4, 5, 12, 10, 11, 3, 20 gives "3:5,7,10:12,20".
 QString compressUIDSet(QList<quint32> uids)
 {
@@ -101,19 +112,59 @@ IMAPFolderStatus IMAPConnection::fetchFolderStatus(const QString& imapName)
     return {};
 }
 
-IMAPFolderSelection IMAPConnection::selectFolder(const QString& mailbox, bool readOnly)
+IMAPFolderSelection IMAPConnection::selectFolder(
+    const QString& mailbox, bool readOnly, std::optional<IMAPKnownFolderState> known)
 {
     const QString condStore = supportsModSequences() ? QStringLiteral(" (CONDSTORE)") : QString();
-    const QList<QList<IMAPToken>> responses = sendRawCommand(
-        (readOnly ? QStringLiteral("EXAMINE ") : QStringLiteral("SELECT ")) + imapQuoted(mailbox) + condStore,
-        kFolderCommandTimeoutSeconds);
-    IMAPFolderSelection selection { mailbox, 0, 0, 0, 0, readOnly, 0 };
+    if (!known || known->uidValidity == 0 || known->highestModSeq <= 0
+        || !supportsCapability(QStringLiteral("QRESYNC")))
+        return sendSelect(mailbox, readOnly, condStore);
+    // Its completion arrives among the SELECT's responses, which is where the parameters need it.
+    if (!qresyncEnabled_)
+        (void)sendCommand(QStringLiteral("ENABLE QRESYNC"));
+    const QString parameters
+        = QStringLiteral(" (QRESYNC (%1 %2))").arg(known->uidValidity).arg(known->highestModSeq);
+    try {
+        IMAPFolderSelection selection = sendSelect(mailbox, readOnly, parameters);
+        // Under a new validity the server ignores the parameters (RFC 7162, section 3.2.5).
+        selection.resynchronized
+            = selection.uidValidity == known->uidValidity && selection.highestModSeq != 0;
+        return selection;
+    } catch (const IMAPError& error) {
+        // A server that announces QRESYNC but would not enable it refuses the parameters as well.
+        if (error.code() != IMAPError::Code::commandFailed || qresyncEnabled_)
+            throw;
+        return sendSelect(mailbox, readOnly, condStore);
+    }
+}
+
+IMAPFolderSelection IMAPConnection::sendSelect(
+    const QString& mailbox, bool readOnly, const QString& parameters)
+{
+    const QList<QList<IMAPToken>> responses
+        = sendRawCommand((readOnly ? QStringLiteral("EXAMINE ") : QStringLiteral("SELECT "))
+                + imapQuoted(mailbox) + parameters,
+            kFolderCommandTimeoutSeconds);
+    IMAPFolderSelection selection;
+    selection.mailbox = mailbox;
+    selection.readOnly = readOnly;
     for (const QList<IMAPToken>& response : responses) {
         if (const auto counted = IMAPResponseParser::parseNumberedResponse(response)) {
             if (counted->keyword == QLatin1String("EXISTS"))
                 selection.exists = counted->number;
             else if (counted->keyword == QLatin1String("RECENT"))
                 selection.recent = counted->number;
+            else if (counted->keyword == QLatin1String("FETCH"))
+                if (auto changed = IMAPResponseParser::parseFetchLine(response))
+                    selection.changedFlags.insert(changed->uid, std::move(changed->flags));
+            continue;
+        }
+        if (const auto vanished = IMAPResponseParser::parseVanishedLine(response)) {
+            selection.vanished.append(vanished->uids);
+            continue;
+        }
+        if (enablesQRESYNC(response)) {
+            qresyncEnabled_ = true;
             continue;
         }
         const std::optional<IMAPConditionResponse> condition

@@ -32,6 +32,19 @@ struct IMAPFolderSelection {
     // The folder's [HIGHESTMODSEQ] on a server with CONDSTORE: it grows with every change of the folder's
     // messages or flags. 0 without CONDSTORE, or for a folder that keeps no such numbers ([NOMODSEQ]).
     qint64 highestModSeq = 0;
+    // Set when the server answered the QRESYNC parameters of selectFolder(): it then reported every change
+    // since the known state in the responses to the SELECT itself, and nothing else changed.
+    bool resynchronized = false;
+    // With `resynchronized`: the UIDs expunged since (VANISHED (EARLIER)), which may name UIDs this client
+    // never saw, and the flags of every message changed or added since, by UID.
+    QList<IMAPUIDRange> vanished;
+    QHash<quint32, QList<QString>> changedFlags;
+};
+
+// What a client knew of a folder after its last complete sync, for a SELECT that asks what changed since.
+struct IMAPKnownFolderState {
+    quint32 uidValidity = 0;
+    qint64 highestModSeq = 0;
 };
 
 // A folder's counters from STATUS; a counter the server left out is 0.
@@ -108,8 +121,11 @@ public:
     [[nodiscard]] QList<MailboxFolder> listFolders(const QUuid& accountID);
     [[nodiscard]] IMAPFolderStatus fetchFolderStatus(const QString& imapName);
     // SELECT, or EXAMINE when read-only; the folder then is the one the message commands act on. On a
-    // server with CONDSTORE, with its CONDSTORE parameter, which brings the folder's HIGHESTMODSEQ.
-    IMAPFolderSelection selectFolder(const QString& mailbox, bool readOnly);
+    // server with CONDSTORE, with its CONDSTORE parameter, which brings the folder's HIGHESTMODSEQ. Given
+    // the `known` state, on a server with QRESYNC, with QRESYNC parameters instead (after ENABLE QRESYNC,
+    // sent in the same write): the server then lists what changed since in its answer.
+    IMAPFolderSelection selectFolder(
+        const QString& mailbox, bool readOnly, std::optional<IMAPKnownFolderState> known = std::nullopt);
     // CONDSTORE (RFC 7162): the server numbers every change of a folder, so that a client can ask for
     // the changes since the last number it saw.
     [[nodiscard]] bool supportsModSequences() const;
@@ -208,6 +224,9 @@ private:
 
     // Folder and message commands.
     IMAPRemovalOutcome expungeMarkedMessage(quint32 uid);
+    // SELECT or EXAMINE with `parameters` (empty, or with their leading space).
+    IMAPFolderSelection sendSelect(const QString& mailbox, bool readOnly, const QString& parameters);
+    bool qresyncEnabled_ = false;
     [[nodiscard]] QList<quint32> searchUIDs(const QString& criteria);
     [[nodiscard]] QList<IMAPFetchedMessage> fetchMessages(const QString& uidSet, const QString& items);
     std::optional<IMAPResponseFrame> readNextFrameUnlessStopped(

@@ -1072,6 +1072,33 @@ std::optional<QList<quint32>> IMAPResponseParser::parseSearchLine(const QList<IM
     return numbers;
 }
 
+std::optional<IMAPVanishedResponse> IMAPResponseParser::parseVanishedLine(const QList<IMAPToken>& tokens)
+{
+    if (!startsResponse(tokens, 3) || upperText(tokens[1]) != QLatin1String("VANISHED"))
+        return std::nullopt;
+    IMAPVanishedResponse vanished;
+    qsizetype setIndex = 2;
+    if (tokens[2].kind() == IMAPToken::Kind::list) {
+        const QList<IMAPToken>& modifiers = tokens[2].items();
+        vanished.earlier = std::any_of(modifiers.cbegin(), modifiers.cend(),
+            [](const IMAPToken& modifier) { return upperText(modifier) == QLatin1String("EARLIER"); });
+        ++setIndex;
+    }
+    if (tokens.size() != setIndex + 1 || tokens[setIndex].kind() != IMAPToken::Kind::atom)
+        return std::nullopt;
+    for (const QByteArray& piece : tokens[setIndex].bytes().toByteArray().split(',')) {
+        const QList<QByteArray> bounds = piece.split(':');
+        bool firstValid = false;
+        bool lastValid = false;
+        const uint first = bounds.first().toUInt(&firstValid);
+        const uint last = bounds.last().toUInt(&lastValid);
+        if (bounds.size() > 2 || !firstValid || !lastValid || first == 0 || last == 0)
+            return std::nullopt;
+        vanished.uids.append({ std::min(first, last), std::max(first, last) });
+    }
+    return vanished;
+}
+
 std::optional<IMAPIdleEvent> IMAPResponseParser::parseIdleEvent(const QList<IMAPToken>& tokens)
 {
     if (const std::optional<IMAPNumberedResponse> numbered = parseNumberedResponse(tokens)) {

@@ -260,6 +260,24 @@ struct IMAPNumberedResponse {
     bool operator==(const IMAPNumberedResponse&) const = default;
 };
 
+// UIDs from first to last, both included: one piece of a UID set such as "3:5,7".
+struct IMAPUIDRange {
+    quint32 first = 0;
+    quint32 last = 0;
+
+    bool operator==(const IMAPUIDRange&) const = default;
+};
+
+// "* VANISHED (EARLIER) 3:5,7" (QRESYNC, RFC 7162): UIDs expunged, as ranges, since a range may span
+// more UIDs than the folder ever held. EARLIER marks expunges that happened before the command, as a
+// SELECT with QRESYNC parameters reports them.
+struct IMAPVanishedResponse {
+    bool earlier = false;
+    QList<IMAPUIDRange> uids;
+
+    bool operator==(const IMAPVanishedResponse&) const = default;
+};
+
 // What one response received during IDLE means.
 struct IMAPIdleEvent {
     enum class Kind {
@@ -295,6 +313,9 @@ namespace IMAPResponseParser {
 
 // * SEARCH n n ...: the numbers in the order sent (those that are not UIDs are left out).
 [[nodiscard]] std::optional<QList<quint32>> parseSearchLine(const QList<IMAPToken>& tokens);
+
+// * VANISHED [(EARLIER)] uid-set; none when any piece of the set is not a UID or a range of UIDs.
+[[nodiscard]] std::optional<IMAPVanishedResponse> parseVanishedLine(const QList<IMAPToken>& tokens);
 
 // What a response received during IDLE says: a new count, an expunge, a changed message or a goodbye.
 [[nodiscard]] std::optional<IMAPIdleEvent> parseIdleEvent(const QList<IMAPToken>& tokens);

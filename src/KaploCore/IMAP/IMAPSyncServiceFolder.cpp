@@ -78,6 +78,87 @@ std::optional<qint64> flagsChangedSince(
     return storedModSeq;
 }
 
+// What a sync does to the cache's copy of a folder.
+struct FolderChanges {
+    // Cached UIDs that the server no longer has.
+    QList<quint32> vanished;
+    // UIDs of the window to fetch summaries of, newest first.
+    QList<quint32> newUIDs;
+    // Cached UIDs of the window whose flags are to be read, unless the server reported them already.
+    QList<quint32> knownUIDs;
+    std::optional<QHash<quint32, QList<QString>>> reportedFlags;
+    qint64 totalServerCount = 0;
+};
+
+// The changes found by reading every UID of the folder: what a server without QRESYNC allows.
+// A local copy (a sent message whose APPEND failed or was not asked for) was never on the server: it
+// stays until the server's own copy is cached.
+FolderChanges changesFoundBySearch(
+    IMAPConnection& connection, const QHash<quint32, QList<QString>>& cachedFlags, qsizetype windowSize)
+{
+    const QList<quint32> serverUIDs = connection.searchAllUIDs();
+    const QSet<quint32> onServer(serverUIDs.cbegin(), serverUIDs.cend());
+    FolderChanges changes;
+    for (auto entry = cachedFlags.cbegin(); entry != cachedFlags.cend(); ++entry) {
+        if (!onServer.contains(entry.key()) && !isLocalUID(entry.key()))
+            changes.vanished.append(entry.key());
+    }
+    const qsizetype windowStart = std::max<qsizetype>(0, serverUIDs.size() - windowSize);
+    for (qsizetype index = serverUIDs.size() - 1; index >= windowStart; --index) {
+        const quint32 uid = serverUIDs[index];
+        (cachedFlags.contains(uid) ? changes.knownUIDs : changes.newUIDs).append(uid);
+    }
+    changes.totalServerCount = serverUIDs.size();
+    return changes;
+}
+
+// Sorted by their first UID, overlapping and adjacent ranges joined.
+QList<IMAPUIDRange> joinedRanges(QList<IMAPUIDRange> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(),
+        [](const IMAPUIDRange& left, const IMAPUIDRange& right) { return left.first < right.first; });
+    QList<IMAPUIDRange> joined;
+    for (const IMAPUIDRange& range : ranges) {
+        if (!joined.isEmpty() && quint64(range.first) <= quint64(joined.last().last) + 1)
+            joined.last().last = std::max(joined.last().last, range.last);
+        else
+            joined.append(range);
+    }
+    return joined;
+}
+
+bool inRanges(const QList<IMAPUIDRange>& joined, quint32 uid)
+{
+    const auto after = std::upper_bound(joined.cbegin(), joined.cend(), uid,
+        [](quint32 value, const IMAPUIDRange& range) { return value < range.first; });
+    return after != joined.cbegin() && uid <= std::prev(after)->last;
+}
+
+// The changes the server reported in answer to the QRESYNC parameters: the expunged UIDs and every
+// message changed or added since, so that no command has to read the whole folder. New messages are
+// those of the reported ones that the cache lacks; the newest `windowSize` of them are fetched.
+FolderChanges changesReportedBySelection(const IMAPFolderSelection& selection,
+    const QHash<quint32, QList<QString>>& cachedFlags, qsizetype windowSize)
+{
+    FolderChanges changes;
+    const QList<IMAPUIDRange> expunged = joinedRanges(selection.vanished);
+    if (!expunged.isEmpty()) {
+        for (auto entry = cachedFlags.cbegin(); entry != cachedFlags.cend(); ++entry) {
+            if (!isLocalUID(entry.key()) && inRanges(expunged, entry.key()))
+                changes.vanished.append(entry.key());
+        }
+    }
+    for (auto entry = selection.changedFlags.cbegin(); entry != selection.changedFlags.cend(); ++entry) {
+        if (!cachedFlags.contains(entry.key()))
+            changes.newUIDs.append(entry.key());
+    }
+    std::sort(changes.newUIDs.begin(), changes.newUIDs.end(), std::greater<>());
+    changes.newUIDs = changes.newUIDs.first(std::min(changes.newUIDs.size(), windowSize));
+    changes.reportedFlags = selection.changedFlags;
+    changes.totalServerCount = selection.exists;
+    return changes;
+}
+
 }  // namespace
 
 // A sent message's local copy goes once the server's copy is cached, since it would show it twice; items
@@ -132,12 +213,12 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     const std::optional<MailboxFolder> folder = cachedFolder(database_->loadFolders(account.id), folderName);
     const CorrespondenceEnvironment environment = defaultEnvironment(folder);
     const quint32 storedValidity = folder ? folder->uidValidity : 0;
-
-    const IMAPFolderSelection selection = session->selectFolder(folderName, true);
+    const qint64 storedModSeq = folder ? database_->folderHighestModSeq(account.id, folderName) : 0;
+    const IMAPFolderSelection selection
+        = session->selectFolder(folderName, true, IMAPKnownFolderState { storedValidity, storedModSeq });
     // The server numbers the folder anew: cached UIDs may now name other messages.
     const bool validityChanged
         = storedValidity != 0 && selection.uidValidity != 0 && storedValidity != selection.uidValidity;
-    const qint64 storedModSeq = folder ? database_->folderHighestModSeq(account.id, folderName) : 0;
     if (!validityChanged && unchangedSinceLastSync(session.connection(), folder, selection, storedModSeq)) {
         FolderSyncResult result;
         result.folderName = folderName;
@@ -152,34 +233,19 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     if (validityChanged)
         database_->clearFolderMessages(account.id, folderName);
 
-    const QList<quint32> serverUIDs = session->searchAllUIDs();
     const QHash<quint32, QList<QString>> cachedFlags = database_->cachedFlags(account.id, folderName);
-    const QSet<quint32> onServer(serverUIDs.cbegin(), serverUIDs.cend());
-
-    // A local copy (a sent message whose APPEND failed or was not asked for) was never on the server:
-    // it stays until the server's own copy is cached, below.
-    QList<quint32> vanished;
-    for (auto entry = cachedFlags.cbegin(); entry != cachedFlags.cend(); ++entry) {
-        if (!onServer.contains(entry.key()) && !isLocalUID(entry.key()))
-            vanished.append(entry.key());
-    }
-    database_->deleteMessages(account.id, folderName, vanished);
-
-    const qsizetype windowStart
-        = std::max<qsizetype>(0, serverUIDs.size() - std::max<qsizetype>(windowSize, 0));
-    QList<quint32> newUIDs;
-    QList<quint32> knownUIDs;
-    for (qsizetype index = serverUIDs.size() - 1; index >= windowStart; --index) {
-        const quint32 uid = serverUIDs[index];
-        (cachedFlags.contains(uid) ? knownUIDs : newUIDs).append(uid);
-    }
+    const qsizetype window = std::max<qsizetype>(windowSize, 0);
+    const FolderChanges changes = folder && selection.resynchronized
+        ? changesReportedBySelection(selection, cachedFlags, window)
+        : changesFoundBySearch(session.connection(), cachedFlags, window);
+    database_->deleteMessages(account.id, folderName, changes.vanished);
 
     FolderSyncResult result;
     result.folderName = folderName;
-    result.removedCount = vanished.size();
-    result.totalServerCount = serverUIDs.size();
-    result.addedCount = storeSummaries(session.connection(), account, folderName, environment, newUIDs,
-        [&](const QList<EmailMessage>& slice) {
+    result.removedCount = changes.vanished.size();
+    result.totalServerCount = changes.totalServerCount;
+    result.addedCount = storeSummaries(session.connection(), account, folderName, environment,
+        changes.newUIDs, [&](const QList<EmailMessage>& slice) {
             try {
                 database_->wakeWaitingOnMatchingReplies(slice);
             } catch (const MailError&) {
@@ -197,10 +263,12 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     tidyAfterFolderSync(account, folderName);
 
     // Only what changed is written, so that a sync with nothing new leaves the cache untouched.
-    if (!knownUIDs.isEmpty())
+    if (changes.reportedFlags)
+        database_->updateFlags(account.id, folderName, changedFlags(*changes.reportedFlags, cachedFlags));
+    else if (!changes.knownUIDs.isEmpty())
         database_->updateFlags(account.id, folderName,
-            changedFlags(
-                session->fetchFlags(knownUIDs, flagsChangedSince(selection, storedModSeq, validityChanged)),
+            changedFlags(session->fetchFlags(
+                             changes.knownUIDs, flagsChangedSince(selection, storedModSeq, validityChanged)),
                 cachedFlags));
 
     std::optional<IMAPFolderStatus> status;

@@ -133,6 +133,11 @@ service imap-login {
     ssl = yes
   }
 }
+# Mail processes started ahead, as a busy server keeps them: otherwise every sign-in waits for a new
+# imap process to start and read its configuration, which is most of what a short session costs here.
+service imap {
+  process_min_avail = 2
+}
 $unprivileged
 CONF
 }
