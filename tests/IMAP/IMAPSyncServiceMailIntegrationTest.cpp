@@ -539,6 +539,47 @@ TEST(IMAPSyncServiceMailIntegrationTest, SummarySnippetsAreDecodedTextWithoutMIM
     }
 }
 
+// A newsletter of one HTML part is found by a word that only its HTML holds, past its snippet: from
+// the summary's first bytes after the first sync, and with every word of its body once that is loaded.
+TEST(IMAPSyncServiceMailIntegrationTest, AnHTMLOnlyNewsletterIsFoundByTheWordsOfItsHTML)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const QByteArray story = "<p>Story text goes on and on about the harbour.</p>";
+    const QByteArray html = "<html><body>" + story.repeated(6)
+        + "<p>Tickets for the zephyrine regatta are out.</p>" + story.repeated(60)
+        + "<p>Leave the quillwort digest.</p></body></html>";
+    const QString folder = uniqueFolder("Newsletters");
+    test::Maildir(dovecot.mailRoot, dovecot.user, folder);
+    const IMAPSession other = otherClient(dovecot, dovecot.imapPort, folder);
+    other->appendMessage("From: News <news@example.com>\r\nTo: user@example.com\r\nSubject: This week\r\n"
+                         "Date: Mon, 1 Jul 2024 09:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+                         "Content-Type: text/html; charset=utf-8\r\n\r\n"
+            + html,
+        folder, {});
+    // The newest messages' bodies are fetched at once: the newsletter is older than they are.
+    for (int filler = 1; filler <= 12; ++filler)
+        other->appendMessage(test::testMessage(filler), folder, {});
+    Client client(dovecot, dovecot.imapPort);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    const quint32 uid = serverUIDs(dovecot, dovecot.imapPort, folder).value(0);
+    const EmailMessage summary = client.cached(folder, uid).value();
+    ASSERT_FALSE(summary.bodyLoaded);
+    ASSERT_FALSE(summary.snippet.contains(QStringLiteral("zephyrine")));
+    const auto found = [&](const QString& word) {
+        QList<quint32> uids;
+        for (const EmailMessage& message :
+            client.database->loadMessages(client.account.id, folder, MessageFilter::all, word, 50))
+            uids.append(message.uid);
+        return uids;
+    };
+    EXPECT_EQ(found(QStringLiteral("zephyrine")), QList<quint32>({ uid }));
+    EXPECT_EQ(found(QStringLiteral("quillwort")), QList<quint32>());
+
+    (void)client.service.loadFullMessage(client.account, summary);
+    EXPECT_EQ(found(QStringLiteral("zephyrine")), QList<quint32>({ uid }));
+    EXPECT_EQ(found(QStringLiteral("quillwort")), QList<quint32>({ uid }));
+}
+
 TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);

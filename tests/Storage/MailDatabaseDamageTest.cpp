@@ -366,7 +366,11 @@ TEST(MailDatabaseDiskFullTest, OnASmallFileSystemASyncStopsAndWorksOnceSpaceIsFr
     QList<EmailMessage> batch;
     for (quint32 uid = 1; uid <= 300; ++uid) {
         EmailMessage message = inboxMessage(uid);
-        message.textBody = QStringLiteral("line %1 of a long report ").arg(uid).repeated(400);
+        // Words of its own on every line, which neither compression nor the index can fold away.
+        QString body;
+        for (quint32 line = 0; line < 300; ++line)
+            body += QStringLiteral("line %1 ").arg(QString::number(uid * 1'000'003u + line * 7'919u, 36));
+        message.textBody = body;
         batch.append(message);
     }
     try {

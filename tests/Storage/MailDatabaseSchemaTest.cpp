@@ -17,6 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+constexpr int currentVersion = 6;
 
 QStringList strings(const QVariantList& values)
 {
@@ -108,9 +109,9 @@ QStringList visibleState(TemporaryCache& cache, const QUuid& account)
         state.append(key.toString() + QStringLiteral(" bodies ") + detail->textBody.value_or("-") + u'|'
             + detail->htmlBody.value_or("-") + u'|' + detail->rawHeaders.value_or("-"));
     }
-    for (const QString& word :
-        { QStringLiteral("invoice"), QStringLiteral("budg"), QStringLiteral("alpha beta"),
-            QStringLiteral("nothing"), QStringLiteral("markup"), QStringLiteral("kiwi") }) {
+    for (const QString& word : { QStringLiteral("invoice"), QStringLiteral("budg"),
+             QStringLiteral("alpha beta"), QStringLiteral("nothing"), QStringLiteral("markup"),
+             QStringLiteral("kiwi"), QStringLiteral("नमस्ते"), QStringLiteral("नमस्कार") }) {
         state.append(
             word + QStringLiteral(" -> ") + keys(database.loadCorrespondence({ .searchQuery = word })));
         state.append(word + QStringLiteral(" in INBOX -> ")
@@ -189,6 +190,8 @@ void storeUpgradeFixture(MailDatabase& database, const QUuid& account)
         if (uid % 10 == 1)
             message.textBody = QStringLiteral("long letter %1 about the budget, ").arg(uid).repeated(40)
                 + QStringLiteral("kiwi");
+        if (uid % 10 == 3)
+            message.textBody = QStringLiteral("नमस्ते %1").arg(uid);
         if (uid % 10 == 2)
             message.htmlBody = QStringLiteral("<p>html <b>markup</b> for the quarter</p>").repeated(50);
         message.bodyLoaded = uid % 5 == 0;
@@ -238,7 +241,7 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
 
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
     EXPECT_EQ(visibleState(cache, account), before);
     EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
@@ -275,12 +278,27 @@ TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
     EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
     EXPECT_EQ(mode(cache.path()), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral(".compact")));
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+}
+
+// Takes a cache of the current layout back to the one of version 5, whose full-text index kept every
+// word's positions and the columns' sizes.
+void restorePositionalIndex(SqlProbe& sql)
+{
+    sql.exec(QStringLiteral(R"SQL(
+DROP TABLE messages_fts;
+CREATE VIRTUAL TABLE messages_fts USING fts5(
+    message_key UNINDEXED, subject, sender, snippet, text_body,
+    content='message_texts', content_rowid='fts_rowid', tokenize='unicode61');
+INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
+PRAGMA user_version = 5;
+)SQL"));
 }
 
 // Takes a cache of the current layout back to the one of version 4, whose bodies were plain text.
 void restorePlainBodies(SqlProbe& sql)
 {
+    restorePositionalIndex(sql);
     sql.exec(QStringLiteral(R"SQL(
 UPDATE message_bodies SET text_body = body_text(text_body), html_body = body_text(html_body),
     raw_headers = body_text(raw_headers), html_text = body_text(html_text);
@@ -321,7 +339,37 @@ TEST(MailDatabaseSchemaTest, PlainBodiesAreCompressedOnceKeepingEveryRowHitAndBo
     EXPECT_EQ(compressedBodies(cache.sql()), compressedByTheUpsert);
     EXPECT_GE(compressedByTheUpsert, 8);
     EXPECT_EQ(cache.sql().schema(), fresh.sql().schema());
-    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+}
+
+qint64 fullTextIndexBytes(SqlProbe& sql)
+{
+    return sql.value(QStringLiteral("SELECT SUM(LENGTH(block)) FROM messages_fts_data")).toLongLong();
+}
+
+// The index is written anew without positions: every row, hit, count and body stays, a word joined
+// to another by a mark is still found, and the index takes a fraction of its former space.
+TEST(MailDatabaseSchemaTest, ThePositionalIndexIsReplacedOnceKeepingEveryRowHitAndBody)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache fresh;
+    fresh.open();
+    fresh.close();
+    TemporaryCache cache;
+    storeUpgradeFixture(cache.open(), account);
+    cache.close();
+    const QStringList before = visibleState(cache, account);
+    const qint64 leanIndexBytes = fullTextIndexBytes(cache.sql());
+    restorePositionalIndex(cache.sql());
+    const qint64 positionalIndexBytes = fullTextIndexBytes(cache.sql());
+
+    EXPECT_EQ(visibleState(cache, account), before);
+    EXPECT_EQ(fullTextIndexBytes(cache.sql()), leanIndexBytes);
+    EXPECT_LT(leanIndexBytes * 3, positionalIndexBytes * 2);
+    EXPECT_EQ(cache.sql().schema(), fresh.sql().schema());
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+    EXPECT_FALSE(before.contains(QStringLiteral("नमस्ते -> ")));
+    EXPECT_TRUE(before.contains(QStringLiteral("नमस्कार -> ")));
 }
 
 // A body is stored compressed only where that is smaller, and reads back as it was given.
@@ -467,7 +515,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 5)"));
+                           "version 99; this version reads up to 6)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));
@@ -496,7 +544,7 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
     QFile::setPermissions(path, ownerFile | QFile::ReadGroup | QFile::ReadOther);
     MailDatabase reopened(path);
     EXPECT_EQ(mode(path), ownerFile);
-    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), 5);
+    EXPECT_EQ(SqlProbe(path).value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
 }
 
 TEST(MailDatabaseSchemaTest, FolderBlockedByAFileFailsWithTheFileSystemError)

@@ -226,6 +226,35 @@ TEST_F(MailDatabaseUpsertTest, TheFullTextRowTakesTheTextBodyElseTheStrippedHTML
     EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(html_text) FROM message_bodies")).toInt(), 1);
 }
 
+// Until its body is stored, the index reads the text of a summary's first bytes; a summary synced
+// again never takes the place of a stored HTML body's text, and a text body takes the place of both.
+TEST_F(MailDatabaseUpsertTest, TheSummarysTextIsIndexedUntilTheBodyIsStored)
+{
+    const auto expectIndexMatchesStoredTexts = [this] {
+        sql().exec(
+            QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
+    };
+    EmailMessage summary = message(1);
+    summary.previewText = QStringLiteral("Regatta tickets are out");
+    db().upsertMessages({ summary }, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(hits(QStringLiteral("regatta")), QStringList({ key(1) }));
+
+    EmailMessage loaded = message(1);
+    loaded.htmlBody = QStringLiteral("<p>Regatta tickets are out.</p><p>Harbour party</p>");
+    loaded.bodyLoaded = true;
+    db().upsertMessages({ loaded }, CorrespondenceEnvironment::reception);
+    db().upsertMessages({ summary }, CorrespondenceEnvironment::reception);
+    expectIndexMatchesStoredTexts();
+    EXPECT_EQ(hits(QStringLiteral("harbour")), QStringList({ key(1) }));
+
+    loaded.textBody = QStringLiteral("Plain words");
+    db().upsertMessages({ loaded }, CorrespondenceEnvironment::reception);
+    expectIndexMatchesStoredTexts();
+    EXPECT_EQ(hits(QStringLiteral("harbour")), QStringList());
+    EXPECT_EQ(hits(QStringLiteral("plain")), QStringList({ key(1) }));
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(html_text) FROM message_bodies")).toInt(), 0);
+}
+
 // The index keeps no copy of the texts: it must be told exactly which words leave it, or it would
 // find removed words and, once out of step, fail. After every kind of change it holds the stored texts.
 TEST_F(MailDatabaseUpsertTest, TheIndexFollowsTheStoredTextsThroughEveryChange)

@@ -26,16 +26,14 @@ CorrespondenceWorkflow proposedWorkflow(const IMAPAccount& account, Corresponden
     return workflow;
 }
 
-// The snippet of a summary: the peek read as the MIME structure that the header and the body structure
-// name, or guessed when they name none.
-QString previewSnippet(const IMAPFetchedMessage& fetched, const QString& contentType)
+// The snippet of a summary: the text of the peek (see previewText), or when its structure is unknown
+// the peek guessed at.
+QString previewSnippet(const IMAPFetchedMessage& fetched, const std::optional<QString>& previewText)
 {
-    const QByteArray peek = fetched.previewData.value_or(QByteArray());
-    if (const std::optional<QString> text
-        = MIMEEngine::peekText(peek, contentType, fetched.bodyTransferEncoding))
-        return MIMEEngine::makeSnippet(*text, MIMEEngine::snippetLength);
+    if (previewText)
+        return MIMEEngine::makeSnippet(*previewText, MIMEEngine::snippetLength);
     // A character cut by the peek's byte limit reads as U+FFFD.
-    return makeFastPreviewSnippet(QString::fromUtf8(peek));
+    return makeFastPreviewSnippet(QString::fromUtf8(fetched.previewData.value_or(QByteArray())));
 }
 
 }  // namespace
@@ -49,7 +47,10 @@ EmailMessage buildSummaryMessage(const IMAPFetchedMessage& fetched, const IMAPAc
     QSet<QString> lowered;
     for (const QString& flag : fetched.flags)
         lowered.insert(flag.toLower());
-    const QString snippet = previewSnippet(fetched, summary.contentType);
+    // The peek read as the MIME structure that the header and the body structure name.
+    const std::optional<QString> previewText = MIMEEngine::peekText(
+        fetched.previewData.value_or(QByteArray()), summary.contentType, fetched.bodyTransferEncoding);
+    const QString snippet = previewSnippet(fetched, previewText);
 
     EmailMessage message;
     message.accountID = account.id;
@@ -73,6 +74,7 @@ EmailMessage buildSummaryMessage(const IMAPFetchedMessage& fetched, const IMAPAc
     message.sizeBytes = fetched.sizeBytes;
     message.flags = fetched.flags;
     message.rawHeaders = summary.rawHeaders;
+    message.previewText = previewText;
     message.workflow = proposedWorkflow(account, environment,
         CorrespondenceAnalyzer::analyze(summary.subject, snippet, std::nullopt), summary.date);
     return message;

@@ -136,7 +136,8 @@ size_t qHash(const EmailMessage& m, size_t seed)
     seed = hashing::hashFields(seed, m.accountID, m.folderName, m.uid, m.messageID, m.inReplyTo, m.references,
         m.threadID, m.subject, m.from, m.to, m.cc, m.date, m.snippet);
     return hashing::hashFields(seed, m.isRead, m.isFlagged, m.isAnswered, m.hasAttachments, m.sizeBytes,
-        m.flags, m.bodyLoaded, m.textBody, m.htmlBody, m.rawHeaders, m.attachments, m.workflow);
+        m.flags, m.bodyLoaded, m.textBody, m.htmlBody, m.rawHeaders, m.attachments, m.workflow,
+        m.previewText);
 }
 
 QJsonObject toJson(const EmailAddress& a)

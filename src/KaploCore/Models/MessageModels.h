@@ -90,6 +90,10 @@ struct EmailMessage {
     std::optional<QString> rawHeaders {};
     QList<EmailAttachment> attachments {};
     CorrespondenceWorkflow workflow {};
+    // The text of the first bytes of the first text part, fetched with a summary (HTML read as text):
+    // what the full-text index reads of the body until the body itself is stored. Never stored as a
+    // body and never read back from the cache.
+    std::optional<QString> previewText {};
 
     // The message key (see messageKey).
     [[nodiscard]] QString id() const;

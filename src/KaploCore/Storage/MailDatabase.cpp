@@ -393,6 +393,26 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     FROM message_texts WHERE fts_rowid = old.fts_rowid;
 END;
 )SQL" },
+    // A search asks which messages hold words starting with its pieces, never where in a message or
+    // in which column they stand, and ranks nothing: the index keeps one entry per word and message
+    // instead of every position, and no column sizes, which makes new mail cheaper to index and the
+    // index a fraction of its size.
+    { 6, "making the full-text index smaller", R"SQL(
+DROP TABLE messages_fts;
+CREATE VIRTUAL TABLE messages_fts USING fts5(
+    message_key UNINDEXED,
+    subject,
+    sender,
+    snippet,
+    text_body,
+    content='message_texts',
+    content_rowid='fts_rowid',
+    tokenize='unicode61',
+    detail=none,
+    columnsize=0
+);
+INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a

@@ -53,15 +53,22 @@ QStringList searchPieces(const QString& query)
     return pieces;
 }
 
-// Every piece is quoted as a full-text string before its prefix star, so words such as AND, OR, NOT
-// or NEAR stay words: user text never becomes query syntax.
-QString fullTextMatch(const QStringList& pieces)
+// Every word is quoted as a full-text string, so words such as AND, OR, NOT or NEAR stay words: user
+// text never becomes query syntax. A piece that the index reads as several words (letters joined by
+// a mark it keeps out of words) matches the messages that hold all of them, the last one as a
+// prefix: the index keeps no positions that would tell whether they stand side by side. Empty when
+// no piece holds a word.
+QString fullTextMatch(SQLiteConnection& connection, const QStringList& pieces)
 {
     QStringList terms;
-    terms.reserve(pieces.size());
-    for (QString piece : pieces)
-        terms.append(QLatin1Char('"') + piece.replace(QLatin1Char('"'), QStringLiteral("\"\""))
-            + QStringLiteral("\"*"));
+    for (const QString& piece : pieces) {
+        const QStringList words = connection.fullTextWords(piece);
+        for (qsizetype index = 0; index < words.size(); ++index) {
+            QString word = words.at(index);
+            terms.append(QLatin1Char('"') + word.replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                + (index + 1 < words.size() ? QStringLiteral("\"") : QStringLiteral("\"*")));
+        }
+    }
     return terms.join(QStringLiteral(" AND "));
 }
 
@@ -69,6 +76,8 @@ QString fullTextMatch(const QStringList& pieces)
 qint64 collectSearchHits(SQLiteConnection& connection, const QString& match)
 {
     connection.exec("DELETE FROM temp.search_hits;");
+    if (match.isEmpty())
+        return 0;
     connection
         .prepare(R"SQL(
 INSERT INTO temp.search_hits (fts_rowid) SELECT rowid FROM messages_fts WHERE messages_fts MATCH ?;)SQL")
@@ -303,7 +312,7 @@ CROSS JOIN message_bodies k ON k.message_key = m.id)SQL";
         conditions.append(QString::fromLatin1(testMessageByMessage));
         arguments.append(*common);
     } else {
-        const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
+        const qint64 hits = collectSearchHits(connection, fullTextMatch(connection, pieces));
         if (hits == 0)
             return {};
         if (hits < broad)
@@ -357,7 +366,7 @@ QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QSt
         from = "messages m CROSS JOIN message_bodies k ON k.message_key = m.id";
         conditions += QByteArray(" AND ") + testMessageByMessage;
     } else if (!pieces.isEmpty()) {
-        const qint64 hits = collectSearchHits(connection, fullTextMatch(pieces));
+        const qint64 hits = collectSearchHits(connection, fullTextMatch(connection, pieces));
         if (hits == 0)
             return {};
         from = hits < broadListThreshold(connection, limit) ? R"SQL(

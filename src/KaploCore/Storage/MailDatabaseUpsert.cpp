@@ -53,16 +53,20 @@ std::optional<IndexedTexts> indexedTexts(SQLiteConnection& connection, qint64 ro
         query.text(3, QString()), query.text(4, QString()) };
 }
 
-// The text the index sees of an HTML body, kept only while the message has no text body.
-std::optional<QString> indexedHTMLText(const EmailMessage& message)
+// The text the index reads of a message without a text body, kept only while it has none: the text
+// of its HTML body, or else of the first bytes fetched with its summary.
+std::optional<QString> indexedTextWithoutTextBody(const EmailMessage& message)
 {
-    if (message.textBody || !message.htmlBody)
+    if (message.textBody)
         return std::nullopt;
-    return MIMEEngine::stripHTMLToText(*message.htmlBody);
+    if (message.htmlBody)
+        return MIMEEngine::stripHTMLToText(*message.htmlBody);
+    return message.previewText;
 }
 
 // A message synced again without a body keeps the one stored before. The index reads the text body,
-// or else the text of the HTML body, which is therefore kept only while no text body is stored.
+// or else the text of the HTML body or of the summary's first bytes, which is therefore kept only
+// while no text body is stored; a summary's text never replaces that of a stored HTML body.
 // Returns the bodies' rowid, which is the message's full-text rowid.
 qint64 storeBodies(SQLiteConnection& connection, const EmailMessage& message, const QString& key,
     const std::optional<QString>& htmlText, std::optional<qint64> rowid)
@@ -74,7 +78,9 @@ UPDATE message_bodies SET
     text_body = COALESCE(stored_body(?1), text_body),
     html_body = COALESCE(stored_body(?2), html_body),
     raw_headers = COALESCE(stored_body(?3), raw_headers),
-    html_text = CASE WHEN COALESCE(?1, text_body) IS NULL THEN COALESCE(stored_body(?4), html_text) END
+    html_text = CASE WHEN COALESCE(?1, text_body) IS NOT NULL THEN NULL
+                     WHEN ?2 IS NULL AND html_body IS NOT NULL THEN html_text
+                     ELSE COALESCE(stored_body(?4), html_text) END
 WHERE fts_rowid = ?5;)SQL")
             .bindAll(message.textBody, message.htmlBody, message.rawHeaders, htmlText, *rowid)
             .execute();
@@ -450,7 +456,7 @@ ON CONFLICT(message_id) DO UPDATE SET
                 message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded)
             .execute();
         upsertMessage.reset();
-        const std::optional<QString> htmlText = indexedHTMLText(message);
+        const std::optional<QString> htmlText = indexedTextWithoutTextBody(message);
         const qint64 rowid = storeBodies(*connection_, message, key, htmlText, knownRowid);
         if (!knownRowid && !message.subject.isEmpty() && !message.snippet.isEmpty()) {
             // New mail: the stored texts are the message's own, so they need not be read back.

@@ -314,6 +314,41 @@ bool SQLiteConnection::tableExists(const QString& name)
     return statement.step();
 }
 
+QStringList SQLiteConnection::fullTextWords(const QString& text)
+{
+    fts5_api* api = nullptr;
+    {
+        Statement query = prepare("SELECT fts5(?1);");
+        sqlite3_bind_pointer(query.statement_, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+        query.step();
+    }
+    void* tokenizerData = nullptr;
+    fts5_tokenizer tokenizer {};
+    if (!api || api->xFindTokenizer(api, "unicode61", &tokenizerData, &tokenizer) != SQLITE_OK)
+        throw MailDatabaseError(
+            MailDatabaseError::Code::stepFailed, QStringLiteral("No full-text tokenizer"));
+    Fts5Tokenizer* instance = nullptr;
+    if (tokenizer.xCreate(tokenizerData, nullptr, 0, &instance) != SQLITE_OK)
+        throw MailDatabaseError(
+            MailDatabaseError::Code::stepFailed, QStringLiteral("No full-text tokenizer"));
+    const auto deleteInstance = qScopeGuard([&] { tokenizer.xDelete(instance); });
+    struct Collected {
+        QByteArray utf8;
+        QStringList words;
+    } collected { text.toUtf8(), {} };
+    const auto collect = [](void* context, int, const char*, int, int start, int end) {
+        auto* into = static_cast<Collected*>(context);
+        into->words.append(QString::fromUtf8(into->utf8.sliced(start, end - start)));
+        return SQLITE_OK;
+    };
+    if (tokenizer.xTokenize(instance, &collected, FTS5_TOKENIZE_QUERY, collected.utf8.constData(),
+            static_cast<int>(collected.utf8.size()), collect)
+        != SQLITE_OK)
+        throw MailDatabaseError(
+            MailDatabaseError::Code::stepFailed, QStringLiteral("The search could not be read"));
+    return collected.words;
+}
+
 void SQLiteConnection::setProgressHandler(std::function<void()> handler)
 {
     progressHandler_ = std::move(handler);

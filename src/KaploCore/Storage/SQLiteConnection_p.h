@@ -122,6 +122,9 @@ public:
     // Prepares once, binds the texts, steps once: the first column of the first row, else 0.
     qint64 scalarInt(const QByteArray& sql, const QList<QString>& textArgs = {});
     bool tableExists(const QString& name);
+    // The parts of the text that the full-text index's tokenizer reads as words, as they stand in the
+    // text; throws stepFailed when the tokenizer cannot be reached.
+    QStringList fullTextWords(const QString& text);
 
     // Makes this database a copy of the one in the file at the path, in one write transaction, so
     // that other connections see either all of the old content or all of the new. The progress
