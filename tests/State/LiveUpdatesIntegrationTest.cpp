@@ -1,6 +1,6 @@
 // The store's IDLE watches against the throw-away Dovecot: mail that another client puts into the
 // inbox reaches the list unasked. Each test signs in as a Dovecot user of its own; what the watches
-// sent is logged on the way out.
+// and the sync service sent is logged on the way out.
 
 #include "State/MailStore.h"
 
@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 using test::DovecotServer;
 using test::testMessage;
 
-// What the store's IDLE watches wrote, across their connections.
+// What the store's IDLE watches, or its sync service, wrote across their connections.
 struct WatchLog {
     mutable std::mutex mutex;
     QByteArray sent;
@@ -36,6 +36,19 @@ struct WatchLog {
     {
         const std::lock_guard lock(mutex);
         return sent.count(command);
+    }
+    // Whether `first` was sent, and before any `second`.
+    [[nodiscard]] bool sentBefore(const QByteArray& first, const QByteArray& second) const
+    {
+        const std::lock_guard lock(mutex);
+        const qsizetype firstAt = sent.indexOf(first);
+        const qsizetype secondAt = sent.indexOf(second);
+        return firstAt >= 0 && (secondAt < 0 || firstAt < secondAt);
+    }
+    void clear()
+    {
+        const std::lock_guard lock(mutex);
+        sent.clear();
     }
 };
 
@@ -46,6 +59,17 @@ IMAPIdleTiming quickTiming()
     timing.maxBackoff = 1s;
     timing.pollInterval = 200ms;
     return timing;
+}
+
+SocketTransportFactory logged(const std::shared_ptr<WatchLog>& log)
+{
+    return [log](const QString& host, quint16 port, IMAPSecurityMode security) {
+        return std::make_unique<test::ForwardingTransport>(
+            test::testCATransports()(host, port, security), [log](const QByteArray& bytes) {
+                const std::lock_guard lock(log->mutex);
+                log->sent += bytes;
+            });
+    };
 }
 
 class IdleOnDovecot : public ::testing::Test {
@@ -64,21 +88,11 @@ protected:
         user = test::addUser(withoutIdle ? found->basicConfigPath : found->configPath, mailRoot, port);
 
         IMAPSyncService::Settings settings;
-        settings.transportFactory = test::testCATransports();
+        settings.transportFactory = logged(serviceLog);
         harness = std::make_unique<test::MailStoreHarness>(
             MailStoreTimings {}, std::move(settings), [log = log](MailStoreEnvironment& environment) {
-                environment.makeIdleMonitor = [log] {
-                    return std::make_unique<IMAPIdleMonitor>(
-                        [log](const QString& host, quint16 port, IMAPSecurityMode security) {
-                            return std::make_unique<test::ForwardingTransport>(
-                                test::testCATransports()(host, port, security),
-                                [log](const QByteArray& bytes) {
-                                    const std::lock_guard lock(log->mutex);
-                                    log->sent += bytes;
-                                });
-                        },
-                        quickTiming());
-                };
+                environment.makeIdleMonitor
+                    = [log] { return std::make_unique<IMAPIdleMonitor>(logged(log), quickTiming()); };
             });
         account = test::accountOf(user, *found, port);
         account.displayName = QStringLiteral("Work");
@@ -109,6 +123,7 @@ protected:
     QString mailRoot;
     test::TestUser user;
     std::shared_ptr<WatchLog> log = std::make_shared<WatchLog>();
+    std::shared_ptr<WatchLog> serviceLog = std::make_shared<WatchLog>();
     std::unique_ptr<test::MailStoreHarness> harness;
     IMAPAccount account;
 };
@@ -130,6 +145,32 @@ TEST_F(IdleOnDovecot, MailAppendedByAnotherClientIsListedUnasked)
         [](const EmailMessage& message) { return message.subject == "Invoice 2"; }));
     EXPECT_EQ(MailStoreTestPeer::heldSyncCount(store()), 1u);
     EXPECT_EQ(log->count(" IDLE\r\n"), 1) << "one session watched throughout";
+}
+
+// Mail that the delivery agent drops into the inbox reaches the Reception count and the launcher badge
+// on the watch's report alone. Once the folders are known, the sync looks at the inbox before it lists
+// the folders, so that new mail does not wait for the list.
+TEST_F(IdleOnDovecot, DeliveredMailReachesTheReceptionBadgeBeforeTheFolderListIsSynced)
+{
+    const QByteArray list = "LIST \"\" \"*\"";
+    const QByteArray examineInbox = "EXAMINE \"INBOX\"";
+    start();
+    store().setDockBadgeMode(DockBadgeMode::receptionOnly);
+    ASSERT_TRUE(test::runToEnd(store().syncAllAccounts()));
+    EXPECT_TRUE(serviceLog->sentBefore(list, examineInbox)) << "a first sync learns the folders first";
+    MailStoreTestPeer::startIdleForAccount(store(), account);
+    ASSERT_TRUE(idling());
+    serviceLog->clear();
+
+    inbox().deliver(testMessage(1));
+    const QList<qint64>& badges = harness->desktop().badgeCounts;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !badges.isEmpty() && badges.last() == 1; }, 10'000));
+    EXPECT_EQ(store().dashboard().receptionCount, 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return MailStoreTestPeer::heldSyncEnded(store(), account.id) == true; }));
+    EXPECT_TRUE(serviceLog->sentBefore(examineInbox, list));
+    EXPECT_GE(serviceLog->count(list), 1) << "the folder list follows";
+    EXPECT_EQ(store().syncStates().value(account.id), SyncState::listening());
 }
 
 // Two reports close together: the first sync is let go and runs on, the second is held; the mail is

@@ -1137,8 +1137,15 @@ private:
     // message of the failure when the folders could not be learnt.
     QCoro::Task<CallOutcome<std::optional<QString>>> trashFolderName(IMAPAccount account);
 
-    // Account sync.
+    // Account sync. With the account's folder list known from an earlier sync, the inbox is synced
+    // before the folder list: new mail is what the user waits for, and the list's sign-in and STATUS
+    // round trips would otherwise come first. A first sync needs the list to find the inbox.
     QCoro::Task<> syncAccount(IMAPAccount account);
+    // The steps of syncAccount(): each stores what the service returns and gives it, or none, with the
+    // account's error state and the banner set, when the service failed or the store is gone.
+    QCoro::Task<std::optional<QList<MailboxFolder>>> syncFolderList(IMAPAccount account);
+    QCoro::Task<std::optional<FolderSyncResult>> syncInbox(IMAPAccount account, QString inboxName);
+    void failSync(const QUuid& accountID, const QString& message);
     void setSyncState(const QUuid& accountID, const SyncState& state);
     void setFolders(const QUuid& accountID, const QList<MailboxFolder>& folders);
     // For the sync worker: reloads the view on the main thread and returns when that has ended, or at

@@ -40,37 +40,29 @@ QCoro::Task<> MailStore::syncAllAccounts()
 QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
 {
     const QPointer self(this);
-    const auto fail = [&](const QString& message) {
-        setSyncState(account.id, SyncState::error(message));
-        setBannerError(message);
-    };
     setSyncState(account.id, SyncState::connecting());
     setSyncState(account.id, SyncState::syncing(QStringLiteral("Checking mail\u2026")));
 
-    const auto foldersCall
-        = onService([account](IMAPSyncService& service) { return service.syncFolders(account); });
-    auto folders = co_await foldersCall;
-    if (!self)
-        co_return;
-    if (!folders) {
-        fail(folders.errorMessage());
-        co_return;
+    std::optional<FolderSyncResult> inbox;
+    if (!foldersByAccount_.value(account.id).isEmpty()) {
+        auto inboxTask = syncInbox(account, knownInboxName(account.id));
+        inbox = co_await inboxTask;
+        if (!self || !inbox)
+            co_return;
     }
-    setFolders(account.id, *folders);
-    const QString inboxName = folderWithRole(*folders, FolderRole::inbox).value_or(QStringLiteral("INBOX"));
-    const std::optional<QString> sentName = folderWithRole(*folders, FolderRole::sent);
-
-    const auto inboxCall
-        = onService([account, inboxName, afterBatch = reloadAfterEachBatch()](IMAPSyncService& service) {
-              return service.syncFolder(account, inboxName, inboxWindow, afterBatch);
-          });
-    auto inbox = co_await inboxCall;
-    if (!self)
+    auto folderListTask = syncFolderList(account);
+    const std::optional<QList<MailboxFolder>> folders = co_await folderListTask;
+    if (!self || !folders)
         co_return;
     if (!inbox) {
-        fail(inbox.errorMessage());
-        co_return;
+        auto inboxTask = syncInbox(
+            account, folderWithRole(*folders, FolderRole::inbox).value_or(QStringLiteral("INBOX")));
+        inbox = co_await inboxTask;
+        if (!self || !inbox)
+            co_return;
     }
+    // Not declared in the condition: GCC 12 destroys such a variable twice when it spans a suspension.
+    const std::optional<QString> sentName = folderWithRole(*folders, FolderRole::sent);
     if (sentName) {
         // Sent mail is never announced, and a Sent folder that fails to sync is no reason to alarm.
         const auto call = onService([account, folder = *sentName](IMAPSyncService& service) {
@@ -88,7 +80,7 @@ QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
     if (!self)
         co_return;
     if (!cachedFolders) {
-        fail(cachedFolders.errorMessage());
+        failSync(account.id, cachedFolders.errorMessage());
         co_return;
     }
     setFolders(account.id, *cachedFolders);
@@ -101,6 +93,45 @@ QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
     completedInitialSyncAccountIDs_.insert(account.id);
     if (syncedBeforeInThisRun)
         announceNewMail(*inbox);
+}
+
+QCoro::Task<std::optional<QList<MailboxFolder>>> MailStore::syncFolderList(IMAPAccount account)
+{
+    const QPointer self(this);
+    const auto foldersCall
+        = onService([account](IMAPSyncService& service) { return service.syncFolders(account); });
+    auto folders = co_await foldersCall;
+    if (!self)
+        co_return std::nullopt;
+    if (!folders) {
+        failSync(account.id, folders.errorMessage());
+        co_return std::nullopt;
+    }
+    setFolders(account.id, *folders);
+    co_return *folders;
+}
+
+QCoro::Task<std::optional<FolderSyncResult>> MailStore::syncInbox(IMAPAccount account, QString inboxName)
+{
+    const QPointer self(this);
+    const auto inboxCall
+        = onService([account, inboxName, afterBatch = reloadAfterEachBatch()](IMAPSyncService& service) {
+              return service.syncFolder(account, inboxName, inboxWindow, afterBatch);
+          });
+    auto inbox = co_await inboxCall;
+    if (!self)
+        co_return std::nullopt;
+    if (!inbox) {
+        failSync(account.id, inbox.errorMessage());
+        co_return std::nullopt;
+    }
+    co_return *inbox;
+}
+
+void MailStore::failSync(const QUuid& accountID, const QString& message)
+{
+    setSyncState(accountID, SyncState::error(message));
+    setBannerError(message);
 }
 
 std::function<void()> MailStore::reloadAfterEachBatch()
