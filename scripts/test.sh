@@ -53,8 +53,12 @@ fi
 run_stage "tests" "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure \
   --parallel "$(nproc)" --timeout 300 --label-exclude "gui|webengine"
 # CTest starts each widget test on a virtual X server of its own (tests/support/gui/own-display.sh).
+# That server has no window manager, and it drops a request for the keyboard focus that carries an
+# older time than the last focus change: a test that waits for a window to come to the front may then
+# wait in vain on a loaded machine, so a failed window test is run once more.
 run_stage "window tests" "${ctest_runner[@]}" \
-  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine"
+  ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine" \
+  --repeat until-pass:2
 
 # The unit and integration tests of the core, the app state and the composer's model once more, in one
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (no window, no benchmarks), against the
