@@ -1031,16 +1031,17 @@ private:
     QCoro::Task<bool> reloadTrays(QString deskID);
     QCoro::Task<bool> reloadWorkspaces();
     QCoro::Task<bool> reloadDeskMembers(QString deskID);
-    // Reads one list with `load` on the database thread and gives it to the setter `show`.
-    template <typename Load, typename Item>
-    QCoro::Task<bool> reloadList(Load load, void (MailStore::*show)(const QList<Item>&))
+    // One cache call whose result `apply` stores; false, with the banner, when it fails.
+    template <typename Value>
+    QCoro::Task<bool> loadFromCache(
+        std::function<Value(MailDatabase&)> load, std::function<void(const Value&)> apply)
     {
         const QPointer self(this);
-        const auto loadCall = onDatabase(std::move(load));
-        const auto loaded = co_await loadCall;
+        const auto call = onDatabase(std::move(load));
+        const auto loaded = co_await call;
         if (!self || !succeeded(loaded))
             co_return false;
-        (this->*show)(*loaded);
+        apply(*loaded);
         co_return true;
     }
     // Whether a cache call succeeded; a failure shows its message in the banner.
@@ -1194,10 +1195,6 @@ private:
     // the first failing cache call.
     QCoro::Task<bool> loadDeskStructureAndMailData();
     QCoro::Task<bool> loadFoldersOfEveryAccount();
-    // One cache call whose result `apply` stores; false, with the banner, when it fails.
-    template <typename Value>
-    QCoro::Task<bool> loadFromCache(
-        std::function<Value(MailDatabase&)> load, std::function<void(const Value&)> apply);
     // After the desks are loaded: the first desk replaces an active desk that is gone.
     void adoptFirstDeskIfActiveIsGone();
     // The first view once start-up has loaded: reached through a notification click.

@@ -205,25 +205,29 @@ QCoro::Task<> MailStore::deleteDeskMember(DeskMember member)
 
 QCoro::Task<bool> MailStore::reloadDesks()
 {
-    return reloadList([](MailDatabase& database) { return database.loadDesks(); }, &MailStore::setDesks);
+    return loadFromCache<QList<Desk>>([](MailDatabase& database) { return database.loadDesks(); },
+        [this](const QList<Desk>& desks) { setDesks(desks); });
 }
 
 QCoro::Task<bool> MailStore::reloadTrays(QString deskID)
 {
-    return reloadList(
-        [deskID](MailDatabase& database) { return database.loadTrays(deskID); }, &MailStore::setTrays);
+    return loadFromCache<QList<DeskTray>>(
+        [deskID](MailDatabase& database) { return database.loadTrays(deskID); },
+        [this](const QList<DeskTray>& trays) { setTrays(trays); });
 }
 
 QCoro::Task<bool> MailStore::reloadWorkspaces()
 {
-    return reloadList(
-        [](MailDatabase& database) { return database.loadWorkspaces(); }, &MailStore::setWorkspaces);
+    return loadFromCache<QList<BusinessWorkspace>>(
+        [](MailDatabase& database) { return database.loadWorkspaces(); },
+        [this](const QList<BusinessWorkspace>& workspaces) { setWorkspaces(workspaces); });
 }
 
 QCoro::Task<bool> MailStore::reloadDeskMembers(QString deskID)
 {
-    return reloadList([deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); },
-        &MailStore::setDeskMembers);
+    return loadFromCache<QList<DeskMember>>(
+        [deskID](MailDatabase& database) { return database.loadDeskMembers(deskID); },
+        [this](const QList<DeskMember>& members) { setDeskMembers(members); });
 }
 
 }  // namespace kaplo

@@ -81,19 +81,6 @@ QCoro::Task<> MailStore::bootstrap()
     }
 }
 
-template <typename Value>
-QCoro::Task<bool> MailStore::loadFromCache(
-    std::function<Value(MailDatabase&)> load, std::function<void(const Value&)> apply)
-{
-    const QPointer self(this);
-    const auto call = onDatabase(std::move(load));
-    const auto loaded = co_await call;
-    if (!self || !succeeded(loaded))
-        co_return false;
-    apply(*loaded);
-    co_return true;
-}
-
 QCoro::Task<bool> MailStore::loadDeskStructureAndMailData()
 {
     const QPointer self(this);
@@ -112,21 +99,9 @@ QCoro::Task<bool> MailStore::loadDeskStructureAndMailData()
                     adoptFirstDeskIfActiveIsGone();
                 });
         },
-        [this] {
-            return loadFromCache<QList<BusinessWorkspace>>(
-                [](MailDatabase& database) { return database.loadWorkspaces(); },
-                [this](const QList<BusinessWorkspace>& workspaces) { setWorkspaces(workspaces); });
-        },
-        [this] {
-            return loadFromCache<QList<DeskTray>>(
-                [deskID = activeDeskID_](MailDatabase& database) { return database.loadTrays(deskID); },
-                [this](const QList<DeskTray>& trays) { setTrays(trays); });
-        },
-        [this] {
-            return loadFromCache<QList<DeskMember>>(
-                [deskID = activeDeskID_](MailDatabase& database) { return database.loadDeskMembers(deskID); },
-                [this](const QList<DeskMember>& members) { setDeskMembers(members); });
-        },
+        [this] { return reloadWorkspaces(); },
+        [this] { return reloadTrays(activeDeskID_); },
+        [this] { return reloadDeskMembers(activeDeskID_); },
         [this] {
             return loadFromCache<QList<IMAPAccount>>(
                 [](MailDatabase& database) { return database.loadAccounts(); },
