@@ -2,6 +2,7 @@
 
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
+#include "support/gui/Screenshots.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,11 @@ struct BuiltViews {
 
     BuiltViews()
     {
+        auto* column = new QVBoxLayout(&window);
+        ground->setMinimumSize(160, 24);
+        column->addWidget(caption);
+        column->addWidget(ground);
+        column->addWidget(warning);
         setForeground(*caption, Theme::secondary());
         fillBackground(*ground, Theme::controlBackground());
         setForeground(*warning, Theme::red());
@@ -105,17 +112,21 @@ TEST(DesktopColorSchemeTest, TheViewsFollowTheDesktopsPreferenceLive)
 
     DesktopColorScheme scheme(portalBus.baseService(), path);
     EXPECT_FALSE(scheme.prefersDark());
-    const BuiltViews built;
+    BuiltViews built;
     portal.change(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return scheme.prefersDark(); }, 3000));
     EXPECT_TRUE(viewsAreDark());
     EXPECT_TRUE(built.showTheThemeNow());
+    QApplication::processEvents();  // the windows take the new palette from a posted event
+    test::saveScreenshot(built.window, QStringLiteral("live-switch-dark"));
 
     portal.change(2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scheme.prefersDark(); }, 3000));
     EXPECT_FALSE(viewsAreDark());
     EXPECT_EQ(QApplication::palette(), own);
     EXPECT_TRUE(built.showTheThemeNow());
+    QApplication::processEvents();
+    test::saveScreenshot(built.window, QStringLiteral("live-switch-light"));
 
     portal.change(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return scheme.prefersDark(); }, 3000));
