@@ -116,5 +116,50 @@ TEST(MailDatabaseSearchTest, SearchesFindWhatAPlainScanFinds)
     }
 }
 
+// Mail stored at different times lies far apart in the index: the newest messages of a list may be the
+// first and the last stored, with thousands stored between them, and few of them may hold a word that
+// most messages hold. The search still lists exactly the newest messages that hold it.
+TEST(MailDatabaseSearchTest, ACommonWordIsFoundInTheNewestMessagesWhereverTheyWereStored)
+{
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    database.saveAccount(fixtures::account(account));
+    QList<EmailMessage> messages;
+    const auto store = [&](quint32 firstUID, quint32 count, qint64 firstDate, quint32 holdingEvery) {
+        QList<EmailMessage> batch;
+        for (quint32 uid = firstUID; uid < firstUID + count; ++uid) {
+            EmailMessage message = fixtures::message(account, QStringLiteral("INBOX"), uid,
+                uid % holdingEvery == 0 ? QStringLiteral("meeting notes") : QStringLiteral("lunch"),
+                QStringLiteral("sender@example.com"), firstDate + uid);
+            message.snippet = message.subject;
+            message.textBody = message.subject;
+            batch.append(message);
+        }
+        database.upsertMessages(batch, CorrespondenceEnvironment::cabinet);
+        messages.append(batch);
+    };
+    store(1, 40, 1'800'000'000, 10);
+    store(41, 3000, 1'700'000'000, 1);
+    store(3041, 40, 1'800'000'000, 10);
+    std::sort(messages.begin(), messages.end(), [](const EmailMessage& a, const EmailMessage& b) {
+        return std::pair(a.date, a.uid) > std::pair(b.date, b.uid);
+    });
+
+    for (const qint64 limit : { 1, 5, 12, 60 }) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        QList<quint32> expected;
+        for (const EmailMessage& message : std::as_const(messages)) {
+            if (expected.size() < limit && matchesPlainly(message, { QStringLiteral("meeting") }))
+                expected.append(message.uid);
+        }
+        EXPECT_EQ(
+            uids(database.loadCorrespondence({ .searchQuery = QStringLiteral("meeting"), .limit = limit })),
+            expected);
+        EXPECT_EQ(uids(database.loadMessages(account, QStringLiteral("INBOX"), MessageFilter::all,
+                      QStringLiteral("meeting"), limit)),
+            expected);
+    }
+}
+
 }  // namespace
 }  // namespace kaplo

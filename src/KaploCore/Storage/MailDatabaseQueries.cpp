@@ -6,10 +6,12 @@
 #include "Models/CorrespondenceAnalyzer.h"
 #include "Storage/MailDatabaseRows_p.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kaplo {
@@ -103,8 +105,9 @@ std::optional<QString> commonWordsMatch(
     SQLiteConnection& connection, const QStringList& pieces, qint64 messages, qint64 limit)
 {
     constexpr qsizetype mostWords = 32;
-    // Testing one message for one piece costs about as much as collecting this many hits (measured:
-    // about 100 microseconds against one).
+    // Testing one message for one piece costs about as much as collecting this many hits (measured in
+    // a million messages: under 30 microseconds a message, tested a page at a time, against about a
+    // quarter of one a hit).
     constexpr qint64 testCostPerPiece = 100;
     const auto plain = [](const QString& piece) {
         return std::all_of(
@@ -144,8 +147,64 @@ std::optional<QString> commonWordsMatch(
     return groups.join(QStringLiteral(" AND "));
 }
 
-constexpr const char* testMessageByMessage
-    = "EXISTS (SELECT 1 FROM messages_fts WHERE messages_fts MATCH ? AND rowid = k.fts_rowid)";
+// Words most messages hold are looked for among the list's newest messages, a page at a time: the
+// index is asked once for each run of neighbouring full-text rows in the page, a seek into each
+// word's list, where asking message by message costs that seek for every message (tens of
+// milliseconds a page in a million messages). The pages grow, so that words that meet less often
+// than estimated still cost about one walk of the list. `candidates` selects the list's full-text rows
+// in its order, its filters bound by `bindFilters`, which returns the next parameter's number. Fills
+// search_hits with the first `limit` of them that hold the words; returns their number.
+qint64 collectNewestHolders(SQLiteConnection& connection, const QByteArray& candidates,
+    const std::function<int(Statement&)>& bindFilters, const QString& match, qint64 limit)
+{
+    // Reading a row of a word's list costs far less than a seek: rows this close share one query.
+    constexpr qint64 runGap = 512;
+    connection.exec("DELETE FROM temp.search_hits;");
+    Statement page = connection.prepare(candidates + "\nLIMIT ? OFFSET ?;");
+    Statement holders = connection.prepare(
+        "SELECT rowid FROM messages_fts WHERE messages_fts MATCH ? AND rowid BETWEEN ? AND ?;");
+    Statement keep = connection.prepare("INSERT OR IGNORE INTO temp.search_hits (fts_rowid) VALUES (?);");
+    qint64 found = 0;
+    qint64 offset = 0;
+    for (qint64 pageSize = std::max<qint64>(limit, 64); found < limit; pageSize *= 2) {
+        const int next = bindFilters(page);
+        page.bind(next, pageSize);
+        page.bind(next + 1, offset);
+        QList<qint64> rows;
+        while (page.step())
+            rows.append(page.int64(0));
+        page.reset();
+        offset += rows.size();
+
+        QList<qint64> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        QSet<qint64> holding;
+        for (qsizetype first = 0; first < sorted.size();) {
+            qsizetype last = first;
+            while (last + 1 < sorted.size() && sorted.at(last + 1) - sorted.at(last) <= runGap)
+                ++last;
+            holders.bindAll(match, sorted.at(first), sorted.at(last));
+            while (holders.step())
+                holding.insert(holders.int64(0));
+            holders.reset();
+            first = last + 1;
+        }
+        for (const qint64 row : std::as_const(rows)) {
+            if (found == limit || !holding.contains(row))
+                continue;
+            keep.bindAll(row).execute();
+            keep.reset();
+            ++found;
+        }
+        if (rows.size() < pageSize)
+            break;
+    }
+    return found;
+}
+
+const QByteArray hitsFirst = R"SQL(
+temp.search_hits h CROSS JOIN message_bodies k ON k.fts_rowid = h.fts_rowid
+CROSS JOIN messages m ON m.id = k.message_key)SQL";
 
 // From how many candidate rows on it is cheaper to walk the messages in date order until the page is
 // full than to sort the candidates: about the square root of page size times message count.
@@ -306,19 +365,20 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
             : std::nullopt) {
         if (common->isEmpty())
             return {};
-        from = R"SQL(
-messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
-CROSS JOIN message_bodies k ON k.message_key = m.id)SQL";
-        conditions.append(QString::fromLatin1(testMessageByMessage));
-        arguments.append(*common);
+        const QByteArray candidates = R"SQL(
+SELECT k.fts_rowid FROM messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
+CROSS JOIN message_bodies k ON k.message_key = m.id
+)SQL" + filters
+            + "\nORDER BY " + order;
+        if (collectNewestHolders(connection, candidates, bindFilters, *common, filter.limit) == 0)
+            return {};
+        from = hitsFirst + "\nCROSS JOIN correspondence_meta cm ON cm.message_id = m.id";
     } else {
         const qint64 hits = collectSearchHits(connection, fullTextMatch(connection, pieces));
         if (hits == 0)
             return {};
         if (hits < broad)
-            from = R"SQL(
-temp.search_hits h CROSS JOIN message_bodies k ON k.fts_rowid = h.fts_rowid
-CROSS JOIN messages m ON m.id = k.message_key CROSS JOIN correspondence_meta cm ON cm.message_id = m.id)SQL";
+            from = hitsFirst + "\nCROSS JOIN correspondence_meta cm ON cm.message_id = m.id";
         else if (broadFilter)
             from = R"SQL(
 messages m CROSS JOIN correspondence_meta cm ON cm.message_id = m.id
@@ -360,19 +420,24 @@ QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QSt
     std::optional<QString> common;
     if (!pieces.isEmpty())
         common = commonWordsMatch(connection, pieces, messageCount(connection), limit);
+    const auto bindFolder = [&](Statement& statement) {
+        statement.bindAll(accountID, folderName);
+        return 3;
+    };
     if (common) {
         if (common->isEmpty())
             return {};
-        from = "messages m CROSS JOIN message_bodies k ON k.message_key = m.id";
-        conditions += QByteArray(" AND ") + testMessageByMessage;
+        const QByteArray candidates
+            = "SELECT k.fts_rowid FROM messages m CROSS JOIN message_bodies k ON k.message_key = m.id\nWHERE "
+            + conditions + "\nORDER BY m.date DESC, m.uid DESC";
+        if (collectNewestHolders(connection, candidates, bindFolder, *common, limit) == 0)
+            return {};
+        from = hitsFirst;
     } else if (!pieces.isEmpty()) {
         const qint64 hits = collectSearchHits(connection, fullTextMatch(connection, pieces));
         if (hits == 0)
             return {};
-        from = hits < broadListThreshold(connection, limit) ? R"SQL(
-temp.search_hits h CROSS JOIN message_bodies k ON k.fts_rowid = h.fts_rowid
-CROSS JOIN messages m ON m.id = k.message_key)SQL"
-                                                            : R"SQL(
+        from = hits < broadListThreshold(connection, limit) ? hitsFirst : R"SQL(
 messages m CROSS JOIN message_bodies k ON k.message_key = m.id
 CROSS JOIN temp.search_hits h ON h.fts_rowid = k.fts_rowid)SQL";
     }
@@ -384,10 +449,7 @@ WHERE m.rowid IN (SELECT m.rowid FROM )SQL"
         + from + "\nWHERE " + conditions + R"SQL(
 ORDER BY m.date DESC, m.uid DESC LIMIT ?)
 ORDER BY m.date DESC, m.uid DESC;)SQL");
-    query.bindAll(accountID, folderName);
-    if (common)
-        query.bind(3, *common);
-    query.bind(common ? 4 : 3, limit);
+    query.bind(bindFolder(query), limit);
     return collectMessages(query, withoutAttachments);
 }
 
