@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -63,7 +64,7 @@ void addHeaderField(HeaderMap& headers, QStringView line)
     if (colon < 0) {
         return;
     }
-    QString name = trimmedView(line.first(colon), isSpaceOrTab).toString().toLower();
+    QString name = detail::toLowerCase(trimmedView(line.first(colon), isSpaceOrTab));
     const QStringView value = trimmedView(line.sliced(colon + 1), isSpaceOrTab);
     auto existing = headers.find(name);
     if (existing == headers.end()) {
@@ -102,31 +103,28 @@ QString unquoted(QStringView value)
 // ---------------------------------------------------------------------------------------------
 // Parameters
 
-QList<QString> splitParameterPieces(QStringView value)
+// The pieces between the semicolons outside quoted strings; an empty last piece is left out.
+QVarLengthArray<QStringView, 8> splitParameterPieces(QStringView value)
 {
-    QList<QString> pieces;
-    QString current;
+    QVarLengthArray<QStringView, 8> pieces;
+    qsizetype pieceStart = 0;
     bool inQuotes = false;
     bool escaped = false;
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         if (escaped) {
-            current.append(c);
             escaped = false;
         } else if (c == u'\\' && inQuotes) {
-            current.append(c);
             escaped = true;
         } else if (c == u'"') {
             inQuotes = !inQuotes;
-            current.append(c);
         } else if (c == u';' && !inQuotes) {
-            pieces.append(std::move(current));
-            current = QString();
-        } else {
-            current.append(c);
+            pieces.append(value.sliced(pieceStart, i - pieceStart));
+            pieceStart = i + 1;
         }
     }
-    if (!current.isEmpty()) {
-        pieces.append(std::move(current));
+    if (pieceStart < value.size()) {
+        pieces.append(value.sliced(pieceStart));
     }
     return pieces;
 }
@@ -373,6 +371,23 @@ HeaderSummary summarize(QString rawHeaders, const HeaderMap& headers, const QDat
     return summary;
 }
 
+QString toLowerCase(QStringView text)
+{
+    if (text.isEmpty()) {
+        return text.toString();
+    }
+    QString lower(text.size(), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            return text.toString().toLower();
+        }
+        *out++ = QChar(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+    }
+    return lower;
+}
+
 }  // namespace detail
 
 // -------------------------------------------------------------------------------------------------
@@ -431,20 +446,20 @@ HeaderMap parseHeaders(const QString& headerText)
 
 HeaderParameters parseHeaderParameters(const QString& fieldValue)
 {
-    const QList<QString> pieces = splitParameterPieces(fieldValue);
+    const QVarLengthArray<QStringView, 8> pieces = splitParameterPieces(fieldValue);
     HeaderParameters result;
     if (pieces.isEmpty()) {
         return result;
     }
-    result.value = trimSpaceAndLineBreaks(pieces.first());
+    result.value = trimmedView(pieces.first(), isSpaceOrLineBreak).toString();
     QHash<QString, QMap<int, ParameterSection>> continued;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const QStringView piece(pieces[i]);
+        const QStringView piece = pieces[i];
         const qsizetype equals = piece.indexOf(u'=');
         if (equals < 0) {
             continue;
         }
-        QString name = trimmedView(piece.first(equals), isSpaceOrLineBreak).toString().toLower();
+        QString name = detail::toLowerCase(trimmedView(piece.first(equals), isSpaceOrLineBreak));
         const QString value = unquoted(trimmedView(piece.sliced(equals + 1), isSpaceOrLineBreak));
         const bool extended = name.endsWith(u'*');
         if (const auto section = sectionOf(name)) {
