@@ -404,7 +404,7 @@ HeaderMap parseHeaders(const QString& headerText)
     HeaderMap headers;
     const QStringView text(headerText);
     // The logical line being collected: a view of its first physical line, copied out only when
-    // continuation lines are appended.
+    // continuation lines are appended, into one buffer that serves every folded field of the block.
     QStringView pending;
     QString pendingJoined;
     bool havePending = false;
@@ -416,9 +416,13 @@ HeaderMap parseHeaders(const QString& headerText)
     };
     qsizetype start = 0;
     while (start <= text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') {
-            ++end;
+        // A line ends at the first CR or LF; both searches go through the block a word at a time.
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) {
+            end = text.size();
+        }
+        if (const qsizetype cr = text.sliced(start, end - start).indexOf(u'\r'); cr >= 0) {
+            end = start + cr;
         }
         const QStringView line = text.sliced(start, end - start);
         start = end + ((end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ? 2 : 1);
@@ -428,7 +432,8 @@ HeaderMap parseHeaders(const QString& headerText)
         const bool continuation = line[0] == u' ' || line[0] == u'\t';
         if (continuation && havePending) {
             if (!joined) {
-                pendingJoined = pending.toString();
+                pendingJoined.resize(0);
+                pendingJoined.append(pending);
                 joined = true;
             }
             pendingJoined.append(u' ');

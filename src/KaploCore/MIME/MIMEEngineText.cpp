@@ -217,8 +217,8 @@ bool isStandaloneCluster(char16_t c)
 // The end of the maxLength-th grapheme cluster of the text, when it ends before the text does.
 std::optional<qsizetype> endOfClusters(QStringView text, int maxLength)
 {
-    // Up to the character after the cut, each unit is a cluster: the cut lies after maxLength units,
-    // and most mail in Latin script needs no boundary analysis.
+    // Where every unit up to the one after the cut is a cluster of its own, the cut lies after
+    // maxLength units: most mail in Latin script needs no boundary analysis.
     if (text.size() > maxLength) {
         const QStringView head = text.first(qsizetype(maxLength) + 1);
         if (std::all_of(head.begin(), head.end(), [](QChar c) { return isStandaloneCluster(c.unicode()); })) {
@@ -371,8 +371,9 @@ QString makeSnippet(const QString& text, int maxLength)
 {
     maxLength = std::max(maxLength, 0);
     SnippetNormalizer normalizer(text);
-    // Grapheme clusters are usually one or two units; the window grows when they are not.
-    qsizetype window = qsizetype(maxLength) * 2 + 16;
+    // The first window holds one unit more than the snippet shows: enough where each character is a
+    // cluster of its own, as in most mail. It grows when clusters of several units fill it.
+    qsizetype window = qsizetype(maxLength) + 1;
     for (;;) {
         const bool moreFollows = normalizer.fill(window);
         const QStringView normalized = normalizer.text();
@@ -391,7 +392,7 @@ QString makeSnippet(const QString& text, int maxLength)
         if (!moreFollows) {
             return normalizer.take();  // the whole text has at most maxLength clusters
         }
-        window *= 4;
+        window *= 2;
     }
 }
 
