@@ -456,7 +456,10 @@ HeaderParameters parseHeaderParameters(const QString& fieldValue)
     if (pieces.isEmpty()) {
         return result;
     }
-    result.value = trimmedView(pieces.first(), isSpaceOrLineBreak).toString();
+    // An empty main value is a null string, as is the value of an empty field.
+    if (!pieces.first().isEmpty()) {
+        result.value = trimmedView(pieces.first(), isSpaceOrLineBreak).toString();
+    }
     QHash<QString, QMap<int, ParameterSection>> continued;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QStringView piece = pieces[i];
