@@ -61,6 +61,9 @@ TEST(MIMETextTest, SnippetCountsUserPerceivedCharacters)
     EXPECT_EQ(makeSnippet(accented.repeated(220), 220), accented.repeated(220));
     EXPECT_EQ(makeSnippet(accented.repeated(221), 220), accented.repeated(220) + u'\u2026');
     EXPECT_EQ(makeSnippet(family.repeated(300), 220), family.repeated(220) + u'\u2026');
+    // Plain Latin text up to the cut, and a mark joining the last letter right after it.
+    EXPECT_EQ(
+        makeSnippet(QString(220, u'x') + u"\u0301 more"_qs, 220), QString(220, u'x') + u"\u0301\u2026"_qs);
     // Clusters far longer than the first look-ahead window still count as one character each.
     const QString heavy = u"a"_qs + QString(40, QChar(0x0301));
     EXPECT_EQ(makeSnippet(heavy.repeated(10), 3), heavy.repeated(3) + u'\u2026');

@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -63,7 +64,7 @@ void addHeaderField(HeaderMap& headers, QStringView line)
     if (colon < 0) {
         return;
     }
-    QString name = trimmedView(line.first(colon), isSpaceOrTab).toString().toLower();
+    QString name = detail::toLowerCase(trimmedView(line.first(colon), isSpaceOrTab));
     const QStringView value = trimmedView(line.sliced(colon + 1), isSpaceOrTab);
     auto existing = headers.find(name);
     if (existing == headers.end()) {
@@ -102,31 +103,28 @@ QString unquoted(QStringView value)
 // ---------------------------------------------------------------------------------------------
 // Parameters
 
-QList<QString> splitParameterPieces(QStringView value)
+// The pieces between the semicolons outside quoted strings; an empty last piece is left out.
+QVarLengthArray<QStringView, 8> splitParameterPieces(QStringView value)
 {
-    QList<QString> pieces;
-    QString current;
+    QVarLengthArray<QStringView, 8> pieces;
+    qsizetype pieceStart = 0;
     bool inQuotes = false;
     bool escaped = false;
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         if (escaped) {
-            current.append(c);
             escaped = false;
         } else if (c == u'\\' && inQuotes) {
-            current.append(c);
             escaped = true;
         } else if (c == u'"') {
             inQuotes = !inQuotes;
-            current.append(c);
         } else if (c == u';' && !inQuotes) {
-            pieces.append(std::move(current));
-            current = QString();
-        } else {
-            current.append(c);
+            pieces.append(value.sliced(pieceStart, i - pieceStart));
+            pieceStart = i + 1;
         }
     }
-    if (!current.isEmpty()) {
-        pieces.append(std::move(current));
+    if (pieceStart < value.size()) {
+        pieces.append(value.sliced(pieceStart));
     }
     return pieces;
 }
@@ -373,6 +371,23 @@ HeaderSummary summarize(QString rawHeaders, const HeaderMap& headers, const QDat
     return summary;
 }
 
+QString toLowerCase(QStringView text)
+{
+    if (text.isEmpty()) {
+        return text.toString();
+    }
+    QString lower(text.size(), Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80) {
+            return text.toString().toLower();
+        }
+        *out++ = QChar(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+    }
+    return lower;
+}
+
 }  // namespace detail
 
 // -------------------------------------------------------------------------------------------------
@@ -389,7 +404,7 @@ HeaderMap parseHeaders(const QString& headerText)
     HeaderMap headers;
     const QStringView text(headerText);
     // The logical line being collected: a view of its first physical line, copied out only when
-    // continuation lines are appended.
+    // continuation lines are appended, into one buffer that serves every folded field of the block.
     QStringView pending;
     QString pendingJoined;
     bool havePending = false;
@@ -401,9 +416,13 @@ HeaderMap parseHeaders(const QString& headerText)
     };
     qsizetype start = 0;
     while (start <= text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') {
-            ++end;
+        // A line ends at the first CR or LF; both searches go through the block a word at a time.
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) {
+            end = text.size();
+        }
+        if (const qsizetype cr = text.sliced(start, end - start).indexOf(u'\r'); cr >= 0) {
+            end = start + cr;
         }
         const QStringView line = text.sliced(start, end - start);
         start = end + ((end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ? 2 : 1);
@@ -413,7 +432,8 @@ HeaderMap parseHeaders(const QString& headerText)
         const bool continuation = line[0] == u' ' || line[0] == u'\t';
         if (continuation && havePending) {
             if (!joined) {
-                pendingJoined = pending.toString();
+                pendingJoined.resize(0);
+                pendingJoined.append(pending);
                 joined = true;
             }
             pendingJoined.append(u' ');
@@ -431,20 +451,23 @@ HeaderMap parseHeaders(const QString& headerText)
 
 HeaderParameters parseHeaderParameters(const QString& fieldValue)
 {
-    const QList<QString> pieces = splitParameterPieces(fieldValue);
+    const QVarLengthArray<QStringView, 8> pieces = splitParameterPieces(fieldValue);
     HeaderParameters result;
     if (pieces.isEmpty()) {
         return result;
     }
-    result.value = trimSpaceAndLineBreaks(pieces.first());
+    // An empty main value is a null string, as is the value of an empty field.
+    if (!pieces.first().isEmpty()) {
+        result.value = trimmedView(pieces.first(), isSpaceOrLineBreak).toString();
+    }
     QHash<QString, QMap<int, ParameterSection>> continued;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const QStringView piece(pieces[i]);
+        const QStringView piece = pieces[i];
         const qsizetype equals = piece.indexOf(u'=');
         if (equals < 0) {
             continue;
         }
-        QString name = trimmedView(piece.first(equals), isSpaceOrLineBreak).toString().toLower();
+        QString name = detail::toLowerCase(trimmedView(piece.first(equals), isSpaceOrLineBreak));
         const QString value = unquoted(trimmedView(piece.sliced(equals + 1), isSpaceOrLineBreak));
         const bool extended = name.endsWith(u'*');
         if (const auto section = sectionOf(name)) {

@@ -42,7 +42,7 @@ QString normalizedCharsetLabel(const QString& label)
     const auto isPadding = [](char16_t c) {
         return c == u'"' || c == u'\'' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
     };
-    return charclass::trimmedView(QStringView(label), isPadding).toString().toLower();
+    return detail::toLowerCase(charclass::trimmedView(QStringView(label), isPadding));
 }
 
 // iconv names a charset by a plain name; anything else (a "//TRANSLIT" suffix, control bytes) must

@@ -202,9 +202,29 @@ qsizetype readNumericReference(QStringView text, qsizetype position, std::option
     return end + 1 - position;
 }
 
-// The end of the maxLength-th grapheme cluster of the text, when it ends before the text does.
-std::optional<qsizetype> endOfClusters(const QString& text, int maxLength)
+// Whether the character forms a grapheme cluster of its own whatever stands beside it: Latin letters
+// with their precomposed accents, general punctuation and currency signs, but neither a carriage
+// return (CR LF is one cluster) nor the joiners. Combining marks, Hangul jamo, prepended signs and
+// surrogates all lie outside these ranges.
+bool isStandaloneCluster(char16_t c)
 {
+    if (c < 0x0300) {
+        return c != u'\r';
+    }
+    return c >= 0x2000 && c <= 0x20CF && c != 0x200C && c != 0x200D;
+}
+
+// The end of the maxLength-th grapheme cluster of the text, when it ends before the text does.
+std::optional<qsizetype> endOfClusters(QStringView text, int maxLength)
+{
+    // Where every unit up to the one after the cut is a cluster of its own, the cut lies after
+    // maxLength units: most mail in Latin script needs no boundary analysis.
+    if (text.size() > maxLength) {
+        const QStringView head = text.first(qsizetype(maxLength) + 1);
+        if (std::all_of(head.begin(), head.end(), [](QChar c) { return isStandaloneCluster(c.unicode()); })) {
+            return maxLength;
+        }
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype position = 0;
     for (int count = 0; count < maxLength; ++count) {
@@ -229,6 +249,12 @@ public:
     // it, or until the input ends. Returns whether visible text follows the output.
     bool fill(qsizetype units)
     {
+        // The output grows by at most a space and one character past `units`, so that it is written
+        // in place, without a call per character.
+        if (out_.size() < units + 1) {
+            out_.resize(units + 1);
+        }
+        QChar* out = out_.data();
         while (position_ < text_.size()) {
             char16_t c = text_[position_].unicode();
             if (c == 0x200B || c == 0xFEFF) {
@@ -239,42 +265,51 @@ public:
                 c = u' ';
             }
             if (charclass::isRegexSpace(c)) {
-                pendingSpace_ = !out_.isEmpty();
+                pendingSpace_ = length_ > 0;
                 ++position_;
                 continue;
             }
-            if (out_.isEmpty() && charclass::isSpaceOrLineBreak(c)) {
+            if (length_ == 0 && charclass::isSpaceOrLineBreak(c)) {
                 ++position_;  // leading white space is trimmed
                 continue;
             }
-            if (out_.size() >= units && !charclass::isSpaceOrLineBreak(c)) {
+            if (length_ >= units && !charclass::isSpaceOrLineBreak(c)) {
                 return true;
             }
             if (pendingSpace_) {
-                out_.append(u' ');
+                out[length_++] = u' ';
                 pendingSpace_ = false;
             }
-            out_.append(QChar(c));
+            out[length_++] = QChar(c);
             ++position_;
         }
         trimEnd();
         return false;
     }
 
-    const QString& text() const { return out_; }
+    QStringView text() const { return QStringView(out_).first(length_); }
+
+    // The normalised text, a null string when it is empty; the normaliser is spent.
+    QString take()
+    {
+        if (length_ == 0) {
+            return {};
+        }
+        out_.truncate(length_);
+        return std::move(out_);
+    }
 
 private:
     void trimEnd()
     {
-        qsizetype end = out_.size();
-        while (end > 0 && charclass::isSpaceOrLineBreak(out_[end - 1].unicode())) {
-            --end;
+        while (length_ > 0 && charclass::isSpaceOrLineBreak(out_.at(length_ - 1).unicode())) {
+            --length_;
         }
-        out_.truncate(end);
     }
 
     QStringView text_;
-    QString out_;
+    QString out_;  // its first length_ units are the output
+    qsizetype length_ = 0;
     qsizetype position_ = 0;
     bool pendingSpace_ = false;
 };
@@ -336,27 +371,28 @@ QString makeSnippet(const QString& text, int maxLength)
 {
     maxLength = std::max(maxLength, 0);
     SnippetNormalizer normalizer(text);
-    // Grapheme clusters are usually one or two units; the window grows when they are not.
-    qsizetype window = qsizetype(maxLength) * 2 + 16;
+    // The first window holds one unit more than the snippet shows: enough where each character is a
+    // cluster of its own, as in most mail. It grows when clusters of several units fill it.
+    qsizetype window = qsizetype(maxLength) + 1;
     for (;;) {
         const bool moreFollows = normalizer.fill(window);
-        const QString& normalized = normalizer.text();
+        const QStringView normalized = normalizer.text();
         if (!moreFollows && normalized.size() <= maxLength) {
-            return normalized;
+            return normalizer.take();
         }
         // A boundary found before the end of the window stands in the whole text too: the cluster
         // rules look only at the characters before a position and the one after it.
         if (const std::optional<qsizetype> cut = endOfClusters(normalized, maxLength)) {
-            QStringView head = QStringView(normalized).first(*cut);
+            QStringView head = normalized.first(*cut);
             while (!head.isEmpty() && charclass::isSpaceOrTab(head.back().unicode())) {
                 head.chop(1);
             }
             return head.toString() + QChar(u'\u2026');
         }
         if (!moreFollows) {
-            return normalized;  // the whole text has at most maxLength clusters
+            return normalizer.take();  // the whole text has at most maxLength clusters
         }
-        window *= 4;
+        window *= 2;
     }
 }
 

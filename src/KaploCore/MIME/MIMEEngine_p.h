@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ namespace kaplo::MIMEEngine::detail {
 
 // The value of a hexadecimal digit in either letter case, or -1.
 [[nodiscard]] int hexValue(char16_t c);
+
+// The text as QString::toLower() writes it. Field and parameter names are ASCII in practice, and
+// ASCII goes without the Unicode tables.
+[[nodiscard]] QString toLowerCase(QStringView text);
 
 // Header block and body of a message or part, as views of its bytes.
 struct HeaderAndBodyView {
