@@ -13,7 +13,6 @@ namespace {
 constexpr double kConnectTimeoutSeconds = 20;
 constexpr double kGreetingTimeoutSeconds = 20;
 constexpr double kSessionCommandTimeoutSeconds = 30;
-constexpr double kLogoutTimeoutSeconds = 3;
 constexpr qsizetype kReceiveChunkBytes = 65536;
 
 }  // namespace
@@ -129,6 +128,10 @@ void IMAPConnection::signIn(const QString& username, const QString& password, Ma
         extractCapabilities(response);
 }
 
+// The answer to LOGOUT is not awaited, which saves every operation a round trip. The session's work is
+// over by then, each of its commands having returned with its tagged completion or failed, so nothing
+// the work needs can still be on its way: only the server's BYE and OK, which a client may leave unread
+// once it has sent LOGOUT.
 void IMAPConnection::disconnect() noexcept
 {
     if (!transport_)
@@ -139,9 +142,9 @@ void IMAPConnection::disconnect() noexcept
         // A session that cannot end IDLE cleanly is closed all the same.
     }
     try {
-        sendRawCommand(QStringLiteral("LOGOUT"), kLogoutTimeoutSeconds);
+        sendCommand(QStringLiteral("LOGOUT"));
     } catch (const MailError&) {
-        // The server may close right after its BYE, or not answer at all: the session ends either way.
+        // A server that has gone already cannot be told: the session ends either way.
     }
     transport_->close();
     transport_.reset();

@@ -109,8 +109,8 @@ public:
     // Connects, reads the greeting, upgrades with STARTTLS when the security mode asks for it, and
     // signs in: LOGIN with the password, or XOAUTH2 with the password as the access token.
     void connectAndAuthenticate(const QString& username, const QString& password, MailAuthMethod authMethod);
-    // Ends IDLE when idling, logs out (a missing answer is normal here) and closes the transport. Never
-    // fails.
+    // Ends IDLE when idling (waiting for its completion), sends LOGOUT and closes the transport without
+    // waiting for the answer. Never fails.
     void disconnect() noexcept;
     // Whether the server announced the capability; the name is compared in upper case.
     [[nodiscard]] bool supportsCapability(const QString& name) const;
