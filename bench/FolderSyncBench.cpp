@@ -81,7 +81,7 @@ double cpuSeconds(int who)
 }
 
 // A service for the bench user over a fresh cache, or over the cache at `cachePath` when the account
-// `accountID` is stored there already; it counts what it sends.
+// `accountID` is stored there already; it counts its writes and round trips.
 struct Client {
     explicit Client(const QString& cachePath = {}, const QUuid& accountID = {})
         : database(std::make_shared<kaplo::MailDatabase>(
@@ -214,9 +214,10 @@ const SyncedCache& syncedCache()
     return *cache;
 }
 
-// A second sync of the folder with nothing changed on the server; range(0) is the window. "commands"
-// counts what a re-sync sends, the sign-in and the goodbye included, "round trips" how often it waited
-// for the server after the greeting (the TCP connect and the greeting come on top).
+// A second sync of the folder with nothing changed on the server; range(0) is the window. "writes"
+// counts how often a re-sync sent (commands written together count once), the sign-in and the goodbye
+// included, "round trips" how often it waited for the server after the greeting (the TCP connect and
+// the greeting come on top).
 void BM_ResyncWithoutChanges(benchmark::State& state)
 {
     prepareServer();
@@ -230,7 +231,7 @@ void BM_ResyncWithoutChanges(benchmark::State& state)
         if (result.addedCount != 0)
             throw std::runtime_error("the re-sync found new mail");
     }
-    state.counters["commands"] = double(client.wire->sends) / double(state.iterations());
+    state.counters["writes"] = double(client.wire->writes) / double(state.iterations());
     state.counters["round trips"] = double(client.wire->roundTrips) / double(state.iterations());
 }
 

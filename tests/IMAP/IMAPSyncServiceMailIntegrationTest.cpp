@@ -46,12 +46,17 @@ struct Wire {
         const std::scoped_lock lock(mutex);
         return std::exchange(commands, {});
     }
-    // Whether this command's reply is the one to drop.
-    bool record(const QByteArray& line)
+    // Whether the reply to one of the commands of this write is the one to drop. Commands written
+    // together (ENABLE with the EXAMINE) are recorded one by one.
+    bool record(const QByteArray& bytes)
     {
         const std::scoped_lock lock(mutex);
-        commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
-        return commands.size() == dropReplyTo;
+        const qsizetype before = commands.size();
+        for (const QByteArray& line : bytes.split('\n')) {
+            if (!line.trimmed().isEmpty())
+                commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
+        }
+        return before < dropReplyTo && dropReplyTo <= commands.size();
     }
 };
 
@@ -370,6 +375,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
                 << unchanged[1].toStdString();
             EXPECT_EQ(client.wireCounts->roundTrips, 2)
                 << "LOGIN, then ENABLE and EXAMINE; LOGOUT unanswered";
+            EXPECT_EQ(client.wireCounts->writes, 3) << "ENABLE and EXAMINE in one write";
         } else {
             EXPECT_TRUE(unchanged.contains("UID SEARCH ALL"));
             EXPECT_TRUE(unchanged.contains("UID FETCH " + QByteArray::number(uid[1]) + ':'

@@ -9,16 +9,16 @@
 // Header-only, so that benchmarks can use it without the test support library.
 namespace kaplo::test {
 
-// What a client did on the wire: its sends, and its round trips, each a wait for the server after it had
-// sent. Commands sent together wait once; a command sent without waiting for its answer (a last LOGOUT)
-// adds no round trip; the wait for the greeting, before anything was sent, is not counted.
+// What a client did on the wire: its writes, and its round trips, each a wait for the server after it
+// had written. Commands sent together wait once; a command sent without waiting for its answer (a last
+// LOGOUT) adds no round trip; the wait for the greeting, before anything was sent, is not counted.
 struct WireCounts {
-    std::atomic<int> sends = 0;
+    std::atomic<int> writes = 0;
     std::atomic<int> roundTrips = 0;
 
     void reset()
     {
-        sends = 0;
+        writes = 0;
         roundTrips = 0;
     }
 };
@@ -45,7 +45,7 @@ public:
     void connect(double timeoutSeconds) override { inner_->connect(timeoutSeconds); }
     void send(const QByteArray& bytes) override
     {
-        ++counts_->sends;
+        ++counts_->writes;
         sentSinceLastWait_ = true;
         inner_->send(bytes);
     }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace kaplo {
 
 namespace {
@@ -48,6 +50,7 @@ void IMAPConnection::connectAndAuthenticate(
     try {
         transport_ = transportFactory_(host_, port_, security_);
         streamBuffer_ = IMAPStreamBuffer();
+        heldCommands_.clear();
         transport_->connect(kConnectTimeoutSeconds);
         readGreeting();
         if (security_ == IMAPSecurityMode::starttls)
@@ -217,9 +220,16 @@ void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
 QByteArray IMAPConnection::sendCommand(const QString& command)
 {
     SocketTransport& transport = connectedTransport();
-    const QString tag = nextTag();
-    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
+    const QString tag = holdCommand(command);
+    transport.send(std::exchange(heldCommands_, {}));
     return tag.toUtf8();
+}
+
+QString IMAPConnection::holdCommand(const QString& command)
+{
+    const QString tag = nextTag();
+    heldCommands_ += (tag + u' ' + command + QStringLiteral("\r\n")).toUtf8();
+    return tag;
 }
 
 std::optional<IMAPConditionResponse> IMAPConnection::takeCompletion(

@@ -185,8 +185,12 @@ private:
         IMAPConditionResponse* completion = nullptr);
     // The tokens of one response, which may take as much memory as one command may hold.
     [[nodiscard]] QList<IMAPToken> tokenizeResponse(const IMAPResponseFrame& frame) const;
-    // Sends the command under a new tag and returns the tag.
+    // Sends the command under a new tag, in one write after the commands held back, and returns the tag.
     QByteArray sendCommand(const QString& command);
+    // Tags the command and holds it back to go out with the next one sent, in the same write, and
+    // returns the tag. Written one after the other, the second would wait on the wire for the first to
+    // be acknowledged (Nagle's algorithm holds a short segment back meanwhile), a round trip.
+    QString holdCommand(const QString& command);
     // The completion of the command tagged `tag`: an OK's capabilities are taken in, a NO or BAD fails
     // the command. None when `response` is not that command's completion.
     std::optional<IMAPConditionResponse> takeCompletion(
@@ -219,6 +223,7 @@ private:
     const IMAPSessionLimits limits_;
     std::unique_ptr<SocketTransport> transport_;
     IMAPStreamBuffer streamBuffer_;
+    QByteArray heldCommands_;
     int tagCounter_ = 0;
     QSet<QString> capabilities_;
 
