@@ -20,6 +20,7 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 
+#include "support/CountingTransport.h"
 #include "support/Maildir.h"
 #include "support/RealisticMailbox.h"
 
@@ -35,10 +36,8 @@
 
 #include <sys/resource.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -81,65 +80,14 @@ double cpuSeconds(int who)
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// What a client sent: its command lines, and its round trips, each a send after the server had
-// answered; commands sent together wait for the server once.
-struct WireCounts {
-    std::atomic<int> commands = 0;
-    std::atomic<int> roundTrips = 0;
-
-    void reset()
-    {
-        commands = 0;
-        roundTrips = 0;
-    }
-};
-
-// The real transport, counting into `counts`.
-class CountingTransport final : public kaplo::SocketTransport {
-public:
-    CountingTransport(std::unique_ptr<kaplo::SocketTransport> inner, std::shared_ptr<WireCounts> counts)
-        : inner_(std::move(inner))
-        , counts_(std::move(counts))
-    {
-    }
-
-    void connect(double timeoutSeconds) override { inner_->connect(timeoutSeconds); }
-    void send(const QByteArray& bytes) override
-    {
-        ++counts_->commands;
-        if (std::exchange(answered_, false))
-            ++counts_->roundTrips;
-        inner_->send(bytes);
-    }
-    QByteArray receive(qsizetype maxLength, double timeoutSeconds) override
-    {
-        QByteArray bytes = inner_->receive(maxLength, timeoutSeconds);
-        answered_ = true;
-        return bytes;
-    }
-    qsizetype receiveInto(char* buffer, qsizetype maxLength, double timeoutSeconds) override
-    {
-        const qsizetype received = inner_->receiveInto(buffer, maxLength, timeoutSeconds);
-        answered_ = true;
-        return received;
-    }
-    void upgradeToTLS(const QString& host) override { inner_->upgradeToTLS(host); }
-    void close() noexcept override { inner_->close(); }
-
-private:
-    std::unique_ptr<kaplo::SocketTransport> inner_;
-    std::shared_ptr<WireCounts> counts_;
-    bool answered_ = false;
-};
-
 // A service for the bench user over a fresh cache, or over the cache at `cachePath` when the account
-// `accountID` is stored there already; it counts what it sends.
+// `accountID` is stored there already; it counts its writes and round trips.
 struct Client {
     explicit Client(const QString& cachePath = {}, const QUuid& accountID = {})
         : database(std::make_shared<kaplo::MailDatabase>(
             cachePath.isEmpty() ? folder.filePath(QStringLiteral("fennowick.sqlite")) : cachePath))
         , secrets(std::make_shared<kaplo::InMemorySecretStore>())
-        , service(database, secrets, { countingTransports(wire) })
+        , service(database, secrets, { kaplo::test::CountingTransport::factory(wire) })
     {
         const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
         account = server.account();
@@ -149,16 +97,8 @@ struct Client {
         service.addOrUpdateAccount(account, server.password);
     }
 
-    static kaplo::SocketTransportFactory countingTransports(std::shared_ptr<WireCounts> counts)
-    {
-        return [counts](const QString& host, quint16 port, kaplo::IMAPSecurityMode security) {
-            return std::make_unique<CountingTransport>(
-                kaplo::socketTransportFactory()(host, port, security), counts);
-        };
-    }
-
     QTemporaryDir folder;
-    std::shared_ptr<WireCounts> wire = std::make_shared<WireCounts>();
+    std::shared_ptr<kaplo::test::WireCounts> wire = std::make_shared<kaplo::test::WireCounts>();
     std::shared_ptr<kaplo::MailDatabase> database;
     std::shared_ptr<kaplo::InMemorySecretStore> secrets;
     kaplo::IMAPSyncService service;
@@ -274,9 +214,10 @@ const SyncedCache& syncedCache()
     return *cache;
 }
 
-// A second sync of the folder with nothing changed on the server; range(0) is the window. "commands"
-// counts what a re-sync sends, the sign-in and the goodbye included, "round trips" how often it waited
-// for the server after the greeting (the TCP connect and the greeting come on top).
+// A second sync of the folder with nothing changed on the server; range(0) is the window. "writes"
+// counts how often a re-sync sent (commands written together count once), the sign-in and the goodbye
+// included, "round trips" how often it waited for the server after the greeting (the TCP connect and
+// the greeting come on top).
 void BM_ResyncWithoutChanges(benchmark::State& state)
 {
     prepareServer();
@@ -290,7 +231,7 @@ void BM_ResyncWithoutChanges(benchmark::State& state)
         if (result.addedCount != 0)
             throw std::runtime_error("the re-sync found new mail");
     }
-    state.counters["commands"] = double(client.wire->commands) / double(state.iterations());
+    state.counters["writes"] = double(client.wire->writes) / double(state.iterations());
     state.counters["round trips"] = double(client.wire->roundTrips) / double(state.iterations());
 }
 

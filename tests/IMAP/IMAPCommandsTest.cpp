@@ -497,7 +497,7 @@ TEST(IMAPIdleCommandsTest, EachResponseWhileIdlingMapsToOneEvent)
     for (const Row& row : rows)
         transcript.append("S: " + row.line);
     transcript += QStringList { "C: DONE", "S: * 5 EXISTS", "S: * 2 FETCH (FLAGS ())",
-        "S: A0002 OK IDLE terminated", "C: A0003 LOGOUT", "S: A0003 OK" };
+        "S: A0002 OK IDLE terminated", "C: A0003 LOGOUT" };
     Session run(signedIn("IDLE", transcript));
     run.server.setChunkSize(7);
     run.connection.startIdle();
@@ -505,7 +505,8 @@ TEST(IMAPIdleCommandsTest, EachResponseWhileIdlingMapsToOneEvent)
         SCOPED_TRACE(row.line.toStdString());
         EXPECT_EQ(run.connection.waitForIdleEvent(240), row.expected);
     }
-    // DONE; the late EXISTS and FETCH are read and discarded up to the completion, then LOGOUT.
+    // DONE; the late EXISTS and FETCH are read and discarded up to the completion, then LOGOUT, whose
+    // answer is not awaited.
     run.connection.disconnect();
     EXPECT_TRANSCRIPT_PLAYED(run);
     EXPECT_EQ(run.connection.waitForIdleEvent(240), std::nullopt);

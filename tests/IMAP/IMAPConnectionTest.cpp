@@ -2,6 +2,7 @@
 
 #include "Auth/OAuth2Provider.h"
 #include "IMAP/IMAPError.h"
+#include "support/ForwardingTransport.h"
 #include "support/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ using kaplo::IMAPError;
 using kaplo::IMAPSecurityMode;
 using kaplo::MailAuthMethod;
 using kaplo::SocketTransportError;
+using kaplo::test::ForwardingTransport;
 using kaplo::test::ScriptedServer;
 
 namespace {
@@ -252,20 +254,19 @@ TEST(IMAPConnectionTest, TransportFailuresReachTheCallerUnchanged)
 TEST(IMAPConnectionTest, EachWaitGetsItsOwnTimeOut)
 {
     Session run({ "S: * OK hi", "C: A0001 CAPABILITY", "S: * CAPABILITY IMAP4rev1", "S: A0001 OK",
-        "C: A0002 LOGIN \"alice\" \"pw\"", "S: A0002 OK", "C: A0003 LOGOUT", "S! silence" });
+        "C: A0002 LOGIN \"alice\" \"pw\"", "S: A0002 OK" });
     run.server.setChunkSize(4);
     EXPECT_EQ(describe(run.signIn()), "success");
-    run.connection.disconnect();
     EXPECT_EQ(run.server.connectTimeouts(), QList<double> { 20 });
     const QList<double> timeouts = run.server.receiveTimeouts();
     ASSERT_GE(timeouts.size(), 4);
     EXPECT_EQ(timeouts.first(), 20) << "greeting";
-    for (qsizetype index = 3; index < timeouts.size() - 1; ++index)
+    for (qsizetype index = 3; index < timeouts.size(); ++index)
         EXPECT_EQ(timeouts[index], 30) << "command read " << index;
-    EXPECT_EQ(timeouts.last(), 3) << "LOGOUT";
 }
 
-TEST(IMAPConnectionTest, DisconnectLogsOutClosesAndNeverFails)
+// The transcripts end with LOGOUT: a wait for its answer would fail them.
+TEST(IMAPConnectionTest, DisconnectLogsOutWithoutWaitingClosesAndNeverFails)
 {
     {
         SCOPED_TRACE("never connected: nothing happens");
@@ -273,16 +274,10 @@ TEST(IMAPConnectionTest, DisconnectLogsOutClosesAndNeverFails)
         run.connection.disconnect();
         EXPECT_TRUE(run.server.requestedSecurity().isEmpty());
     }
-    const QStringList signedIn { "S: * OK [CAPABILITY IMAP4rev1] hi", "C: A0001 LOGIN \"alice\" \"pw\"",
-        "S: A0001 OK" };
-    const QStringList endings[] = {
-        { "C: A0002 LOGOUT", "S: * BYE Logging out", "S: A0002 OK Logout completed" },
-        { "C: A0002 LOGOUT", "S: * BYE Logging out", "S! close" },
-        { "C: A0002 LOGOUT", "S! silence" },
-    };
-    for (const QStringList& ending : endings) {
-        SCOPED_TRACE(ending.last().toStdString());
-        Session run(signedIn + ending);
+    {
+        SCOPED_TRACE("signed in: LOGOUT, then closed twice");
+        Session run({ "S: * OK [CAPABILITY IMAP4rev1] hi", "C: A0001 LOGIN \"alice\" \"pw\"", "S: A0001 OK",
+            "C: A0002 LOGOUT" });
         EXPECT_EQ(describe(run.signIn()), "success");
         run.connection.disconnect();
         EXPECT_TRANSCRIPT_PLAYED(run);
@@ -290,8 +285,26 @@ TEST(IMAPConnectionTest, DisconnectLogsOutClosesAndNeverFails)
         run.connection.disconnect();
     }
     {
+        SCOPED_TRACE("LOGOUT cannot be sent: closed all the same");
+        ScriptedServer server(
+            { "S: * OK [CAPABILITY IMAP4rev1] hi", "C: A0001 LOGIN \"alice\" \"pw\"", "S: A0001 OK" });
+        IMAPConnection connection(
+            kHost, 993, IMAPSecurityMode::tls, [&](const QString&, quint16, IMAPSecurityMode) {
+                return std::make_unique<ForwardingTransport>(
+                    server.makeTransport(), [](const QByteArray& bytes) {
+                        if (bytes.endsWith(" LOGOUT\r\n"))
+                            throw SocketTransportError::connectionFailed(QStringLiteral("Broken pipe"));
+                    });
+            });
+        connection.connectAndAuthenticate(
+            QStringLiteral("alice"), QStringLiteral("pw"), MailAuthMethod::password);
+        connection.disconnect();
+        EXPECT_TRUE(server.finished()) << server.remainingSteps().toStdString();
+        EXPECT_TRUE(server.transportClosed());
+    }
+    {
         SCOPED_TRACE("after a failed sign-in");
-        Session run({ "S: * BYE busy", "C: A0001 LOGOUT", "S! close" });
+        Session run({ "S: * BYE busy", "C: A0001 LOGOUT" });
         EXPECT_NE(describe(run.signIn()), "success");
         run.connection.disconnect();
         EXPECT_TRANSCRIPT_PLAYED(run);

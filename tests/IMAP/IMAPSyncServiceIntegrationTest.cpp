@@ -21,6 +21,7 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <utility>
 
 namespace kaplo {
 namespace {
@@ -291,8 +292,10 @@ TEST(IMAPSyncServiceIntegrationTest, EverySignedInSessionLogsOutAndNoRefusedOneD
     // Dovecot logs how each session ended; what the user's set-up logged stays before this point.
     const QString log = QFileInfo(dovecot.configPath).absolutePath() + QStringLiteral("/dovecot.log");
     const qint64 logStart = QFileInfo(log).size();
-    (void)harness.service.testConnection(dovecot.host, dovecot.imapsPort, IMAPSecurityMode::tls,
-        harness.user.name, harness.user.password, MailAuthMethod::password);
+    for (const auto& [port, security] : { std::pair { dovecot.imapsPort, IMAPSecurityMode::tls },
+             std::pair { dovecot.imapPort, IMAPSecurityMode::plaintext } })
+        (void)harness.service.testConnection(
+            dovecot.host, port, security, harness.user.name, harness.user.password, MailAuthMethod::password);
     (void)harness.service.syncFolders(harness.account);
     (void)harness.service.syncFolders(harness.account);
     IMAPAccount refused = harness.account;
@@ -315,12 +318,13 @@ TEST(IMAPSyncServiceIntegrationTest, EverySignedInSessionLogsOutAndNoRefusedOneD
             else if (line.contains(login) && line.contains(QLatin1String("auth failed")))
                 endings.append(line.section(QLatin1String("Disconnected: "), 1).section(u' ', 0, 2));
         }
-        return endings.size() >= 4;
+        return endings.size() >= 5;
     });
     ASSERT_TRUE(allEnded) << endings.join(u',').toStdString();
     endings.sort();
-    EXPECT_EQ(endings.join(u','), "Connection closed (auth,Logged out,Logged out,Logged out")
-        << "a refused sign-in is closed without a LOGOUT, every other session ends with one";
+    EXPECT_EQ(endings.join(u','), "Connection closed (auth,Logged out,Logged out,Logged out,Logged out")
+        << "a refused sign-in is closed without a LOGOUT, every other session ends with one, whether over "
+           "TLS, STARTTLS or in plain text, although the client does not wait for its answer";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 #include "support/CacheFixtures.h"
+#include "support/CountingTransport.h"
 #include "support/Maildir.h"
 #include "support/QtPrinting.h"
 #include "support/RealisticMailbox.h"
@@ -45,12 +46,17 @@ struct Wire {
         const std::scoped_lock lock(mutex);
         return std::exchange(commands, {});
     }
-    // Whether this command's reply is the one to drop.
-    bool record(const QByteArray& line)
+    // Whether the reply to one of the commands of this write is the one to drop. Commands written
+    // together (ENABLE with the EXAMINE) are recorded one by one.
+    bool record(const QByteArray& bytes)
     {
         const std::scoped_lock lock(mutex);
-        commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
-        return commands.size() == dropReplyTo;
+        const qsizetype before = commands.size();
+        for (const QByteArray& line : bytes.split('\n')) {
+            if (!line.trimmed().isEmpty())
+                commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
+        }
+        return before < dropReplyTo && dropReplyTo <= commands.size();
     }
 };
 
@@ -121,10 +127,11 @@ struct Client {
     IMAPSyncService::Settings settings()
     {
         IMAPSyncService::Settings settings;
-        const SocketTransportFactory plain = socketTransportFactory();
-        settings.transportFactory = [this, plain](const QString& host, quint16 port, IMAPSecurityMode mode) {
-            return std::make_unique<ObservedTransport>(plain(host, port, mode), wire);
-        };
+        const SocketTransportFactory counted = test::CountingTransport::factory(wireCounts);
+        settings.transportFactory
+            = [this, counted](const QString& host, quint16 port, IMAPSecurityMode mode) {
+                  return std::make_unique<ObservedTransport>(counted(host, port, mode), wire);
+              };
         return settings;
     }
 
@@ -169,6 +176,7 @@ struct Client {
 
     TemporaryCache cache;
     Wire wire;
+    std::shared_ptr<test::WireCounts> wireCounts = std::make_shared<test::WireCounts>();
     std::shared_ptr<MailDatabase> database;
     std::shared_ptr<InMemorySecretStore> secrets;
     IMAPSyncService service;
@@ -329,9 +337,10 @@ QList<QByteArray> folderCommands(QList<QByteArray> commands)
 }
 
 // With CONDSTORE and QRESYNC a re-sync of an unchanged folder costs its EXAMINE alone (sent with the
-// ENABLE its parameters need), and the EXAMINE reports what changed; without them every re-sync searches
-// and reads the window's flags. Either way the next sync sees a flag changed, a message expunged and one
-// delivered by another client, and undoes a change of ours that never reached the server.
+// ENABLE its parameters need), two round trips with the sign-in, and the EXAMINE reports what changed;
+// without them every re-sync searches and reads the window's flags. Either way the next sync sees a flag
+// changed, a message expunged and one delivered by another client, and undoes a change of ours that never
+// reached the server.
 TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);
@@ -352,6 +361,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
         client.knowFolder(folder);
         (void)client.service.syncFolder(client.account, folder, 150);
         client.wire.takeCommands();
+        client.wireCounts->reset();
 
         const qint64 version = client.dataVersion();
         EXPECT_EQ(client.service.syncFolder(client.account, folder, 150),
@@ -363,6 +373,9 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
             EXPECT_EQ(unchanged[0], "ENABLE QRESYNC");
             EXPECT_TRUE(unchanged[1].startsWith("EXAMINE " + imapQuoted(folder).toUtf8() + " (QRESYNC ("))
                 << unchanged[1].toStdString();
+            EXPECT_EQ(client.wireCounts->roundTrips, 2)
+                << "LOGIN, then ENABLE and EXAMINE; LOGOUT unanswered";
+            EXPECT_EQ(client.wireCounts->writes, 3) << "ENABLE and EXAMINE in one write";
         } else {
             EXPECT_TRUE(unchanged.contains("UID SEARCH ALL"));
             EXPECT_TRUE(unchanged.contains("UID FETCH " + QByteArray::number(uid[1]) + ':'

@@ -72,10 +72,11 @@ QString tagged(int tag)
     return QStringLiteral("A%1").arg(tag, 4, 10, QLatin1Char('0'));
 }
 
+// A session's last line: the client closes without waiting for the answer, so a transcript that went
+// on with the server's BYE would fail as not played to its end.
 QStringList logout(int tag)
 {
-    return { "C: " + tagged(tag) + " LOGOUT", "S: * BYE Logging out",
-        "S: " + tagged(tag) + " OK Logout completed." };
+    return { "C: " + tagged(tag) + " LOGOUT" };
 }
 
 // One scripted server, a fresh cache and a service over them, for one password account.
@@ -499,10 +500,8 @@ TEST(IMAPSyncServiceTest, DropAfterSignInEndsTheWorkButNotTheCleanUp)
             { "INBOX inbox 1/2 v4 n3", "Work custom 0/0 v0 n0", "Zeta custom 0/0 v0 n0" } },
         // The late reply would otherwise be read as the next folder's counters.
         { "STATUS timed out: no further STATUS on a session that may still answer the last one",
-            list
-                + QStringList { "S! silence", "C: A0005 LOGOUT", statusLine("Work", "MESSAGES 99 UNSEEN 98"),
-                    "S: A0004 OK done", "S: * BYE", "S: A0005 OK Logout completed." },
-            "ok", { "INBOX inbox 1/2 v4 n3", "Work custom 0/0 v0 n0", "Zeta custom 0/0 v0 n0" } },
+            list + QStringList { "S! silence", "C: A0005 LOGOUT" }, "ok",
+            { "INBOX inbox 1/2 v4 n3", "Work custom 0/0 v0 n0", "Zeta custom 0/0 v0 n0" } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

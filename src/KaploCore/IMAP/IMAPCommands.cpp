@@ -121,7 +121,7 @@ IMAPFolderSelection IMAPConnection::selectFolder(
         return sendSelect(mailbox, readOnly, condStore);
     // Its completion arrives among the SELECT's responses, which is where the parameters need it.
     if (!qresyncEnabled_)
-        (void)sendCommand(QStringLiteral("ENABLE QRESYNC"));
+        (void)holdCommand(QStringLiteral("ENABLE QRESYNC"));
     const QString parameters
         = QStringLiteral(" (QRESYNC (%1 %2))").arg(known->uidValidity).arg(known->highestModSeq);
     try {

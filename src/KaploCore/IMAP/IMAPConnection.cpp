@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace kaplo {
 
 namespace {
@@ -13,7 +15,6 @@ namespace {
 constexpr double kConnectTimeoutSeconds = 20;
 constexpr double kGreetingTimeoutSeconds = 20;
 constexpr double kSessionCommandTimeoutSeconds = 30;
-constexpr double kLogoutTimeoutSeconds = 3;
 constexpr qsizetype kReceiveChunkBytes = 65536;
 
 }  // namespace
@@ -49,6 +50,7 @@ void IMAPConnection::connectAndAuthenticate(
     try {
         transport_ = transportFactory_(host_, port_, security_);
         streamBuffer_ = IMAPStreamBuffer();
+        heldCommands_.clear();
         transport_->connect(kConnectTimeoutSeconds);
         readGreeting();
         if (security_ == IMAPSecurityMode::starttls)
@@ -129,6 +131,10 @@ void IMAPConnection::signIn(const QString& username, const QString& password, Ma
         extractCapabilities(response);
 }
 
+// The answer to LOGOUT is not awaited, which saves every operation a round trip. The session's work is
+// over by then, each of its commands having returned with its tagged completion or failed, so nothing
+// the work needs can still be on its way: only the server's BYE and OK, which a client may leave unread
+// once it has sent LOGOUT.
 void IMAPConnection::disconnect() noexcept
 {
     if (!transport_)
@@ -139,9 +145,9 @@ void IMAPConnection::disconnect() noexcept
         // A session that cannot end IDLE cleanly is closed all the same.
     }
     try {
-        sendRawCommand(QStringLiteral("LOGOUT"), kLogoutTimeoutSeconds);
+        sendCommand(QStringLiteral("LOGOUT"));
     } catch (const MailError&) {
-        // The server may close right after its BYE, or not answer at all: the session ends either way.
+        // A server that has gone already cannot be told: the session ends either way.
     }
     transport_->close();
     transport_.reset();
@@ -214,9 +220,16 @@ void IMAPConnection::runCommand(const QString& command, double timeoutSeconds,
 QByteArray IMAPConnection::sendCommand(const QString& command)
 {
     SocketTransport& transport = connectedTransport();
-    const QString tag = nextTag();
-    transport.send((tag + u' ' + command + QStringLiteral("\r\n")).toUtf8());
+    const QString tag = holdCommand(command);
+    transport.send(std::exchange(heldCommands_, {}));
     return tag.toUtf8();
+}
+
+QString IMAPConnection::holdCommand(const QString& command)
+{
+    const QString tag = nextTag();
+    heldCommands_ += (tag + u' ' + command + QStringLiteral("\r\n")).toUtf8();
+    return tag;
 }
 
 std::optional<IMAPConditionResponse> IMAPConnection::takeCompletion(

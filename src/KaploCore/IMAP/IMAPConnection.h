@@ -109,8 +109,8 @@ public:
     // Connects, reads the greeting, upgrades with STARTTLS when the security mode asks for it, and
     // signs in: LOGIN with the password, or XOAUTH2 with the password as the access token.
     void connectAndAuthenticate(const QString& username, const QString& password, MailAuthMethod authMethod);
-    // Ends IDLE when idling, logs out (a missing answer is normal here) and closes the transport. Never
-    // fails.
+    // Ends IDLE when idling (waiting for its completion), sends LOGOUT and closes the transport without
+    // waiting for the answer. Never fails.
     void disconnect() noexcept;
     // Whether the server announced the capability; the name is compared in upper case.
     [[nodiscard]] bool supportsCapability(const QString& name) const;
@@ -185,8 +185,12 @@ private:
         IMAPConditionResponse* completion = nullptr);
     // The tokens of one response, which may take as much memory as one command may hold.
     [[nodiscard]] QList<IMAPToken> tokenizeResponse(const IMAPResponseFrame& frame) const;
-    // Sends the command under a new tag and returns the tag.
+    // Sends the command under a new tag, in one write after the commands held back, and returns the tag.
     QByteArray sendCommand(const QString& command);
+    // Tags the command and holds it back to go out with the next one sent, in the same write, and
+    // returns the tag. Written one after the other, the second would wait on the wire for the first to
+    // be acknowledged (Nagle's algorithm holds a short segment back meanwhile), a round trip.
+    QString holdCommand(const QString& command);
     // The completion of the command tagged `tag`: an OK's capabilities are taken in, a NO or BAD fails
     // the command. None when `response` is not that command's completion.
     std::optional<IMAPConditionResponse> takeCompletion(
@@ -219,6 +223,7 @@ private:
     const IMAPSessionLimits limits_;
     std::unique_ptr<SocketTransport> transport_;
     IMAPStreamBuffer streamBuffer_;
+    QByteArray heldCommands_;
     int tagCounter_ = 0;
     QSet<QString> capabilities_;
 
