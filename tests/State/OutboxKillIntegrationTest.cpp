@@ -325,11 +325,14 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
             messageIDs.append(*queue(QStringLiteral("Random %1.%2").arg(round).arg(index)).draft.messageID);
     };
 
-    // A run left alone says how long a flush of one round takes: the kills fall within it.
+    // A run left alone says how long a flush of one round takes: the kills fall within it. The first
+    // runs may be slower than the later ones, so each round that ends before its kill sets the bound
+    // again, and the delays keep falling within a flush.
     queueRound(0);
     const ChildEnd calibration = runChild(std::nullopt, std::nullopt);
     ASSERT_FALSE(calibration.killed);
-    const qint64 roundMilliseconds = std::max<qint64>(calibration.sendingMilliseconds, 100);
+    const auto boundOf = [](const ChildEnd& end) { return std::max<qint64>(end.sendingMilliseconds, 100); };
+    qint64 roundMilliseconds = boundOf(calibration);
 
     int kills = 0;
     int killsInTheWindow = 0;
@@ -346,6 +349,8 @@ TEST_F(OutboxKill, RandomKillsWhileFlushingDeliverEachMessageOnce)
             // The message was on its way and its acceptance not yet kept.
             if (end.steps.endsWith(stepMark(SendingStep::messageGoingOut)))
                 ++killsInTheWindow;
+        } else {
+            roundMilliseconds = boundOf(end);
         }
         restart();
         ASSERT_FALSE(HasFatalFailure());
