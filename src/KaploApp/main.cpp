@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 void describeApplication()
@@ -33,9 +36,23 @@ void describeArguments(QCommandLineParser& parser)
         QStringLiteral("fennowick: links to open, mailto: links to write to"), QStringLiteral("[link...]"));
 }
 
-// Answers --help and --version under an application object without a display, so that they work on
-// a terminal or over ssh where no window can open. Everything else, including the options Qt takes
-// for the display, is read once the display is open.
+// The options the application object with a display takes for itself; before it exists they are not
+// ours to refuse.
+bool isDisplayOption(const QString& name)
+{
+    static const QStringList names { QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"), QStringLiteral("reverse"),
+        QStringLiteral("session"), QStringLiteral("display"), QStringLiteral("geometry"),
+        QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("name"),
+        QStringLiteral("title"), QStringLiteral("visual"), QStringLiteral("qmljsdebugger") };
+    return names.contains(name);
+}
+
+// Answers --help, --help-all, --version and unknown options under an application object without a
+// display, so that they work on a terminal or over ssh where no window can open (an application object
+// with a display aborts there). Everything else is read once the display is open.
 void answerInformationRequests(int argc, char** argv)
 {
     QCoreApplication reader(argc, argv);
@@ -43,10 +60,16 @@ void answerInformationRequests(int argc, char** argv)
     QCommandLineParser parser;
     describeArguments(parser);
     static_cast<void>(parser.parse(QCoreApplication::arguments()));
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp();
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    const QStringList unknown = parser.unknownOptionNames();
+    const auto notOurs = std::find_if_not(unknown.cbegin(), unknown.cend(), isDisplayOption);
+    if (notOurs != unknown.cend()) {
+        std::fprintf(stderr, "%s\n\n", qPrintable(QStringLiteral("Unknown option '%1'.").arg(*notOurs)));
+        parser.showHelp(1);
+    }
 }
 
 }  // namespace

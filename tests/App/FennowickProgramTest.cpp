@@ -73,14 +73,17 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
     EXPECT_LT(frame.width(), 700);
 }
 
-// --help and --version answer where no window can open: no display, no platform chosen.
+// --help, --help-all, --version and an unknown option answer where no window can open: no display, no
+// platform chosen.
 TEST(FennowickProgramTest, HelpAndVersionAnswerWithoutADisplay)
 {
     struct Row {
         const char* argument;
         const char* expected;
+        int exitCode = 0;
     };
-    for (const Row& row : { Row { "--help", "mailto: links" }, Row { "--version", "Fennowick " } }) {
+    for (const Row& row : { Row { "--help", "mailto: links" }, Row { "--help-all", "mailto: links" },
+             Row { "--version", "Fennowick " }, Row { "--no-such-option", "mailto: links", 1 } }) {
         SCOPED_TRACE(row.argument);
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -90,7 +93,7 @@ TEST(FennowickProgramTest, HelpAndVersionAnswerWithoutADisplay)
         program.start(QStringLiteral(FENNOWICK_APP_PATH), { QLatin1String(row.argument) });
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.exitCode(), row.exitCode);
         EXPECT_TRUE(program.readAllStandardOutput().contains(row.expected));
     }
 }
