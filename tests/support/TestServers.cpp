@@ -120,6 +120,111 @@ SocketTransportFactory testCATransports()
     return socketTransportFactory({ testCertificates().authority() });
 }
 
+std::string toString(IMAPServerKind kind)
+{
+    switch (kind) {
+    case IMAPServerKind::dovecot:
+        return "Dovecot";
+    case IMAPServerKind::dovecotBasic:
+        return "DovecotBasic";
+    case IMAPServerKind::cyrus:
+        return "Cyrus";
+    case IMAPServerKind::cyrusWithoutQRESYNC:
+        return "CyrusWithoutQRESYNC";
+    }
+    return "unknown";
+}
+
+std::optional<IMAPTestServer> IMAPTestServer::fromEnvironment(IMAPServerKind kind)
+{
+    IMAPTestServer server;
+    server.kind = kind;
+    if (kind == IMAPServerKind::dovecot || kind == IMAPServerKind::dovecotBasic) {
+        const std::optional<DovecotServer> dovecot = DovecotServer::fromEnvironment();
+        if (!dovecot)
+            return std::nullopt;
+        const bool basic = kind == IMAPServerKind::dovecotBasic;
+        server.host = dovecot->host;
+        server.port = basic ? dovecot->basicImapPort : dovecot->imapPort;
+        server.user = dovecot->user;
+        server.password = dovecot->password;
+        server.hasQRESYNC = server.hasCONDSTORE = server.hasUIDPLUS = !basic;
+        server.usersFile = basic ? dovecot->basicConfigPath : dovecot->configPath;
+        server.mailRoot = basic ? dovecot->basicMailRoot : dovecot->mailRoot;
+    } else {
+        const bool withoutQRESYNC = kind == IMAPServerKind::cyrusWithoutQRESYNC;
+        server.host = environmentValue("FENNOWICK_CYRUS_HOST");
+        server.port
+            = environmentValue(withoutQRESYNC ? "FENNOWICK_CYRUS_NOQRESYNC_PORT" : "FENNOWICK_CYRUS_PORT")
+                  .toUShort();
+        server.user = environmentValue("FENNOWICK_CYRUS_USER");
+        server.password = environmentValue("FENNOWICK_CYRUS_PASSWORD");
+        server.personalPrefix = QStringLiteral("INBOX.");
+        server.hasQRESYNC = !withoutQRESYNC;
+        server.hasCONDSTORE = server.hasUIDPLUS = true;
+        server.usersFile = environmentValue("FENNOWICK_CYRUS_SASLDB");
+    }
+    if (server.host.isEmpty() || server.port == 0)
+        return std::nullopt;
+    return server;
+}
+
+TestUser IMAPTestServer::addUser() const
+{
+    if (!mailRoot.isEmpty())
+        return test::addUser(usersFile, mailRoot, port);
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
+    TestUser user { QStringLiteral("user-") + suffix, QStringLiteral("pw-") + suffix };
+    // Tests add users side by side; the sasldb file takes one writer at a time.
+    QProcess saslpasswd;
+    saslpasswd.start(QStringLiteral("flock"),
+        { usersFile + QStringLiteral(".lock"), QStringLiteral("saslpasswd2"), QStringLiteral("-p"),
+            QStringLiteral("-c"), QStringLiteral("-f"), usersFile, QStringLiteral("-u"),
+            QStringLiteral("localhost"), user.name });
+    saslpasswd.write(user.password.toUtf8());
+    saslpasswd.closeWriteChannel();
+    if (!saslpasswd.waitForFinished(30000) || saslpasswd.exitCode() != 0)
+        throw std::runtime_error("saslpasswd2 failed: " + saslpasswd.readAllStandardError().toStdString());
+    // The first sign-in makes the INBOX and its folders.
+    IMAPConnection connection(host, port, IMAPSecurityMode::starttls, testCATransports());
+    connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
+    connection.disconnect();
+    return user;
+}
+
+void IMAPTestServer::createFolders(
+    const QString& user, const QString& password, const QStringList& names) const
+{
+    const std::unique_ptr<SocketTransport> transport
+        = testCATransports()(host, port, IMAPSecurityMode::plaintext);
+    transport->connect(10);
+    QByteArray received;
+    const auto lineStartingWith = [&](const QByteArray& prefix) {
+        for (;;) {
+            for (qsizetype end = received.indexOf("\r\n"); end >= 0; end = received.indexOf("\r\n")) {
+                const QByteArray line = received.left(end);
+                received.remove(0, end + 2);
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            received += transport->receive(4096, 10);
+        }
+    };
+    (void)lineStartingWith("* OK");
+    QStringList commands { QStringLiteral("LOGIN %1 %2").arg(imapQuoted(user), imapQuoted(password)) };
+    for (const QString& name : names)
+        commands.append(QStringLiteral("CREATE ") + imapQuoted(name));
+    commands.append(QStringLiteral("LOGOUT"));
+    for (qsizetype index = 0; index < commands.size(); ++index) {
+        const QByteArray tag = 't' + QByteArray::number(index) + ' ';
+        transport->send(tag + commands[index].toUtf8() + "\r\n");
+        const QByteArray reply = lineStartingWith(tag);
+        if (!reply.startsWith(tag + "OK"))
+            throw std::runtime_error(commands[index].toStdString() + " failed: " + reply.toStdString());
+    }
+    transport->close();
+}
+
 IMAPSession signIn(const DovecotServer& server, quint16 port, const QString& user, const QString& password,
     IMAPSecurityMode security)
 {
