@@ -424,6 +424,30 @@ TEST_P(MailOnEveryServer, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
     EXPECT_FALSE(client.cached(folder, uid[5])->isRead);
 }
 
+// Mail older than the sync window, loaded by "load older", keeps the marks another client gives it on
+// every kind of server: QRESYNC's EXAMINE names it, CONDSTORE can be asked for every flag changed since
+// the last sync, and a server with neither has the flags of every cached message read again.
+TEST_P(MailOnEveryServer, MarksSetElsewhereOnOlderMailAreSeen)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const QString folder = server.folder(uniqueFolder("Older"));
+    const QHash<int, quint32> uid = seed(server, folder, 1, 6);
+    Client client(server);
+    client.knowFolder(folder);
+    (void)client.service.syncFolder(client.account, folder, 3);
+    ASSERT_EQ(client.service.loadOlderMessages(client.account, folder, 10), 3);
+    ASSERT_FALSE(client.cached(folder, uid[1])->isFlagged);
+    ASSERT_TRUE(client.cached(folder, uid[3])->isRead);
+    {
+        const IMAPSession other = otherClient(server, folder);
+        other->setFlags(uid[1], { "\\Flagged" }, {});
+        other->setFlags(uid[3], {}, { "\\Seen" });
+    }
+    (void)client.service.syncFolder(client.account, folder, 3);
+    EXPECT_TRUE(client.cached(folder, uid[1])->isFlagged);
+    EXPECT_FALSE(client.cached(folder, uid[3])->isRead);
+}
+
 TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfterTheFolderListSync)
 {
     KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
