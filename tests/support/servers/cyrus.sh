@@ -139,9 +139,11 @@ ENV
   echo "Cyrus listening on 127.0.0.1:$main_port and, without QRESYNC, on 127.0.0.1:$noqresync_port (STARTTLS)"
 }
 
+# Side by side: a master takes a second or two to end its services.
 stop() {
   local name
-  for name in "${instances[@]}"; do stop_pid_file "$dir/$name/run/master.pid"; done
+  for name in "${instances[@]}"; do stop_pid_file "$dir/$name/run/master.pid" & done
+  wait
 }
 
 case "$command" in
