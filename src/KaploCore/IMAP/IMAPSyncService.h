@@ -145,8 +145,9 @@ public:
     // Adds or removes \Seen (\Flagged) in the cached flags, then on the server.
     void setRead(bool read, const IMAPAccount& account, const EmailMessage& message);
     void setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message);
-    // Removes the message from the cache, then moves it to the trash folder, or deletes it for good
-    // when there is none or it lies there already (letter case aside).
+    // Removes the message from the cache, then moves it to the trash folder (the named one, else the
+    // cached list's trash folder by any reading), or deletes it for good when the account has none or
+    // the message lies there already (letter case aside).
     IMAPRemovalOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
         const std::optional<QString>& trashFolderName);
     // Moves the message to the archive folder on the server only; the cached message stays. Returns the
