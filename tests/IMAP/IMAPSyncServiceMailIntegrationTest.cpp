@@ -412,6 +412,55 @@ TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChan
     }
 }
 
+// Mail loaded as older mail, outside the window, keeps the flags another client gives it, whatever the
+// server offers: QRESYNC reports them in the EXAMINE, CONDSTORE answers what changed in the whole folder,
+// and without either the older messages' flags are read a slice per sync.
+TEST(IMAPSyncServiceMailIntegrationTest, FlagsOfMailOlderThanTheWindowFollowTheServer)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    ASSERT_NE(dovecot.condstoreImapPort, 0) << "the Dovecot with CONDSTORE alone is not running";
+    struct Server {
+        const char* name;
+        quint16 port;
+        QString mailRoot;
+        QByteArray flagFetch;  // how the re-sync reads flags, up to the UIDs
+    };
+    for (const Server& server : { Server { "QRESYNC", dovecot.imapPort, dovecot.mailRoot, {} },
+             Server { "CONDSTORE alone", dovecot.condstoreImapPort, dovecot.condstoreMailRoot,
+                 "UID FETCH 1:* (UID FLAGS) (CHANGEDSINCE " },
+             Server { "neither", dovecot.basicImapPort, dovecot.basicMailRoot, "UID FETCH " } }) {
+        SCOPED_TRACE(server.name);
+        const QString folder = uniqueFolder("OlderFlags");
+        const QHash<int, quint32> uid = seed(dovecot, server.port, server.mailRoot, folder, 1, 8);
+        Client client(dovecot, server.port);
+        client.knowFolder(folder);
+        (void)client.service.syncFolder(client.account, folder, 3);
+        EXPECT_EQ(client.service.loadOlderMessages(client.account, folder, 100), 5);
+        ASSERT_FALSE(client.cached(folder, uid[2])->isFlagged);
+        ASSERT_FALSE(client.cached(folder, uid[1])->isRead);
+        {
+            const IMAPSession other = otherClient(dovecot, server.port, folder);
+            other->setFlags(uid[2], { "\\Flagged" }, {});
+            other->setFlags(uid[1], { "\\Seen" }, {});
+            other->setFlags(uid[3], {}, { "\\Seen" });
+        }
+        client.wire.takeCommands();
+        (void)client.service.syncFolder(client.account, folder, 3);
+        EXPECT_TRUE(client.cached(folder, uid[2])->isFlagged);
+        EXPECT_TRUE(client.cached(folder, uid[1])->isRead);
+        EXPECT_FALSE(client.cached(folder, uid[3])->isRead);
+        QList<QByteArray> flagFetches = client.wire.takeCommands();
+        flagFetches.removeIf([](const QByteArray& command) { return !command.contains("(UID FLAGS)"); });
+        if (server.flagFetch.isEmpty()) {
+            EXPECT_TRUE(flagFetches.isEmpty()) << flagFetches.join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(flagFetches.size(), 1) << flagFetches.join(" | ").toStdString();
+            EXPECT_TRUE(flagFetches.first().startsWith(server.flagFetch))
+                << flagFetches.first().toStdString();
+        }
+    }
+}
+
 TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfterTheFolderListSync)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);

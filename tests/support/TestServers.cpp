@@ -106,8 +106,10 @@ std::optional<DovecotServer> DovecotServer::fromEnvironment()
         environmentValue("FENNOWICK_IMAP_USER2"), environmentValue("FENNOWICK_IMAP_PASSWORD2"),
         environmentValue("FENNOWICK_IMAP_TOKEN2"), environmentValue("FENNOWICK_IMAP_MAIL_ROOT"),
         environmentValue("FENNOWICK_DOVECOT_CONF"), environmentValue("FENNOWICK_IMAP_BASIC_PORT").toUShort(),
-        environmentValue("FENNOWICK_IMAP_BASIC_MAIL_ROOT"),
-        environmentValue("FENNOWICK_DOVECOT_BASIC_CONF") };
+        environmentValue("FENNOWICK_IMAP_BASIC_MAIL_ROOT"), environmentValue("FENNOWICK_DOVECOT_BASIC_CONF"),
+        environmentValue("FENNOWICK_IMAP_CONDSTORE_PORT").toUShort(),
+        environmentValue("FENNOWICK_IMAP_CONDSTORE_MAIL_ROOT"),
+        environmentValue("FENNOWICK_DOVECOT_CONDSTORE_CONF") };
 }
 
 bool serversRequired()

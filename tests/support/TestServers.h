@@ -49,6 +49,10 @@ struct DovecotServer {
     quint16 basicImapPort = 0;
     QString basicMailRoot;
     QString basicConfigPath;
+    // The third instance, which announces CONDSTORE without QRESYNC (and IDLE); as the second otherwise.
+    quint16 condstoreImapPort = 0;
+    QString condstoreMailRoot;
+    QString condstoreConfigPath;
 
     static std::optional<DovecotServer> fromEnvironment();
 };
