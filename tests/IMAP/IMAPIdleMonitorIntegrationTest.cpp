@@ -169,6 +169,15 @@ struct Watch {
     IMAPAccount account;
 };
 
+// Ends the user's sessions: the server says BYE.
+void kick(const kaplo::test::DovecotServer& dovecot, const TestUser& user)
+{
+    QProcess doveadm;
+    doveadm.start(QStringLiteral("doveadm"),
+        { QStringLiteral("-c"), dovecot.configPath, QStringLiteral("kick"), user.name });
+    ASSERT_TRUE(doveadm.waitForFinished(10000));
+}
+
 // The waits between a connection's close and the next connection.
 QList<double> waitsBetweenConnections(const WireLog& log)
 {
@@ -219,35 +228,40 @@ TEST(IMAPIdleMonitorIntegrationTest, AFailedSessionIsReplacedAfterTheFirstBackof
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);
     KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
-    struct Row {
-        const char* name;
-        std::chrono::milliseconds silenceLimit;
-        bool kick;
-    };
-    const Row rows[] = {
-        { "the server says BYE", 60s, true },
-        { "the server stays silent beyond the limit", 300ms, false },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        IMAPIdleTiming timing = quickTiming();
-        timing.idleSilenceLimit = row.silenceLimit;
-        Watch watch(server, timing);
-        watch.start(watch.user.password);
-        ASSERT_TRUE(watch.idling());
-        if (row.kick) {
-            QProcess doveadm;
-            doveadm.start(QStringLiteral("doveadm"),
-                { QStringLiteral("-c"), dovecot.configPath, QStringLiteral("kick"), watch.user.name });
-            ASSERT_TRUE(doveadm.waitForFinished(10000));
-        }
-        ASSERT_TRUE(eventually([&] { return watch.log->connectCount() >= 2; }));
-        EXPECT_TRUE(watch.idling(2));
-        const QList<double> waits = waitsBetweenConnections(*watch.log);
-        ASSERT_FALSE(waits.isEmpty());
-        EXPECT_GE(waits.first(), 100) << "the wait after a failure once signed in";
-        EXPECT_EQ(*watch.events, 0) << "BYE and silence are no changes";
-    }
+    Watch watch(server);
+    watch.start(watch.user.password);
+    ASSERT_TRUE(watch.idling());
+    kick(dovecot, watch.user);
+    ASSERT_TRUE(eventually([&] { return watch.log->connectCount() >= 2; }));
+    EXPECT_TRUE(watch.idling(2));
+    const QList<double> waits = waitsBetweenConnections(*watch.log);
+    ASSERT_FALSE(waits.isEmpty());
+    EXPECT_GE(waits.first(), 100) << "the wait after a failure once signed in";
+    EXPECT_EQ(*watch.events, 0) << "BYE is no change";
+}
+
+// A quiet spell costs no reconnection: IDLE is issued again on the same session. Mail delivered while
+// the session is down (between a BYE and the next sign-in) is reported by the next session.
+TEST(IMAPIdleMonitorIntegrationTest, AQuietSessionIsKeptAndMailDeliveredWhileReconnectingIsReported)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
+    IMAPIdleTiming timing = quickTiming();
+    timing.idleSilenceLimit = 300ms;
+    timing.firstBackoff = 1500ms;
+    Watch watch(server, timing);
+    watch.start(watch.user.password);
+    ASSERT_TRUE(watch.idling(3));
+    EXPECT_EQ(watch.log->connectCount(), 1);
+    EXPECT_GE(watch.log->sentBytes().count("DONE\r\n"), 2);
+    EXPECT_EQ(*watch.events, 0) << "silence is no change";
+
+    kick(dovecot, watch.user);
+    ASSERT_TRUE(eventually([&] { return watch.log->closeCount() == 1; }));
+    ASSERT_EQ(watch.log->connectCount(), 1) << "delivered before the next session starts";
+    watch.deliver(1);
+    EXPECT_TRUE(eventually([&] { return *watch.events == 1; }));
+    EXPECT_EQ(watch.log->connectCount(), 2);
 }
 
 TEST(IMAPIdleMonitorIntegrationTest, ARefusedPasswordBacksOffByDoublingUpToTheLimit)

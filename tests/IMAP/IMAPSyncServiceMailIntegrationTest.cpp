@@ -1,9 +1,9 @@
 // The sync service's mail operations against the throw-away Dovecot, on a realistic mailbox: the
 // incremental folder sync, older mail, full bodies, marks, trash and archive, and a sync interrupted at
-// every step. The re-sync and the marks, trash and archive run on every test server: Dovecot with MOVE,
-// UIDPLUS, CONDSTORE and QRESYNC, the Dovecot without them, and Cyrus with and without QRESYNC, each
-// with a handful of messages (Cyrus takes its time over APPEND). Each test works in folders of its own,
-// so that tests can run side by side.
+// every step. The re-sync, the flags of older mail and the marks, trash and archive run on every test
+// server: Dovecot with MOVE, UIDPLUS, CONDSTORE and QRESYNC, the Dovecot without them, the one with
+// CONDSTORE alone, and Cyrus with and without QRESYNC, each with a handful of messages (Cyrus takes its
+// time over APPEND). Each test works in folders of its own, so that tests can run side by side.
 
 #include "IMAP/IMAPSyncService.h"
 
@@ -424,28 +424,41 @@ TEST_P(MailOnEveryServer, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
     EXPECT_FALSE(client.cached(folder, uid[5])->isRead);
 }
 
-// Mail older than the sync window, loaded by "load older", keeps the marks another client gives it on
-// every kind of server: QRESYNC's EXAMINE names it, CONDSTORE can be asked for every flag changed since
-// the last sync, and a server with neither has the flags of every cached message read again.
-TEST_P(MailOnEveryServer, MarksSetElsewhereOnOlderMailAreSeen)
+// Mail loaded as older mail, outside the window, keeps the flags another client gives it, whatever the
+// server offers: QRESYNC reports them in the EXAMINE, CONDSTORE answers what changed in the whole folder,
+// and without either the older messages' flags are read a slice per sync.
+TEST_P(MailOnEveryServer, FlagsOfMailOlderThanTheWindowFollowTheServer)
 {
     KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
-    const QString folder = server.folder(uniqueFolder("Older"));
-    const QHash<int, quint32> uid = seed(server, folder, 1, 6);
+    const QString folder = server.folder(uniqueFolder("OlderFlags"));
+    const QHash<int, quint32> uid = seed(server, folder, 1, 8);
     Client client(server);
     client.knowFolder(folder);
     (void)client.service.syncFolder(client.account, folder, 3);
-    ASSERT_EQ(client.service.loadOlderMessages(client.account, folder, 10), 3);
-    ASSERT_FALSE(client.cached(folder, uid[1])->isFlagged);
-    ASSERT_TRUE(client.cached(folder, uid[3])->isRead);
+    EXPECT_EQ(client.service.loadOlderMessages(client.account, folder, 100), 5);
+    ASSERT_FALSE(client.cached(folder, uid[2])->isFlagged);
+    ASSERT_FALSE(client.cached(folder, uid[1])->isRead);
     {
         const IMAPSession other = otherClient(server, folder);
-        other->setFlags(uid[1], { "\\Flagged" }, {});
+        other->setFlags(uid[2], { "\\Flagged" }, {});
+        other->setFlags(uid[1], { "\\Seen" }, {});
         other->setFlags(uid[3], {}, { "\\Seen" });
     }
+    client.wire.takeCommands();
     (void)client.service.syncFolder(client.account, folder, 3);
-    EXPECT_TRUE(client.cached(folder, uid[1])->isFlagged);
+    EXPECT_TRUE(client.cached(folder, uid[2])->isFlagged);
+    EXPECT_TRUE(client.cached(folder, uid[1])->isRead);
     EXPECT_FALSE(client.cached(folder, uid[3])->isRead);
+    QList<QByteArray> flagFetches = client.wire.takeCommands();
+    flagFetches.removeIf([](const QByteArray& command) { return !isFlagFetch(command); });
+    if (server.hasQRESYNC) {
+        EXPECT_TRUE(flagFetches.isEmpty()) << flagFetches.join(" | ").toStdString();
+    } else {
+        ASSERT_EQ(flagFetches.size(), 1) << flagFetches.join(" | ").toStdString();
+        EXPECT_TRUE(flagFetches.first().startsWith(
+            server.hasCONDSTORE ? "UID FETCH 1:* (UID FLAGS) (CHANGEDSINCE " : "UID FETCH "))
+            << flagFetches.first().toStdString();
+    }
 }
 
 TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfterTheFolderListSync)

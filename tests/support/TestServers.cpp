@@ -106,8 +106,10 @@ std::optional<DovecotServer> DovecotServer::fromEnvironment()
         environmentValue("FENNOWICK_IMAP_USER2"), environmentValue("FENNOWICK_IMAP_PASSWORD2"),
         environmentValue("FENNOWICK_IMAP_TOKEN2"), environmentValue("FENNOWICK_IMAP_MAIL_ROOT"),
         environmentValue("FENNOWICK_DOVECOT_CONF"), environmentValue("FENNOWICK_IMAP_BASIC_PORT").toUShort(),
-        environmentValue("FENNOWICK_IMAP_BASIC_MAIL_ROOT"),
-        environmentValue("FENNOWICK_DOVECOT_BASIC_CONF") };
+        environmentValue("FENNOWICK_IMAP_BASIC_MAIL_ROOT"), environmentValue("FENNOWICK_DOVECOT_BASIC_CONF"),
+        environmentValue("FENNOWICK_IMAP_CONDSTORE_PORT").toUShort(),
+        environmentValue("FENNOWICK_IMAP_CONDSTORE_MAIL_ROOT"),
+        environmentValue("FENNOWICK_DOVECOT_CONDSTORE_CONF") };
 }
 
 bool serversRequired()
@@ -127,6 +129,8 @@ std::string toString(IMAPServerKind kind)
         return "Dovecot";
     case IMAPServerKind::dovecotBasic:
         return "DovecotBasic";
+    case IMAPServerKind::dovecotCondstore:
+        return "DovecotCondstore";
     case IMAPServerKind::cyrus:
         return "Cyrus";
     case IMAPServerKind::cyrusWithoutQRESYNC:
@@ -139,18 +143,29 @@ std::optional<IMAPTestServer> IMAPTestServer::fromEnvironment(IMAPServerKind kin
 {
     IMAPTestServer server;
     server.kind = kind;
-    if (kind == IMAPServerKind::dovecot || kind == IMAPServerKind::dovecotBasic) {
+    if (kind == IMAPServerKind::dovecot || kind == IMAPServerKind::dovecotBasic
+        || kind == IMAPServerKind::dovecotCondstore) {
         const std::optional<DovecotServer> dovecot = DovecotServer::fromEnvironment();
         if (!dovecot)
             return std::nullopt;
-        const bool basic = kind == IMAPServerKind::dovecotBasic;
         server.host = dovecot->host;
-        server.port = basic ? dovecot->basicImapPort : dovecot->imapPort;
         server.user = dovecot->user;
         server.password = dovecot->password;
-        server.hasQRESYNC = server.hasCONDSTORE = server.hasUIDPLUS = !basic;
-        server.usersFile = basic ? dovecot->basicConfigPath : dovecot->configPath;
-        server.mailRoot = basic ? dovecot->basicMailRoot : dovecot->mailRoot;
+        if (kind == IMAPServerKind::dovecot) {
+            server.port = dovecot->imapPort;
+            server.hasQRESYNC = server.hasCONDSTORE = server.hasUIDPLUS = true;
+            server.usersFile = dovecot->configPath;
+            server.mailRoot = dovecot->mailRoot;
+        } else if (kind == IMAPServerKind::dovecotBasic) {
+            server.port = dovecot->basicImapPort;
+            server.usersFile = dovecot->basicConfigPath;
+            server.mailRoot = dovecot->basicMailRoot;
+        } else {
+            server.port = dovecot->condstoreImapPort;
+            server.hasCONDSTORE = true;
+            server.usersFile = dovecot->condstoreConfigPath;
+            server.mailRoot = dovecot->condstoreMailRoot;
+        }
     } else {
         const bool withoutQRESYNC = kind == IMAPServerKind::cyrusWithoutQRESYNC;
         server.host = environmentValue("FENNOWICK_CYRUS_HOST");

@@ -51,6 +51,10 @@ struct DovecotServer {
     quint16 basicImapPort = 0;
     QString basicMailRoot;
     QString basicConfigPath;
+    // The third instance, which announces CONDSTORE without QRESYNC (and IDLE); as the second otherwise.
+    quint16 condstoreImapPort = 0;
+    QString condstoreMailRoot;
+    QString condstoreConfigPath;
 
     static std::optional<DovecotServer> fromEnvironment();
 };
@@ -97,13 +101,15 @@ TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 por
 
 // The real IMAP servers that the sync tests run on, each a row of a parametrised test: Dovecot with
 // SPECIAL-USE, IDLE, MOVE, UIDPLUS, CONDSTORE and QRESYNC and "/" as separator; the Dovecot that offers
-// none of the extensions (DovecotServer's basic instance); and Cyrus with Debian's namespace, "." as
+// none of the extensions (DovecotServer's basic instance) and the one with CONDSTORE and IDLE alone; and
+// Cyrus with Debian's namespace, "." as
 // separator and folders without SPECIAL-USE attributes, once with QRESYNC and once with CONDSTORE only
 // (tests/support/servers/cyrus.sh).
-enum class IMAPServerKind { dovecot, dovecotBasic, cyrus, cyrusWithoutQRESYNC };
+enum class IMAPServerKind { dovecot, dovecotBasic, dovecotCondstore, cyrus, cyrusWithoutQRESYNC };
 inline constexpr IMAPServerKind everyIMAPServer[] = { IMAPServerKind::dovecot, IMAPServerKind::dovecotBasic,
-    IMAPServerKind::cyrus, IMAPServerKind::cyrusWithoutQRESYNC };
-// The row's name in test names: "Dovecot", "DovecotBasic", "Cyrus", "CyrusWithoutQRESYNC".
+    IMAPServerKind::dovecotCondstore, IMAPServerKind::cyrus, IMAPServerKind::cyrusWithoutQRESYNC };
+// The row's name in test names: "Dovecot", "DovecotBasic", "DovecotCondstore", "Cyrus",
+// "CyrusWithoutQRESYNC".
 std::string toString(IMAPServerKind kind);
 // The row's name where GoogleTest prints a parameter.
 inline void PrintTo(IMAPServerKind kind, std::ostream* out)
