@@ -21,6 +21,9 @@ FENNOWICK_TEST_PACKAGES=(
   git  # scripts/check-format.sh asks it which files the tree holds
   desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files
 )
+# Cyrus IMAP's master process and tools, and saslpasswd2 for its users: tests/support/servers/cyrus.sh
+# runs the server programs from the package file beside Dovecot, with whose package they conflict.
+FENNOWICK_CYRUS_PACKAGES=(cyrus-common sasl2-bin)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -30,35 +33,56 @@ package_is_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
+# install_missing_packages [APT OPTION...] PACKAGE...
 install_missing_packages() {
-  local missing=()
+  local options=() missing=()
   local package
   for package in "$@"; do
-    package_is_installed "$package" || missing+=("$package")
+    if [[ $package == -* ]]; then
+      options+=("$package")
+    else
+      package_is_installed "$package" || missing+=("$package")
+    fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${options[@]}" "${missing[@]}"
 }
 
-# What the tests need besides the build. The tests start Dovecot themselves, as the user, on loopback;
-# the package would also start a system IMAP server and enable it at boot, so a Dovecot installed here
-# is stopped and disabled at once. A Dovecot the machine had before is left as it was.
+# Stops the system services NAME... and keeps them from starting at boot.
+disable_services() {
+  local service
+  for service in "$@"; do
+    if command -v systemctl >/dev/null; then
+      as_root systemctl disable --quiet "$service.service" "$service.socket" 2>/dev/null || true
+    fi
+    if [ -d /run/systemd/system ]; then
+      as_root systemctl stop "$service.service" "$service.socket" 2>/dev/null || true
+    else
+      as_root update-rc.d "$service" disable >/dev/null 2>&1 || true
+      as_root invoke-rc.d "$service" stop >/dev/null 2>&1 || true
+    fi
+  done
+}
+
+# What the tests need besides the build. The tests start their IMAP servers themselves, as the user, on
+# loopback; the packages would also start system servers (Dovecot; Cyrus, and the mail transport agent
+# cyrus-common needs) and enable them at boot, so the ones installed here are stopped and disabled at
+# once. Services the machine had before are left as they were. Cyrus's packages come without the ones
+# they recommend: cyrus-common recommends the server package, which would remove Dovecot's.
 install_test_packages() {
-  local dovecot_was_installed=yes
-  package_is_installed dovecot-core || dovecot_was_installed=no
+  local package_services=(dovecot-core:dovecot cyrus-common:cyrus-imapd exim4-daemon-light:exim4)
+  local entry new_services=()
+  for entry in "${package_services[@]}"; do
+    package_is_installed "${entry%%:*}" || new_services+=("$entry")
+  done
   install_missing_packages "${FENNOWICK_BUILD_PACKAGES[@]}" "${FENNOWICK_TEST_PACKAGES[@]}"
-  [ "$dovecot_was_installed" = yes ] && return 0
-  if command -v systemctl >/dev/null; then
-    as_root systemctl disable --quiet dovecot.service dovecot.socket 2>/dev/null || true
-  fi
-  if [ -d /run/systemd/system ]; then
-    as_root systemctl stop dovecot.service dovecot.socket 2>/dev/null || true
-  else
-    as_root update-rc.d dovecot disable >/dev/null 2>&1 || true
-    as_root invoke-rc.d dovecot stop >/dev/null 2>&1 || true
-  fi
+  install_missing_packages --no-install-recommends "${FENNOWICK_CYRUS_PACKAGES[@]}"
+  for entry in "${new_services[@]}"; do
+    package_is_installed "${entry%%:*}" && disable_services "${entry#*:}"
+  done
+  return 0
 }
 
 # The compiler cache lives in the user's cache folder, bounded in size. Paths under the tree's root are

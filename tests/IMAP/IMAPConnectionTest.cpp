@@ -226,6 +226,36 @@ TEST(IMAPConnectionTest, SignInOutcomes)
     }
 }
 
+// RFC 3501 7.2.1: no LOGIN to a server that announces LOGINDISABLED, whichever way it announces it.
+// The sign-in ends before the password is written, and the session closes without a LOGOUT.
+TEST(IMAPConnectionTest, LoginDisabledSendsNoPassword)
+{
+    const IMAPError clear = IMAPError::encryptionRequired();
+    const struct {
+        const char* name;
+        IMAPSecurityMode security;
+        QStringList transcript;
+        IMAPError expected;
+    } rows[] = {
+        { "in the greeting", IMAPSecurityMode::plaintext,
+            { "S: * OK [CAPABILITY IMAP4rev1 STARTTLS LOGINDISABLED] hi" }, clear },
+        { "asked after a greeting without capabilities (Cyrus)", IMAPSecurityMode::plaintext,
+            { "S: * OK hi", "C: A0001 CAPABILITY", "S: * CAPABILITY IMAP4rev1 STARTTLS LoginDisabled",
+                "S: A0001 OK done" },
+            clear },
+        { "still under TLS: the server takes no password at all", IMAPSecurityMode::tls,
+            { "S: * OK [CAPABILITY IMAP4rev1 LOGINDISABLED AUTH=GSSAPI] hi" },
+            IMAPError::authenticationFailed(
+                "The server does not accept a password sign-in (LOGINDISABLED).") },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session run(row.transcript, row.security);
+        EXPECT_EQ(describe(run.signIn()), describe(row.expected));
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
 TEST(IMAPConnectionTest, TransportFailuresReachTheCallerUnchanged)
 {
     struct Row {

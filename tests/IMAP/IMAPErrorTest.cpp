@@ -23,6 +23,9 @@ TEST(IMAPErrorTest, EveryCaseHasItsUserMessage)
             "Unexpected server response: Message UID 7 returned no body data." },
         { IMAPError::notConnected(), "Not connected to the mail server." },
         { IMAPError::invalidHostOrPort(), "The IMAP server hostname or port is invalid." },
+        { IMAPError::encryptionRequired(),
+            "The server requires an encrypted connection. Choose TLS or STARTTLS in the account's security "
+            "setting." },
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.error.userMessage(), row.message);

@@ -1,7 +1,7 @@
-// The IDLE monitor against the throw-away Dovecot, with its durations shortened. Each test signs in as
-// a user of its own (added to the server's passwd-file), so that kicking its sessions or failing its
-// sign-ins touches no other test. A recording transport shows what went over the wire and when
-// connections opened and closed.
+// The IDLE monitor against the throw-away Dovecot, and Cyrus where every server with IDLE is asked the
+// same, with its durations shortened. Each test signs in as a user of its own (added to the server's
+// users), so that kicking its sessions or failing its sign-ins touches no other test. A recording
+// transport shows what went over the wire and when connections opened and closed.
 
 #include "IMAP/IMAPIdleMonitor.h"
 
@@ -23,10 +23,9 @@ using kaplo::IMAPAccount;
 using kaplo::IMAPIdleMonitor;
 using kaplo::IMAPIdleTiming;
 using kaplo::SocketTransport;
-using kaplo::test::addUser;
-using kaplo::test::DovecotServer;
 using kaplo::test::eventually;
-using kaplo::test::Maildir;
+using kaplo::test::IMAPServerKind;
+using kaplo::test::IMAPTestServer;
 using kaplo::test::testMessage;
 using kaplo::test::TestUser;
 using namespace std::chrono_literals;
@@ -108,12 +107,12 @@ kaplo::SocketTransportFactory recordingFactory(const std::shared_ptr<WireLog>& l
     };
 }
 
-IMAPAccount accountFor(const DovecotServer& dovecot, quint16 port, const TestUser& user)
+IMAPAccount accountFor(const IMAPTestServer& server, const TestUser& user)
 {
     IMAPAccount account;
     account.id = QUuid::createUuid();
-    account.host = dovecot.host;
-    account.port = port;
+    account.host = server.host;
+    account.port = server.port;
     account.security = kaplo::IMAPSecurityMode::starttls;
     account.username = user.name;
     return account;
@@ -130,14 +129,22 @@ IMAPIdleTiming quickTiming()
 }
 
 struct Watch {
-    Watch(const DovecotServer& dovecot, IMAPIdleTiming timing = quickTiming(), bool withoutIdle = false)
-        : port(withoutIdle ? dovecot.basicImapPort : dovecot.imapPort)
-        , user(addUser(withoutIdle ? dovecot.basicConfigPath : dovecot.configPath,
-              withoutIdle ? dovecot.basicMailRoot : dovecot.mailRoot, port))
-        , inbox(withoutIdle ? dovecot.basicMailRoot : dovecot.mailRoot, user.name)
+    explicit Watch(const IMAPTestServer& server, IMAPIdleTiming timing = quickTiming())
+        : server(server)
+        , user(server.addUser())
         , monitor(recordingFactory(log), timing)
-        , account(accountFor(dovecot, port, user))
+        , account(accountFor(server, user))
     {
+    }
+
+    // A new message in the watched INBOX, added by another client.
+    void deliver(int index) const
+    {
+        kaplo::IMAPConnection other(
+            server.host, server.port, kaplo::IMAPSecurityMode::starttls, kaplo::test::testCATransports());
+        other.connectAndAuthenticate(user.name, user.password, kaplo::MailAuthMethod::password);
+        other.appendMessage(testMessage(index), QStringLiteral("INBOX"), {});
+        other.disconnect();
     }
 
     void start(const QString& password)
@@ -156,12 +163,20 @@ struct Watch {
 
     std::shared_ptr<WireLog> log = std::make_shared<WireLog>();
     std::shared_ptr<std::atomic<int>> events = std::make_shared<std::atomic<int>>(0);
-    quint16 port;
+    IMAPTestServer server;
     TestUser user;
-    Maildir inbox;
     IMAPIdleMonitor monitor;
     IMAPAccount account;
 };
+
+// Ends the user's sessions: the server says BYE.
+void kick(const kaplo::test::DovecotServer& dovecot, const TestUser& user)
+{
+    QProcess doveadm;
+    doveadm.start(QStringLiteral("doveadm"),
+        { QStringLiteral("-c"), dovecot.configPath, QStringLiteral("kick"), user.name });
+    ASSERT_TRUE(doveadm.waitForFinished(10000));
+}
 
 // The waits between a connection's close and the next connection.
 QList<double> waitsBetweenConnections(const WireLog& log)
@@ -176,17 +191,25 @@ QList<double> waitsBetweenConnections(const WireLog& log)
 
 }  // namespace
 
-TEST(IMAPIdleMonitorIntegrationTest, EveryChangeWhileIdlingCallsBackOnTheSameSession)
+// The servers that offer IDLE. Cyrus runs without its idled here: an idling session then looks at the
+// folder only at its polling interval and says nothing while nothing changed.
+class IdleOnEveryServer : public ::testing::TestWithParam<IMAPServerKind> { };
+
+INSTANTIATE_TEST_SUITE_P(Servers, IdleOnEveryServer,
+    ::testing::Values(IMAPServerKind::dovecot, IMAPServerKind::cyrus, IMAPServerKind::cyrusWithoutQRESYNC),
+    [](const auto& info) { return kaplo::test::toString(info.param); });
+
+TEST_P(IdleOnEveryServer, EveryChangeWhileIdlingCallsBackOnTheSameSession)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
-    Watch watch(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    Watch watch(server);
     watch.start(watch.user.password);
     ASSERT_TRUE(watch.idling());
     EXPECT_TRUE(watch.log->sentBytes().contains("EXAMINE \"INBOX\""));
 
-    watch.inbox.deliver(testMessage(1));
+    watch.deliver(1);
     EXPECT_TRUE(eventually([&] { return *watch.events == 1; }));
-    watch.inbox.deliver(testMessage(2));
+    watch.deliver(2);
     EXPECT_TRUE(eventually([&] { return *watch.events == 2; }));
     EXPECT_EQ(watch.log->connectCount(), 1);
 
@@ -196,7 +219,7 @@ TEST(IMAPIdleMonitorIntegrationTest, EveryChangeWhileIdlingCallsBackOnTheSameSes
         watch.account, watch.user.password, QStringLiteral("INBOX"), [secondEvents] { ++*secondEvents; });
     EXPECT_TRUE(eventually([&] { return watch.log->connectCount() == 2 && watch.log->closeCount() == 1; }));
     EXPECT_TRUE(watch.idling(2));
-    watch.inbox.deliver(testMessage(3));
+    watch.deliver(3);
     EXPECT_TRUE(eventually([&] { return *secondEvents == 1; }));
     EXPECT_EQ(*watch.events, 2);
 }
@@ -204,44 +227,50 @@ TEST(IMAPIdleMonitorIntegrationTest, EveryChangeWhileIdlingCallsBackOnTheSameSes
 TEST(IMAPIdleMonitorIntegrationTest, AFailedSessionIsReplacedAfterTheFirstBackoff)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);
-    struct Row {
-        const char* name;
-        std::chrono::milliseconds silenceLimit;
-        bool kick;
-    };
-    const Row rows[] = {
-        { "the server says BYE", 60s, true },
-        { "the server stays silent beyond the limit", 300ms, false },
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        IMAPIdleTiming timing = quickTiming();
-        timing.idleSilenceLimit = row.silenceLimit;
-        Watch watch(dovecot, timing);
-        watch.start(watch.user.password);
-        ASSERT_TRUE(watch.idling());
-        if (row.kick) {
-            QProcess doveadm;
-            doveadm.start(QStringLiteral("doveadm"),
-                { QStringLiteral("-c"), dovecot.configPath, QStringLiteral("kick"), watch.user.name });
-            ASSERT_TRUE(doveadm.waitForFinished(10000));
-        }
-        ASSERT_TRUE(eventually([&] { return watch.log->connectCount() >= 2; }));
-        EXPECT_TRUE(watch.idling(2));
-        const QList<double> waits = waitsBetweenConnections(*watch.log);
-        ASSERT_FALSE(waits.isEmpty());
-        EXPECT_GE(waits.first(), 100) << "the wait after a failure once signed in";
-        EXPECT_EQ(*watch.events, 0) << "BYE and silence are no changes";
-    }
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
+    Watch watch(server);
+    watch.start(watch.user.password);
+    ASSERT_TRUE(watch.idling());
+    kick(dovecot, watch.user);
+    ASSERT_TRUE(eventually([&] { return watch.log->connectCount() >= 2; }));
+    EXPECT_TRUE(watch.idling(2));
+    const QList<double> waits = waitsBetweenConnections(*watch.log);
+    ASSERT_FALSE(waits.isEmpty());
+    EXPECT_GE(waits.first(), 100) << "the wait after a failure once signed in";
+    EXPECT_EQ(*watch.events, 0) << "BYE is no change";
+}
+
+// A quiet spell costs no reconnection: IDLE is issued again on the same session. Mail delivered while
+// the session is down (between a BYE and the next sign-in) is reported by the next session.
+TEST(IMAPIdleMonitorIntegrationTest, AQuietSessionIsKeptAndMailDeliveredWhileReconnectingIsReported)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
+    IMAPIdleTiming timing = quickTiming();
+    timing.idleSilenceLimit = 300ms;
+    timing.firstBackoff = 1500ms;
+    Watch watch(server, timing);
+    watch.start(watch.user.password);
+    ASSERT_TRUE(watch.idling(3));
+    EXPECT_EQ(watch.log->connectCount(), 1);
+    EXPECT_GE(watch.log->sentBytes().count("DONE\r\n"), 2);
+    EXPECT_EQ(*watch.events, 0) << "silence is no change";
+
+    kick(dovecot, watch.user);
+    ASSERT_TRUE(eventually([&] { return watch.log->closeCount() == 1; }));
+    ASSERT_EQ(watch.log->connectCount(), 1) << "delivered before the next session starts";
+    watch.deliver(1);
+    EXPECT_TRUE(eventually([&] { return *watch.events == 1; }));
+    EXPECT_EQ(watch.log->connectCount(), 2);
 }
 
 TEST(IMAPIdleMonitorIntegrationTest, ARefusedPasswordBacksOffByDoublingUpToTheLimit)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     IMAPIdleTiming timing = quickTiming();
     timing.firstBackoff = 200ms;
     timing.maxBackoff = 1200ms;
-    Watch watch(dovecot, timing);
+    Watch watch(server, timing);
     watch.start(watch.user.password + QStringLiteral("-wrong"));
     ASSERT_TRUE(eventually([&] { return watch.log->connectCount() >= 6; }, 30s));
     watch.monitor.stop();
@@ -259,9 +288,8 @@ TEST(IMAPIdleMonitorIntegrationTest, ARefusedPasswordBacksOffByDoublingUpToTheLi
 
 TEST(IMAPIdleMonitorIntegrationTest, AServerWithoutIdleIsPolled)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
-    ASSERT_NE(dovecot.basicImapPort, 0) << "the Dovecot without IDLE is not running";
-    Watch watch(dovecot, quickTiming(), true);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecotBasic);
+    Watch watch(server);
     watch.start(watch.user.password);
     ASSERT_TRUE(eventually([&] { return *watch.events >= 2; }));
     watch.monitor.stop();
@@ -275,10 +303,11 @@ TEST(IMAPIdleMonitorIntegrationTest, AServerWithoutIdleIsPolled)
 
 TEST(IMAPIdleMonitorIntegrationTest, StopEndsTheWatchPromptlyWhereverItIs)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(withoutIdle, IMAPServerKind::dovecotBasic);
     {
         SCOPED_TRACE("while idling: DONE, then LOGOUT");
-        Watch watch(dovecot);
+        Watch watch(server);
         watch.start(watch.user.password);
         ASSERT_TRUE(watch.idling());
         watch.monitor.stop();
@@ -286,7 +315,7 @@ TEST(IMAPIdleMonitorIntegrationTest, StopEndsTheWatchPromptlyWhereverItIs)
         EXPECT_TRUE(eventually([&] { return watch.log->closeCount() == 1; }, 3s));
         EXPECT_TRUE(watch.log->sentBytes().endsWith("A0005 IDLE\r\nDONE\r\nA0006 LOGOUT\r\n"))
             << watch.log->sentBytes().toStdString();
-        watch.inbox.deliver(testMessage(1));
+        watch.deliver(1);
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(*watch.events, 0);
     }
@@ -304,7 +333,7 @@ TEST(IMAPIdleMonitorIntegrationTest, StopEndsTheWatchPromptlyWhereverItIs)
         IMAPIdleTiming timing = quickTiming();
         timing.firstBackoff = 60s;
         timing.pollInterval = 90s;
-        std::optional<Watch> watch(std::in_place, dovecot, timing, row.withoutIdle);
+        std::optional<Watch> watch(std::in_place, row.withoutIdle ? withoutIdle : server, timing);
         watch->start(watch->user.password + row.passwordSuffix);
         ASSERT_TRUE(eventually([&] { return watch->log->closeCount() == 1; }));
         const std::shared_ptr<WireLog> log = watch->log;

@@ -54,13 +54,30 @@ TEST(IMAPResponseParserTest, ListLinesGiveFoldersWithRoles)
             false },
         { "nonexistent-any-case", R"(* LIST (\NonExistent) "/" Gone)", "Gone", "/", FolderRole::custom,
             false },
-        { "dot-delimiter-leaf-is-not-a-role", R"(* LIST () "." INBOX.Drafts)", "Drafts", ".",
+        // Cyrus's layout, without special-use attributes: the leaf by the server's own delimiter.
+        { "dot-delimiter-drafts", R"(* LIST (\HasNoChildren) "." INBOX.Drafts)", "Drafts", ".",
+            FolderRole::drafts, true },
+        { "dot-delimiter-trash", R"(* LIST (\HasNoChildren) "." INBOX.Trash)", "Trash", ".",
+            FolderRole::trash, true },
+        { "dot-delimiter-sent", R"(* LIST () "." INBOX.Sent)", "Sent", ".", FolderRole::sent, true },
+        { "dot-delimiter-archive", R"(* LIST () "." INBOX.Archive)", "Archive", ".", FolderRole::archive,
+            true },
+        { "dot-delimiter-junk", R"(* LIST () "." INBOX.Junk)", "Junk", ".", FolderRole::spam, true },
+        { "dot-delimiter-deleted-items", R"(* LIST () "." "INBOX.Deleted Items")", "Deleted Items", ".",
+            FolderRole::trash, true },
+        { "dot-delimiter-sent-items-two-levels-down", R"(* LIST () "." "INBOX.Old.Sent Items")", "Sent Items",
+            ".", FolderRole::sent, true },
+        { "dot-delimiter-slash-is-part-of-the-name", R"(* LIST () "." "INBOX.a/Trash")", "a/Trash", ".",
             FolderRole::custom, true },
         { "dot-delimiter-with-special-use", R"(* LIST (\Drafts) "." INBOX.Drafts)", "Drafts", ".",
             FolderRole::drafts, true },
         { "modified-utf7-name", R"(* LIST () "/" Entw&APw-rfe)", "Entwürfe", "/", FolderRole::custom, true },
         { "nil-delimiter", R"(* LIST () NIL "Archive/2024")", "Archive/2024", std::nullopt,
             FolderRole::custom, true },
+        { "nil-delimiter-flat-trash", R"(* LIST () NIL Trash)", "Trash", std::nullopt, FolderRole::trash,
+            true },
+        { "nil-delimiter-slash-is-part-of-the-name", R"(* LIST () NIL "Mail/Trash")", "Mail/Trash",
+            std::nullopt, FolderRole::custom, true },
         { "trailing-delimiter-keeps-whole-name", R"(* LIST () "/" "Projects/")", "Projects/", "/",
             FolderRole::custom, true },
         { "gmail-all-mail", R"(* LIST (\All \HasNoChildren) "/" "[Gmail]/All Mail")", "All Mail", "/",
@@ -144,6 +161,7 @@ TEST(IMAPResponseParserTest, DovecotFolderList)
 
 TEST(IMAPResponseParserTest, FolderRoleFromLeafNames)
 {
+    // Under the slash delimiter; the others are the LIST rows' to show.
     const struct {
         QString name;
         FolderRole role;
@@ -164,9 +182,9 @@ TEST(IMAPResponseParserTest, FolderRoleFromLeafNames)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
-        EXPECT_EQ(IMAPResponseParser::inferFolderRole({}, row.name), row.role);
+        EXPECT_EQ(IMAPResponseParser::inferFolderRole({}, row.name, "/"), row.role);
     }
-    EXPECT_EQ(IMAPResponseParser::inferFolderRole({ "\\flagged", "\\sent" }, "x"), FolderRole::sent);
+    EXPECT_EQ(IMAPResponseParser::inferFolderRole({ "\\flagged", "\\sent" }, "x", "/"), FolderRole::sent);
 }
 
 // MARK: - STATUS

@@ -254,6 +254,41 @@ TEST(IMAPSyncServiceIntegrationTest, FolderListCarriesRolesEncodedNamesAndCounts
     EXPECT_EQ(harness.storedFolder("INBOX").unreadCount, 0);
 }
 
+// The special folders as each server makes them for a new user: Dovecot marks them with SPECIAL-USE,
+// Cyrus lists them under INBOX with "." as separator and no attributes, where only their names tell.
+class FolderRolesOnEveryServer : public ::testing::TestWithParam<test::IMAPServerKind> { };
+
+TEST_P(FolderRolesOnEveryServer, TheSpecialFoldersGetTheirRolesAndShortNames)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const test::TestUser user = server.addUser();
+    TemporaryCache cache;
+    IMAPSyncService service(std::make_shared<MailDatabase>(cache.path()),
+        std::make_shared<InMemorySecretStore>(), trustingTestCA());
+    IMAPAccount account;
+    account.id = QUuid::createUuid();
+    account.host = server.host;
+    account.port = server.port;
+    account.security = IMAPSecurityMode::starttls;
+    account.username = user.name;
+    account.deskID = QStringLiteral("default");
+    service.addOrUpdateAccount(account, user.password);
+
+    QStringList rows;
+    for (const MailboxFolder& folder : service.syncFolders(account))
+        rows.append(folder.imapName + u'|' + folder.displayName + u'|' + toString(folder.role));
+    QStringList expected { QStringLiteral("INBOX|Inbox|inbox") };
+    const std::pair<const char*, const char*> specialFolders[] = { { "Sent", "sent" }, { "Drafts", "drafts" },
+        { "Archive", "archive" }, { "Junk", "spam" }, { "Trash", "trash" } };
+    for (const auto& [name, role] : specialFolders)
+        expected.append(server.folder(QString::fromLatin1(name)) + u'|' + QString::fromLatin1(name) + u'|'
+            + QString::fromLatin1(role));
+    EXPECT_EQ(rows, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FolderRolesOnEveryServer, ::testing::ValuesIn(test::everyIMAPServer),
+    [](const auto& info) { return test::toString(info.param); });
+
 TEST(IMAPSyncServiceIntegrationTest, RecreatedMailboxKeepsTheValidityItsCachedMessagesBelongTo)
 {
     KAPLO_REQUIRE_DOVECOT(dovecot);

@@ -1,7 +1,9 @@
 // The sync service's mail operations against the throw-away Dovecot, on a realistic mailbox: the
-// incremental folder sync, older mail, full bodies, marks, trash and archive, on the server that offers
-// MOVE, UIDPLUS, CONDSTORE and QRESYNC and on the one that does not, and a sync interrupted at every step.
-// Each test works in folders of its own, so that tests can run side by side.
+// incremental folder sync, older mail, full bodies, marks, trash and archive, and a sync interrupted at
+// every step. The re-sync, the flags of older mail and the marks, trash and archive run on every test
+// server: Dovecot with MOVE, UIDPLUS, CONDSTORE and QRESYNC, the Dovecot without them, the one with
+// CONDSTORE alone, and Cyrus with and without QRESYNC, each with a handful of messages (Cyrus takes its
+// time over APPEND). Each test works in folders of its own, so that tests can run side by side.
 
 #include "IMAP/IMAPSyncService.h"
 
@@ -25,7 +27,8 @@
 namespace kaplo {
 namespace {
 
-using test::DovecotServer;
+using test::IMAPServerKind;
+using test::IMAPTestServer;
 using test::realisticMessage;
 
 QString uniqueFolder(const char* purpose)
@@ -100,28 +103,29 @@ private:
 };
 
 // A second session of the same user, as another mail client on another machine, in `folder`.
-IMAPSession otherClient(const DovecotServer& dovecot, quint16 port, const QString& folder)
+IMAPSession otherClient(const IMAPTestServer& server, const QString& folder)
 {
-    IMAPSession session
-        = test::signIn(dovecot, port, dovecot.user, dovecot.password, IMAPSecurityMode::plaintext);
+    IMAPSession session(std::make_unique<IMAPConnection>(
+                            server.host, server.port, IMAPSecurityMode::plaintext, test::testCATransports()),
+        server.user, server.password, MailAuthMethod::password);
     (void)session->selectFolder(folder, false);
     return session;
 }
 
-// A fresh cache and a service over it for the test user on one of the two Dovecots.
+// A fresh cache and a service over it for the test user on one of the servers.
 struct Client {
-    Client(const DovecotServer& dovecot, quint16 port)
+    explicit Client(const IMAPTestServer& server)
         : database(std::make_shared<MailDatabase>(cache.path()))
         , secrets(std::make_shared<InMemorySecretStore>())
         , service(database, secrets, settings())
         , account(fixtures::account(QUuid(QStringLiteral("{6f1c1f7e-0000-4000-8000-000000000017}"))))
     {
-        account.host = dovecot.host;
-        account.port = port;
+        account.host = server.host;
+        account.port = server.port;
         account.security = IMAPSecurityMode::plaintext;
-        account.username = dovecot.user;
+        account.username = server.user;
         database->saveAccount(account);
-        secrets->savePassword(dovecot.password, account);
+        secrets->savePassword(server.password, account);
     }
 
     IMAPSyncService::Settings settings()
@@ -185,11 +189,10 @@ struct Client {
 
 // Appends realistic messages `first`..`last` to a new folder, so that UIDs follow their dates; every
 // third is read and every seventh flagged. Returns the UID of each index.
-QHash<int, quint32> seed(const DovecotServer& dovecot, quint16 port, const QString& mailRoot,
-    const QString& folder, int first, int last)
+QHash<int, quint32> seed(const IMAPTestServer& server, const QString& folder, int first, int last)
 {
-    test::Maildir(mailRoot, dovecot.user, folder);
-    const IMAPSession client = otherClient(dovecot, port, folder);
+    server.createFolders(server.user, server.password, { folder });
+    const IMAPSession client = otherClient(server, folder);
     for (int index = first; index <= last; ++index) {
         QList<QString> flags;
         if (index % 3 == 0)
@@ -218,10 +221,10 @@ qsizetype countSummaryFetches(const QList<QByteArray>& commands)
 
 TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsChangesAreFetched)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QString folder = uniqueFolder("Sync");
-    const QHash<int, quint32> uid = seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 80);
-    Client client(dovecot, dovecot.imapPort);
+    const QHash<int, quint32> uid = seed(server, folder, 1, 80);
+    Client client(server);
     client.knowFolder(folder);
 
     // First sync, window 75 of 80: slices of 35, 35 and 5, newest first, a callback after each, the
@@ -304,7 +307,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
 
     // Another client marks, deletes (the oldest outside the window) and two messages arrive.
     {
-        const IMAPSession other = otherClient(dovecot, dovecot.imapPort, folder);
+        const IMAPSession other = otherClient(server, folder);
         other->setFlags(uid[50], { "\\Flagged" }, {});
         other->setFlags(uid[51], {}, { "\\Seen" });
         for (int index : { 1, 40, 79 })
@@ -336,88 +339,134 @@ QList<QByteArray> folderCommands(QList<QByteArray> commands)
     return commands;
 }
 
-// With CONDSTORE and QRESYNC a re-sync of an unchanged folder costs its EXAMINE alone (sent with the
-// ENABLE its parameters need), two round trips with the sign-in, and the EXAMINE reports what changed;
-// without them every re-sync searches and reads the window's flags. Either way the next sync sees a flag
-// changed, a message expunged and one delivered by another client, and undoes a change of ours that never
-// reached the server.
-TEST(IMAPSyncServiceMailIntegrationTest, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
+// The tests that run on every server of IMAPServerKind, each a row of its own.
+class MailOnEveryServer : public ::testing::TestWithParam<IMAPServerKind> { };
+
+INSTANTIATE_TEST_SUITE_P(Servers, MailOnEveryServer, ::testing::ValuesIn(test::everyIMAPServer),
+    [](const auto& info) { return test::toString(info.param); });
+
+bool isFlagFetch(const QByteArray& command)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
-    struct Server {
-        const char* name;
-        quint16 port;
-        QString mailRoot;
-        bool numbersChanges;
-    };
-    for (const Server& server :
-        { Server { "CONDSTORE and QRESYNC", dovecot.imapPort, dovecot.mailRoot, true },
-            Server {
-                "neither CONDSTORE nor QRESYNC", dovecot.basicImapPort, dovecot.basicMailRoot, false } }) {
-        SCOPED_TRACE(server.name);
-        const QString folder = uniqueFolder("Numbered");
-        const QHash<int, quint32> uid = seed(dovecot, server.port, server.mailRoot, folder, 1, 10);
-        Client client(dovecot, server.port);
-        client.knowFolder(folder);
-        (void)client.service.syncFolder(client.account, folder, 150);
-        client.wire.takeCommands();
-        client.wireCounts->reset();
+    return command.startsWith("UID FETCH") && command.contains("FLAGS)");
+}
 
-        const qint64 version = client.dataVersion();
-        EXPECT_EQ(client.service.syncFolder(client.account, folder, 150),
-            (FolderSyncResult { folder, 0, 0, 10, 10 - 3, false, std::nullopt }));
-        EXPECT_EQ(client.dataVersion(), version);
-        const QList<QByteArray> unchanged = folderCommands(client.wire.takeCommands());
-        if (server.numbersChanges) {
-            ASSERT_EQ(unchanged.size(), 2) << unchanged.join(" | ").toStdString();
-            EXPECT_EQ(unchanged[0], "ENABLE QRESYNC");
-            EXPECT_TRUE(unchanged[1].startsWith("EXAMINE " + imapQuoted(folder).toUtf8() + " (QRESYNC ("))
-                << unchanged[1].toStdString();
-            EXPECT_EQ(client.wireCounts->roundTrips, 2)
-                << "LOGIN, then ENABLE and EXAMINE; LOGOUT unanswered";
-            EXPECT_EQ(client.wireCounts->writes, 3) << "ENABLE and EXAMINE in one write";
-        } else {
-            EXPECT_TRUE(unchanged.contains("UID SEARCH ALL"));
-            EXPECT_TRUE(unchanged.contains("UID FETCH " + QByteArray::number(uid[1]) + ':'
-                + QByteArray::number(uid[10]) + " (UID FLAGS)"));
-        }
+// A first sync stores the whole small folder. With QRESYNC a re-sync of an unchanged folder costs its
+// EXAMINE alone (sent with the ENABLE its parameters need), two round trips with the sign-in, and the
+// EXAMINE reports what changed; without it every re-sync searches, and reads the window's flags (only
+// those changed since the last sync with CONDSTORE). Either way the next sync sees a flag changed, a
+// message expunged and one delivered by another client, and undoes a change of ours that never reached
+// the server.
+TEST_P(MailOnEveryServer, AReSyncSeesEveryChangeWithOrWithoutChangeNumbers)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const QString folder = server.folder(uniqueFolder("Numbered"));
+    const QHash<int, quint32> uid = seed(server, folder, 1, 10);
+    Client client(server);
+    client.knowFolder(folder);
+    const FolderSyncResult first = client.service.syncFolder(client.account, folder, 150);
+    EXPECT_EQ(first.addedCount, 10);
+    EXPECT_EQ(first.unreadCount, 10 - 3);
+    EXPECT_FALSE(first.hasOlderMessages);
+    EXPECT_EQ(client.cached(folder, uid[10]).value().subject, QStringLiteral("Re: Report 10"));
+    EXPECT_TRUE(client.cached(folder, uid[7])->isFlagged);
+    EXPECT_TRUE(client.cached(folder, uid[9])->isRead);
+    client.wire.takeCommands();
+    client.wireCounts->reset();
 
-        {
-            const IMAPSession other = otherClient(dovecot, server.port, folder);
-            other->setFlags(uid[4], { "\\Flagged" }, {});
-            EXPECT_EQ(other->deleteMessagePermanently(uid[2]), IMAPRemovalOutcome::removed);
-            other->appendMessage(realisticMessage(11), folder, {});
-        }
-        const FolderSyncResult changed = client.service.syncFolder(client.account, folder, 150);
-        EXPECT_EQ(changed.addedCount, 1);
-        EXPECT_EQ(changed.removedCount, 1);
-        EXPECT_EQ(changed.totalServerCount, 10);
-        EXPECT_TRUE(client.cached(folder, uid[4])->isFlagged);
-        EXPECT_FALSE(client.cached(folder, uid[2]));
-        // With QRESYNC the EXAMINE itself names the expunged message, the changed flags and the new
-        // message: nothing reads the whole folder or its flags.
-        const QList<QByteArray> commands = client.wire.takeCommands();
-        const auto flagFetch = std::find_if(commands.cbegin(), commands.cend(),
-            [](const QByteArray& command) { return command.contains("(UID FLAGS)"); });
-        EXPECT_EQ(flagFetch != commands.cend(), !server.numbersChanges);
-        EXPECT_EQ(commands.contains("UID SEARCH ALL"), !server.numbersChanges);
+    const qint64 version = client.dataVersion();
+    EXPECT_EQ(client.service.syncFolder(client.account, folder, 150),
+        (FolderSyncResult { folder, 0, 0, 10, 10 - 3, false, std::nullopt }));
+    EXPECT_EQ(client.dataVersion(), version);
+    const QList<QByteArray> unchanged = folderCommands(client.wire.takeCommands());
+    if (server.hasQRESYNC) {
+        ASSERT_EQ(unchanged.size(), 2) << unchanged.join(" | ").toStdString();
+        EXPECT_EQ(unchanged[0], "ENABLE QRESYNC");
+        EXPECT_TRUE(unchanged[1].startsWith("EXAMINE " + imapQuoted(folder).toUtf8() + " (QRESYNC ("))
+            << unchanged[1].toStdString();
+        EXPECT_EQ(client.wireCounts->roundTrips, 2) << "LOGIN, then ENABLE and EXAMINE; LOGOUT unanswered";
+        EXPECT_EQ(client.wireCounts->writes, 3) << "ENABLE and EXAMINE in one write";
+    } else {
+        EXPECT_TRUE(unchanged.contains("UID SEARCH ALL"));
+        const auto flagFetch = std::find_if(unchanged.cbegin(), unchanged.cend(), isFlagFetch);
+        ASSERT_NE(flagFetch, unchanged.cend()) << unchanged.join(" | ").toStdString();
+        if (server.hasCONDSTORE)
+            EXPECT_TRUE(flagFetch->contains(" (CHANGEDSINCE ")) << flagFetch->toStdString();
+        else
+            EXPECT_EQ(*flagFetch,
+                "UID FETCH " + QByteArray::number(uid[1]) + ':' + QByteArray::number(uid[10])
+                    + " (UID FLAGS)");
+    }
 
-        // Marked read here while the server refuses us: the server's unread mark comes back.
-        client.secrets->savePassword(QStringLiteral("wrong"), client.account);
-        EXPECT_THROW(client.service.setRead(true, client.account, *client.cached(folder, uid[5])), IMAPError);
-        EXPECT_TRUE(client.cached(folder, uid[5])->isRead);
-        client.secrets->savePassword(dovecot.password, client.account);
-        (void)client.service.syncFolder(client.account, folder, 150);
-        EXPECT_FALSE(client.cached(folder, uid[5])->isRead);
+    {
+        const IMAPSession other = otherClient(server, folder);
+        other->setFlags(uid[4], { "\\Flagged" }, {});
+        EXPECT_EQ(other->deleteMessagePermanently(uid[2]), IMAPRemovalOutcome::removed);
+        other->appendMessage(realisticMessage(11), folder, {});
+    }
+    const FolderSyncResult changed = client.service.syncFolder(client.account, folder, 150);
+    EXPECT_EQ(changed.addedCount, 1);
+    EXPECT_EQ(changed.removedCount, 1);
+    EXPECT_EQ(changed.totalServerCount, 10);
+    EXPECT_TRUE(client.cached(folder, uid[4])->isFlagged);
+    EXPECT_FALSE(client.cached(folder, uid[2]));
+    // With QRESYNC the EXAMINE itself names the expunged message, the changed flags and the new
+    // message: nothing reads the whole folder or its flags.
+    const QList<QByteArray> commands = client.wire.takeCommands();
+    EXPECT_EQ(std::any_of(commands.cbegin(), commands.cend(), isFlagFetch), !server.hasQRESYNC);
+    EXPECT_EQ(commands.contains("UID SEARCH ALL"), !server.hasQRESYNC);
+
+    // Marked read here while the server refuses us: the server's unread mark comes back.
+    client.secrets->savePassword(QStringLiteral("wrong"), client.account);
+    EXPECT_THROW(client.service.setRead(true, client.account, *client.cached(folder, uid[5])), IMAPError);
+    EXPECT_TRUE(client.cached(folder, uid[5])->isRead);
+    client.secrets->savePassword(server.password, client.account);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    EXPECT_FALSE(client.cached(folder, uid[5])->isRead);
+}
+
+// Mail loaded as older mail, outside the window, keeps the flags another client gives it, whatever the
+// server offers: QRESYNC reports them in the EXAMINE, CONDSTORE answers what changed in the whole folder,
+// and without either the older messages' flags are read a slice per sync.
+TEST_P(MailOnEveryServer, FlagsOfMailOlderThanTheWindowFollowTheServer)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const QString folder = server.folder(uniqueFolder("OlderFlags"));
+    const QHash<int, quint32> uid = seed(server, folder, 1, 8);
+    Client client(server);
+    client.knowFolder(folder);
+    (void)client.service.syncFolder(client.account, folder, 3);
+    EXPECT_EQ(client.service.loadOlderMessages(client.account, folder, 100), 5);
+    ASSERT_FALSE(client.cached(folder, uid[2])->isFlagged);
+    ASSERT_FALSE(client.cached(folder, uid[1])->isRead);
+    {
+        const IMAPSession other = otherClient(server, folder);
+        other->setFlags(uid[2], { "\\Flagged" }, {});
+        other->setFlags(uid[1], { "\\Seen" }, {});
+        other->setFlags(uid[3], {}, { "\\Seen" });
+    }
+    client.wire.takeCommands();
+    (void)client.service.syncFolder(client.account, folder, 3);
+    EXPECT_TRUE(client.cached(folder, uid[2])->isFlagged);
+    EXPECT_TRUE(client.cached(folder, uid[1])->isRead);
+    EXPECT_FALSE(client.cached(folder, uid[3])->isRead);
+    QList<QByteArray> flagFetches = client.wire.takeCommands();
+    flagFetches.removeIf([](const QByteArray& command) { return !isFlagFetch(command); });
+    if (server.hasQRESYNC) {
+        EXPECT_TRUE(flagFetches.isEmpty()) << flagFetches.join(" | ").toStdString();
+    } else {
+        ASSERT_EQ(flagFetches.size(), 1) << flagFetches.join(" | ").toStdString();
+        EXPECT_TRUE(flagFetches.first().startsWith(
+            server.hasCONDSTORE ? "UID FETCH 1:* (UID FLAGS) (CHANGEDSINCE " : "UID FETCH "))
+            << flagFetches.first().toStdString();
     }
 }
 
 TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfterTheFolderListSync)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QString folder = uniqueFolder("Validity");
-    seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 6);
-    Client client(dovecot, dovecot.imapPort);
+    seed(server, folder, 1, 6);
+    Client client(server);
     client.knowFolder(folder);
     EXPECT_EQ(client.service.syncFolder(client.account, folder, 150).addedCount, 6);
     const quint32 before = client.database->loadFolders(client.account.id).value(0).uidValidity;
@@ -425,7 +474,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfte
 
     const quint32 renumbered = before + 1000;
     ASSERT_EQ(QProcess::execute(QStringLiteral("doveadm"),
-                  { "-c", dovecot.configPath, "mailbox", "update", "-u", dovecot.user, "--uid-validity",
+                  { "-c", server.usersFile, "mailbox", "update", "-u", server.user, "--uid-validity",
                       QString::number(renumbered), folder }),
         0);
     (void)client.service.syncFolders(client.account);
@@ -448,10 +497,10 @@ TEST(IMAPSyncServiceMailIntegrationTest, ANewUIDValidityEmptiesTheFolderEvenAfte
 
 TEST(IMAPSyncServiceMailIntegrationTest, FullBodyIsFetchedOnceAndServedFromTheCacheAfterwards)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QString folder = uniqueFolder("Bodies");
-    const QHash<int, quint32> uid = seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 20);
-    Client client(dovecot, dovecot.imapPort);
+    const QHash<int, quint32> uid = seed(server, folder, 1, 20);
+    Client client(server);
     (void)client.service.syncFolder(client.account, folder, 150);
     const EmailMessage summary = client.cached(folder, uid[4]).value();
     ASSERT_FALSE(summary.bodyLoaded) << "older than the 12 newest";
@@ -472,16 +521,16 @@ TEST(IMAPSyncServiceMailIntegrationTest, FullBodyIsFetchedOnceAndServedFromTheCa
     EXPECT_TRUE(client.wire.takeCommands().isEmpty());
 
     // A row gone from the cache is fetched and stored again under its key.
-    client.secrets->savePassword(dovecot.password, client.account);
+    client.secrets->savePassword(server.password, client.account);
     client.database->deleteMessages(client.account.id, folder, { uid[4] });
     EXPECT_EQ(client.service.loadFullMessage(client.account, summary).textBody, full.textBody);
     EXPECT_TRUE(client.cached(folder, uid[4]).value().bodyLoaded);
 }
 
 // UIDs of the folder on the server, by another client.
-QList<quint32> serverUIDs(const DovecotServer& dovecot, quint16 port, const QString& folder)
+QList<quint32> serverUIDs(const IMAPTestServer& server, const QString& folder)
 {
-    const IMAPSession other = otherClient(dovecot, port, folder);
+    const IMAPSession other = otherClient(server, folder);
     return other->searchAllUIDs();
 }
 
@@ -490,7 +539,7 @@ QList<quint32> serverUIDs(const DovecotServer& dovecot, quint16 port, const QStr
 // from newsletters. The rows are older than the newest messages whose bodies are fetched at once.
 TEST(IMAPSyncServiceMailIntegrationTest, SummarySnippetsAreDecodedTextWithoutMIMEStructure)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QString greek = QStringLiteral("Καλημέρα σας, η συνάντηση μεταφέρθηκε για την Πέμπτη στις δέκα.");
     QByteArray greekBase64;
     for (const QByteArray encoded = greek.toUtf8().toBase64(); greekBase64.size() < encoded.size() * 77 / 76;)
@@ -530,8 +579,8 @@ TEST(IMAPSyncServiceMailIntegrationTest, SummarySnippetsAreDecodedTextWithoutMIM
     };
 
     const QString folder = uniqueFolder("Snippets");
-    test::Maildir(dovecot.mailRoot, dovecot.user, folder);
-    const IMAPSession other = otherClient(dovecot, dovecot.imapPort, folder);
+    server.createFolders(server.user, server.password, { folder });
+    const IMAPSession other = otherClient(server, folder);
     for (const Row& row : rows) {
         other->appendMessage("From: Sender <sender@example.com>\r\nTo: user@example.com\r\nSubject: "
                 + QByteArray(row.name) + "\r\nDate: Mon, 1 Jul 2024 09:00:00 +0000\r\nMIME-Version: 1.0\r\n"
@@ -540,10 +589,10 @@ TEST(IMAPSyncServiceMailIntegrationTest, SummarySnippetsAreDecodedTextWithoutMIM
     }
     for (int filler = 1; filler <= 12; ++filler)
         other->appendMessage(test::testMessage(filler), folder, {});
-    Client client(dovecot, dovecot.imapPort);
+    Client client(server);
     (void)client.service.syncFolder(client.account, folder, 150);
 
-    const QList<quint32> uids = serverUIDs(dovecot, dovecot.imapPort, folder);
+    const QList<quint32> uids = serverUIDs(server, folder);
     for (qsizetype index = 0; index < std::ssize(rows); ++index) {
         SCOPED_TRACE(rows[index].name);
         const EmailMessage message = client.cached(folder, uids.value(index)).value();
@@ -556,14 +605,14 @@ TEST(IMAPSyncServiceMailIntegrationTest, SummarySnippetsAreDecodedTextWithoutMIM
 // the summary's first bytes after the first sync, and with every word of its body once that is loaded.
 TEST(IMAPSyncServiceMailIntegrationTest, AnHTMLOnlyNewsletterIsFoundByTheWordsOfItsHTML)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QByteArray story = "<p>Story text goes on and on about the harbour.</p>";
     const QByteArray html = "<html><body>" + story.repeated(6)
         + "<p>Tickets for the zephyrine regatta are out.</p>" + story.repeated(60)
         + "<p>Leave the quillwort digest.</p></body></html>";
     const QString folder = uniqueFolder("Newsletters");
-    test::Maildir(dovecot.mailRoot, dovecot.user, folder);
-    const IMAPSession other = otherClient(dovecot, dovecot.imapPort, folder);
+    server.createFolders(server.user, server.password, { folder });
+    const IMAPSession other = otherClient(server, folder);
     other->appendMessage("From: News <news@example.com>\r\nTo: user@example.com\r\nSubject: This week\r\n"
                          "Date: Mon, 1 Jul 2024 09:00:00 +0000\r\nMIME-Version: 1.0\r\n"
                          "Content-Type: text/html; charset=utf-8\r\n\r\n"
@@ -572,9 +621,9 @@ TEST(IMAPSyncServiceMailIntegrationTest, AnHTMLOnlyNewsletterIsFoundByTheWordsOf
     // The newest messages' bodies are fetched at once: the newsletter is older than they are.
     for (int filler = 1; filler <= 12; ++filler)
         other->appendMessage(test::testMessage(filler), folder, {});
-    Client client(dovecot, dovecot.imapPort);
+    Client client(server);
     (void)client.service.syncFolder(client.account, folder, 150);
-    const quint32 uid = serverUIDs(dovecot, dovecot.imapPort, folder).value(0);
+    const quint32 uid = serverUIDs(server, folder).value(0);
     const EmailMessage summary = client.cached(folder, uid).value();
     ASSERT_FALSE(summary.bodyLoaded);
     ASSERT_FALSE(summary.snippet.contains(QStringLiteral("zephyrine")));
@@ -593,87 +642,79 @@ TEST(IMAPSyncServiceMailIntegrationTest, AnHTMLOnlyNewsletterIsFoundByTheWordsOf
     EXPECT_EQ(found(QStringLiteral("quillwort")), QList<quint32>({ uid }));
 }
 
-TEST(IMAPSyncServiceMailIntegrationTest, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)
+// Marks, Move to Trash and Archive with the trash and archive folders named, with MOVE and UIDPLUS and
+// without them.
+TEST_P(MailOnEveryServer, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
-    struct Server {
-        const char* name;
-        quint16 port;
-        QString mailRoot;
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const QString folder = server.folder(uniqueFolder("Marks"));
+    const QString trash = server.folder(uniqueFolder("Trash"));
+    const QString archive = server.folder(uniqueFolder("Archive"));
+    server.createFolders(server.user, server.password, { trash, archive });
+    const QHash<int, quint32> uid = seed(server, folder, 1, 6);
+    Client client(server);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    const auto message = [&](int index) { return client.cached(folder, uid[index]).value(); };
+    const auto serverFlags = [&](int index) {
+        const IMAPSession other = otherClient(server, folder);
+        return other->fetchFlags({ uid[index] }).value(uid[index]);
     };
-    for (const Server& server : { Server { "MOVE and UIDPLUS", dovecot.imapPort, dovecot.mailRoot },
-             Server { "neither MOVE nor UIDPLUS", dovecot.basicImapPort, dovecot.basicMailRoot } }) {
-        SCOPED_TRACE(server.name);
-        const QString folder = uniqueFolder("Marks");
-        const QString trash = uniqueFolder("Trash");
-        const QString archive = uniqueFolder("Archive");
-        test::Maildir(server.mailRoot, dovecot.user, trash);
-        test::Maildir(server.mailRoot, dovecot.user, archive);
-        const QHash<int, quint32> uid = seed(dovecot, server.port, server.mailRoot, folder, 1, 6);
-        Client client(dovecot, server.port);
-        (void)client.service.syncFolder(client.account, folder, 150);
-        const auto message = [&](int index) { return client.cached(folder, uid[index]).value(); };
-        const auto serverFlags = [&](int index) {
-            const IMAPSession other = otherClient(dovecot, server.port, folder);
-            return other->fetchFlags({ uid[index] }).value(uid[index]);
-        };
 
-        client.service.setRead(true, client.account, message(1));
-        EXPECT_TRUE(message(1).isRead);
-        EXPECT_TRUE(serverFlags(1).contains("\\Seen"));
-        client.service.setFlagged(true, client.account, message(2));
-        EXPECT_TRUE(message(2).isFlagged);
-        EXPECT_TRUE(serverFlags(2).contains("\\Flagged"));
-        client.service.setRead(false, client.account, message(3));
-        EXPECT_FALSE(message(3).isRead);
-        EXPECT_FALSE(serverFlags(3).contains("\\Seen"));
+    client.service.setRead(true, client.account, message(1));
+    EXPECT_TRUE(message(1).isRead);
+    EXPECT_TRUE(serverFlags(1).contains("\\Seen"));
+    client.service.setFlagged(true, client.account, message(2));
+    EXPECT_TRUE(message(2).isFlagged);
+    EXPECT_TRUE(serverFlags(2).contains("\\Flagged"));
+    client.service.setRead(false, client.account, message(3));
+    EXPECT_FALSE(message(3).isRead);
+    EXPECT_FALSE(serverFlags(3).contains("\\Seen"));
 
-        EXPECT_EQ(client.service.moveToTrash(client.account, message(4), trash), IMAPRemovalOutcome::removed);
-        EXPECT_FALSE(client.cached(folder, uid[4]));
-        EXPECT_EQ(serverUIDs(dovecot, server.port, trash).size(), 1);
+    EXPECT_EQ(client.service.moveToTrash(client.account, message(4), trash), IMAPRemovalOutcome::removed);
+    EXPECT_FALSE(client.cached(folder, uid[4]));
+    EXPECT_EQ(serverUIDs(server, trash).size(), 1);
 
-        // The archived copy's UID: from COPYUID, or found by its Message-ID without UIDPLUS.
-        const std::optional<quint32> archivedUID
-            = client.service.archiveMessageOnServer(client.account, message(5), archive);
-        EXPECT_EQ(archivedUID, serverUIDs(dovecot, server.port, archive).value(0));
-        EXPECT_TRUE(archivedUID);
-        EXPECT_TRUE(client.cached(folder, uid[5])) << "filed in the cabinet, still cached";
-        EXPECT_EQ(
-            client.service.archiveMessage(client.account, message(6), archive), IMAPRemovalOutcome::removed);
-        EXPECT_FALSE(client.cached(folder, uid[6]));
-        EXPECT_EQ(serverUIDs(dovecot, server.port, archive).size(), 2);
+    // The archived copy's UID: from COPYUID, or found by its Message-ID without UIDPLUS.
+    const std::optional<quint32> archivedUID
+        = client.service.archiveMessageOnServer(client.account, message(5), archive);
+    EXPECT_EQ(archivedUID, serverUIDs(server, archive).value(0));
+    EXPECT_TRUE(archivedUID);
+    EXPECT_TRUE(client.cached(folder, uid[5])) << "filed in the cabinet, still cached";
+    EXPECT_EQ(
+        client.service.archiveMessage(client.account, message(6), archive), IMAPRemovalOutcome::removed);
+    EXPECT_FALSE(client.cached(folder, uid[6]));
+    EXPECT_EQ(serverUIDs(server, archive).size(), 2);
 
-        // In the trash already, letter case aside: deleted for good, copied nowhere.
-        EXPECT_EQ(client.service.moveToTrash(client.account, message(3), folder.toUpper()),
-            IMAPRemovalOutcome::removed);
-        EXPECT_EQ(serverUIDs(dovecot, server.port, folder), QList<quint32>({ uid[1], uid[2] }));
-        EXPECT_EQ(serverUIDs(dovecot, server.port, trash).size(), 1);
+    // In the trash already, letter case aside: deleted for good, copied nowhere.
+    EXPECT_EQ(client.service.moveToTrash(client.account, message(3), folder.toUpper()),
+        IMAPRemovalOutcome::removed);
+    EXPECT_EQ(serverUIDs(server, folder), QList<quint32>({ uid[1], uid[2] }));
+    EXPECT_EQ(serverUIDs(server, trash).size(), 1);
 
-        // Another client's message marked deleted: without UIDPLUS no EXPUNGE may take it along.
-        {
-            const IMAPSession other = otherClient(dovecot, server.port, folder);
-            other->setFlags(uid[1], { "\\Deleted" }, {});
-        }
-        const IMAPRemovalOutcome kept = client.service.moveToTrash(client.account, message(2), std::nullopt);
-        EXPECT_FALSE(client.cached(folder, uid[2]));
-        if (server.port == dovecot.basicImapPort) {
-            EXPECT_EQ(kept, IMAPRemovalOutcome::leftMarkedDeleted);
-            EXPECT_EQ(serverUIDs(dovecot, server.port, folder), QList<quint32>({ uid[1], uid[2] }));
-        } else {
-            EXPECT_EQ(kept, IMAPRemovalOutcome::removed);
-            EXPECT_EQ(serverUIDs(dovecot, server.port, folder), QList<quint32>({ uid[1] }));
-        }
+    // Another client's message marked deleted: without UIDPLUS no EXPUNGE may take it along.
+    {
+        const IMAPSession other = otherClient(server, folder);
+        other->setFlags(uid[1], { "\\Deleted" }, {});
+    }
+    const IMAPRemovalOutcome kept = client.service.moveToTrash(client.account, message(2), std::nullopt);
+    EXPECT_FALSE(client.cached(folder, uid[2]));
+    if (!server.hasUIDPLUS) {
+        EXPECT_EQ(kept, IMAPRemovalOutcome::leftMarkedDeleted);
+        EXPECT_EQ(serverUIDs(server, folder), QList<quint32>({ uid[1], uid[2] }));
+    } else {
+        EXPECT_EQ(kept, IMAPRemovalOutcome::removed);
+        EXPECT_EQ(serverUIDs(server, folder), QList<quint32>({ uid[1] }));
     }
 }
 
 TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnlyWhereTheCacheGoesFirst)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QString folder = uniqueFolder("Refused");
     const QString archive = uniqueFolder("Archive");
-    test::Maildir(dovecot.mailRoot, dovecot.user, archive);
-    const QHash<int, quint32> uid = seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 2);
-    Client client(dovecot, dovecot.imapPort);
+    server.createFolders(server.user, server.password, { archive });
+    const QHash<int, quint32> uid = seed(server, folder, 1, 2);
+    Client client(server);
     (void)client.service.syncFolder(client.account, folder, 150);
     const EmailMessage unread = client.cached(folder, uid[1]).value();
     const EmailMessage other = client.cached(folder, uid[2]).value();
@@ -692,20 +733,20 @@ TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnly
     EXPECT_TRUE(
         signInRefused([&] { (void)client.service.archiveMessageOnServer(client.account, other, archive); }));
     EXPECT_EQ(client.cached(folder, uid[2]), other);
-    EXPECT_EQ(serverUIDs(dovecot, dovecot.imapPort, folder).size(), 2);
-    EXPECT_TRUE(serverUIDs(dovecot, dovecot.imapPort, archive).isEmpty());
+    EXPECT_EQ(serverUIDs(server, folder).size(), 2);
+    EXPECT_TRUE(serverUIDs(server, archive).isEmpty());
 }
 
 // Stopped after any slice, or with the connection dropped half-way through the reply to any command,
 // and then run again, a sync leaves the cache exactly as an uninterrupted one does.
 TEST(IMAPSyncServiceMailIntegrationTest, AnInterruptedSyncCompletedByTheNextEndsInTheSameCache)
 {
-    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
     const QString folder = uniqueFolder("Interrupted");
-    seed(dovecot, dovecot.imapPort, dovecot.mailRoot, folder, 1, 90);
+    seed(server, folder, 1, 90);
     constexpr qsizetype kWindow = 80;
 
-    Client reference(dovecot, dovecot.imapPort);
+    Client reference(server);
     reference.knowFolder(folder);
     (void)reference.service.syncFolder(reference.account, folder, kWindow);
     const QStringList expected = reference.dump();
@@ -715,7 +756,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AnInterruptedSyncCompletedByTheNextEnds
     struct StopAfterSlice { };
     for (int slice = 1; slice <= 3; ++slice) {
         SCOPED_TRACE("stopped after slice " + std::to_string(slice));
-        Client client(dovecot, dovecot.imapPort);
+        Client client(server);
         client.knowFolder(folder);
         int saved = 0;
         EXPECT_THROW((void)client.service.syncFolder(client.account, folder, kWindow,
@@ -730,7 +771,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AnInterruptedSyncCompletedByTheNextEnds
     int leftIncomplete = 0;
     for (int command = 1; command <= commandsOfARun; ++command) {
         SCOPED_TRACE("reply to command " + std::to_string(command) + " dropped");
-        Client client(dovecot, dovecot.imapPort);
+        Client client(server);
         client.knowFolder(folder);
         client.wire.dropReplyTo = command;
         try {

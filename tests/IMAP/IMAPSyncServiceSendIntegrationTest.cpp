@@ -1,6 +1,7 @@
-// Sending through the sync service against the throw-away SMTP server and Dovecot. Each test signs in
-// as a Dovecot user of its own, which the SMTP server also accepts, so one account sends and files its
-// Sent copy. A message is found among the SMTP server's received files by its Message-ID.
+// Sending through the sync service against the throw-away SMTP server and Dovecot (and Cyrus, where
+// every server is asked the same). Each Dovecot test signs in as a Dovecot user of its own, which the
+// SMTP server also accepts, so one account sends and files its Sent copy. A message is found among the SMTP
+// server's received files by its Message-ID.
 
 #include "IMAP/IMAPSyncService.h"
 
@@ -61,18 +62,26 @@ struct ServerMessage {
     QByteArray bytes;
 };
 
+// An account of `user` on the IMAP server at host:port that sends through the SMTP server, which knows
+// the user's password too.
 struct Harness {
     Harness(const DovecotServer& dovecot, const SMTPTestServer& smtp)
-        : dovecot(dovecot)
-        , user(test::addUser(dovecot.configPath, dovecot.mailRoot, dovecot.imapPort))
+        : Harness(dovecot.host, dovecot.imapPort, smtp,
+            test::addUser(dovecot.configPath, dovecot.mailRoot, dovecot.imapPort))
+    {
+    }
+    Harness(const QString& host, quint16 port, const SMTPTestServer& smtp, test::TestUser testUser)
+        : host(host)
+        , port(port)
+        , user(std::move(testUser))
         , database(std::make_shared<MailDatabase>(cache.path()))
         , service(database, std::make_shared<InMemorySecretStore>(),
               { socketTransportFactory({ test::testCertificates().authority() }), {} })
     {
         account.id = QUuid::createUuid();
         account.emailAddress = user.name + QStringLiteral("@example.com");
-        account.host = dovecot.host;
-        account.port = dovecot.imapPort;
+        account.host = host;
+        account.port = port;
         account.security = IMAPSecurityMode::starttls;
         account.username = user.name;
         account.smtpHost = smtp.host;
@@ -94,7 +103,7 @@ struct Harness {
 
     [[nodiscard]] QList<ServerMessage> folder(const QString& name) const
     {
-        IMAPConnection connection(dovecot.host, dovecot.imapPort, IMAPSecurityMode::starttls,
+        IMAPConnection connection(host, port, IMAPSecurityMode::starttls,
             socketTransportFactory({ test::testCertificates().authority() }));
         connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
         (void)connection.selectFolder(name, true);
@@ -107,7 +116,9 @@ struct Harness {
         return messages;
     }
 
-    const DovecotServer& dovecot;
+    // Where the user's mail is, whatever a test does to the account.
+    QString host;
+    quint16 port;
     test::TestUser user;
     TemporaryCache cache;
     std::shared_ptr<MailDatabase> database;
@@ -182,6 +193,42 @@ TEST(IMAPSyncServiceSendIntegrationTest, SendsToDistinctRecipientsFilesTheSameBy
     EXPECT_EQ(cached->attachments.size(), 1);
     EXPECT_EQ(cached->workflow.environment, CorrespondenceEnvironment::cabinet);
 }
+
+// On every server the Sent folder is found among the account's folders by its role, whether the server
+// marks it with SPECIAL-USE or only names it, and the sent message is filed there. The user is the one
+// the SMTP server knows on every server, so the copy is told from earlier ones by its Message-ID.
+class SendingOnEveryServer : public ::testing::TestWithParam<test::IMAPServerKind> { };
+
+TEST_P(SendingOnEveryServer, TheSentCopyIsFiledInTheFolderWhoseRoleIsSent)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    KAPLO_REQUIRE_SMTP(smtp);
+    Harness harness(server.host, server.port, smtp, { server.user, server.password });
+    QString sentFolder;
+    for (const MailboxFolder& folder : harness.service.syncFolders(harness.account)) {
+        if (folder.role == FolderRole::sent)
+            sentFolder = folder.imapName;
+    }
+    ASSERT_EQ(sentFolder.toStdString(), server.folder(QStringLiteral("Sent")).toStdString())
+        << "no folder has the role sent";
+
+    const SendEmailResult result = harness.service.sendEmail(
+        harness.account, harness.draft(QStringLiteral("Figures")), sentFolder, true);
+    EXPECT_EQ(result.serverCopy, SendEmailResult::ServerCopy::appended);
+    EXPECT_EQ(result.sentCopy.folderName, sentFolder);
+    ASSERT_TRUE(result.sentCopy.messageID);
+    ASSERT_EQ(receivedWith(smtp, *result.sentCopy.messageID).size(), 1);
+    const QList<ServerMessage> sent = harness.folder(sentFolder);
+    const auto copy = std::find_if(sent.cbegin(), sent.cend(), [&](const ServerMessage& message) {
+        return message.bytes.contains("Message-ID: " + result.sentCopy.messageID->toUtf8() + "\r\n");
+    });
+    ASSERT_NE(copy, sent.cend());
+    EXPECT_TRUE(copy->flags.contains(QStringLiteral("\\Seen")));
+    EXPECT_EQ(copy->bytes.size(), result.sentCopy.sizeBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SendingOnEveryServer, ::testing::ValuesIn(test::everyIMAPServer),
+    [](const auto& info) { return test::toString(info.param); });
 
 TEST(IMAPSyncServiceSendIntegrationTest, OnceAcceptedTheSendSucceedsAndSaysWhichCopyIsMissing)
 {

@@ -473,6 +473,61 @@ TEST(IMAPSyncServiceTest, StoredValidityStaysAndEveryCountTheServerGaveIsStored)
         }));
 }
 
+// Cyrus's layout with Debian's defaults: "." between levels and no special-use attributes. The
+// folders get their roles from their last level, and Move to Trash moves into INBOX.Trash, also for a
+// caller that knows no trash folder; it never marks the message \Deleted where it lies.
+TEST(IMAPSyncServiceTest, DotSeparatedFoldersGetTheirRolesAndTrashMovesIntoINBOXTrash)
+{
+    QStringList transcript = signIn("IMAP4rev1 MOVE UIDPLUS");
+    transcript << "C: A0002 LIST \"\" \"*\"";
+    const QStringList listed { "INBOX", "INBOX.Archive", "INBOX.Drafts", "INBOX.Junk", "INBOX.Sent",
+        "INBOX.Trash", "INBOX.Projects" };
+    for (const QString& name : listed)
+        transcript << QStringLiteral("S: * LIST (\\HasNoChildren) \".\" %1").arg(name);
+    transcript << "S: A0002 OK List completed.";
+    int tag = 3;
+    for (const char* name : { "INBOX", "INBOX.Sent", "INBOX.Drafts", "INBOX.Archive", "INBOX.Junk",
+             "INBOX.Trash", "INBOX.Projects" }) {
+        transcript << "C: " + tagged(tag) + " STATUS \"" + name + "\" (MESSAGES UNSEEN UIDVALIDITY UIDNEXT)"
+                   << statusLine(name, "MESSAGES 1 UNSEEN 0 UIDVALIDITY 9 UIDNEXT 8")
+                   << "S: " + tagged(tag) + " OK done";
+        ++tag;
+    }
+    transcript << logout(tag);
+    for (const char* uid : { "7", "6" }) {
+        transcript << signIn("IMAP4rev1 MOVE UIDPLUS") << "C: A0002 SELECT \"INBOX\""
+                   << "S: * 2 EXISTS"
+                   << "S: * OK [UIDVALIDITY 9] ok"
+                   << "S: A0002 OK [READ-WRITE] done"
+                   << QStringLiteral("C: A0003 UID MOVE %1 \"INBOX.Trash\"").arg(QLatin1String(uid))
+                   << "S: * 1 EXPUNGE"
+                   << "S: A0003 OK done" << logout(4);
+    }
+    Harness harness(transcript);
+
+    QList<MailboxFolder> folders;
+    ASSERT_EQ(outcomeOf([&] { folders = harness.service.syncFolders(harness.account); }), "ok");
+    QStringList roles;
+    for (const MailboxFolder& folder : folders)
+        roles << folder.displayName + u' ' + toString(folder.role);
+    EXPECT_EQ(roles,
+        QStringList({ "Inbox inbox", "Sent sent", "Drafts drafts", "Archive archive", "Junk spam",
+            "Trash trash", "Projects custom" }));
+
+    const QUuid id = harness.account.id;
+    EXPECT_EQ(outcomeOf([&] {
+        (void)harness.service.moveToTrash(
+            harness.account, fixtures::message(id, "INBOX", 7, "a", "b@example.com", 1), "INBOX.Trash");
+    }),
+        "ok");
+    EXPECT_EQ(outcomeOf([&] {
+        (void)harness.service.moveToTrash(
+            harness.account, fixtures::message(id, "INBOX", 6, "a", "b@example.com", 1), std::nullopt);
+    }),
+        "ok");
+    EXPECT_TRANSCRIPT_PLAYED(harness);
+}
+
 TEST(IMAPSyncServiceTest, DropAfterSignInEndsTheWorkButNotTheCleanUp)
 {
     const QStringList list = signIn()

@@ -16,6 +16,7 @@ namespace {
 using SyncMessages::buildSummaryMessage;
 using SyncMessages::makeFastPreviewSnippet;
 using SyncMessages::mergeFullBody;
+using SyncMessages::nextRotationSlice;
 using SyncMessages::withFlag;
 
 TEST(SyncMessagesTest, FastSnippetSkipsAPartHeaderAndDecodesOneGuessedEncoding)
@@ -214,6 +215,32 @@ TEST(SyncMessagesTest, FlagEditDropsEverySpellingAndAppendsTheCanonicalOne)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(withFlag(row.flags, "\\Seen", row.on), row.expected);
     }
+}
+
+// Slices of three over the UIDs 2, 4, 6, 8, 10: each resumes after the last one given, and the one that
+// reaches the end starts the rotation afresh.
+TEST(SyncMessagesTest, FlagRefreshSlicesGoRoundTheUIDs)
+{
+    const QList<quint32> uids { 2, 4, 6, 8, 10 };
+    struct Row {
+        const char* name;
+        quint32 resumeAfter;
+        QList<quint32> slice;
+        quint32 next;
+    };
+    const Row rows[] = {
+        { "the first slice", 0, { 2, 4, 6 }, 6 },
+        { "the rest, which ends the round", 6, { 8, 10 }, 0 },
+        { "resuming between UIDs (some expunged meanwhile)", 5, { 6, 8, 10 }, 0 },
+        { "nothing left after the last position: from the first", 10, { 2, 4, 6 }, 6 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SyncMessages::RotationSlice slice = nextRotationSlice(uids, row.resumeAfter, 3);
+        EXPECT_EQ(slice.uids, row.slice);
+        EXPECT_EQ(slice.resumeAfter, row.next);
+    }
+    EXPECT_TRUE(nextRotationSlice({}, 7, 3).uids.isEmpty());
 }
 
 }  // namespace

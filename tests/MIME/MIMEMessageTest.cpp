@@ -265,6 +265,12 @@ TEST(MIMEMessageTest, SortsPartsIntoBodiesAndAttachments)
         { "no-content-type", "Subject: x\n\nHello", u"Hello"_qs, std::nullopt, u"Hello"_qs, {} },
         { "html-only-snippet-from-stripped-html", "Content-Type: text/html\n\n<p>Hi&nbsp;<b>there</b></p>",
             std::nullopt, u"<p>Hi&nbsp;<b>there</b></p>"_qs, u"Hi there"_qs, {} },
+        { "html-only-snippet-reads-every-reference-as-text",
+            "Content-Type: text/html\n\n<p>Caf&eacute; &amp; cr&egrave;me&nbsp;br&ucirc;l&eacute;e&hellip; "
+            "&#x263A;</p>",
+            std::nullopt,
+            u"<p>Caf&eacute; &amp; cr&egrave;me&nbsp;br&ucirc;l&eacute;e&hellip; &#x263A;</p>"_qs,
+            u"Café & crème brûlée… ☺"_qs, {} },
         { "two-plain-parts", crlf("Content-Type: multipart/mixed; boundary=b\n\n--b\n\nA\n--b\n\nB\n--b--\n"),
             u"A\n\nB"_qs, std::nullopt, u"A B"_qs, {} },
         { "two-html-parts",

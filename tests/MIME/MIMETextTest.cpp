@@ -29,12 +29,24 @@ TEST(MIMETextTest, StripsHTMLToText)
 TEST(MIMETextTest, DecodesEachCharacterReferenceOnce)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        { u"a&amp;b &lt;tag&gt; &#169; &#x263A; &#xD800; &#X41;"_qs, u"a&b <tag> © ☺ &#xD800; &#X41;"_qs },
+        { u"a&amp;b &lt;tag&gt; &#169; &#x263A; &#X41;"_qs, u"a&b <tag> © ☺ A"_qs },
         // Escaped references stay escaped: each reference is replaced once.
         { u"&amp;lt; &amp;amp; &amp;#39; &amp;#169;"_qs, u"&lt; &amp; &#39; &#169;"_qs },
-        { u"&nbsp;&quot;&#39;&apos;&mdash;&ndash;&hellip;"_qs, u" \"''\u2014\u2013\u2026"_qs },
-        { u"&#1f; &#x; &#99999999999; &#x110000; &#128512; &AMP; & alone"_qs,
-            u"&#1f; &#x; &#99999999999; &#x110000; 😀 &AMP; & alone"_qs },
+        { u"&nbsp;&quot;&#39;&apos;&mdash;&ndash;&hellip;"_qs, u"\u00A0\"''\u2014\u2013\u2026"_qs },
+        // Every named reference, not only the common few: French, German, typography, mathematics.
+        { u"Caf&eacute; cr&egrave;me br&ucirc;l&eacute;e, Stra&szlig;e &euro;5 &rarr; &forall;x"_qs,
+            u"Café crème brûlée, Straße €5 → ∀x"_qs },
+        { u"&#233; &#xE9; &#XE9; &#x000E9;"_qs, u"é é é é"_qs },
+        // Two code points, and names that differ in letter case only.
+        { u"&NotEqualTilde; &phi;&Phi; &AMP;"_qs, u"\u2242\u0338 φΦ &"_qs },
+        // As browsers read text: a legacy name needs no ";", even with letters after it; any other does.
+        { u"&eacute without &notit; &hellip without"_qs, u"é without ¬it; &hellip without"_qs },
+        { u"&NotANamedEntity; &; &#x; & alone &&amp;"_qs, u"&NotANamedEntity; &; &#x; & alone &&"_qs },
+        // Numbers: a ";" is optional; none names a surrogate, NUL or anything past Unicode; 128 to 159
+        // are the Windows characters their senders meant.
+        { u"&#65&#66; &#128512; &#1f;"_qs, u"AB 😀 \u0001f;"_qs },
+        { u"&#0; &#xD800; &#x110000; &#99999999999999999999;"_qs, u"\uFFFD \uFFFD \uFFFD \uFFFD"_qs },
+        { u"&#150; &#x80; &#x81;"_qs, u"\u2013 € \u0081"_qs },
     };
     testing::expectEachRow(cases, stripHTMLToText);
 }

@@ -45,5 +45,44 @@ TEST(FolderModelsTest, IdentifierAndRoleTexts)
     EXPECT_EQ(systemImage(FolderRole::spam), QStringLiteral("exclamationmark.octagon"));
 }
 
+// A role stored before the server's delimiter was read says custom for Cyrus's INBOX.Trash: the trash
+// is still found, since taking "no trash" for an answer deletes mail for good.
+TEST(FolderModelsTest, TrashFolderByRoleElseByAnyReadingOfItsNameOrAttributes)
+{
+    const auto listed = [](const QString& name, std::optional<QString> delimiter, FolderRole role,
+                            QList<QString> attributes = {}) {
+        return MailboxFolder { account, name, name, std::move(delimiter), role, std::move(attributes), 0, 0,
+            0, 0, true };
+    };
+    const struct {
+        const char* name;
+        QList<MailboxFolder> folders;
+        std::optional<QString> trash;
+    } rows[] = {
+        { "the role wins over a name listed earlier",
+            { listed("INBOX.Trash", ".", FolderRole::custom), listed("Bin", "/", FolderRole::trash) },
+            "Bin" },
+        { "cyrus name with a stale custom role",
+            { listed("INBOX", ".", FolderRole::inbox),
+                listed("INBOX.Deleted Items", ".", FolderRole::custom) },
+            "INBOX.Deleted Items" },
+        { "slash name on a dot server", { listed("Mail/Trash", ".", FolderRole::custom) }, "Mail/Trash" },
+        { "trash attribute under another name",
+            { listed("Papierkorb", "/", FolderRole::custom, { "\\TRASH" }) }, "Papierkorb" },
+        { "no trash at all",
+            { listed("INBOX", ".", FolderRole::inbox), listed("INBOX.Trashy", ".", FolderRole::custom),
+                listed("Old Trash", "/", FolderRole::custom) },
+            std::nullopt },
+        { "no folders", {}, std::nullopt },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<MailboxFolder> found = trashFolder(row.folders);
+        EXPECT_EQ(found ? std::optional<QString>(found->imapName) : std::nullopt, row.trash);
+    }
+    EXPECT_EQ(folderRoleFromName(QStringLiteral("INBOX.Sent"), QStringLiteral(".")), FolderRole::sent);
+    EXPECT_EQ(folderRoleFromName(QStringLiteral("INBOX.Sent"), std::nullopt), FolderRole::custom);
+}
+
 }  // namespace
 }  // namespace kaplo

@@ -56,6 +56,7 @@ TEST(MailErrorTest, IMAPError)
         { IMAPError::protocolError("junk", "* 1 FETCH (((", 12), MailRecovery::final },
         { IMAPError::notConnected(), MailRecovery::retryNow },
         { IMAPError::invalidHostOrPort(), MailRecovery::needsSettings },
+        { IMAPError::encryptionRequired(), MailRecovery::needsSettings },
     });
     expectCrossesCoAwait(IMAPError::protocolError("junk", "* 1 FETCH (((", 12));
 }

@@ -81,6 +81,7 @@ protected:
     {
         MailStoreTimings timings;
         timings.deferredWakeInterval = 150ms;
+        timings.backstopSyncInterval = 150ms;
         return timings;
     }
 
@@ -294,6 +295,40 @@ TEST_F(LiveUpdates, RestartingTheLoopEndsTheFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusOf(deferred) == WorkflowStatus::actionRequired; }, 2'000));
     QTest::qWait(3 * 150);
     EXPECT_EQ(reloads, 1);
+}
+
+// The backstop syncs each account at rest every interval; an account syncing already, or the whole
+// store while offline, is left alone until that ends.
+TEST_F(LiveUpdates, TheBackstopSyncsEveryAccountAtRestWhileOnline)
+{
+    MailStoreTestPeer::startBackstopSync(store());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transcript.size() >= 2; }, 5'000));
+
+    struct Pause {
+        const char* name;
+        std::function<void()> begin;
+        std::function<void()> end;
+    };
+    const Pause pauses[] = {
+        { "a sync under way",
+            [&] {
+                store().setSyncStates({ { account.id, SyncState::syncing(QStringLiteral("Checking")) } });
+            },
+            [&] {
+                store().setSyncStates({ { account.id, SyncState::listening() } });
+            } },
+        { "offline", [&] { store().setIsOnline(false); }, [&] { store().setIsOnline(true); } },
+    };
+    for (const Pause& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        ASSERT_TRUE(syncFails(store(), account.id));
+        pause.begin();
+        const qsizetype before = transcript.size();
+        QTest::qWait(4 * 150);
+        EXPECT_EQ(transcript.size(), before);
+        pause.end();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transcript.size() > before; }, 5'000));
+    }
 }
 
 TEST(BootTimeTimer, FiresOnceAfterItsDelayAndARestartMovesIt)

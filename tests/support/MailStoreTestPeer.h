@@ -42,6 +42,7 @@ public:
         return store.handleSystemWakeOrReconnect();
     }
     static void startDeferredWakeLoop(MailStore& store) { store.startDeferredWakeLoop(); }
+    static void startBackstopSync(MailStore& store) { store.startBackstopSync(); }
     // Runs `work` on the store's cache thread, in turn with the store's own calls: a blocking `work`
     // holds back every cache call made after it, as a slow disk would.
     static QFuture<void> runOnDatabaseThread(MailStore& store, std::function<void()> work)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace kaplo::test {
 
 namespace {
@@ -13,6 +16,7 @@ struct Step {
         clientUpgrade,
         serverCloses,
         serverSilent,
+        serverQuiet,
         serverEmpty,
         refuse
     };
@@ -42,6 +46,8 @@ QString describe(const Step& step)
         return QStringLiteral("server closes");
     case Step::Kind::serverSilent:
         return QStringLiteral("server stays silent");
+    case Step::Kind::serverQuiet:
+        return QStringLiteral("server stays quiet until the client sends");
     case Step::Kind::serverEmpty:
         return QStringLiteral("server read returns nothing");
     case Step::Kind::refuse:
@@ -68,6 +74,8 @@ Step parseLine(const QString& line)
         return { Step::Kind::serverCloses, {} };
     if (line == QLatin1String("S! silence"))
         return { Step::Kind::serverSilent, {} };
+    if (line == QLatin1String("S! quiet"))
+        return { Step::Kind::serverQuiet, {} };
     if (line == QLatin1String("S! empty"))
         return { Step::Kind::serverEmpty, {} };
     if (line == QLatin1String("S! refuse"))
@@ -131,6 +139,8 @@ public:
     {
         if (!connected_)
             throw SocketTransportError::notConnected();
+        if (const Step* step = state_->current(); step && step->kind == Step::Kind::serverQuiet)
+            state_->advance();
         for (qsizetype index = 0; index < bytes.size();) {
             const Step* step = state_->current();
             if (!step || step->kind != Step::Kind::clientBytes)
@@ -165,6 +175,9 @@ public:
             throw SocketTransportError::connectionFailed(QStringLiteral("Connection closed by server"));
         case Step::Kind::serverSilent:
             state_->advance();
+            throw SocketTransportError::timedOut(QStringLiteral("waiting for server data"));
+        case Step::Kind::serverQuiet:
+            std::this_thread::sleep_for(std::chrono::duration<double>(timeoutSeconds));
             throw SocketTransportError::timedOut(QStringLiteral("waiting for server data"));
         case Step::Kind::serverEmpty:
             state_->advance();

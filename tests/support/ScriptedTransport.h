@@ -20,6 +20,8 @@ namespace kaplo::test {
 //   "C! tls localhost refused: why"  ... and the handshake fails (tlsUpgradeFailed with the detail)
 //   "S! close"                       the server has closed: reads fail "Connection closed by server"
 //   "S! silence"                     the server says nothing: the next read times out
+//   "S! quiet"                       the server says nothing until the client sends: each read waits
+//                                    out its time-out, then times out
 //   "S! empty"                       the next read returns no bytes
 //   "S! refuse"                      (first line only) connect fails "Connection refused"
 //

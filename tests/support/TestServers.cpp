@@ -106,8 +106,10 @@ std::optional<DovecotServer> DovecotServer::fromEnvironment()
         environmentValue("FENNOWICK_IMAP_USER2"), environmentValue("FENNOWICK_IMAP_PASSWORD2"),
         environmentValue("FENNOWICK_IMAP_TOKEN2"), environmentValue("FENNOWICK_IMAP_MAIL_ROOT"),
         environmentValue("FENNOWICK_DOVECOT_CONF"), environmentValue("FENNOWICK_IMAP_BASIC_PORT").toUShort(),
-        environmentValue("FENNOWICK_IMAP_BASIC_MAIL_ROOT"),
-        environmentValue("FENNOWICK_DOVECOT_BASIC_CONF") };
+        environmentValue("FENNOWICK_IMAP_BASIC_MAIL_ROOT"), environmentValue("FENNOWICK_DOVECOT_BASIC_CONF"),
+        environmentValue("FENNOWICK_IMAP_CONDSTORE_PORT").toUShort(),
+        environmentValue("FENNOWICK_IMAP_CONDSTORE_MAIL_ROOT"),
+        environmentValue("FENNOWICK_DOVECOT_CONDSTORE_CONF") };
 }
 
 bool serversRequired()
@@ -118,6 +120,124 @@ bool serversRequired()
 SocketTransportFactory testCATransports()
 {
     return socketTransportFactory({ testCertificates().authority() });
+}
+
+std::string toString(IMAPServerKind kind)
+{
+    switch (kind) {
+    case IMAPServerKind::dovecot:
+        return "Dovecot";
+    case IMAPServerKind::dovecotBasic:
+        return "DovecotBasic";
+    case IMAPServerKind::dovecotCondstore:
+        return "DovecotCondstore";
+    case IMAPServerKind::cyrus:
+        return "Cyrus";
+    case IMAPServerKind::cyrusWithoutQRESYNC:
+        return "CyrusWithoutQRESYNC";
+    }
+    return "unknown";
+}
+
+std::optional<IMAPTestServer> IMAPTestServer::fromEnvironment(IMAPServerKind kind)
+{
+    IMAPTestServer server;
+    server.kind = kind;
+    if (kind == IMAPServerKind::dovecot || kind == IMAPServerKind::dovecotBasic
+        || kind == IMAPServerKind::dovecotCondstore) {
+        const std::optional<DovecotServer> dovecot = DovecotServer::fromEnvironment();
+        if (!dovecot)
+            return std::nullopt;
+        server.host = dovecot->host;
+        server.user = dovecot->user;
+        server.password = dovecot->password;
+        if (kind == IMAPServerKind::dovecot) {
+            server.port = dovecot->imapPort;
+            server.hasQRESYNC = server.hasCONDSTORE = server.hasUIDPLUS = true;
+            server.usersFile = dovecot->configPath;
+            server.mailRoot = dovecot->mailRoot;
+        } else if (kind == IMAPServerKind::dovecotBasic) {
+            server.port = dovecot->basicImapPort;
+            server.usersFile = dovecot->basicConfigPath;
+            server.mailRoot = dovecot->basicMailRoot;
+        } else {
+            server.port = dovecot->condstoreImapPort;
+            server.hasCONDSTORE = true;
+            server.usersFile = dovecot->condstoreConfigPath;
+            server.mailRoot = dovecot->condstoreMailRoot;
+        }
+    } else {
+        const bool withoutQRESYNC = kind == IMAPServerKind::cyrusWithoutQRESYNC;
+        server.host = environmentValue("FENNOWICK_CYRUS_HOST");
+        server.port
+            = environmentValue(withoutQRESYNC ? "FENNOWICK_CYRUS_NOQRESYNC_PORT" : "FENNOWICK_CYRUS_PORT")
+                  .toUShort();
+        server.user = environmentValue("FENNOWICK_CYRUS_USER");
+        server.password = environmentValue("FENNOWICK_CYRUS_PASSWORD");
+        server.personalPrefix = QStringLiteral("INBOX.");
+        server.hasQRESYNC = !withoutQRESYNC;
+        server.hasCONDSTORE = server.hasUIDPLUS = true;
+        server.usersFile = environmentValue("FENNOWICK_CYRUS_SASLDB");
+    }
+    if (server.host.isEmpty() || server.port == 0)
+        return std::nullopt;
+    return server;
+}
+
+TestUser IMAPTestServer::addUser() const
+{
+    if (!mailRoot.isEmpty())
+        return test::addUser(usersFile, mailRoot, port);
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
+    TestUser user { QStringLiteral("user-") + suffix, QStringLiteral("pw-") + suffix };
+    // Tests add users side by side; the sasldb file takes one writer at a time.
+    QProcess saslpasswd;
+    saslpasswd.start(QStringLiteral("flock"),
+        { usersFile + QStringLiteral(".lock"), QStringLiteral("saslpasswd2"), QStringLiteral("-p"),
+            QStringLiteral("-c"), QStringLiteral("-f"), usersFile, QStringLiteral("-u"),
+            QStringLiteral("localhost"), user.name });
+    saslpasswd.write(user.password.toUtf8());
+    saslpasswd.closeWriteChannel();
+    if (!saslpasswd.waitForFinished(30000) || saslpasswd.exitCode() != 0)
+        throw std::runtime_error("saslpasswd2 failed: " + saslpasswd.readAllStandardError().toStdString());
+    // The first sign-in makes the INBOX and its folders.
+    IMAPConnection connection(host, port, IMAPSecurityMode::starttls, testCATransports());
+    connection.connectAndAuthenticate(user.name, user.password, MailAuthMethod::password);
+    connection.disconnect();
+    return user;
+}
+
+void IMAPTestServer::createFolders(
+    const QString& user, const QString& password, const QStringList& names) const
+{
+    const std::unique_ptr<SocketTransport> transport
+        = testCATransports()(host, port, IMAPSecurityMode::plaintext);
+    transport->connect(10);
+    QByteArray received;
+    const auto lineStartingWith = [&](const QByteArray& prefix) {
+        for (;;) {
+            for (qsizetype end = received.indexOf("\r\n"); end >= 0; end = received.indexOf("\r\n")) {
+                const QByteArray line = received.left(end);
+                received.remove(0, end + 2);
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            received += transport->receive(4096, 10);
+        }
+    };
+    (void)lineStartingWith("* OK");
+    QStringList commands { QStringLiteral("LOGIN %1 %2").arg(imapQuoted(user), imapQuoted(password)) };
+    for (const QString& name : names)
+        commands.append(QStringLiteral("CREATE ") + imapQuoted(name));
+    commands.append(QStringLiteral("LOGOUT"));
+    for (qsizetype index = 0; index < commands.size(); ++index) {
+        const QByteArray tag = 't' + QByteArray::number(index) + ' ';
+        transport->send(tag + commands[index].toUtf8() + "\r\n");
+        const QByteArray reply = lineStartingWith(tag);
+        if (!reply.startsWith(tag + "OK"))
+            throw std::runtime_error(commands[index].toStdString() + " failed: " + reply.toStdString());
+    }
+    transport->close();
 }
 
 IMAPSession signIn(const DovecotServer& server, quint16 port, const QString& user, const QString& password,

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -49,6 +51,10 @@ struct DovecotServer {
     quint16 basicImapPort = 0;
     QString basicMailRoot;
     QString basicConfigPath;
+    // The third instance, which announces CONDSTORE without QRESYNC (and IDLE); as the second otherwise.
+    quint16 condstoreImapPort = 0;
+    QString condstoreMailRoot;
+    QString condstoreConfigPath;
 
     static std::optional<DovecotServer> fromEnvironment();
 };
@@ -92,6 +98,50 @@ struct TestUser {
 // Adds a user to the passwd-file of the Dovecot whose configuration is `configPath` (the main one or
 // the basic one) and returns once the user can sign in there over STARTTLS on `port`.
 TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port);
+
+// The real IMAP servers that the sync tests run on, each a row of a parametrised test: Dovecot with
+// SPECIAL-USE, IDLE, MOVE, UIDPLUS, CONDSTORE and QRESYNC and "/" as separator; the Dovecot that offers
+// none of the extensions (DovecotServer's basic instance) and the one with CONDSTORE and IDLE alone; and
+// Cyrus with Debian's namespace, "." as
+// separator and folders without SPECIAL-USE attributes, once with QRESYNC and once with CONDSTORE only
+// (tests/support/servers/cyrus.sh).
+enum class IMAPServerKind { dovecot, dovecotBasic, dovecotCondstore, cyrus, cyrusWithoutQRESYNC };
+inline constexpr IMAPServerKind everyIMAPServer[] = { IMAPServerKind::dovecot, IMAPServerKind::dovecotBasic,
+    IMAPServerKind::dovecotCondstore, IMAPServerKind::cyrus, IMAPServerKind::cyrusWithoutQRESYNC };
+// The row's name in test names: "Dovecot", "DovecotBasic", "DovecotCondstore", "Cyrus",
+// "CyrusWithoutQRESYNC".
+std::string toString(IMAPServerKind kind);
+// The row's name where GoogleTest prints a parameter.
+inline void PrintTo(IMAPServerKind kind, std::ostream* out)
+{
+    *out << toString(kind);
+}
+
+// One of those servers, as the environment its server script wrote describes it.
+struct IMAPTestServer {
+    IMAPServerKind kind = IMAPServerKind::dovecot;
+    QString host;
+    quint16 port = 0;  // plain IMAP, STARTTLS offered
+    QString user;  // shared by the tests, each in folders of its own
+    QString password;
+    QString personalPrefix;  // where a user's own folders go: "" on Dovecot, "INBOX." on Cyrus
+    bool hasQRESYNC = false;
+    bool hasCONDSTORE = false;
+    bool hasUIDPLUS = false;
+    QString usersFile;  // Dovecot's configuration (which names its passwd-file), or Cyrus's sasldb
+    QString mailRoot;  // Dovecot's Maildirs; empty for Cyrus
+
+    // The name under which a user's folder `name` lives on this server.
+    [[nodiscard]] QString folder(const QString& name) const { return personalPrefix + name; }
+    // A user of one test alone, who has signed in once: the server has made the INBOX and the five
+    // special folders (Dovecot marks them with SPECIAL-USE, Cyrus does not).
+    [[nodiscard]] TestUser addUser() const;
+    // Creates folders of `user` (names as folder() gives them) with IMAP CREATE, which the client
+    // itself never sends.
+    void createFolders(const QString& user, const QString& password, const QStringList& names) const;
+    // Empty when the server script did not run.
+    static std::optional<IMAPTestServer> fromEnvironment(IMAPServerKind kind);
+};
 
 // Transports that trust the throw-away test CA, for every client of the test servers.
 SocketTransportFactory testCATransports();
@@ -144,3 +194,15 @@ bool eventually(Condition condition, std::chrono::steady_clock::duration limit =
         GTEST_SKIP() << "SMTP server not started (tests/support/servers/smtp.sh)";                           \
     }                                                                                                        \
     const ::kaplo::test::SMTPTestServer& var = *var##Found
+
+// The same for one row of IMAPServerKind.
+#define KAPLO_REQUIRE_IMAP_SERVER(var, kind)                                                                 \
+    const std::optional<::kaplo::test::IMAPTestServer> var##Found                                            \
+        = ::kaplo::test::IMAPTestServer::fromEnvironment(kind);                                              \
+    if (!var##Found) {                                                                                       \
+        if (::kaplo::test::serversRequired())                                                                \
+            FAIL() << ::kaplo::test::toString(kind)                                                          \
+                   << " is required but its environment is not set (run tests/support/servers)";             \
+        GTEST_SKIP() << ::kaplo::test::toString(kind) << " not started (tests/support/servers)";             \
+    }                                                                                                        \
+    const ::kaplo::test::IMAPTestServer& var = *var##Found

@@ -71,6 +71,11 @@ struct MailStoreTimings {
     TeamEventStreamTimings teamEvents {};
     // Between two returns of due deferred items, counted on the boot-time clock.
     std::chrono::milliseconds deferredWakeInterval { 60000 };
+    // Between two syncs of every account that nothing asked for: the backstop for a change that the
+    // IDLE watch cannot see or missed (mail in a gap between two sessions, flags changed on a server
+    // without CONDSTORE). Short enough that such a change shows within minutes, long enough that the
+    // few commands of a sync that finds nothing new cost the server little.
+    std::chrono::milliseconds backstopSyncInterval { std::chrono::minutes(5) };
 };
 
 // What the store needs of the application and the desktop. Left empty, each part takes the
@@ -1160,8 +1165,8 @@ private:
     //
     // Stops the account's watch, if any, and starts a new one of its inbox with these settings.
     void startIdleForAccount(const IMAPAccount& account);
-    // Main thread: the watch saw a change. The account's held sync is let go (it runs to its end) and a
-    // fresh one is held in its place.
+    // Main thread: the watch saw a change, or the backstop found the account at rest. The account's
+    // held sync is let go (it runs to its end) and a fresh one is held in its place.
     void handleIdleEvent(const IMAPAccount& account);
     // Installs a network path monitor and a wake observer; earlier ones stay installed.
     void startConnectivityObservers();
@@ -1175,6 +1180,9 @@ private:
     // when any came back. Replaces a loop already running.
     void startDeferredWakeLoop();
     QCoro::Task<> wakeDueDeferredItemsThenContinue(QPointer<BootTimeTimer> loop);
+    // Every backstop interval, syncs each account that is not syncing already, while online.
+    void startBackstopSync();
+    void syncAccountsAtRest();
 
     // Accounts: the steps after a new account is stored, from its listing on.
     QCoro::Task<> goLiveWithNewAccount(IMAPAccount account, std::optional<QString> teamSecret);
@@ -1335,8 +1343,8 @@ private:
     // Watchers of removed accounts, stopped: their watches log out on their own, and the store waits
     // for them only when it goes.
     std::vector<std::unique_ptr<IMAPIdleMonitor>> retiredIdleMonitors_;
-    // The latest sync each account's IDLE events started, kept after it ends until the next event or
-    // the account's removal. A task let go of runs on to its end.
+    // The latest sync each account's IDLE events or the backstop started, kept after it ends until the
+    // next one or the account's removal. A task let go of runs on to its end.
     std::map<QUuid, QCoro::Task<>> activeSyncTasks_;
     // Every monitor and observer installed, kept as long as the store.
     std::vector<std::unique_ptr<NetworkPathMonitor>> pathMonitors_;
@@ -1347,6 +1355,7 @@ private:
     std::function<std::unique_ptr<NetworkPathMonitor>()> makePathMonitor_;
     std::function<std::unique_ptr<WakeObserver>()> makeWakeObserver_;
 
+    QTimer backstopSyncTimer_;
     // Hides the celebration banner when it runs out.
     QTimer celebrationTimer_;
     // The search's pause in typing: restarted by every change of `searchText`.

@@ -47,6 +47,29 @@ void MailStore::handleIdleEvent(const IMAPAccount& account)
     activeSyncTasks_.emplace(account.id, syncAccount(account));
 }
 
+// --- The backstop sync ------------------------------------------------------------------------------
+
+void MailStore::startBackstopSync()
+{
+    backstopSyncTimer_.setInterval(timings_.backstopSyncInterval);
+    connect(
+        &backstopSyncTimer_, &QTimer::timeout, this, &MailStore::syncAccountsAtRest, Qt::UniqueConnection);
+    backstopSyncTimer_.start();
+}
+
+void MailStore::syncAccountsAtRest()
+{
+    // Offline every sync would fail and raise the banner anew; coming back online syncs every account.
+    if (!isOnline_)
+        return;
+    const QList<IMAPAccount> accountsToSync = accounts_;
+    for (const IMAPAccount& account : accountsToSync) {
+        const SyncState::Kind kind = syncStates_.value(account.id).kind();
+        if (kind != SyncState::Kind::connecting && kind != SyncState::Kind::syncing)
+            handleIdleEvent(account);
+    }
+}
+
 // --- The network and wake-ups ------------------------------------------------------------------------
 
 void MailStore::startConnectivityObservers()

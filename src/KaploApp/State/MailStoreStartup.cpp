@@ -64,6 +64,7 @@ QCoro::Task<> MailStore::bootstrap()
         co_return;
     hasBootstrappedSnapshot_ = true;
     startDeferredWakeLoop();
+    startBackstopSync();
     startConnectivityObservers();
 
     // A pending invite shows the welcome sheet, but accounts that exist already go live all the same:

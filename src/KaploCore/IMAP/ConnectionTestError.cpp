@@ -44,6 +44,8 @@ Reading readIMAPFailure(const IMAPError& error)
         return { Code::notThatService, error.detail() };
     case IMAPError::Code::tlsUpgradeFailed:
         return { Code::secureConnectionFailed, error.detail() };
+    case IMAPError::Code::encryptionRequired:
+        return { Code::secureConnectionFailed, error.userMessage() };
     case IMAPError::Code::timedOut:
         return { Code::timedOut, error.detail() };
     case IMAPError::Code::authenticationFailed:

@@ -302,17 +302,24 @@ void IMAPConnection::fetchSummarySlices(
     }
 }
 
-QHash<quint32, QList<QString>> IMAPConnection::fetchFlags(
-    const QList<quint32>& uids, std::optional<qint64> changedSince)
+QHash<quint32, QList<QString>> IMAPConnection::fetchFlags(const QList<quint32>& uids)
+{
+    if (uids.isEmpty())
+        return {};
+    return fetchFlagsOf(compressUIDSet(uids), QString());
+}
+
+QHash<quint32, QList<QString>> IMAPConnection::fetchFlagsChangedSince(qint64 modSeq)
+{
+    return fetchFlagsOf(QStringLiteral("1:*"), QStringLiteral(" (CHANGEDSINCE %1)").arg(modSeq));
+}
+
+QHash<quint32, QList<QString>> IMAPConnection::fetchFlagsOf(const QString& uidSet, const QString& modifier)
 {
     QHash<quint32, QList<QString>> flags;
-    if (uids.isEmpty())
-        return flags;
-    const QString modifier
-        = changedSince ? QStringLiteral(" (CHANGEDSINCE %1)").arg(*changedSince) : QString();
-    for (const QList<IMAPToken>& response : sendRawCommand(
-             QStringLiteral("UID FETCH ") + compressUIDSet(uids) + QStringLiteral(" (UID FLAGS)") + modifier,
-             kStoreTimeoutSeconds)) {
+    for (const QList<IMAPToken>& response :
+        sendRawCommand(QStringLiteral("UID FETCH ") + uidSet + QStringLiteral(" (UID FLAGS)") + modifier,
+            kStoreTimeoutSeconds)) {
         if (auto message = IMAPResponseParser::parseFetchLine(response))
             flags.insert(message->uid, message->flags);
     }

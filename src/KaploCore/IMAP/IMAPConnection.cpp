@@ -111,6 +111,14 @@ void IMAPConnection::signIn(const QString& username, const QString& password, Ma
     try {
         switch (authMethod) {
         case MailAuthMethod::password:
+            // A client must not send LOGIN to a server that announces LOGINDISABLED (RFC 3501 7.2.1):
+            // in the clear, the password would cross the network readable by anyone on the path.
+            if (supportsCapability(QStringLiteral("LOGINDISABLED"))) {
+                if (security_ == IMAPSecurityMode::plaintext)
+                    throw IMAPError::encryptionRequired();
+                throw IMAPError::authenticationFailed(
+                    QStringLiteral("The server does not accept a password sign-in (LOGINDISABLED)."));
+            }
             responses = sendRawCommand(
                 QStringLiteral("LOGIN ") + imapQuoted(username) + u' ' + imapQuoted(password),
                 kSessionCommandTimeoutSeconds);

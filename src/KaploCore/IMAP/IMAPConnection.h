@@ -144,10 +144,10 @@ public:
     // disconnected.
     void fetchSummarySlices(const QList<QList<quint32>>& slices,
         const std::function<void(QList<IMAPFetchedMessage>&&)>& takeSlice);
-    // With `changedSince` (a HIGHESTMODSEQ, on a server with CONDSTORE), only the flags of those messages
-    // that changed since.
-    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlags(
-        const QList<quint32>& uids, std::optional<qint64> changedSince = std::nullopt);
+    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlags(const QList<quint32>& uids);
+    // On a server with CONDSTORE: the flags of every message of the folder changed since `modSeq` (a
+    // HIGHESTMODSEQ), by UID (UID FETCH 1:* (FLAGS) (CHANGEDSINCE modSeq)).
+    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlagsChangedSince(qint64 modSeq);
     // The raw message, without setting \Seen; a protocolError when the server sends no body for it.
     [[nodiscard]] QByteArray fetchFullMessage(quint32 uid);
     // APPEND with a synchronising literal: the message is sent only after the server's go-ahead.
@@ -234,6 +234,8 @@ private:
     bool qresyncEnabled_ = false;
     [[nodiscard]] QList<quint32> searchUIDs(const QString& criteria);
     [[nodiscard]] QList<IMAPFetchedMessage> fetchMessages(const QString& uidSet, const QString& items);
+    // UID FETCH of the flags of `uidSet`, with `modifier` (empty, or with its leading space).
+    [[nodiscard]] QHash<quint32, QList<QString>> fetchFlagsOf(const QString& uidSet, const QString& modifier);
     std::optional<IMAPResponseFrame> readNextFrameUnlessStopped(
         double timeoutSeconds, const std::stop_token& stop);
     bool isIdling_ = false;

@@ -31,6 +31,9 @@ QString IMAPError::userMessage() const
         return QStringLiteral("Not connected to the mail server.");
     case Code::invalidHostOrPort:
         return QStringLiteral("The IMAP server hostname or port is invalid.");
+    case Code::encryptionRequired:
+        return QStringLiteral("The server requires an encrypted connection. Choose TLS or STARTTLS in the "
+                              "account's security setting.");
     }
     Q_UNREACHABLE();
 }
@@ -48,6 +51,7 @@ MailRecovery IMAPError::recovery() const
     case Code::notConnected:
         return MailRecovery::retryNow;
     case Code::invalidHostOrPort:
+    case Code::encryptionRequired:
         return MailRecovery::needsSettings;
     // The server said NO, or answered what this client cannot follow: asking the same again gets the
     // same answer.

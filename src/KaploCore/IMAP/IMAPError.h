@@ -21,6 +21,7 @@ public:
         protocolError,
         notConnected,
         invalidHostOrPort,
+        encryptionRequired,
     };
 
     static IMAPError connectionFailed(const QString& detail) { return { Code::connectionFailed, detail }; }
@@ -37,6 +38,8 @@ public:
     static IMAPError protocolError(const QString& detail, QByteArrayView line = {}, qsizetype offset = -1);
     static IMAPError notConnected() { return { Code::notConnected, {} }; }
     static IMAPError invalidHostOrPort() { return { Code::invalidHostOrPort, {} }; }
+    // The server refuses to sign in over a connection in the clear (LOGINDISABLED).
+    static IMAPError encryptionRequired() { return { Code::encryptionRequired, {} }; }
 
     [[nodiscard]] Code code() const { return code_; }
     // The case's text payload; empty for the cases that carry none.

@@ -73,10 +73,68 @@ void notifyOwner(const WatchSettings& settings)
     }
 }
 
+// What EXAMINE showed of the watched folder: any change of its messages moves one of these.
+struct FolderState {
+    quint32 uidValidity = 0;
+    quint32 uidNext = 0;
+    qint64 exists = 0;
+    // 0 without CONDSTORE; with it, flag changes too move it.
+    qint64 highestModSeq = 0;
+
+    bool operator==(const FolderState&) const = default;
+};
+
+FolderState folderState(const IMAPFolderSelection& selection)
+{
+    return { selection.uidValidity, selection.uidNext, selection.exists, selection.highestModSeq };
+}
+
+double seconds(milliseconds duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Idles on the selected folder until a stop is requested (true) or the server says BYE (false), calling
+// the owner back for each change. IDLE is issued again (DONE, then IDLE, as RFC 2177 advises) after a
+// quiet spell of the silence limit and at the latest when it has run for the renewal time; the answer
+// to DONE must come within its own time-out, so a dead session fails here and a quiet live one is
+// kept. Failures reach the caller.
+bool idleUntilStopped(IMAPConnection& connection, const WatchSettings& settings, const std::stop_token& stop)
+{
+    const IMAPIdleMonitor::Timing& timing = settings.timing;
+    while (!stop.stop_requested()) {
+        connection.startIdle();
+        const BootTimeClock::time_point renewal = BootTimeClock::now() + timing.idleRenewal;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<milliseconds>(renewal - BootTimeClock::now());
+            if (left <= milliseconds::zero() || stop.stop_requested())
+                break;
+            std::optional<IMAPIdleEvent> event;
+            try {
+                event = connection.waitForIdleEvent(seconds(std::min(left, timing.idleSilenceLimit)), stop);
+            } catch (const SocketTransportError& error) {
+                if (error.code() != SocketTransportError::Code::timedOut)
+                    throw;
+                break;
+            }
+            if (event && event->kind == IMAPIdleEvent::Kind::bye)
+                return false;
+            if (event)
+                notifyOwner(settings);
+        }
+        // Stopped while idling: disconnect() ends IDLE and logs out.
+        if (stop.stop_requested())
+            return true;
+        connection.stopIdle();
+    }
+    return true;
+}
+
 // One cycle on a fresh connection, up to the point where the connection has to be closed. Returns how
 // long to wait before the next cycle after a failure, or nothing when the next cycle may start at once.
+// `lastState` is what the EXAMINE of the cycle before showed, and becomes what this one's shows.
 std::optional<milliseconds> runCycle(IMAPConnection& connection, const WatchSettings& settings,
-    milliseconds& backoff, const std::stop_token& stop)
+    milliseconds& backoff, std::optional<FolderState>& lastState, const std::stop_token& stop)
 {
     const IMAPIdleMonitor::Timing& timing = settings.timing;
     try {
@@ -95,20 +153,17 @@ std::optional<milliseconds> runCycle(IMAPConnection& connection, const WatchSett
         return std::nullopt;
     }
 
-    const double silenceLimitSeconds = std::chrono::duration<double>(timing.idleSilenceLimit).count();
     try {
-        connection.selectFolder(settings.folderName, true);
-        connection.startIdle();
-        while (!stop.stop_requested()) {
-            const std::optional<IMAPIdleEvent> event = connection.waitForIdleEvent(silenceLimitSeconds, stop);
-            if (!event)
-                continue;
-            if (event->kind == IMAPIdleEvent::Kind::bye)
-                return timing.firstBackoff;
+        const FolderState state = folderState(connection.selectFolder(settings.folderName, true));
+        // The first EXAMINE of a watch has nothing to compare with: its owner synced when it started it.
+        const bool changedUnseen = lastState && *lastState != state;
+        lastState = state;
+        if (changedUnseen)
             notifyOwner(settings);
-        }
+        if (!idleUntilStopped(connection, settings, stop))
+            return timing.firstBackoff;
     } catch (...) {
-        // EXAMINE or IDLE refused, a read failure, or silence beyond the limit: start afresh.
+        // EXAMINE or IDLE refused, a read failure, or no answer to DONE: start afresh.
         return timing.firstBackoff;
     }
     return std::nullopt;
@@ -118,10 +173,12 @@ void watch(const std::stop_token& stop, const WatchSettings& settings)
 {
     const IMAPIdleMonitor::Timing& timing = settings.timing;
     milliseconds backoff = timing.firstBackoff;
+    std::optional<FolderState> lastState;
     while (!stop.stop_requested()) {
         const IMAPAccount& account = settings.account;
         IMAPConnection connection(account.host, account.port, account.security, settings.transportFactory);
-        const std::optional<milliseconds> failureWait = runCycle(connection, settings, backoff, stop);
+        const std::optional<milliseconds> failureWait
+            = runCycle(connection, settings, backoff, lastState, stop);
         // Ends IDLE with DONE when the watch was stopped while idling, then logs out; never fails.
         connection.disconnect();
         if (!failureWait || stop.stop_requested())

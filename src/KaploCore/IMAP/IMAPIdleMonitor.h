@@ -21,15 +21,25 @@ struct IMAPIdleTiming {
     std::chrono::milliseconds maxBackoff { std::chrono::seconds(60) };
     // Between two polls of a server without IDLE.
     std::chrono::milliseconds pollInterval { std::chrono::seconds(90) };
-    // A session in IDLE that sends nothing for this long is replaced by a fresh one.
+    // A server may send nothing at all while idle (RFC 2177 allows it; Cyrus does), and a session
+    // that died without a word (a NAT entry dropped, a suspend) looks just the same. After this long
+    // without a word the watch ends IDLE with DONE and issues it again on the same session: the
+    // server's answer shows that the session lives, and a quiet server keeps it. Without an answer the
+    // session is replaced.
     std::chrono::milliseconds idleSilenceLimit { std::chrono::seconds(240) };
+    // The longest one IDLE command runs, however much the server says meanwhile: RFC 2177 lets a
+    // server drop a client idle for 30 minutes, so the watch issues it again a minute sooner.
+    std::chrono::milliseconds idleRenewal { std::chrono::minutes(29) };
 };
 
 // Watches one folder of one account in the background and calls its owner back, without arguments,
-// whenever something changed on the server. It keeps a session in IDLE on the folder (EXAMINE, IDLE),
-// opens a fresh one when it fails, falls silent or says BYE, backs off while the server cannot be
-// reached or refuses the sign-in (5, 10, 20, 40, then every 60 seconds), and polls every 90 seconds
-// when the server does not offer IDLE. It reports no errors and never stops by itself.
+// whenever something changed on the server. It keeps a session in IDLE on the folder (EXAMINE, IDLE)
+// and issues IDLE again on it before a quiet spell or a server's time limit could end it. It opens a
+// fresh one when it fails or says BYE; when the fresh EXAMINE finds the folder in another state than
+// the last one did, it reports a change, since whatever happened in between was never seen. It backs
+// off while the server cannot be reached or refuses the sign-in (5, 10, 20, 40, then every 60
+// seconds), and polls every 90 seconds when the server does not offer IDLE. It reports no errors and
+// never stops by itself.
 //
 // start(), stop() and the destructor are called on the owner's thread. Each watch runs on its own
 // thread with its own copies of the account and callbacks; the callbacks are called from there, one at

@@ -702,30 +702,6 @@ QString displayNameOf(const QString& decodedName, const std::optional<QString>& 
     return leaf.isEmpty() ? decodedName : leaf;
 }
 
-FolderRole roleFromLeafName(const QString& decodedName)
-{
-    const QString lowerName = decodedName.toLower();
-    const QStringList pieces = lowerName.split(u'/', Qt::SkipEmptyParts);
-    const QString leaf = pieces.isEmpty() ? lowerName : pieces.constLast();
-    static const struct {
-        FolderRole role;
-        QList<QString> names;
-    } namesByRole[] = {
-        { FolderRole::inbox, { "inbox" } },
-        { FolderRole::sent, { "sent", "sent items", "sent messages", "sent mail" } },
-        { FolderRole::drafts, { "drafts", "draft" } },
-        { FolderRole::trash, { "trash", "deleted", "deleted items", "deleted messages", "bin" } },
-        { FolderRole::spam, { "junk", "spam", "junk e-mail", "bulk mail" } },
-        { FolderRole::archive, { "archive", "all mail" } },
-        { FolderRole::flagged, { "starred", "flagged" } },
-    };
-    for (const auto& entry : namesByRole) {
-        if (entry.names.contains(leaf))
-            return entry.role;
-    }
-    return FolderRole::custom;
-}
-
 bool isAttachmentDisposition(const IMAPToken& item)
 {
     const auto items = item.listValue();
@@ -887,15 +863,15 @@ std::optional<MailboxFolder> IMAPResponseParser::parseListLine(
     if (rawName.isEmpty())
         return std::nullopt;
     const QString decodedName = ModifiedUTF7::decode(rawName);
-    const FolderRole role = inferFolderRole(lowerCasedAttributes, decodedName);
+    const FolderRole role = inferFolderRole(lowerCasedAttributes, decodedName, delimiter);
     const QString displayName
         = role == FolderRole::inbox ? QStringLiteral("Inbox") : displayNameOf(decodedName, delimiter);
     return MailboxFolder { accountID, rawName, displayName, delimiter, role, attributes, 0, 0, 0, 0,
         selectable };
 }
 
-FolderRole IMAPResponseParser::inferFolderRole(
-    const QSet<QString>& lowerCasedAttributes, const QString& decodedName)
+FolderRole IMAPResponseParser::inferFolderRole(const QSet<QString>& lowerCasedAttributes,
+    const QString& decodedName, const std::optional<QString>& delimiter)
 {
     if (lowerCasedAttributes.contains(QStringLiteral("\\inbox"))
         || decodedName.compare(QStringLiteral("INBOX"), Qt::CaseInsensitive) == 0) {
@@ -917,7 +893,7 @@ FolderRole IMAPResponseParser::inferFolderRole(
         if (lowerCasedAttributes.contains(QLatin1String(entry.attribute)))
             return entry.role;
     }
-    return roleFromLeafName(decodedName);
+    return folderRoleFromName(decodedName, delimiter);
 }
 
 std::optional<IMAPStatusResponse> IMAPResponseParser::parseStatusLine(const QList<IMAPToken>& tokens)

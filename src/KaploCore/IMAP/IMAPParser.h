@@ -338,9 +338,10 @@ namespace IMAPResponseParser {
 [[nodiscard]] std::optional<QDateTime> parseInternalDate(const QString& text);
 
 // The role from lower-cased LIST attributes (\inbox, then the special-use ones), else from the decoded
-// name: INBOX, or its last slash-separated level compared with the usual names of each role.
-[[nodiscard]] FolderRole inferFolderRole(
-    const QSet<QString>& lowerCasedAttributes, const QString& decodedName);
+// name: INBOX, or its last level by the folder's own delimiter compared with the usual names of each
+// role, so that INBOX.Trash is the trash on a server that separates levels with ".".
+[[nodiscard]] FolderRole inferFolderRole(const QSet<QString>& lowerCasedAttributes,
+    const QString& decodedName, const std::optional<QString>& delimiter);
 
 }  // namespace IMAPResponseParser
 

@@ -9,12 +9,16 @@
 #include "SMTP/MIMEBuilder.h"
 #include "SMTP/SMTPConnection.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace kaplo {
 
@@ -72,9 +76,10 @@ struct SendEmailResult {
 // nothing is kept between calls but the cache and the secret store.
 //
 // Thread-safe: operations for the same or different accounts may run at once on any worker threads
-// (never the GUI thread: they block on the network). The service holds no mutable state and no lock,
-// so a long sync never delays a credential look-up, a flag change or a send. Errors of the
-// connections, the cache and the secret store reach callers unchanged.
+// (never the GUI thread: they block on the network). The service holds no mutable state but where the
+// flag refresh of each folder has got to, under a lock held for no I/O, so a long sync never delays a
+// credential look-up, a flag change or a send. Errors of the connections, the cache and the secret
+// store reach callers unchanged.
 class IMAPSyncService {
 public:
     // How the service reaches the outside world; the defaults are the product's, tests point them at
@@ -129,7 +134,9 @@ public:
     // among its 12 newest messages. Interrupted at any point, the next call completes it; a call
     // when nothing changed on the server fetches no summary and writes nothing. On a server with
     // QRESYNC, a folder whose HIGHESTMODSEQ and next UID are those of the last complete sync is not
-    // searched or fetched again; with CONDSTORE, only the flags changed since that sync are read.
+    // searched or fetched again; with CONDSTORE, the flags of the whole folder changed since that
+    // sync are read. Without either, the window's flags are read, and those of the older cached
+    // messages a slice at a time, one slice a call, in turn.
     FolderSyncResult syncFolder(const IMAPAccount& account, const QString& folderName, qsizetype windowSize,
         const BatchSavedCallback& onBatchSaved = {});
     // Stores summaries of up to `batchLimit` server messages that the cache lacks, highest UID first;
@@ -145,8 +152,9 @@ public:
     // Adds or removes \Seen (\Flagged) in the cached flags, then on the server.
     void setRead(bool read, const IMAPAccount& account, const EmailMessage& message);
     void setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message);
-    // Removes the message from the cache, then moves it to the trash folder, or deletes it for good
-    // when there is none or it lies there already (letter case aside).
+    // Removes the message from the cache, then moves it to the trash folder (the named one, else the
+    // cached list's trash folder by any reading), or deletes it for good when the account has none or
+    // the message lies there already (letter case aside).
     IMAPRemovalOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
         const std::optional<QString>& trashFolderName);
     // Moves the message to the archive folder on the server only; the cached message stays. Returns the
@@ -220,9 +228,18 @@ private:
     // the outbox item with it; a failure is reported, not thrown.
     void storeLocalCopy(SendEmailResult& result, const std::optional<QString>& outboxItemID) const;
 
+    // The cached UIDs outside the window whose flags the sync reads this time, and that many further on
+    // the next time.
+    [[nodiscard]] QList<quint32> nextFlagRefreshSlice(
+        const IMAPAccount& account, const QString& folderName, const QList<quint32>& olderUIDs);
+
     const std::shared_ptr<MailDatabase> database_;
     const std::shared_ptr<SecretStoring> secrets_;
     const Settings settings_;
+    // Per account and folder, the UID after which the next flag refresh slice starts; forgotten when
+    // the program ends, which only starts the rotation afresh.
+    std::mutex flagRefreshMutex_;
+    QHash<std::pair<QUuid, QString>, quint32> flagRefreshResumeAfter_;
 };
 
 }  // namespace kaplo

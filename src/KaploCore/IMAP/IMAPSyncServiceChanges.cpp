@@ -36,13 +36,19 @@ void IMAPSyncService::setFlag(
 IMAPRemovalOutcome IMAPSyncService::moveToTrash(
     const IMAPAccount& account, const EmailMessage& message, const std::optional<QString>& trashFolderName)
 {
+    // A caller that knows no trash may hold a folder list older than the cache's: deleting for good
+    // while the account has a trash folder would lose the message.
+    std::optional<QString> trash = trashFolderName;
+    if (!trash) {
+        if (const std::optional<MailboxFolder> cached = trashFolder(database_->loadFolders(account.id)))
+            trash = cached->imapName;
+    }
     database_->forgetFolderHighestModSeq(account.id, message.folderName);
     database_->deleteMessages(account.id, message.folderName, { message.uid });
     IMAPSession session = openSession(account);
     (void)session->selectFolder(message.folderName, false);
-    const bool movable
-        = trashFolderName && trashFolderName->compare(message.folderName, Qt::CaseInsensitive) != 0;
-    const IMAPRemovalOutcome outcome = movable ? session->moveMessage(message.uid, *trashFolderName).original
+    const bool movable = trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0;
+    const IMAPRemovalOutcome outcome = movable ? session->moveMessage(message.uid, *trash).original
                                                : session->deleteMessagePermanently(message.uid);
     session.close();
     return outcome;

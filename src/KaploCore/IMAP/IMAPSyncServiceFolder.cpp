@@ -20,6 +20,10 @@ namespace {
 constexpr qsizetype kSummarySliceSize = 35;
 // The newest messages of a folder are the ones opened next; their bodies are fetched during the sync.
 constexpr qint64 kPrefetchedBodies = 12;
+// The older cached messages whose flags one sync reads again on a server that cannot say which changed
+// (no CONDSTORE): one short command and answer, and a folder of 10,000 messages is read through in 34
+// syncs, about three hours at the app's sync every five minutes.
+constexpr qsizetype kFlagRefreshSliceSize = 300;
 
 // Mail of the Sent and Archive folders is filed already; everything else arrives in Reception.
 CorrespondenceEnvironment defaultEnvironment(const std::optional<MailboxFolder>& folder)
@@ -69,7 +73,7 @@ bool unchangedSinceLastSync(const IMAPConnection& connection, const std::optiona
 }
 
 // The HIGHESTMODSEQ to ask for flag changes since, when the server can say which flags changed since
-// the last complete sync; none when the whole window's flags have to be read.
+// the last complete sync; none when the flags have to be read message by message.
 std::optional<qint64> flagsChangedSince(
     const IMAPFolderSelection& selection, qint64 storedModSeq, bool validityChanged)
 {
@@ -159,7 +163,33 @@ FolderChanges changesReportedBySelection(const IMAPFolderSelection& selection,
     return changes;
 }
 
+// The cached server UIDs outside the window that are still on the server, ascending.
+QList<quint32> olderCachedUIDs(
+    const QHash<quint32, QList<QString>>& cachedFlags, const FolderChanges& changes)
+{
+    QSet<quint32> excluded(changes.knownUIDs.cbegin(), changes.knownUIDs.cend());
+    excluded.unite(QSet<quint32>(changes.vanished.cbegin(), changes.vanished.cend()));
+    QList<quint32> older;
+    for (auto entry = cachedFlags.cbegin(); entry != cachedFlags.cend(); ++entry) {
+        if (!isLocalUID(entry.key()) && !excluded.contains(entry.key()))
+            older.append(entry.key());
+    }
+    std::sort(older.begin(), older.end());
+    return older;
+}
+
 }  // namespace
+
+QList<quint32> IMAPSyncService::nextFlagRefreshSlice(
+    const IMAPAccount& account, const QString& folderName, const QList<quint32>& olderUIDs)
+{
+    std::lock_guard lock(flagRefreshMutex_);
+    quint32& resumeAfter = flagRefreshResumeAfter_[std::pair(account.id, folderName)];
+    SyncMessages::RotationSlice slice
+        = SyncMessages::nextRotationSlice(olderUIDs, resumeAfter, kFlagRefreshSliceSize);
+    resumeAfter = slice.resumeAfter;
+    return slice.uids;
+}
 
 // A sent message's local copy goes once the server's copy is cached, since it would show it twice; items
 // waiting until now wake.
@@ -262,14 +292,21 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
 
     tidyAfterFolderSync(account, folderName);
 
-    // Only what changed is written, so that a sync with nothing new leaves the cache untouched.
-    if (changes.reportedFlags)
+    // Only what changed is written, so that a sync with nothing new leaves the cache untouched. Mail
+    // outside the window, loaded as older mail, needs its flags kept too.
+    if (changes.reportedFlags) {
         database_->updateFlags(account.id, folderName, changedFlags(*changes.reportedFlags, cachedFlags));
-    else if (!changes.knownUIDs.isEmpty())
-        database_->updateFlags(account.id, folderName,
-            changedFlags(session->fetchFlags(
-                             changes.knownUIDs, flagsChangedSince(selection, storedModSeq, validityChanged)),
-                cachedFlags));
+    } else if (const std::optional<qint64> since
+        = flagsChangedSince(selection, storedModSeq, validityChanged)) {
+        database_->updateFlags(
+            account.id, folderName, changedFlags(session->fetchFlagsChangedSince(*since), cachedFlags));
+    } else {
+        const QList<quint32> uids = changes.knownUIDs
+            + nextFlagRefreshSlice(account, folderName, olderCachedUIDs(cachedFlags, changes));
+        if (!uids.isEmpty())
+            database_->updateFlags(
+                account.id, folderName, changedFlags(session->fetchFlags(uids), cachedFlags));
+    }
 
     std::optional<IMAPFolderStatus> status;
     try {

@@ -142,4 +142,16 @@ QList<QString> withFlag(const QList<QString>& flags, const QString& flag, bool o
     return result;
 }
 
+RotationSlice nextRotationSlice(const QList<quint32>& uids, quint32 resumeAfter, qsizetype size)
+{
+    auto from = std::upper_bound(uids.cbegin(), uids.cend(), resumeAfter);
+    if (from == uids.cend())
+        from = uids.cbegin();
+    const auto to = from + std::min<qsizetype>(size, uids.cend() - from);
+    RotationSlice slice { QList<quint32>(from, to), 0 };
+    if (to != uids.cend())
+        slice.resumeAfter = slice.uids.last();
+    return slice;
+}
+
 }  // namespace kaplo::SyncMessages

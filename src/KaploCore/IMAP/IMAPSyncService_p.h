@@ -1,7 +1,7 @@
 #pragma once
 
-// How the sync service turns what the server sent into cached messages. Pure functions: no I/O, no
-// state, callable from any thread.
+// How the sync service turns what the server sent into cached messages, and which cached messages' flags
+// it reads again. Pure functions: no I/O, no state, callable from any thread.
 
 #include "IMAP/IMAPParser.h"
 #include "MIME/MIMEEngine.h"
@@ -29,5 +29,14 @@ namespace kaplo::SyncMessages {
 // The flag list with every spelling of `flag` (letter case aside) removed, and `flag` appended when
 // `on`; the other flags keep their order.
 [[nodiscard]] QList<QString> withFlag(const QList<QString>& flags, const QString& flag, bool on);
+
+// The next slice of a rotation over `uids` (ascending): up to `size` of them after `resumeAfter`, or from
+// the first when none is left after it, and where the next slice resumes (0: from the first again).
+struct RotationSlice {
+    QList<quint32> uids;
+    quint32 resumeAfter = 0;
+};
+[[nodiscard]] RotationSlice nextRotationSlice(
+    const QList<quint32>& uids, quint32 resumeAfter, qsizetype size);
 
 }  // namespace kaplo::SyncMessages

@@ -4,6 +4,7 @@
 // of the next ">" (and of the next closing tag) it has found, so hostile input with thousands of
 // unclosed tags costs linear time instead of a rescan per tag.
 
+#include "MIME/HTMLEntityTable_p.h"
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
 #include "Models/CharacterClasses.h"
@@ -157,49 +158,94 @@ QString replaceTags(const QString& html, TagRule rule, QChar replacement)
     return out;
 }
 
-struct NamedReference {
-    QStringView name;
-    char16_t character;
+// A character reference read at an "&": how many units it spans and the text it stands for; a length
+// of 0 when none starts there.
+struct CharacterReference {
+    qsizetype length = 0;
+    QString text;
 };
 
-constexpr std::array<NamedReference, 10> namedReferences = { {
-    { u"&nbsp;", u' ' },
-    { u"&amp;", u'&' },
-    { u"&lt;", u'<' },
-    { u"&gt;", u'>' },
-    { u"&quot;", u'"' },
-    { u"&#39;", u'\'' },
-    { u"&apos;", u'\'' },
-    { u"&mdash;", u'\u2014' },
-    { u"&ndash;", u'\u2013' },
-    { u"&hellip;", u'\u2026' },
-} };
+// What numeric references to 0x80 to 0x9F stand for: windows-1252's characters, as browsers read
+// them, since that is what the senders meant; 0 where that code page has none.
+constexpr std::array<char16_t, 32> windows1252Controls = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
 
-// Reads "&#" digits ";" or "&#x" hex digits ";" at the position. Returns the reference's length, or 0
-// when there is none; the code point is set only when the number names a character.
-qsizetype readNumericReference(QStringView text, qsizetype position, std::optional<char32_t>& codePoint)
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The character a numeric reference names: U+FFFD for zero, surrogates and numbers past Unicode.
+char32_t numericReferenceCharacter(char32_t value)
 {
-    codePoint.reset();
-    if (!text.sliced(position).startsWith(u"&#")) {
-        return 0;
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return kReplacementCharacter;
     }
-    const qsizetype digitsStart = position + 2;
-    const bool hexadecimal = digitsStart < text.size() && text[digitsStart] == u'x';
-    const qsizetype numberStart = hexadecimal ? digitsStart + 1 : digitsStart;
-    qsizetype end = numberStart;
-    while (end < text.size() && detail::hexValue(text[end].unicode()) >= 0) {
+    if (value >= 0x80 && value <= 0x9F && windows1252Controls[value - 0x80] != 0) {
+        return windows1252Controls[value - 0x80];
+    }
+    return value;
+}
+
+// "&#" decimal digits or "&#x" hex digits, with a ";" after them when there is one (browsers read
+// the number without it too).
+CharacterReference readNumericReference(QStringView text, qsizetype position)
+{
+    const qsizetype afterHash = position + 2;
+    const bool hexadecimal = afterHash < text.size() && (text[afterHash] == u'x' || text[afterHash] == u'X');
+    const qsizetype digitsStart = hexadecimal ? afterHash + 1 : afterHash;
+    const int base = hexadecimal ? 16 : 10;
+    char32_t value = 0;
+    qsizetype end = digitsStart;
+    for (; end < text.size(); ++end) {
+        const int digit = detail::hexValue(text[end].unicode());
+        if (digit < 0 || digit >= base) {
+            break;
+        }
+        // Saturates past Unicode, so that a long run of digits cannot wrap into a valid character.
+        value = std::min<char32_t>(value * base + char32_t(digit), 0x110000);
+    }
+    if (end == digitsStart) {
+        return {};
+    }
+    if (end < text.size() && text[end] == u';') {
         ++end;
     }
-    if (end == numberStart || end >= text.size() || text[end] != u';') {
-        return 0;
+    const char32_t character = numericReferenceCharacter(value);
+    return { end - position, QString::fromUcs4(&character, 1) };
+}
+
+const detail::NamedCharacterReference* findNamedReference(std::string_view name)
+{
+    const auto& table = detail::namedCharacterReferences;
+    const auto found = std::lower_bound(table.begin(), table.end(), name,
+        [](const detail::NamedCharacterReference& entry, std::string_view key) { return entry.name < key; });
+    return found != table.end() && found->name == name ? &*found : nullptr;
+}
+
+// The longest name of the table that the letters and digits after the "&" start with, as browsers
+// read text: with its ";", or a legacy name such as "&eacute" without one.
+CharacterReference readNamedReference(QStringView text, qsizetype position)
+{
+    std::array<char, detail::kLongestReferenceName> name {};
+    std::size_t length = 0;
+    for (qsizetype i = position + 1; i < text.size() && length < name.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool alphanumeric
+            = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (!alphanumeric && c != u';') {
+            break;
+        }
+        name[length++] = char(c);
+        if (c == u';') {
+            break;
+        }
     }
-    bool ok = false;
-    const uint value = text.sliced(numberStart, end - numberStart).toUInt(&ok, hexadecimal ? 16 : 10);
-    const bool isScalar = ok && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-    if (isScalar) {
-        codePoint = static_cast<char32_t>(value);
+    for (; length > 0; --length) {
+        if (const auto* reference = findNamedReference(std::string_view(name.data(), length))) {
+            const char32_t characters[] = { reference->first, reference->second };
+            return { qsizetype(length) + 1, QString::fromUcs4(characters, reference->second != 0 ? 2 : 1) };
+        }
     }
-    return end + 1 - position;
+    return {};
 }
 
 // Whether the character forms a grapheme cluster of its own whatever stands beside it: Latin letters
@@ -329,28 +375,16 @@ QString decodeHTMLEntities(const QString& input)
     out.reserve(text.size());
     qsizetype copied = 0;
     for (; i >= 0; i = text.indexOf(u'&', i)) {
+        const bool numeric = i + 1 < text.size() && text[i + 1] == u'#';
+        const CharacterReference reference
+            = numeric ? readNumericReference(text, i) : readNamedReference(text, i);
+        if (reference.length == 0) {
+            ++i;  // an "&" that starts no reference is text
+            continue;
+        }
         out.append(text.sliced(copied, i - copied));
-        qsizetype length = 0;
-        for (const NamedReference& reference : namedReferences) {
-            if (text.sliced(i).startsWith(reference.name)) {
-                out.append(QChar(reference.character));
-                length = reference.name.size();
-                break;
-            }
-        }
-        if (length == 0) {
-            std::optional<char32_t> codePoint;
-            length = readNumericReference(text, i, codePoint);
-            if (codePoint) {
-                out.append(QString::fromUcs4(&*codePoint, 1));
-            } else if (length > 0) {
-                out.append(text.sliced(i, length));  // a number that names no character stays as written
-            } else {
-                out.append(u'&');
-                length = 1;
-            }
-        }
-        i += length;
+        out.append(reference.text);
+        i += reference.length;
         copied = i;
     }
     out.append(text.sliced(copied));

@@ -60,7 +60,9 @@ struct Base64Result {
 // "%XX" escapes to bytes, other characters as UTF-8; none when an escape is malformed.
 [[nodiscard]] std::optional<QByteArray> percentDecode(QStringView text);
 
-// Replaces each HTML character reference once, left to right.
+// Replaces each HTML character reference once, left to right, as browsers read them in text: every
+// named reference of HTML (the legacy ones such as "&eacute" without their ";" too) and decimal and
+// hex numbers, with U+FFFD for a number that names no character.
 [[nodiscard]] QString decodeHTMLEntities(const QString& text);
 
 }  // namespace kaplo::MIMEEngine::detail

@@ -68,6 +68,49 @@ QString MailboxFolder::id() const
     return json::uuidText(accountID) + QStringLiteral("::") + imapName;
 }
 
+FolderRole folderRoleFromName(const QString& name, const std::optional<QString>& delimiter)
+{
+    const QString lowerName = name.toLower();
+    const QStringList levels = delimiter && !delimiter->isEmpty()
+        ? lowerName.split(*delimiter, Qt::SkipEmptyParts)
+        : QStringList { lowerName };
+    const QString leaf = levels.isEmpty() ? lowerName : levels.constLast();
+    static const struct {
+        FolderRole role;
+        QList<QString> names;
+    } namesByRole[] = {
+        { FolderRole::inbox, { "inbox" } },
+        { FolderRole::sent, { "sent", "sent items", "sent messages", "sent mail" } },
+        { FolderRole::drafts, { "drafts", "draft" } },
+        { FolderRole::trash, { "trash", "deleted", "deleted items", "deleted messages", "bin" } },
+        { FolderRole::spam, { "junk", "spam", "junk e-mail", "bulk mail" } },
+        { FolderRole::archive, { "archive", "all mail" } },
+        { FolderRole::flagged, { "starred", "flagged" } },
+    };
+    for (const auto& entry : namesByRole) {
+        if (entry.names.contains(leaf))
+            return entry.role;
+    }
+    return FolderRole::custom;
+}
+
+std::optional<MailboxFolder> trashFolder(const QList<MailboxFolder>& folders)
+{
+    // Trash names are ASCII, and modified UTF-7 leaves ASCII letters, "." and "/" as they are: the
+    // name as the server lists it reads the same as the decoded one here.
+    const auto plainlyTrash = [](const MailboxFolder& folder) {
+        return folder.attributes.contains(QStringLiteral("\\Trash"), Qt::CaseInsensitive)
+            || folderRoleFromName(folder.imapName, folder.delimiter) == FolderRole::trash
+            || folderRoleFromName(folder.imapName, QStringLiteral("/")) == FolderRole::trash;
+    };
+    const auto byRole = std::find_if(folders.cbegin(), folders.cend(),
+        [](const MailboxFolder& folder) { return folder.role == FolderRole::trash; });
+    if (byRole != folders.cend())
+        return *byRole;
+    const auto byName = std::find_if(folders.cbegin(), folders.cend(), plainlyTrash);
+    return byName == folders.cend() ? std::nullopt : std::optional<MailboxFolder>(*byName);
+}
+
 void sortFolders(QList<MailboxFolder>& folders)
 {
     QCollator collator;

@@ -52,6 +52,16 @@ struct MailboxFolder {
     bool operator==(const MailboxFolder&) const = default;
 };
 
+// The role a folder's name suggests: its last level, the name split at `delimiter` (whole when the
+// server lists none, as for a flat namespace) with empty levels dropped, compared ignoring letter case
+// with the usual names of each role; `custom` when none matches.
+[[nodiscard]] FolderRole folderRoleFromName(const QString& name, const std::optional<QString>& delimiter);
+
+// The first folder with the trash role, else the first that is plainly a trash folder by any other
+// reading: a \Trash attribute, or its name split at its own delimiter or at "/". A role stored before
+// the server's delimiter was read may be wrong, and taking no trash for an answer deletes mail.
+[[nodiscard]] std::optional<MailboxFolder> trashFolder(const QList<MailboxFolder>& folders);
+
 // The folder order: by role, then by display name ignoring letter case under the user's locale's
 // collation; a stable sort.
 void sortFolders(QList<MailboxFolder>& folders);

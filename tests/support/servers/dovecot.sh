@@ -13,6 +13,7 @@ state_dir=${2:?usage: dovecot.sh start|stop STATE_DIR}
 support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir="$state_dir/dovecot"
 basic_dir="$state_dir/dovecot-basic"
+condstore_dir="$state_dir/dovecot-condstore"
 python=/usr/bin/python3
 
 # shellcheck source=../server-common.sh
@@ -146,9 +147,12 @@ CONF
 # IDLE, MOVE, UIDPLUS, CONDSTORE nor QRESYNC: there the client's fallbacks (COPY, STORE and EXPUNGE
 # instead of MOVE; polling instead of IDLE; searching and reading every flag of the window instead of
 # asking what changed) meet a real server. Its configuration is the first one's, moved to its own folder.
+# Called again with NAME (condstore), ENV_NAME and CAPABILITIES for a third instance that announces
+# CONDSTORE without QRESYNC. Each call appends its environment lines to BASIC_ENV.
 start_basic() {
-  local imap_port=$1 imaps_port=$2 mail_uid=$3 mail_gid=$4
-  local basic_port basic_imaps_port
+  local imap_port=$1 imaps_port=$2 mail_uid=$3 mail_gid=$4 name=${5:-basic} env_name=${6:-BASIC}
+  local capabilities=${7:-IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE LITERAL+ NAMESPACE CHILDREN UNSELECT SPECIAL-USE}
+  local basic_dir="$state_dir/dovecot-$name" basic_port basic_imaps_port
   read -r basic_port basic_imaps_port < <(free_ports 2)
   rm -rf "$basic_dir"
   mkdir -p "$basic_dir/run" "$basic_dir/state" "$basic_dir/mail/alice/Maildir" "$basic_dir/mail/bob/Maildir"
@@ -156,20 +160,20 @@ start_basic() {
   sed -e "s#$dir/#$basic_dir/#g" "$dir/users" >"$basic_dir/users"
   chmod 644 "$basic_dir/users"
   cp "$dir/oauth2.conf.ext" "$basic_dir/oauth2.conf.ext"
-  sed -e "s#$dir/#$basic_dir/#g" -e "s#^instance_name = .*#&-basic#" \
+  sed -e "s#$dir/#$basic_dir/#g" -e "s#^instance_name = .*#&-$name#" \
     -e "s#port = $imap_port\$#port = $basic_port#" -e "s#port = $imaps_port\$#port = $basic_imaps_port#" \
     "$dir/dovecot.conf" >"$basic_dir/dovecot.conf"
-  echo "imap_capability = IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE LITERAL+ NAMESPACE CHILDREN UNSELECT SPECIAL-USE" \
-    >>"$basic_dir/dovecot.conf"
+  echo "imap_capability = $capabilities" >>"$basic_dir/dovecot.conf"
   chown -R "$mail_uid:$mail_gid" "$basic_dir/mail"
   if ! dovecot -c "$basic_dir/dovecot.conf"; then
     cat "$basic_dir/dovecot.log" >&2 || true
     exit 1
   fi
   wait_for_port "$basic_port"
-  BASIC_ENV="FENNOWICK_IMAP_BASIC_PORT=$basic_port
-FENNOWICK_IMAP_BASIC_MAIL_ROOT=$basic_dir/mail
-FENNOWICK_DOVECOT_BASIC_CONF=$basic_dir/dovecot.conf"
+  BASIC_ENV="${BASIC_ENV:-}
+FENNOWICK_IMAP_${env_name}_PORT=$basic_port
+FENNOWICK_IMAP_${env_name}_MAIL_ROOT=$basic_dir/mail
+FENNOWICK_DOVECOT_${env_name}_CONF=$basic_dir/dovecot.conf"
 }
 
 start() {
@@ -212,6 +216,8 @@ start() {
   wait_for_port "$imap_port"
   wait_for_port "$imaps_port"
   start_basic "$imap_port" "$imaps_port" "$mail_uid" "$mail_gid"
+  start_basic "$imap_port" "$imaps_port" "$mail_uid" "$mail_gid" condstore CONDSTORE \
+    "IMAP4rev1 SASL-IR LOGIN-REFERRALS ID ENABLE LITERAL+ NAMESPACE CHILDREN UNSELECT SPECIAL-USE IDLE CONDSTORE"
 
   cat >"$state_dir/dovecot.env" <<ENV
 FENNOWICK_IMAP_HOST=$TEST_HOST
@@ -237,6 +243,7 @@ ENV
 stop() {
   stop_pid_file "$dir/run/master.pid"
   stop_pid_file "$basic_dir/run/master.pid"
+  stop_pid_file "$condstore_dir/run/master.pid"
   stop_pid_file "$dir/introspection.pid"
 }
 
