@@ -331,6 +331,21 @@ QList<QWidget*> MainMailWindow::tabStops() const
 bool MainMailWindow::focusNextPrevChild(bool next)
 {
     const QList<QWidget*> stops = tabStops();
+    // Qt asks for the next stop also when it hides the focused control: a reader bar built anew after
+    // a click on its chip, a banner whose button was pressed. That is no Tab: the keyboard goes to the
+    // list, on the message the action moved on to, and not to the search field that a walk from
+    // nowhere would start with, whose selected text the next keys would replace.
+    if (QWidget* focused = focusWidget(); focused != nullptr && !focused->isVisible()) {
+        QWidget* rows = &static_cast<MessageListView*>(m_list)->list();
+        const auto home = stops.contains(rows)
+            ? stops.begin() + stops.indexOf(rows)
+            : std::find_if(stops.begin(), stops.end(),
+                [this](const QWidget* stop) { return m_content->isAncestorOf(stop); });
+        if (home != stops.end()) {
+            (*home)->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     if (stops.isEmpty())
         return QMainWindow::focusNextPrevChild(next);
     const qsizetype current = stops.indexOf(focusWidget());
