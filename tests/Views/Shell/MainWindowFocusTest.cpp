@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace kaplo {
@@ -167,6 +168,41 @@ TEST_F(MainWindowFocusTest, AfterAClickedTriageActionTheListKeepsTheKeyboardAndC
         }
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("in"));
         EXPECT_TRUE(window.searchField().text().isEmpty());
+    }
+}
+
+// Ctrl+F reaches a search field the user can see at every width: the default one, the width at which
+// the toolbar used to put the field into its overflow, and the smallest the window allows.
+TEST_F(MainWindowFocusTest, CtrlFFocusesAVisibleSearchFieldAtEveryWidth)
+{
+    // An open message fills the toolbar with its actions.
+    showDestination(SidebarDestination::reception());
+    openRow(0);
+    struct Row {
+        const char* name;
+        int width;
+    };
+    const Row rows[] = { { "default", 1260 }, { "where the toolbar overflows", 963 }, { "smallest", 0 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.resize(row.width, 800);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.width() == std::max(row.width, window.minimumWidth()); }));
+        QApplication::processEvents();
+        list->list().setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QLineEdit& search = window.searchField();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return search.hasFocus(); }, 2000));
+        EXPECT_TRUE(search.isVisible());
+        const QRect place(search.mapTo(&window, QPoint(0, 0)), search.size());
+        EXPECT_TRUE(window.rect().contains(place))
+            << place.x() << "+" << place.width() << " in " << window.width();
+        EXPECT_GE(search.width(), 160);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("inv"));
+        EXPECT_EQ(store.searchText(), QStringLiteral("inv"));
+        test::saveScreenshot(window, QStringLiteral("main-window-search-at-%1").arg(window.width()));
+        search.selectAll();
+        QTest::keyClick(&search, Qt::Key_Backspace);
     }
 }
 
