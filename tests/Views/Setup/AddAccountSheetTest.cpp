@@ -16,7 +16,9 @@
 #include "support/StoreOnMailServers.h"
 #include "support/TemporaryCache.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -419,6 +421,90 @@ TEST_F(AddAccountSheetTest, WithoutABrowserTheSheetShowsTheAddressAndCancels)
     EXPECT_FALSE(store().oauthSignInWait());
     EXPECT_TRUE(store().accounts().isEmpty());
     EXPECT_TRUE(sheet->isVisible());
+}
+
+// While the browser sign-in waits the keyboard is on Cancel Sign-In, and the provider tiles stay put:
+// a Space or a click on one changes nothing. Space on Cancel Sign-In then ends the wait.
+TEST_F(AddAccountSheetTest, WhileASignInWaitsTheKeyboardIsOnCancelSignInAndNoTileSwitches)
+{
+    browserOpens = false;
+    store().setGoogleOAuthClientID(QStringLiteral("client.apps"));
+    auto sheet = open();
+    const SheetView view { *sheet };
+    ASSERT_TRUE(test::activateWindow(*sheet));
+    QSignalSpy ended(&sheet->model(), &AccountSheetModel::actionEnded);
+    QTest::mouseClick(&view.tile(Mode::google), Qt::LeftButton);
+    view.type("Email Address", dovecot->user);
+    view.tile(Mode::google).setFocus();
+    QTest::mouseClick(&view.button(QStringLiteral("Sign in with Google…")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->findChild<QWidget*>("signInWait")->isVisible(); }, 5000));
+    QPushButton& cancel = view.button(QStringLiteral("Cancel Sign-In"));
+    EXPECT_EQ(QApplication::focusWidget(), &cancel);
+
+    for (const Mode other : { Mode::zoho, Mode::microsoft, Mode::other }) {
+        QTest::keyClick(&view.tile(other), Qt::Key_Space);
+        QTest::mouseClick(&view.tile(other), Qt::LeftButton);
+    }
+    EXPECT_EQ(sheet->model().mode(), Mode::google);
+    EXPECT_TRUE(view.tile(Mode::google).isChecked());
+    EXPECT_TRUE(view.field("Google OAuth Client ID").isVisible());
+    screenshot(*sheet, QStringLiteral("account-sheet-sign-in-wait"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitForActionEnd(ended));
+    EXPECT_EQ(view.status(), QStringLiteral("Sign-in was cancelled."));
+    EXPECT_TRUE(view.tile(Mode::other).isEnabled());
+}
+
+// The port fields take digits only, a port from 1 to 65535; whatever else is typed is refused as it
+// is typed.
+TEST_F(AddAccountSheetTest, ThePortFieldsTakeDigitsOnly)
+{
+    auto sheet = open();
+    const SheetView view { *sheet };
+    QTest::mouseClick(&view.tile(Mode::other), Qt::LeftButton);
+    struct Row {
+        const char* name;
+        QString typed;
+        QString kept;
+    };
+    const Row rows[] = {
+        { "letters among digits", "9a9 3x", "993" },
+        { "a sign", "+587", "587" },
+        { "a leading zero", "0465", "465" },
+        { "the highest port", "65535", "65535" },
+        { "above the highest port", "65536", "6553" },
+        { "a sixth digit", "143143", "14314" },
+    };
+    for (const char* field : { "imapPort", "smtpPort" }) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(field) + ": " + row.name);
+            view.type(field, row.typed);
+            EXPECT_EQ(view.field(field).text(), row.kept);
+        }
+    }
+    EXPECT_EQ(sheet->model().portText(), QStringLiteral("14314"));
+    EXPECT_EQ(sheet->model().smtpPortText(), QStringLiteral("14314"));
+}
+
+// After a click on any tile, Tab walks the tiles and then to the first field, where typing lands: no
+// stop in between that shows nothing and swallows a letter.
+TEST_F(AddAccountSheetTest, TabFromAClickedTileReachesTheFirstFieldWithNothingLost)
+{
+    auto sheet = open();
+    const SheetView view { *sheet };
+    ASSERT_TRUE(test::activateWindow(*sheet));
+    for (const Mode mode : allCases<Mode>()) {
+        SCOPED_TRACE(toString(mode).toStdString());
+        view.type("Email Address", "");
+        QTest::mouseClick(&view.tile(mode), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), &view.tile(mode));
+        for (int step = 0; step < 8 && qobject_cast<ProviderTile*>(QApplication::focusWidget()); ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &view.field("Email Address"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("j"));
+        EXPECT_EQ(view.field("Email Address").text(), QStringLiteral("j"));
+    }
 }
 
 // What each mode shows, the sizes, the desk routing rows, the status colours; a screenshot of each.

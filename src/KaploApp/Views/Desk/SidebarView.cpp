@@ -2,6 +2,7 @@
 
 #include "State/MailStore.h"
 #include "Views/Desk/DeskSwitcherHeader.h"
+#include "Views/Desk/SyncStatusLine.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -278,6 +279,7 @@ SidebarView::SidebarView(MailStore& store, std::function<void()> openSettings, Q
     header->addWidget(m_switcher);
     column->addLayout(header);
     column->addWidget(m_list, 1);
+    column->addWidget(new SyncStatusLine(m_store, this));
     setFocusProxy(m_list);
 
     connect(

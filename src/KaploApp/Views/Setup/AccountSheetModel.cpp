@@ -228,6 +228,9 @@ void AccountSheetModel::openServerDetails()
 
 void AccountSheetModel::selectMode(AccountSetupMode mode)
 {
+    // The running test or sign-in goes on with the form it started from.
+    if (m_isTesting || m_isSaving)
+        return;
     m_mode = mode;
     m_statusMessage.reset();
     // A preset's values are final: written directly, past the reactions, and neither flag is touched.

@@ -99,7 +99,8 @@ public:
     void setMigrateExistingMail(bool value);
     // The summary's "Edit": opens the server sections.
     void openServerDetails();
-    // A provider tile: clears the status line and applies the provider's preset.
+    // A provider tile: clears the status line and applies the provider's preset. Nothing while a test
+    // or a save runs.
     void selectMode(AccountSetupMode mode);
 
     // The ports as parsed, else the default of the chosen security.

@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -49,11 +50,15 @@ QComboBox* securityPicker(const QString& name, QWidget* parent)
     return picker;
 }
 
+// Takes digits only, a port from 1 to 65535: no sign, no leading zero, no letter.
 QLineEdit* portField(const QString& name, QWidget* parent)
 {
     QLineEdit* field = textField(name, QString(), parent);
     field->setAccessibleName(QStringLiteral("Port"));
     field->setFixedWidth(72);
+    static const QRegularExpression port(QStringLiteral(
+        "6553[0-5]|655[0-2][0-9]|65[0-4][0-9]{2}|6[0-4][0-9]{3}|[1-5][0-9]{4}|[1-9][0-9]{0,3}"));
+    field->setValidator(new QRegularExpressionValidator(port, field));
     return field;
 }
 
@@ -226,6 +231,8 @@ void ProviderTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
     const QRectF face = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const bool selected = isChecked();
     painter.setBrush(selected ? withOpacity(Theme::accent(), 0.13) : Theme::controlBackground());
@@ -284,6 +291,9 @@ AddAccountSheet::AddAccountSheet(MailStore& store, std::optional<IMAPAccount> ed
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The fields inside take the keyboard; the area itself would be a Tab stop that shows nothing and
+    // swallows what is typed.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(buildForm());
     column->addWidget(scroller, 1);
     buildStatusLine(*column);
@@ -533,10 +543,10 @@ void AddAccountSheet::buildSignInWait(QLayout& column)
     connect(m_copySignInAddress, &QPushButton::clicked, this,
         [this] { QGuiApplication::clipboard()->setText(m_signInAddress->text()); });
     addressRow->addWidget(m_copySignInAddress);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel Sign-In"), m_signInWait);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, &m_model->store(), &MailStore::cancelOAuthSignIn);
-    addressRow->addWidget(cancel);
+    m_cancelSignIn = new QPushButton(QStringLiteral("Cancel Sign-In"), m_signInWait);
+    m_cancelSignIn->setAutoDefault(false);
+    connect(m_cancelSignIn, &QPushButton::clicked, &m_model->store(), &MailStore::cancelOAuthSignIn);
+    addressRow->addWidget(m_cancelSignIn);
     rows->addLayout(addressRow);
     column.addWidget(m_signInWait);
 }
@@ -589,9 +599,13 @@ void AddAccountSheet::restoreFocus()
 void AddAccountSheet::refreshSignInWait()
 {
     const std::optional<OAuthSignInWait>& wait = m_model->store().oauthSignInWait();
+    const bool waitShown = m_signInWait->isVisible();
     m_signInWait->setVisible(wait && m_model->isSaving());
     if (!wait)
         return;
+    // The wait's own controls take the keyboard from the disabled button that started it.
+    if (!waitShown && m_signInWait->isVisible())
+        m_cancelSignIn->setFocus(Qt::OtherFocusReason);
     static_cast<StatusLine*>(m_signInWait)->setError(!wait->browserOpened);
     m_signInWaitText->setText(wait->browserOpened
             ? QStringLiteral("Waiting for you to sign in in your browser…")
@@ -613,8 +627,12 @@ void AddAccountSheet::refreshDesks()
 void AddAccountSheet::refresh()
 {
     const AccountSheetModel& model = *m_model;
-    for (ProviderTile* tile : std::as_const(m_tiles))
+    const bool busy = model.isTesting() || model.isSaving();
+    for (ProviderTile* tile : std::as_const(m_tiles)) {
         tile->setChecked(tile->mode() == model.mode());
+        // A test or a sign-in runs with the chosen provider's form: no other is chosen meanwhile.
+        tile->setEnabled(!busy);
+    }
 
     showText(*m_email, model.emailAddress());
     m_email->setPlaceholderText(model.mode() == AccountSetupMode::zoho

@@ -127,6 +127,7 @@ private:
     QLabel* m_signInWaitText = nullptr;
     QLineEdit* m_signInAddress = nullptr;
     QPushButton* m_copySignInAddress = nullptr;
+    QPushButton* m_cancelSignIn = nullptr;
     QPushButton* m_test = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;

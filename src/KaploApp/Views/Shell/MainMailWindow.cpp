@@ -46,6 +46,27 @@ constexpr int celebrationTrailingPadding = 18;
 constexpr int toastMotionMs = 180;
 constexpr SpringCurve celebrationSpring { 0.34, 0.78 };
 
+// The main toolbar asks for all the room of its line, so that its groups sit at both ends and the
+// search field's bar beside it keeps only the field's width. A narrow window moves the toolbar's own
+// last buttons into its overflow, never the search field.
+class LineFillingToolBar final : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return { QWIDGETSIZE_MAX, QToolBar::sizeHint().height() };
+    }
+};
+
+// A bar that is part of the window's frame: it stays where it is and cannot be hidden.
+void fixInPlace(QToolBar& bar)
+{
+    bar.setMovable(false);
+    bar.setFloatable(false);
+    bar.toggleViewAction()->setEnabled(false);
+}
+
 }  // namespace
 
 MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
@@ -174,14 +195,17 @@ QWidget* MainMailWindow::buildMainArea()
 
 void MainMailWindow::buildToolbar()
 {
-    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolbar = new LineFillingToolBar(QStringLiteral("Toolbar"), this);
     m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setFloatable(false);
+    fixInPlace(*m_toolbar);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toolbar->toggleViewAction()->setEnabled(false);
     m_mainToolbar = new MainWindowToolbar(m_store, *m_toolbar);
-    m_searchField = new QLineEdit(m_toolbar);
+    // The search field has a bar of its own, so that it never goes into the toolbar's overflow, where
+    // Ctrl+F could not reach it.
+    auto* searchBar = new QToolBar(QStringLiteral("Search"), this);
+    searchBar->setObjectName(QStringLiteral("searchToolbar"));
+    fixInPlace(*searchBar);
+    m_searchField = new QLineEdit(searchBar);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Search correspondence"));
     m_searchField->setAccessibleName(QStringLiteral("Search correspondence"));
@@ -192,7 +216,7 @@ void MainMailWindow::buildToolbar()
     m_searchField->setToolTip(helpWithShortcut(QStringLiteral("Search correspondence"), commandKeys::search));
     connect(m_searchField, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_store.setSearchText(text); });
-    m_toolbar->addWidget(m_searchField);
+    searchBar->addWidget(m_searchField);
     auto* goToSearch = new QAction(QStringLiteral("Search"), this);
     goToSearch->setShortcut(commandKeys::search);
     connect(goToSearch, &QAction::triggered, this, [this] {
@@ -201,6 +225,7 @@ void MainMailWindow::buildToolbar()
     });
     addAction(goToSearch);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    addToolBar(Qt::TopToolBarArea, searchBar);
 }
 
 void MainMailWindow::followStore()
@@ -297,8 +322,8 @@ void MainMailWindow::placeOverlays()
 // sidebar, the overview or the list, the reader, the overlays), each area in reading order.
 QList<QWidget*> MainMailWindow::tabStops() const
 {
-    const QList<const QWidget*> areas { m_toolbar, m_errorStrip, m_sidebar, m_dashboard, m_list, m_reader,
-        m_undoToast, m_celebration };
+    const QList<const QWidget*> areas { m_toolbar, m_searchField->parentWidget(), m_errorStrip, m_sidebar,
+        m_dashboard, m_list, m_reader, m_undoToast, m_celebration };
     const auto areaOf = [&](const QWidget* widget) {
         const auto area = std::find_if(areas.begin(), areas.end(),
             [&](const QWidget* candidate) { return candidate == widget || candidate->isAncestorOf(widget); });
@@ -331,6 +356,21 @@ QList<QWidget*> MainMailWindow::tabStops() const
 bool MainMailWindow::focusNextPrevChild(bool next)
 {
     const QList<QWidget*> stops = tabStops();
+    // Qt asks for the next stop also when it hides the focused control: a reader bar built anew after
+    // a click on its chip, a banner whose button was pressed. That is no Tab: the keyboard goes to the
+    // list, on the message the action moved on to, and not to the search field that a walk from
+    // nowhere would start with, whose selected text the next keys would replace.
+    if (QWidget* focused = focusWidget(); focused != nullptr && !focused->isVisible()) {
+        QWidget* rows = &static_cast<MessageListView*>(m_list)->list();
+        const auto home = stops.contains(rows)
+            ? stops.begin() + stops.indexOf(rows)
+            : std::find_if(stops.begin(), stops.end(),
+                [this](const QWidget* stop) { return m_content->isAncestorOf(stop); });
+        if (home != stops.end()) {
+            (*home)->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     if (stops.isEmpty())
         return QMainWindow::focusNextPrevChild(next);
     const qsizetype current = stops.indexOf(focusWidget());
