@@ -15,6 +15,7 @@ FENNOWICK_BUILD_PACKAGES=(
 )
 FENNOWICK_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev
+  libglib2.0-dev  # the keyring tests keep GDBus from ending the process when their private bus stops
   xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
   clang-14 libclang-rt-14-dev clang-format
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder

@@ -94,8 +94,12 @@ int main(int argc, char** argv)
 
     const QList<QUrl> links = kaplo::incomingLinks(parser.positionalArguments());
     kaplo::SingleInstance instance;
+    kaplo::KaploAppSetup setup;
     switch (instance.claim(links)) {
     case kaplo::SingleInstance::Role::primary:
+        break;
+    case kaplo::SingleInstance::Role::unwritable:
+        setup.startupError = instance.lockFailure()->userMessage();
         break;
     case kaplo::SingleInstance::Role::forwarded:
         return 0;
@@ -105,7 +109,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    kaplo::KaploApp app;
+    kaplo::KaploApp app(std::move(setup));
     QObject::connect(&instance, &kaplo::SingleInstance::activated, &app, &kaplo::KaploApp::activate);
     if (parser.isSet(firstFrameOption)) {
         QObject::connect(

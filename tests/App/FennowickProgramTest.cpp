@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 namespace kaplo {
@@ -23,8 +27,10 @@ struct NewUser {
 
     [[nodiscard]] QString path(const QString& relative) const { return home.filePath(relative); }
 
-    // Runs the program until it has saved its first frame to `screenshot`; its exit status.
-    int runUntilFirstFrame(const QString& screenshot)
+    // Runs the program until it has saved its first frame to `screenshot`; its exit status. With a
+    // `mountScript`, the program runs in a private mount namespace once that shell script, which finds
+    // the home in $HOME, has run; the script ends by starting the program with `exec "$@"`.
+    int runUntilFirstFrame(const QString& screenshot, const QString& mountScript = {})
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,17 +40,32 @@ struct NewUser {
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
         program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(FENNOWICK_APP_PATH), { QStringLiteral("--first-frame"), screenshot });
-        if (!program.waitForFinished(60000)) {
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        const QStringList arguments { QStringLiteral(FENNOWICK_APP_PATH), QStringLiteral("--first-frame"),
+            screenshot };
+        if (mountScript.isEmpty())
+            program.start(arguments.first(), arguments.mid(1));
+        else
+            program.start(QStringLiteral("unshare"),
+                QStringList { ::geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"),
+                    QStringLiteral("sh"), QStringLiteral("-ec"), mountScript, QStringLiteral("sh") }
+                    + arguments);
+        const bool finished = program.waitForFinished(60000);
+        if (!finished) {
             program.kill();
             program.waitForFinished();
+        }
+        errors = QString::fromLocal8Bit(program.readAllStandardError());
+        std::fputs(qPrintable(errors), stderr);
+        if (!finished) {
             ADD_FAILURE() << "the program did not show its first frame within a minute";
             return -1;
         }
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
 
+    // What the last run wrote to its standard error.
+    QString errors;
     QTemporaryDir home;
 };
 
@@ -71,6 +92,67 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
     const QImage frame(screenshot);
     ASSERT_FALSE(frame.isNull());
     EXPECT_LT(frame.width(), 700);
+}
+
+// A private mount namespace lets a test put a small file system of its own over the data folder.
+bool canMountPrivately()
+{
+    return QProcess::execute(QStringLiteral("unshare"),
+               { ::geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"), QStringLiteral("true") })
+        == 0;
+}
+
+// The lock beside the cache that cannot be written is not taken for another running Fennowick: the
+// start-up error says what stands in the way, the full disk with what it has left.
+TEST(FennowickProgramTest, ADataFolderThatCannotBeWrittenIsNamedAtStart)
+{
+    if (!canMountPrivately())
+        GTEST_SKIP() << "no private mount namespace here";
+    struct Row {
+        const char* name;
+        QString script;
+        QString expected;
+    };
+    const QString start = QStringLiteral("exec \"$@\"\n");
+    QList<Row> rows {
+        { "full-disk",
+            "mount -t tmpfs -o size=64k,mode=0700 tmpfs \"$XDG_DATA_HOME/Fennowick\"\n"
+            "cat /dev/zero > \"$XDG_DATA_HOME/Fennowick/filler\" 2>/dev/null || true\n"
+                + start,
+            QStringLiteral("The disk holding the mail cache is full (0 bytes free). Make room on it, then "
+                           "try again.") },
+        { "read-only-disk", "mount -t tmpfs -o ro,mode=0700 tmpfs \"$XDG_DATA_HOME/Fennowick\"\n" + start,
+            QStringLiteral("Failed to open mail cache: its folder %1 is on a read-only disk.") },
+    };
+    // Root writes anywhere: the program runs as another user, who may enter the folder but not write
+    // in it, and draws without the test's display, which that user may not use.
+    if (::geteuid() == 0)
+        rows.append({ "folder-not-writable",
+            QStringLiteral("chmod 0755 \"$HOME\" \"$XDG_DATA_HOME\" \"$XDG_DATA_HOME/Fennowick\"\n"
+                           "chown 65534 \"$XDG_RUNTIME_DIR\"\n"
+                           "exec setpriv --reuid=65534 --regid=65534 --clear-groups env "
+                           "QT_QPA_PLATFORM=offscreen \"$@\"\n"),
+            QStringLiteral("Failed to open mail cache: Fennowick may not write to its folder %1.") });
+    for (const Row& row : std::as_const(rows)) {
+        SCOPED_TRACE(row.name);
+        NewUser user;
+        const QString dataFolder = user.path(QStringLiteral("data/Fennowick"));
+        ASSERT_TRUE(QDir().mkpath(dataFolder));
+        // Made beforehand, writable by all, so that a program of another user can save its frame.
+        const QString screenshot = test::screenshotPath(QStringLiteral("program-lock-%1").arg(row.name));
+        QFile frameFile(screenshot);
+        ASSERT_TRUE(frameFile.open(QIODevice::WriteOnly));
+        frameFile.close();
+        frameFile.setPermissions(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_EQ(user.runUntilFirstFrame(screenshot, row.script), 0);
+        EXPECT_TRUE(user.errors.contains(QString(row.expected).replace(QStringLiteral("%1"), dataFolder)))
+            << user.errors.toStdString();
+        EXPECT_FALSE(user.errors.contains(QStringLiteral("already running")));
+        const QImage frame(screenshot);
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_LT(frame.width(), 700);
+    }
 }
 
 // --help, --help-all, --version and an unknown option answer where no window can open: no display, no

@@ -24,6 +24,20 @@ TEST(KeychainErrorTest, UserMessages)
             QStringLiteral(
                 "The keyring is not available: no Secret Service is running in this session. Start "
                 "your desktop's keyring (such as GNOME Keyring or KWallet) and try again.") },
+        { "locked keyring",
+            KeychainError::keyringLocked(4, QStringLiteral("Cannot create an item in a locked collection")),
+            QStringLiteral("The keyring is locked. Unlock it in your desktop's keyring manager (such as "
+                           "Passwords and Keys), then try again.") },
+        { "no default collection",
+            KeychainError::noDefaultCollection(
+                7, QStringLiteral("Object does not exist at path /org/freedesktop/secrets/collection/login")),
+            QStringLiteral("The keyring has no default collection that can keep passwords: it is missing or "
+                           "could not be opened. Set up a default keyring in your desktop's keyring manager "
+                           "(such as Passwords and Keys), then try again.") },
+        { "session lost twice",
+            KeychainError::sessionLost(7, QStringLiteral("The session wrapping the secret does not exist")),
+            QStringLiteral("The connection to the Secret Service was lost, and a new one failed too. Try "
+                           "again; if it keeps failing, restart your desktop's keyring.") },
         { "encoding", KeychainError::encodingError(), QStringLiteral("Failed to encode credential data.") },
     };
     for (const Row& row : rows) {

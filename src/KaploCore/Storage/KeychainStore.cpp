@@ -1,21 +1,27 @@
 #include "Storage/KeychainStore.h"
 
 #include "Models/JsonCoding.h"
+#include "Models/Logging.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QLibrary>
 #include <QStringDecoder>
 #include <QThread>
 
 #include <qt6keychain/keychain.h>
 
+#include <algorithm>
 #include <functional>
 #include <future>
+#include <initializer_list>
+#include <memory>
 
 namespace kaplo {
 namespace {
@@ -84,17 +90,82 @@ void runToCompletion(QKeychain::Job& job, const QString& account)
     loop.exec();
 }
 
-KeychainError errorOf(const QKeychain::Job& job)
+const QString secretService = QStringLiteral("org.freedesktop.secrets");
+
+// The case of a failed job, from how the Secret Service stands now: none when it runs with an
+// unlocked default collection, so that the job itself or the session it ran in failed.
+std::optional<KeychainError> keyringFailure(const QKeychain::Job& job)
 {
     const int status = static_cast<int>(job.error());
-    switch (job.error()) {
-    // QtKeychain reports a missing keyring daemon or session bus as a D-Bus failure of its own words.
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::OtherError:
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(secretService))
         return KeychainError::serviceUnavailable(status, job.errorString());
-    default:
-        return KeychainError::unexpectedStatus(status, job.errorString());
-    }
+    QDBusMessage readAlias
+        = QDBusMessage::createMethodCall(secretService, QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+    readAlias << QStringLiteral("default");
+    const QDBusReply<QDBusObjectPath> collection = bus.call(readAlias);
+    if (!collection.isValid() || collection.value().path() == QLatin1String("/"))
+        return KeychainError::noDefaultCollection(status, job.errorString());
+    QDBusMessage readLocked = QDBusMessage::createMethodCall(secretService, collection.value().path(),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    readLocked << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusReply<QDBusVariant> locked = bus.call(readLocked);
+    // An alias to a collection that does not answer: the daemon could not open or create it.
+    if (!locked.isValid())
+        return KeychainError::noDefaultCollection(status, job.errorString());
+    if (locked.value().variant().toBool())
+        return KeychainError::keyringLocked(status, job.errorString());
+    return std::nullopt;
+}
+
+// Drops the Secret Service connection and session that libsecret keeps for the whole process, which
+// QtKeychain's jobs share; the next job opens new ones. Where QtKeychain does not use libsecret there
+// is nothing to drop.
+void reopenSecretService()
+{
+    using Disconnect = void (*)();
+    static const auto disconnect = reinterpret_cast<Disconnect>(
+        QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect"));
+    if (disconnect != nullptr)
+        disconnect();
+}
+
+// Runs a job of the given kind, prepared by `prepare`, to its end on the keychain thread and returns
+// it once its error is one of `accepted`; throws its KeychainError otherwise. A job that fails with
+// QtKeychain's generic D-Bus error while the keyring is usable runs again in a new session.
+template <typename Job>
+std::unique_ptr<Job> finishedJob(const QString& service, const QString& account,
+    std::initializer_list<QKeychain::Error> accepted, const std::function<void(Job&)>& prepare = {})
+{
+    const auto run = [&] {
+        auto job = std::make_unique<Job>(service);
+        if (prepare)
+            prepare(*job);
+        runToCompletion(*job, account);
+        return job;
+    };
+    const auto isAccepted
+        = [&](const Job& job) { return std::ranges::find(accepted, job.error()) != accepted.end(); };
+    std::unique_ptr<Job> job = run();
+    if (isAccepted(*job))
+        return job;
+    if (std::optional<KeychainError> failure = keyringFailure(*job))
+        throw *failure;
+    const int status = static_cast<int>(job->error());
+    if (job->error() != QKeychain::OtherError)
+        throw KeychainError::unexpectedStatus(status, job->errorString());
+    qCInfo(logAuth).noquote() << "The keyring refused a job in a usable state, so the session is opened anew:"
+                              << job->errorString();
+    reopenSecretService();
+    job = run();
+    if (isAccepted(*job))
+        return job;
+    if (std::optional<KeychainError> failure = keyringFailure(*job))
+        throw *failure;
+    if (job->error() != QKeychain::OtherError)
+        throw KeychainError::unexpectedStatus(static_cast<int>(job->error()), job->errorString());
+    throw KeychainError::sessionLost(static_cast<int>(job->error()), job->errorString());
 }
 
 // The Secret Service keeps a text secret as a C string of UTF-8 bytes: a NUL or a lone surrogate
@@ -113,7 +184,6 @@ void labelItems(const QString& service, const QString& account, const QString& l
 {
     using Attributes = QMap<QString, QString>;
     qDBusRegisterMetaType<Attributes>();
-    const QString secretService = QStringLiteral("org.freedesktop.secrets");
     QDBusConnection bus = QDBusConnection::sessionBus();
 
     QDBusMessage search
@@ -164,6 +234,17 @@ QString KeychainError::userMessage() const
         return QStringLiteral(
             "The keyring is not available: no Secret Service is running in this session. "
             "Start your desktop's keyring (such as GNOME Keyring or KWallet) and try again.");
+    case Code::keyringLocked:
+        return QStringLiteral("The keyring is locked. Unlock it in your desktop's keyring manager (such as "
+                              "Passwords and Keys), then try again.");
+    case Code::noDefaultCollection:
+        return QStringLiteral(
+            "The keyring has no default collection that can keep passwords: it is missing or could not "
+            "be opened. Set up a default keyring in your desktop's keyring manager (such as Passwords and "
+            "Keys), then try again.");
+    case Code::sessionLost:
+        return QStringLiteral("The connection to the Secret Service was lost, and a new one failed too. Try "
+                              "again; if it keeps failing, restart your desktop's keyring.");
     }
     Q_UNREACHABLE();
 }
@@ -174,17 +255,10 @@ std::optional<QByteArray> readItem(const QString& service, const QString& accoun
 {
     std::optional<QByteArray> secret;
     KeychainThread::instance().run([&] {
-        QKeychain::ReadPasswordJob job(service);
-        runToCompletion(job, account);
-        switch (job.error()) {
-        case QKeychain::NoError:
-            secret = job.binaryData();
-            return;
-        case QKeychain::EntryNotFound:
-            return;
-        default:
-            throw errorOf(job);
-        }
+        const auto job = finishedJob<QKeychain::ReadPasswordJob>(
+            service, account, { QKeychain::NoError, QKeychain::EntryNotFound });
+        if (job->error() == QKeychain::NoError)
+            secret = job->binaryData();
     });
     return secret;
 }
@@ -200,11 +274,8 @@ std::optional<QString> readTextItem(const QString& service, const QString& accou
 void writeItem(const QString& service, const QString& account, const QString& secret, const QString& label)
 {
     KeychainThread::instance().run([&] {
-        QKeychain::WritePasswordJob job(service);
-        job.setTextData(secret);
-        runToCompletion(job, account);
-        if (job.error() != QKeychain::NoError)
-            throw errorOf(job);
+        finishedJob<QKeychain::WritePasswordJob>(service, account, { QKeychain::NoError },
+            [&](QKeychain::WritePasswordJob& job) { job.setTextData(secret); });
         labelItems(service, account, label);
     });
 }
@@ -212,10 +283,8 @@ void writeItem(const QString& service, const QString& account, const QString& se
 void deleteItem(const QString& service, const QString& account)
 {
     KeychainThread::instance().run([&] {
-        QKeychain::DeletePasswordJob job(service);
-        runToCompletion(job, account);
-        if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-            throw errorOf(job);
+        finishedJob<QKeychain::DeletePasswordJob>(
+            service, account, { QKeychain::NoError, QKeychain::EntryNotFound });
     });
 }
 
@@ -337,7 +406,12 @@ MailRecovery KeychainError::recovery() const
     case Code::encodingError:
         return MailRecovery::final;
     case Code::serviceUnavailable:
+    case Code::keyringLocked:
+    case Code::noDefaultCollection:
         return MailRecovery::needsSettings;
+    // The keyring daemon may still be starting again.
+    case Code::sessionLost:
+        return MailRecovery::retryNow;
     }
     Q_UNREACHABLE();
 }

@@ -21,17 +21,37 @@ public:
         unexpectedStatus,
         encodingError,
         serviceUnavailable,
+        keyringLocked,
+        noDefaultCollection,
+        sessionLost,
     };
 
     static KeychainError unexpectedStatus(int status, const QString& systemMessage)
     {
         return { Code::unexpectedStatus, status, systemMessage };
     }
-    // No Secret Service answered (no keyring daemon, no session bus); the system's text is kept for
-    // diagnosis only.
+    // For the cases below the system's text is kept for diagnosis only.
+    // No Secret Service answered (no keyring daemon, no session bus).
     static KeychainError serviceUnavailable(int status, const QString& systemMessage)
     {
         return { Code::serviceUnavailable, status, systemMessage };
+    }
+    // The Secret Service runs, but its default collection is locked.
+    static KeychainError keyringLocked(int status, const QString& systemMessage)
+    {
+        return { Code::keyringLocked, status, systemMessage };
+    }
+    // The Secret Service runs, but has no default collection it can use (none set up, or one it
+    // could not open).
+    static KeychainError noDefaultCollection(int status, const QString& systemMessage)
+    {
+        return { Code::noDefaultCollection, status, systemMessage };
+    }
+    // The Secret Service and its keyring are there, but the session the program held with it was
+    // gone (the keyring daemon restarted) and a new one failed too.
+    static KeychainError sessionLost(int status, const QString& systemMessage)
+    {
+        return { Code::sessionLost, status, systemMessage };
     }
     static KeychainError encodingError() { return { Code::encodingError, 0, {} }; }
 
@@ -80,6 +100,9 @@ public:
 // account. Callable from any thread, the main thread included: QtKeychain runs its jobs one at a time
 // through a single executor that is not thread-safe, so every job runs on one keychain thread of the
 // process and the caller waits for it. Every use of QtKeychain in the program must go through these.
+// A job that fails while the keyring is usable is taken for a lost session (the keyring daemon
+// restarted since the program first reached it): the session is opened anew and the job runs once
+// more. Failures throw KeychainError, the case found by asking the Secret Service how it stands.
 namespace keychain {
 
 // The item's bytes, or none when there is no such item.

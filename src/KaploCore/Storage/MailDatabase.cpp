@@ -604,14 +604,6 @@ void refuseNewerSchema(SQLiteConnection& connection)
                 .arg(schemaVersion));
 }
 
-std::optional<qint64> fileSystemFreeSpace(const QString& folder)
-{
-    struct statvfs disk { };
-    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
-        return std::nullopt;
-    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
-}
-
 // No file, or a file without a byte in it or its log: what SQLite makes of a path it never wrote.
 bool isEmptyCache(const QString& databasePath)
 {
@@ -620,6 +612,14 @@ bool isEmptyCache(const QString& databasePath)
 }
 
 }  // namespace
+
+std::optional<qint64> fileSystemFreeSpace(const QString& folder)
+{
+    struct statvfs disk { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return std::nullopt;
+    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+}
 
 MailDatabaseError::MailDatabaseError(Code code, QString detail, std::optional<qint64> freeBytes)
     : code_(code)

@@ -22,6 +22,8 @@ class SQLiteConnection;
 
 // How many bytes the disk holding a folder still offers its user, or none when that cannot be read.
 using FreeDiskSpace = std::function<std::optional<qint64>(const QString& folder)>;
+// The file system's own figure for a folder's disk: what its user may still write there.
+[[nodiscard]] std::optional<qint64> fileSystemFreeSpace(const QString& folder);
 
 // Failures of the local mail cache.
 class MailDatabaseError final : public MailErrorFamily<MailDatabaseError> {

@@ -78,8 +78,10 @@ void KaploApp::assemble(KaploAppSetup setup)
     cacheOptions.setUpBefore
         = Preferences::read(environment.settings ? *environment.settings : *userSettings())
               .hasCompletedOnboarding;
+    m_startupError = std::move(setup.startupError);
     try {
-        m_database = std::make_shared<MailDatabase>(path, cacheOptions);
+        if (!m_startupError)
+            m_database = std::make_shared<MailDatabase>(path, cacheOptions);
     } catch (const MailError& error) {
         m_startupError = error.userMessage();
     } catch (const std::exception& error) {

@@ -34,12 +34,15 @@ struct KaploAppSetup {
     std::function<MailStoreEnvironment()> environment {};
     // Ends the program's event loop; none means QCoreApplication::quit.
     std::function<void()> quit {};
+    // A failure found before the application was built (the data folder's lock could not be
+    // written): the application then opens nothing and shows only this text.
+    std::optional<QString> startupError {};
 };
 
 // The application: it opens the mail cache, then builds the secret store, the sync service and the
-// one MailStore, in that order, and the main window over them; when the cache cannot be opened it
-// builds nothing else and its window shows only the start-up error. The outcome holds for the life of
-// the process: there is no retry.
+// one MailStore, in that order, and the main window over them; when the cache cannot be opened (or
+// its folder cannot be locked) it builds nothing else and its window shows only the start-up error. The
+// outcome holds for the life of the process: there is no retry.
 //
 // Closing the last window quits, as Quit does, once the work that must not be cut off has ended: a
 // message being sent (the window stays, with a notice, until it is out) and a flush of the outbox

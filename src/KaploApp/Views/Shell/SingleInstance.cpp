@@ -2,6 +2,7 @@
 
 #include "Storage/MailDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -9,7 +10,12 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kaplo {
 
@@ -25,6 +31,48 @@ bool isIncomingLink(const QUrl& url)
 {
     return url.scheme().compare(QLatin1String("fennowick"), Qt::CaseInsensitive) == 0
         || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
+
+// QLockFile keeps the system's reason for a lock it could not write to itself. Writing a file of the
+// same kind beside it finds that reason again: the errno of the write, 0 when it succeeded now.
+int lockWriteError(const QString& lockPath)
+{
+    const QByteArray probePath
+        = QFile::encodeName(lockPath + QStringLiteral(".probe-%1").arg(QCoreApplication::applicationPid()));
+    const int probe = ::open(probePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (probe < 0)
+        return errno;
+    // About what QLockFile writes: the process, the host and the program's name.
+    const QByteArray contents(256, '\n');
+    const ssize_t written = ::write(probe, contents.constData(), static_cast<size_t>(contents.size()));
+    const int error = written < 0 ? errno : 0;
+    ::close(probe);
+    ::unlink(probePath.constData());
+    return error;
+}
+
+MailDatabaseError lockFailureOf(int error, const QString& lockPath)
+{
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return MailDatabaseError(MailDatabaseError::Code::diskFull,
+            QString::fromLocal8Bit(std::strerror(error)), fileSystemFreeSpace(folder));
+    case EROFS:
+        return MailDatabaseError(MailDatabaseError::Code::openFailed,
+            QStringLiteral("its folder %1 is on a read-only disk.").arg(folder));
+    case EACCES:
+    case EPERM:
+        return MailDatabaseError(MailDatabaseError::Code::openFailed,
+            QStringLiteral("Fennowick may not write to its folder %1.").arg(folder));
+    default:
+        return MailDatabaseError(MailDatabaseError::Code::openFailed,
+            QStringLiteral("its lock file %1 could not be written (%2).")
+                .arg(QDir::toNativeSeparators(lockPath),
+                    error == 0 ? QStringLiteral("no reason given")
+                               : QString::fromLocal8Bit(std::strerror(error))));
+    }
 }
 
 }  // namespace
@@ -76,8 +124,12 @@ SingleInstance::Role SingleInstance::claim(const QList<QUrl>& links)
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // An instance holds the lock for its whole life; only one whose process is gone left it stale.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0))
-        return forward(links) ? Role::forwarded : Role::elsewhere;
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError)
+            return forward(links) ? Role::forwarded : Role::elsewhere;
+        m_lockFailure = lockFailureOf(lockWriteError(m_lockPath), m_lockPath);
+        return Role::unwritable;
+    }
     if (listen())
         return Role::primary;
     if (forward(links))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Storage/MailDatabase.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLockFile;
@@ -33,6 +36,7 @@ public:
         primary,  // no other instance runs; this one now listens
         forwarded,  // another instance runs and has the links
         elsewhere,  // another instance holds the data folder but cannot be reached from here
+        unwritable,  // the lock could not be written in the data folder: lockFailure() says why
     };
 
     explicit SingleInstance(QString serverPath = defaultServerPath(), QString lockPath = defaultLockPath(),
@@ -49,6 +53,10 @@ public:
     // Becomes the running instance, or hands `links` to the one that runs. A lock or a socket left
     // behind by an instance that ended is replaced. Blocks for at most a few seconds.
     [[nodiscard]] Role claim(const QList<QUrl>& links);
+    // Why claim() could not write the lock, in the words the cache uses for its own folder: a full
+    // disk (diskFull, with its free space), a read-only disk or a folder the user may not write
+    // (openFailed). Only after Role::unwritable.
+    [[nodiscard]] const std::optional<MailDatabaseError>& lockFailure() const { return m_lockFailure; }
 
 Q_SIGNALS:
     // A later launch asked the running instance to come to the front and open its links.
@@ -62,6 +70,7 @@ private:
     QString m_serverPath;
     QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
+    std::optional<MailDatabaseError> m_lockFailure;
     QLocalServer* m_server = nullptr;
 };
 
