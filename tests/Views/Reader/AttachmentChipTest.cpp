@@ -261,7 +261,7 @@ TEST(AttachmentChipTest, SaveAsMakesAMissingFolderAndSaysWhyAWriteFailed)
         { "a place nothing can be written", QStringLiteral("/proc/fennowick-downloads/report.pdf"),
             QStringLiteral(
                 "Attachment Not Saved: Could not save “report.pdf” in /proc/fennowick-downloads: ") },
-        { "a folder in the file's place", root.filePath(QStringLiteral("taken.pdf")),
+        { "a folder where the file goes", root.filePath(QStringLiteral("taken.pdf")),
             QStringLiteral("Attachment Not Saved: Could not save “taken.pdf” in ") + root.path() + u':' },
     };
     for (const Row& row : rows) {
