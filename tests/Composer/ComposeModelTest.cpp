@@ -179,6 +179,53 @@ TEST_F(ComposeModelTest, QuoteAndForwardBlocksAreExact)
     EXPECT_EQ(reply->bodyText(), "\n\n" + model.quotedOriginal(original()));
 }
 
+// A forward takes the original's files as chips, and the image its HTML shows apart, named by its
+// Content-ID again; the HTML goes out only while the forwarded block stands as it was prefilled. The
+// draft keeps files and image.
+TEST_F(ComposeModelTest, AForwardKeepsItsFilesAndTheImageItsHTMLShows)
+{
+    const QByteArray chart("\x89PNG chart", 10);
+    const auto part = [](const QString& name, const QString& type, const QByteArray& data,
+                          std::optional<QString> contentID) {
+        return EmailAttachment { name + QStringLiteral("-id"), name, type, data.size(), contentID,
+            contentID.has_value(), data };
+    };
+    EmailMessage message = original();
+    message.htmlBody = QStringLiteral("<html><head><style>p{}</style></head><body><p>Noon <b>sharp</b></p>"
+                                      "<img src=\"data:image/png;base64,")
+        + QString::fromLatin1(chart.toBase64()) + QStringLiteral("\"></body></html>");
+    message.attachments = { part(QStringLiteral("chart.png"), QStringLiteral("image/png"), chart, "c1@x"),
+        part(QStringLiteral("photo.png"), QStringLiteral("image/png"), "photo", "c2@x"),
+        part(QStringLiteral("report.pdf"), QStringLiteral("application/pdf"), "%PDF", std::nullopt) };
+
+    const auto model = open(Context::forward(message));
+    QStringList chips;
+    for (const OutgoingAttachment& attachment : model->attachments())
+        chips.append(attachment.filename + (attachment.contentID ? QStringLiteral(" inline") : QString()));
+    EXPECT_EQ(chips, (QStringList { "photo.png", "report.pdf" }))
+        << "an image the HTML does not show is a file";
+    ASSERT_EQ(model->inlineImages().size(), 1);
+    EXPECT_EQ(model->inlineImages().first(),
+        (OutgoingAttachment { "chart.png-id", "chart.png", "image/png", chart, QStringLiteral("c1@x") }));
+
+    const QString forwardedHTML = QStringLiteral(
+        "<div>---------- Forwarded message ----------<br>\nFrom: Bob Stone &lt;bob@example.com&gt;<br>\n"
+        "Date: 14 Nov 2023 22:13<br>\nSubject: Lunch<br>\n<br>\n</div>\n"
+        "<p>Noon <b>sharp</b></p><img src=\"cid:c1@x\">");
+    EXPECT_EQ(model->forwardHTML(), QStringLiteral("<br>\n<br>\n") + forwardedHTML);
+    model->setBodyText(QStringLiteral("See <this>\n\n") + model->forwardedOriginal(message));
+    EXPECT_EQ(model->forwardHTML(), QStringLiteral("See &lt;this&gt;<br>\n<br>\n") + forwardedHTML);
+    model->setBodyText(QString(model->bodyText()).replace(QStringLiteral("Noon?"), QStringLiteral("Later?")));
+    EXPECT_EQ(model->forwardHTML(), std::nullopt) << "an edited forward goes as typed";
+
+    model->flushPendingSave();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model->context().id()).has_value(); }, 5000));
+    EXPECT_EQ(stored(model->context().id())->attachments, model->attachments() + model->inlineImages());
+    const auto reopened = open(Context::resumeDraft(*stored(model->context().id())));
+    EXPECT_EQ(reopened->attachments(), model->attachments());
+    EXPECT_EQ(reopened->inlineImages(), model->inlineImages());
+}
+
 TEST_F(ComposeModelTest, ReplyAllCopiesTheOtherRecipientsWithoutTheOwnAddress)
 {
     const EmailAddress own = EmailAddress::make(QStringLiteral("Me"), QStringLiteral("ANN@example.com"));

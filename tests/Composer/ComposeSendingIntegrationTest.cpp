@@ -7,15 +7,18 @@
 #include "IMAP/IMAPSyncService.h"
 #include "Storage/MailDatabase.h"
 #include "support/CacheFixtures.h"
+#include "support/ForwardedMail.h"
 #include "support/MailStoreHarness.h"
 #include "support/Maildir.h"
 #include "support/ServerAccounts.h"
 #include "support/StoreOnMailServers.h"
+#include "support/StoreTasks.h"
 #include "support/TemporaryCache.h"
 #include "support/TestServers.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,7 +69,32 @@ public:
     {
         return QTest::qWaitFor([&] { return !model.isSending(); }, 30'000);
     }
+
+    // The program ends and starts again over the same cache.
+    void restartProgram()
+    {
+        harness->restart();
+        ASSERT_TRUE(test::runToEnd(store().bootstrap()));
+    }
+
+    // The forward of the mail as the user opens it from the list: the store reads the message whole.
+    std::optional<Context> forwardOpened(const EmailMessage& listed)
+    {
+        QSignalSpy opened(&store(), &MailStore::composerContextChanged);
+        store().openForward(listed);
+        if (!QTest::qWaitFor([&] { return opened.count() > 0; }, 30'000))
+            return std::nullopt;
+        return store().composerContext();
+    }
 };
+
+QStringList namesOf(const QList<OutgoingAttachment>& attachments)
+{
+    QStringList names;
+    for (const OutgoingAttachment& attachment : attachments)
+        names.append(attachment.filename);
+    return names;
+}
 
 // Delivered: the toast, the celebration, the original on Waiting On as it stands in the cache now (a
 // tray given while the reply was written stays), the draft gone and the window closed.
@@ -210,6 +238,110 @@ TEST_F(ComposeSending, AWindowClosedMidSendStillEndsItsSend)
     EXPECT_TRUE(store().bannerError()->contains("550")) << store().bannerError()->toStdString();
     EXPECT_TRUE(storedDraft(context.id()));
     EXPECT_EQ(delivered(refused), 0);
+}
+
+// The forward carries the original's files as chips and the image its HTML shows inline; a chip the
+// user removed stays behind. The draft keeps both through a restart of the program, and the server
+// receives the files byte for byte, the image beside the HTML with its Content-ID.
+TEST_F(ComposeSending, AForwardCarriesTheFilesAndTheInlineImageThroughItsDraftAndARestart)
+{
+    const test::MailWithFiles mail;
+    test::Maildir(dovecot->mailRoot, user.name).addSeen(mail.raw());
+    (void)harness->service().syncFolder(account, QStringLiteral("INBOX"), 50);
+    const QList<EmailMessage> listed
+        = harness->database().loadMessages(account.id, QStringLiteral("INBOX"), MessageFilter::all, {}, 10);
+    ASSERT_EQ(listed.size(), 1);
+    std::optional<Context> context = forwardOpened(listed.first());
+    ASSERT_TRUE(context);
+    {
+        ComposeModel model(store(), *context);
+        model.populateInitialFields();
+        EXPECT_EQ(namesOf(model.attachments()), (QStringList { "figures.pdf", "photo.png" }));
+        ASSERT_EQ(model.inlineImages().size(), 1);
+        EXPECT_EQ(model.inlineImages().first().contentID, mail.chartID);
+        EXPECT_EQ(model.inlineImages().first().data, mail.chart);
+        model.removeAttachment(model.attachments().at(1).id);
+        model.setToText(QStringLiteral("bea@example.com"));
+    }  // closed: the draft is kept
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<ComposeDraft> kept = harness->database().loadComposeDraft(context->id());
+            return kept && kept->toText == QStringLiteral("bea@example.com");
+        },
+        5000));
+
+    restartProgram();
+    ASSERT_TRUE(store().draft(context->id()));
+    EXPECT_EQ(
+        namesOf(store().draft(context->id())->attachments), (QStringList { "figures.pdf", "chart.png" }));
+    context = forwardOpened(listed.first());
+    ASSERT_TRUE(context);
+    ComposeModel resumed(store(), *context);
+    resumed.populateInitialFields();
+    EXPECT_EQ(namesOf(resumed.attachments()), QStringList { "figures.pdf" });
+    EXPECT_EQ(namesOf(resumed.inlineImages()), QStringList { "chart.png" });
+    resumed.sendNow();
+    ASSERT_TRUE(sendEnds(resumed));
+    ASSERT_EQ(resumed.errorMessage(), std::nullopt);
+
+    const std::optional<QByteArray> raw
+        = test::receivedMessage(*smtp, QStringLiteral("Fwd: ") + mail.subject);
+    ASSERT_TRUE(raw);
+    EXPECT_TRUE(raw->contains("Content-Type: multipart/related"));
+    const test::ReadMessage received = test::readWithPython(*raw);
+    ASSERT_EQ(received.parts.size(), 2);
+    EXPECT_EQ(received.parts[0].filename, QStringLiteral("chart.png"));
+    EXPECT_EQ(received.parts[0].contentID, u'<' + mail.chartID + u'>');
+    EXPECT_EQ(received.parts[0].disposition, QStringLiteral("inline"));
+    EXPECT_EQ(received.parts[0].data, mail.chart);
+    EXPECT_EQ(received.parts[1].filename, QStringLiteral("figures.pdf"));
+    EXPECT_EQ(received.parts[1].contentType, QStringLiteral("application/pdf"));
+    EXPECT_EQ(received.parts[1].disposition, QStringLiteral("attachment"));
+    EXPECT_EQ(received.parts[1].data, mail.pdf);
+    EXPECT_TRUE(received.html.contains(QStringLiteral("<img src=\"cid:") + mail.chartID))
+        << received.html.toStdString();
+    EXPECT_TRUE(received.html.contains(QStringLiteral("<b>figures</b>")));
+    EXPECT_TRUE(received.html.contains(QStringLiteral("---------- Forwarded message ----------")));
+    EXPECT_TRUE(received.text.contains(QStringLiteral("The figures, with the chart.")));
+}
+
+// A file attached to a new message, the window closed and the program started again: the draft in
+// the Drafts list still holds the file, and sends it unchanged.
+TEST_F(ComposeSending, AnAttachedFileOutlivesTheWindowAndARestart)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Übersicht März.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = test::MailWithFiles::everyByte(40);
+    file.write(bytes);
+    file.close();
+    const QString subject = uniqueSubject("Kept file");
+    const Context context = Context::newMessage(account.id);
+    {
+        ComposeModel model(store(), context);
+        model.populateInitialFields();
+        model.setToText(QStringLiteral("bea@example.com"));
+        model.setSubject(subject);
+        EXPECT_TRUE(model.attachFiles({ file.fileName() }).isEmpty());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedDraft(context.id()); }, 5000));
+
+    restartProgram();
+    ASSERT_TRUE(store().draft(context.id()));
+    ComposeModel resumed(store(), Context::resumeDraft(*store().draft(context.id())));
+    resumed.populateInitialFields();
+    ASSERT_EQ(namesOf(resumed.attachments()), QStringList { "Übersicht März.pdf" });
+    EXPECT_EQ(resumed.attachments().first().data, bytes);
+    resumed.sendNow();
+    ASSERT_TRUE(sendEnds(resumed));
+
+    const std::optional<QByteArray> raw = test::receivedMessage(*smtp, subject);
+    ASSERT_TRUE(raw);
+    const test::ReadMessage received = test::readWithPython(*raw);
+    ASSERT_EQ(received.parts.size(), 1);
+    EXPECT_EQ(received.parts[0].filename, QStringLiteral("Übersicht März.pdf"));
+    EXPECT_EQ(received.parts[0].data, bytes);
+    EXPECT_FALSE(storedDraft(context.id()));
 }
 
 }  // namespace

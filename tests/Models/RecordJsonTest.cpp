@@ -63,7 +63,8 @@ OutgoingMessageDraft fullDraft()
         .references = { QStringLiteral("<x@y>"), QStringLiteral("<a@b>") },
         .htmlBody = QStringLiteral("<p>Thanks!</p>"),
         .attachments = { OutgoingAttachment { QStringLiteral("1"), QStringLiteral("a.pdf"),
-                             QStringLiteral("application/pdf"), QByteArray("%PDF\0\x01", 6) },
+                             QStringLiteral("application/pdf"), QByteArray("%PDF\0\x01", 6),
+                             QStringLiteral("a.1@example.com") },
             OutgoingAttachment { QStringLiteral("2"), QStringLiteral("empty.txt"),
                 QStringLiteral("text/plain"), QByteArray() } },
         .signature = fullSignature(),
@@ -150,7 +151,7 @@ QList<RecordCase> recordCases()
         QStringLiteral("work"), at(123.456) };
     const ComposeDraft compose { QStringLiteral("reply::X"), accountUuid, QStringLiteral("a@b, c@d"),
         QString(), QStringLiteral("e@f"), QStringLiteral("Hello"), QStringLiteral("Body\nline"),
-        QStringLiteral("sig_1"), at(5) };
+        QStringLiteral("sig_1"), at(5), { fullDraft().attachments.at(0) } };
     const OutboxItem outbox { QStringLiteral("out_1a2b3c4d"), accountUuid, fullDraft(),
         QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E::INBOX::42"), true, 3,
         QStringLiteral("Connection failed: timeout"), at(10) };
@@ -217,7 +218,7 @@ QList<RecordCase> recordCases()
                     d.signatureID.reset();
                 }),
             { "id", "accountID", "toText", "ccText", "bccText", "subject", "bodyText", "signatureID",
-                "updatedAt" },
+                "updatedAt", "attachments" },
             { "accountID", "signatureID" }),
         recordCase("OutboxItem", outbox,
             minimalOf(outbox,
@@ -239,7 +240,7 @@ QList<RecordCase> recordCases()
                 "attachments", "signature" },
             { "inReplyTo", "htmlBody", "signature" }),
         recordCase("OutgoingAttachment", fullDraft().attachments.at(0), fullDraft().attachments.at(1),
-            { "id", "filename", "mimeType", "data" }, {}),
+            { "id", "filename", "mimeType", "data", "contentID" }, { "contentID" }),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "MIME/MIMEEngine.h"
 #include "SMTP/MIMEBuilder_p.h"
 #include "SMTP/SignatureRenderer.h"
+#include "support/ForwardedMail.h"
 #include "support/TestPaths.h"
 
 #include <QJsonArray>
@@ -324,42 +325,7 @@ TEST(MIMEBuilderTest, AStampedDraftKeepsItsMessageIDAndDate)
     EXPECT_THROW((void)MIMEBuilder::build(draft), SMTPError);
 }
 
-// What one reader made of a message: bodies, and each attachment or inline part.
-struct ReadBack {
-    QString text;
-    QString html;
-    struct Part {
-        QString filename;
-        QString contentType;
-        QByteArray data;
-    };
-    QList<Part> parts;
-};
-
-ReadBack readWithPython(const QByteArray& raw)
-{
-    QTemporaryFile file;
-    EXPECT_TRUE(file.open());
-    file.write(raw);
-    file.flush();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-        { test::testDataPath(QStringLiteral("../support/parse_mime.py")), file.fileName() });
-    EXPECT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    EXPECT_TRUE(result.value(QStringLiteral("defects")).toArray().isEmpty())
-        << QJsonDocument(result.value(QStringLiteral("defects")).toArray()).toJson().toStdString();
-    ReadBack read { result.value(QStringLiteral("text")).toString(),
-        result.value(QStringLiteral("html")).toString(), {} };
-    for (const QJsonValue& part : result.value(QStringLiteral("parts")).toArray()) {
-        const QJsonObject object = part.toObject();
-        read.parts.append({ object.value(QStringLiteral("filename")).toString(),
-            object.value(QStringLiteral("contentType")).toString(),
-            QByteArray::fromBase64(object.value(QStringLiteral("data")).toString().toLatin1()) });
-    }
-    return read;
-}
+using test::readWithPython;
 
 TEST(MIMEBuilderTest, AttachmentNamesAreEncodedWhenNotPlainASCII)
 {
@@ -492,19 +458,22 @@ TEST(MIMEBuilderTest, AttachmentTypesAreBareTypeSubtypePairs)
     }
 }
 
-ReadBack readWithMIMEEngine(const QByteArray& raw)
+test::ReadMessage readWithMIMEEngine(const QByteArray& raw)
 {
     const ParsedMIMEContent parsed = MIMEEngine::parseMessage(raw, {});
-    ReadBack read { parsed.textBody.value_or(QString()), parsed.htmlBody.value_or(QString()), {} };
+    test::ReadMessage read { parsed.textBody.value_or(QString()), parsed.htmlBody.value_or(QString()), {} };
     for (const EmailAttachment& attachment : parsed.attachments) {
-        read.parts.append(
-            { attachment.filename, attachment.mimeType, attachment.data.value_or(QByteArray()) });
+        read.parts.append({ attachment.filename, attachment.mimeType,
+            attachment.contentID ? u'<' + *attachment.contentID + u'>' : QString(),
+            attachment.isInline ? QStringLiteral("inline") : QStringLiteral("attachment"),
+            attachment.data.value_or(QByteArray()) });
     }
     return read;
 }
 
 // Every combination of the message's building blocks reads back, through our own parser and through
-// Python's email package, to the bodies, names and bytes that went in.
+// Python's email package, to the bodies, names and bytes that went in. An inline image goes beside the
+// HTML that shows it, with its Content-ID; one that no HTML shows goes as an ordinary attachment.
 TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
 {
     QByteArray binary;
@@ -520,14 +489,19 @@ TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
             QByteArray() },
     };
 
-    for (int combination = 0; combination < 8; ++combination) {
+    OutgoingAttachment chart { QStringLiteral("4"), QStringLiteral("chart.png"), QStringLiteral("image/png"),
+        binary.left(700), QStringLiteral("chart.1@example.com") };
+
+    for (int combination = 0; combination < 16; ++combination) {
         const bool withHTML = combination & 1;
         const bool withLogo = combination & 2;
         const bool withAttachments = combination & 4;
-        SCOPED_TRACE(QStringLiteral("html=%1 logo=%2 attachments=%3")
+        const bool withInlineImage = combination & 8;
+        SCOPED_TRACE(QStringLiteral("html=%1 logo=%2 attachments=%3 inline=%4")
                          .arg(withHTML)
                          .arg(withLogo)
                          .arg(withAttachments)
+                         .arg(withInlineImage)
                          .toStdString());
 
         OutgoingMessageDraft draft = simpleDraft();
@@ -535,7 +509,8 @@ TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
         draft.subject = QStringLiteral("Grüße — quarterly figures");
         draft.textBody = QStringLiteral("Dear Bob,\n\nthe figures: 5 € and 7 ¥.\n.\n. leading dot\n");
         if (withHTML) {
-            draft.htmlBody = QStringLiteral("<p>Dear Bob,</p>\n<p>the figures: <b>5 €</b></p>");
+            draft.htmlBody = QStringLiteral("<p>Dear Bob,</p>\n<p>the figures: <b>5 €</b></p>")
+                + (withInlineImage ? QStringLiteral("<img src=\"CID:Chart.1@example.com\">") : QString());
         }
         if (withLogo) {
             draft.signature = logoSignature();
@@ -543,38 +518,56 @@ TEST(MIMEBuilderTest, EveryCombinationReadsBackThroughTwoParsers)
         if (withAttachments) {
             draft.attachments = attachmentSet;
         }
+        if (withInlineImage) {
+            draft.attachments.prepend(chart);
+        }
+        const bool imageShown = withHTML && withInlineImage;
         const BuiltMIMEMessage built = MIMEBuilder::build(draft);
         const QString expectedText = withLogo ? draft.textBody.trimmed() + QStringLiteral("\n\n")
                 + SignatureRenderer::render(*draft.signature, false).plainText
                                               : draft.textBody;
-        const QString messageHTML = withLogo
-            ? QString(built.htmlBody)
-                  .replace(QRegularExpression(QStringLiteral("data:image/png;base64,[^\"]+")),
-                      QStringLiteral("cid:sig-logo-sig_0badf00d"))
-            : built.htmlBody;
+        QString messageHTML = built.htmlBody;
+        if (withLogo)
+            messageHTML.replace(
+                QStringLiteral("data:image/png;base64,") + draft.signature->logoData->toBase64(),
+                QStringLiteral("cid:sig-logo-sig_0badf00d"));
+        if (imageShown)
+            messageHTML.replace(QStringLiteral("data:image/png;base64,") + chart.data.toBase64(),
+                QStringLiteral("CID:Chart.1@example.com"));
 
-        const ReadBack ours = readWithMIMEEngine(built.rawData);
+        const test::ReadMessage ours = readWithMIMEEngine(built.rawData);
         EXPECT_EQ(MIMEEngine::parseMessage(built.rawData, {}).from, QList { draft.from });
         EXPECT_EQ(QString(ours.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expectedText);
-        EXPECT_EQ(ours.html, built.htmlBody) << "inline logo resolved to the display copy's data URI";
+        EXPECT_EQ(ours.html, built.htmlBody) << "inline parts resolved to the display copy's data URIs";
+        EXPECT_EQ(built.htmlBody.contains(QStringLiteral("cid:"), Qt::CaseInsensitive), false);
 
-        const ReadBack python = readWithPython(built.rawData);
+        const test::ReadMessage python = readWithPython(built.rawData);
         EXPECT_EQ(QString(python.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expectedText);
         EXPECT_EQ(python.html, messageHTML);
 
-        QList<ReadBack::Part> expectedParts;
+        QList<test::ReadPart> expectedParts;
         if (withLogo) {
             expectedParts.append({ QStringLiteral("signature-logo.png"), QStringLiteral("image/png"),
+                QStringLiteral("<sig-logo-sig_0badf00d>"), QStringLiteral("inline"),
                 *draft.signature->logoData });
         }
-        for (const OutgoingAttachment& attachment : draft.attachments) {
-            expectedParts.append({ attachment.filename, attachment.mimeType, attachment.data });
+        if (imageShown) {
+            expectedParts.append({ chart.filename, chart.mimeType, QStringLiteral("<chart.1@example.com>"),
+                QStringLiteral("inline"), chart.data });
         }
-        for (const ReadBack& read : { ours, python }) {
+        for (const OutgoingAttachment& attachment : draft.attachments) {
+            if (attachment.contentID && imageShown)
+                continue;
+            expectedParts.append({ attachment.filename, attachment.mimeType, QString(),
+                QStringLiteral("attachment"), attachment.data });
+        }
+        for (const test::ReadMessage& read : { ours, python }) {
             ASSERT_EQ(read.parts.size(), expectedParts.size());
             for (qsizetype index = 0; index < expectedParts.size(); ++index) {
                 EXPECT_EQ(read.parts[index].filename, expectedParts[index].filename);
                 EXPECT_EQ(read.parts[index].contentType, expectedParts[index].contentType);
+                EXPECT_EQ(read.parts[index].contentID, expectedParts[index].contentID);
+                EXPECT_EQ(read.parts[index].disposition, expectedParts[index].disposition);
                 EXPECT_EQ(read.parts[index].data, expectedParts[index].data)
                     << read.parts[index].filename.toStdString();
             }

@@ -115,7 +115,8 @@ struct Damage {
 const QStringList everything { QStringLiteral("accounts"), QStringLiteral("desks"),
     QStringLiteral("desk members"), QStringLiteral("workspaces"), QStringLiteral("trays"),
     QStringLiteral("routing rules"), QStringLiteral("signatures"), QStringLiteral("drafts"),
-    QStringLiteral("the Outbox"), QStringLiteral("the trays and statuses of your mail") };
+    QStringLiteral("the attachments of drafts"), QStringLiteral("the Outbox"),
+    QStringLiteral("the trays and statuses of your mail") };
 
 const Damage damages[] = {
     { "garbage-header", [](const QString& path) { writeBytes(path, 0, QByteArray(100, 'x')); }, true,

@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 6;
+constexpr int currentVersion = 7;
 
 QStringList strings(const QVariantList& values)
 {
@@ -44,9 +44,10 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                             "NOT LIKE 'messages_fts_%' ORDER BY name")));
     EXPECT_EQ(tables,
-        QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
-            "correspondence_meta", "desk_members", "desks", "folders", "message_bodies", "messages",
-            "messages_fts", "outbox_queue", "routing_rules", "signatures", "trays", "workspaces" }));
+        QStringList(
+            { "accounts", "attachments", "compose_drafts", "correspondence_counts", "correspondence_meta",
+                "desk_members", "desks", "draft_attachments", "folders", "message_bodies", "messages",
+                "messages_fts", "outbox_queue", "routing_rules", "signatures", "trays", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
@@ -493,6 +494,50 @@ TEST(MailDatabaseSchemaTest, DeletingABodiesRowTakesItsTextsOutOfTheIndex)
                             "INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
 }
 
+// A draft of a cache from before drafts kept their files opens without files; from then on its files
+// are kept in their order, a file is written once however often the draft's text is saved, and they go
+// with the draft.
+TEST(MailDatabaseSchemaTest, DraftsKeepTheirFilesFromTheUpgradeOn)
+{
+    TemporaryCache cache;
+    cache.open();
+    cache.close();
+    cache.sql().exec(QStringLiteral(
+        "DROP TABLE draft_attachments; PRAGMA user_version = 6;"
+        " INSERT INTO compose_drafts (id, subject, updated_at) VALUES ('new::default', 'Older', 10);"));
+
+    MailDatabase& database = cache.open();
+    ComposeDraft draft = *database.loadComposeDraft(QStringLiteral("new::default"));
+    EXPECT_EQ(draft.subject, QStringLiteral("Older"));
+    EXPECT_TRUE(draft.attachments.isEmpty());
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+
+    QByteArray binary;
+    for (int value = 0; value < 512; ++value)
+        binary.append(static_cast<char>(value % 256));
+    const OutgoingAttachment pdf { QStringLiteral("A"), QStringLiteral("figures.pdf"),
+        QStringLiteral("application/pdf"), binary, std::nullopt };
+    const OutgoingAttachment chart { QStringLiteral("B"), QStringLiteral("chart.png"),
+        QStringLiteral("image/png"), QByteArray("\x89PNG", 4), QStringLiteral("chart.1@example.com") };
+    const OutgoingAttachment empty { QStringLiteral("C"), QStringLiteral("empty.txt"),
+        QStringLiteral("text/plain"), QByteArray(), std::nullopt };
+    draft.attachments = { pdf, chart, empty };
+    database.saveComposeDraft(draft);
+    cache.sql().exec(QStringLiteral("CREATE TABLE writes (id TEXT);"
+                                    " CREATE TRIGGER counted AFTER INSERT ON draft_attachments"
+                                    " BEGIN INSERT INTO writes VALUES (new.id); END;"));
+    draft.bodyText = QStringLiteral("Typed on");
+    draft.attachments = { chart, pdf };
+    database.saveComposeDraft(draft);
+    EXPECT_EQ(database.loadComposeDraft(draft.id), draft);
+    EXPECT_EQ(database.loadComposeDrafts(), QList { draft });
+    EXPECT_EQ(cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM writes")).toInt(), 0)
+        << "a file already kept is not written again";
+
+    database.deleteComposeDraft(draft.id);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM draft_attachments")).toInt(), 0);
+}
+
 TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
 {
     TemporaryCache cache;
@@ -515,7 +560,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 6)"));
+                           "version 99; this version reads up to 7)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));

@@ -652,7 +652,7 @@ public:
     // The composer's saved draft with exactly this identifier (a ComposerContext's id). Follows
     // `composeDrafts`.
     [[nodiscard]] std::optional<ComposeDraft> draft(const QString& id) const;
-    // Stores the draft as given (one row per identifier) and reloads `composeDrafts`; false, with the
+    // Stores the draft as given (one row per identifier) and puts it into `composeDrafts`; false, with the
     // banner, when the cache did not take it. Saves and deletes reach the cache in call order.
     QCoro::Task<bool> saveComposeDraft(ComposeDraft draft);
     QCoro::Task<bool> deleteComposeDraft(QString id);
@@ -683,6 +683,8 @@ public:
     // account, else none.
     void openNewMessage();
     void openReply(const EmailMessage& message, bool replyAll);
+    // The composer opens once the whole message (body, attachments, inline images) is at hand; a
+    // message that cannot be read whole opens nothing and says why in the banner.
     void openForward(const EmailMessage& message);
     // Opens the composer (and raises the window) for a "mailto:" link, from the account openNewMessage
     // would choose; a link that cannot be taken changes nothing but the banner.
@@ -1128,8 +1130,12 @@ private:
     // After the server accepted an item: the item is gone, or goes now when its local copy failed (the
     // banner says so); one the cache keeps all the same is never sent again by this run.
     QCoro::Task<> settleDeliveredItem(OutboxItem item, SendEmailResult result);
-    // The cache write of a draft, then `composeDrafts` reloaded; a failure ends it in the banner.
-    QCoro::Task<bool> changeComposeDrafts(std::function<void(MailDatabase&)> write);
+    // The cache write of the draft `id`, then `composeDrafts` holding `saved` in its place, or no longer
+    // holding it without; a failure ends it in the banner.
+    // Opens the composer for the forward of the message as the cache or the server holds it whole.
+    QCoro::Task<> forwardWhole(EmailMessage message);
+    QCoro::Task<bool> changeComposeDrafts(
+        std::function<void(MailDatabase&)> write, QString id, std::optional<ComposeDraft> saved);
 
     // The reader and the marks.
     [[nodiscard]] std::optional<IMAPAccount> account(const QUuid& id) const;

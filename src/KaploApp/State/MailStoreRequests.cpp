@@ -1,11 +1,13 @@
 #include "State/MailStore.h"
 
+#include "IMAP/IMAPSyncService.h"
 #include "MIME/MailtoLink.h"
 #include "Models/JsonCoding.h"
 #include "Models/Logging.h"
 #include "State/Preferences.h"
 #include "Sync/TeamSyncClient.h"
 
+#include <QCoroFuture>
 #include <QSettings>
 #include <QUrlQuery>
 
@@ -97,7 +99,29 @@ void MailStore::openReply(const EmailMessage& message, bool replyAll)
 
 void MailStore::openForward(const EmailMessage& message)
 {
-    setComposerContext(ComposerContext::forward(message));
+    if (!account(message.accountID)) {
+        setComposerContext(ComposerContext::forward(message));
+        return;
+    }
+    forwardWhole(message);
+}
+
+QCoro::Task<> MailStore::forwardWhole(EmailMessage message)
+{
+    const QPointer self(this);
+    // A message of a list carries neither its body nor its files: the forward is made from the whole
+    // message, read from the cache or fetched as the reader does.
+    const auto fullCall
+        = onService([account = *account(message.accountID), message](
+                        IMAPSyncService& service) { return service.loadFullMessage(account, message); });
+    const auto full = co_await fullCall;
+    if (!self)
+        co_return;
+    if (!full) {
+        setBannerError(QStringLiteral("The message could not be forwarded: ") + full.errorMessage());
+        co_return;
+    }
+    setComposerContext(ComposerContext::forward(*full));
 }
 
 void MailStore::handleIncomingURL(const QUrl& url)

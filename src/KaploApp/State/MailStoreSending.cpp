@@ -381,25 +381,34 @@ std::optional<ComposeDraft> MailStore::draft(const QString& id) const
 
 QCoro::Task<bool> MailStore::saveComposeDraft(ComposeDraft draft)
 {
-    return changeComposeDrafts([draft](MailDatabase& database) { database.saveComposeDraft(draft); });
+    return changeComposeDrafts(
+        [draft](MailDatabase& database) { database.saveComposeDraft(draft); }, draft.id, draft);
 }
 
 QCoro::Task<bool> MailStore::deleteComposeDraft(QString id)
 {
-    return changeComposeDrafts([id](MailDatabase& database) { database.deleteComposeDraft(id); });
+    return changeComposeDrafts(
+        [id](MailDatabase& database) { database.deleteComposeDraft(id); }, id, std::nullopt);
 }
 
-QCoro::Task<bool> MailStore::changeComposeDrafts(std::function<void(MailDatabase&)> write)
+QCoro::Task<bool> MailStore::changeComposeDrafts(
+    std::function<void(MailDatabase&)> write, QString id, std::optional<ComposeDraft> saved)
 {
     const QPointer self(this);
     const auto writeCall = onDatabase(std::move(write));
     const auto written = co_await writeCall;
     if (!self || !succeeded(written))
         co_return false;
-    const auto loadCall = onDatabase([](MailDatabase& database) { return database.loadComposeDrafts(); });
-    const auto loaded = co_await loadCall;
-    if (self && succeeded(loaded))
-        setComposeDrafts(*loaded);
+    // The list follows the write as it was made: reading every draft back, with the bytes of its
+    // files, after each pause in the typing would cost more than the save itself.
+    QList<ComposeDraft> drafts = composeDrafts_;
+    drafts.removeIf([&](const ComposeDraft& draft) { return draft.id == id; });
+    if (saved) {
+        const auto newer = std::find_if(drafts.cbegin(), drafts.cend(),
+            [&](const ComposeDraft& draft) { return draft.updatedAt <= saved->updatedAt; });
+        drafts.insert(newer - drafts.cbegin(), *saved);
+    }
+    setComposeDrafts(drafts);
     co_return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -74,15 +75,16 @@ EmailMessage makeLocalCopy(const IMAPAccount& account, const OutgoingMessageDraf
     copy.date = built.date;
     copy.snippet = MIMEEngine::makeSnippet(draft.textBody, MIMEEngine::snippetLength);
     copy.isRead = true;
-    copy.hasAttachments = !draft.attachments.isEmpty();
+    copy.hasAttachments = std::any_of(draft.attachments.cbegin(), draft.attachments.cend(),
+        [](const OutgoingAttachment& attachment) { return !attachment.contentID; });
     copy.sizeBytes = built.rawData.size();
     copy.bodyLoaded = true;
     copy.textBody = draft.textBody;
     copy.htmlBody = built.htmlBody;
     for (const OutgoingAttachment& attachment : draft.attachments) {
-        copy.attachments.append(
-            { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), attachment.filename,
-                attachment.mimeType, attachment.data.size(), std::nullopt, false, attachment.data });
+        copy.attachments.append({ QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+            attachment.filename, attachment.mimeType, attachment.data.size(), attachment.contentID,
+            attachment.contentID.has_value(), attachment.data });
     }
     copy.workflow.deskID = account.deskID;
     copy.workflow.environment = CorrespondenceEnvironment::cabinet;

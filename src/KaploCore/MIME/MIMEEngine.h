@@ -87,6 +87,10 @@ inline constexpr int snippetLength = 220;
 // Whole messages.
 [[nodiscard]] ParsedMIMEContent parseMessage(const QByteArray& rawData, const QDateTime& fallbackDate);
 
+// The HTML with each whole "cid:" reference to one of the images (those with a Content-ID) replaced by
+// a data URL of its bytes, as a parsed message's HTML shows its inline images.
+[[nodiscard]] QString embedInlineImages(const QString& html, const QList<OutgoingAttachment>& images);
+
 // The text of a message of which only the first bytes of the body were fetched: the first text
 // part of `peek` with its transfer encoding and charset undone, HTML turned into text and the MIME
 // structure (boundary lines, part headers, a delimiter cut by the end of the peek) left out; empty when

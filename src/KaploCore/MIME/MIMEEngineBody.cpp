@@ -452,6 +452,15 @@ std::optional<QString> peekText(
     return firstTextOfPeek(headers, peek, 0);
 }
 
+QString embedInlineImages(const QString& html, const QList<OutgoingAttachment>& images)
+{
+    QList<InlineImage> known;
+    for (const OutgoingAttachment& image : images)
+        if (image.contentID && !image.contentID->isEmpty())
+            known.append(InlineImage { *image.contentID, image.mimeType, image.data });
+    return known.isEmpty() ? html : resolveInlineCIDs(html, known);
+}
+
 ParsedMIMEContent parseMessage(const QByteArray& rawData, const QDateTime& fallbackDate)
 {
     const detail::HeaderAndBodyView split = detail::splitHeaderAndBodyView(rawData);

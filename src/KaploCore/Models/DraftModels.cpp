@@ -4,7 +4,7 @@ namespace kaplo {
 
 size_t qHash(const OutgoingAttachment& a, size_t seed)
 {
-    return hashing::hashFields(seed, a.id, a.filename, a.mimeType, a.data);
+    return hashing::hashFields(seed, a.id, a.filename, a.mimeType, a.data, a.contentID);
 }
 
 size_t qHash(const OutgoingMessageDraft& d, size_t seed)
@@ -20,6 +20,7 @@ QJsonObject toJson(const OutgoingAttachment& a)
         .set("filename", a.filename)
         .set("mimeType", a.mimeType)
         .set("data", a.data)
+        .set("contentID", a.contentID)
         .object();
 }
 
@@ -50,6 +51,7 @@ template <> OutgoingAttachment fromJson<OutgoingAttachment>(const QJsonValue& va
         .filename = in.required<QString>("filename"),
         .mimeType = in.required<QString>("mimeType"),
         .data = in.required<QByteArray>("data"),
+        .contentID = in.optional<QString>("contentID"),
     };
 }
 
@@ -76,7 +78,7 @@ template <> OutgoingMessageDraft fromJson<OutgoingMessageDraft>(const QJsonValue
 size_t qHash(const ComposeDraft& d, size_t seed)
 {
     return hashing::hashFields(seed, d.id, d.accountID, d.toText, d.ccText, d.bccText, d.subject, d.bodyText,
-        d.signatureID, d.updatedAt);
+        d.signatureID, d.updatedAt, d.attachments);
 }
 
 size_t qHash(const OutboxItem& i, size_t seed)
@@ -97,6 +99,7 @@ QJsonObject toJson(const ComposeDraft& d)
         .set("bodyText", d.bodyText)
         .set("signatureID", d.signatureID)
         .set("updatedAt", d.updatedAt)
+        .set("attachments", d.attachments)
         .object();
 }
 
@@ -129,6 +132,7 @@ template <> ComposeDraft fromJson<ComposeDraft>(const QJsonValue& value)
         .bodyText = in.required<QString>("bodyText"),
         .signatureID = in.optional<QString>("signatureID"),
         .updatedAt = in.required<QDateTime>("updatedAt"),
+        .attachments = in.required<QList<OutgoingAttachment>>("attachments"),
     };
 }
 

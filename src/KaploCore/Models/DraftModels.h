@@ -22,6 +22,9 @@ struct OutgoingAttachment {
     QString filename {};
     QString mimeType {};
     QByteArray data {};
+    // An image the HTML body shows by "cid:" and this identifier (without angle brackets): it goes
+    // beside the HTML as an inline part. None: an ordinary attachment.
+    std::optional<QString> contentID {};
 
     bool operator==(const OutgoingAttachment&) const = default;
 };
@@ -67,6 +70,8 @@ struct ComposeDraft {
     QString bodyText {};
     std::optional<QString> signatureID {};
     QDateTime updatedAt {};
+    // The attached files and the body's inline images, in the composer's order.
+    QList<OutgoingAttachment> attachments {};
 
     bool operator==(const ComposeDraft&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "SMTP/MIMEBuilder.h"
 
+#include "MIME/MIMEEngine.h"
 #include "SMTP/MIMEBuilder_p.h"
 #include "SMTP/SMTPError.h"
 #include "SMTP/SignatureRenderer.h"
@@ -266,6 +267,13 @@ void requireSafeHeaderValues(const OutgoingMessageDraft& draft)
     for (const OutgoingAttachment& attachment : draft.attachments) {
         requireSingleLine(attachment.filename, QStringLiteral("the name of an attachment"));
         requireMediaType(attachment);
+        const QString contentID = attachment.contentID.value_or(QString());
+        requireSingleLine(contentID, QStringLiteral("the Content-ID of an inline image"));
+        if (contentID.contains(u'<') || contentID.contains(u'>'))
+            throw SMTPError::invalidMessage(
+                QStringLiteral("the Content-ID of the inline image \"%1\" holds an "
+                               "angle bracket.")
+                    .arg(visibleText(attachment.filename)));
     }
 }
 
@@ -332,9 +340,27 @@ void appendPartHeaders(QByteArray& out, const QList<QByteArray>& lines)
     out += crlf;
 }
 
-// The body of the multipart/alternative entity, closing delimiter included.
+// A part shown by the HTML through "cid:": the signature's logo or an inline image of the body.
+struct RelatedPart {
+    QString contentID;
+    QString filename;
+    QString mimeType;
+    QByteArray data;
+};
+
+void appendRelatedPart(QByteArray& out, const RelatedPart& part)
+{
+    appendPartHeaders(out,
+        { attachmentContentType(part.mimeType, part.filename), "Content-Transfer-Encoding: base64",
+            "Content-ID: <" + part.contentID.toUtf8() + '>',
+            attachmentDisposition(QStringLiteral("inline"), part.filename) });
+    appendBase64Lines(out, part.data);
+}
+
+// The body of the multipart/alternative entity, closing delimiter included. With related parts the
+// HTML is grouped with them in a multipart/related entity.
 void appendAlternativePart(QByteArray& out, const QString& text, const QString& html,
-    const std::optional<InlineLogo>& inlineLogo, const QByteArray& boundary)
+    const QList<RelatedPart>& related, const QByteArray& boundary)
 {
     out += "--" + boundary + crlf;
     appendPartHeaders(
@@ -344,7 +370,7 @@ void appendAlternativePart(QByteArray& out, const QString& text, const QString& 
 
     const QList<QByteArray> htmlHeaders { "Content-Type: text/html; charset=utf-8",
         "Content-Transfer-Encoding: base64" };
-    if (!inlineLogo) {
+    if (related.isEmpty()) {
         out += crlf;
         appendPartHeaders(out, htmlHeaders);
         appendBase64Lines(out, html.toUtf8());
@@ -353,20 +379,32 @@ void appendAlternativePart(QByteArray& out, const QString& text, const QString& 
     }
 
     const QByteArray relatedBoundary = "rel_" + randomBoundaryToken();
-    const bool isJPEG = inlineLogo->mimeType.contains(QLatin1String("jpeg"))
-        || inlineLogo->mimeType.contains(QLatin1String("jpg"));
-    const QString logoName = QLatin1String("signature-logo.") + QLatin1String(isJPEG ? "jpg" : "png");
     out += "\r\nContent-Type: multipart/related; boundary=\"" + relatedBoundary + "\"\r\n\r\n--"
         + relatedBoundary + crlf;
     appendPartHeaders(out, htmlHeaders);
     appendBase64Lines(out, html.toUtf8());
-    out += "\r\n--" + relatedBoundary + crlf;
-    appendPartHeaders(out,
-        { attachmentContentType(inlineLogo->mimeType, logoName), "Content-Transfer-Encoding: base64",
-            "Content-ID: <" + inlineLogo->cid.toUtf8() + '>',
-            attachmentDisposition(QStringLiteral("inline"), logoName) });
-    appendBase64Lines(out, inlineLogo->data);
+    for (const RelatedPart& part : related) {
+        out += "\r\n--" + relatedBoundary + crlf;
+        appendRelatedPart(out, part);
+    }
     out += "\r\n--" + relatedBoundary + "--\r\n--" + boundary + "--\r\n";
+}
+
+RelatedPart logoPart(const InlineLogo& logo)
+{
+    const bool isJPEG
+        = logo.mimeType.contains(QLatin1String("jpeg")) || logo.mimeType.contains(QLatin1String("jpg"));
+    return { logo.cid, QLatin1String("signature-logo.") + QLatin1String(isJPEG ? "jpg" : "png"),
+        logo.mimeType, logo.data };
+}
+
+// An inline image goes beside the HTML only when the HTML shows it; one the HTML no longer names (its
+// text was edited away, or the body went out as typed) is sent as an ordinary attachment instead, so
+// that no file the message carried is dropped unseen.
+bool isShownInline(const OutgoingAttachment& attachment, const QString& html)
+{
+    return attachment.contentID && !attachment.contentID->isEmpty()
+        && html.contains(QStringLiteral("cid:") + *attachment.contentID, Qt::CaseInsensitive);
 }
 
 qsizetype estimatedSize(const OutgoingMessageDraft& draft)
@@ -441,33 +479,46 @@ BuiltMIMEMessage MIMEBuilder::build(const OutgoingMessageDraft& unstamped)
     QByteArray message;
     message.reserve(estimatedSize(draft));
 
-    const std::optional<InlineLogo> inlineLogo
-        = messageSignature ? messageSignature->inlineLogo : std::nullopt;
-    if (draft.attachments.isEmpty()) {
+    QList<RelatedPart> related;
+    if (messageSignature && messageSignature->inlineLogo)
+        related.append(logoPart(*messageSignature->inlineLogo));
+    QList<const OutgoingAttachment*> attached;
+    QList<OutgoingAttachment> shownInline;
+    for (const OutgoingAttachment& attachment : draft.attachments) {
+        if (isShownInline(attachment, messageHTML)) {
+            related.append(
+                { *attachment.contentID, attachment.filename, attachment.mimeType, attachment.data });
+            shownInline.append(attachment);
+        } else {
+            attached.append(&attachment);
+        }
+    }
+    if (attached.isEmpty()) {
         headers.append("Content-Type: multipart/alternative; boundary=\"" + alternativeBoundary + '"');
         appendPartHeaders(message, headers);
-        appendAlternativePart(message, textBody, messageHTML, inlineLogo, alternativeBoundary);
+        appendAlternativePart(message, textBody, messageHTML, related, alternativeBoundary);
     } else {
         const QByteArray mixedBoundary = "mix_" + randomBoundaryToken();
         headers.append("Content-Type: multipart/mixed; boundary=\"" + mixedBoundary + '"');
         appendPartHeaders(message, headers);
         message += "--" + mixedBoundary + crlf;
         message += "Content-Type: multipart/alternative; boundary=\"" + alternativeBoundary + "\"\r\n\r\n";
-        appendAlternativePart(message, textBody, messageHTML, inlineLogo, alternativeBoundary);
+        appendAlternativePart(message, textBody, messageHTML, related, alternativeBoundary);
         message += crlf;
-        for (const OutgoingAttachment& attachment : draft.attachments) {
+        for (const OutgoingAttachment* attachment : std::as_const(attached)) {
             message += "--" + mixedBoundary + crlf;
             appendPartHeaders(message,
-                { attachmentContentType(attachment.mimeType, attachment.filename),
+                { attachmentContentType(attachment->mimeType, attachment->filename),
                     "Content-Transfer-Encoding: base64",
-                    attachmentDisposition(QStringLiteral("attachment"), attachment.filename) });
-            appendBase64Lines(message, attachment.data);
+                    attachmentDisposition(QStringLiteral("attachment"), attachment->filename) });
+            appendBase64Lines(message, attachment->data);
             message += crlf;
         }
         message += "--" + mixedBoundary + "--\r\n";
     }
 
-    return BuiltMIMEMessage { messageID, date, message, displayHTML };
+    return BuiltMIMEMessage { messageID, date, message,
+        MIMEEngine::embedInlineImages(displayHTML, shownInline) };
 }
 
 }  // namespace kaplo

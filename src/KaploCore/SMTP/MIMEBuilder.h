@@ -18,11 +18,12 @@ struct BuiltMIMEMessage {
     QString messageID {};  // with angle brackets
     QDateTime date {};  // the same instant as the Date header
     QByteArray rawData {};  // the whole message, UTF-8, CR LF line ends
-    QString htmlBody {};  // with the signature logo inlined as a data URI, for the local sent copy
+    QString htmlBody {};  // with the signature logo and inline images as data URIs, for the local sent copy
 };
 
 // Turns a draft into a complete Internet message: a plain-text and an HTML alternative, the HTML
-// grouped with the signature's logo when it has one, and the whole wrapped with the attachments.
+// grouped with the signature's logo and the inline images it shows, and the whole wrapped with the
+// attachments.
 // Stateless; every build draws fresh boundaries, and a fresh Message-ID and Date for a draft without
 // its own.
 namespace MIMEBuilder {

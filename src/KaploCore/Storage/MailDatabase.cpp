@@ -413,6 +413,20 @@ CREATE VIRTUAL TABLE messages_fts USING fts5(
 );
 INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
 )SQL" },
+    // A draft keeps its attached files and inline images. Their bytes stand in rows of their own,
+    // written when a file is added and never again while the draft's text changes.
+    { 7, "keeping the attachments of drafts", R"SQL(
+CREATE TABLE IF NOT EXISTS draft_attachments (
+    draft_id TEXT NOT NULL REFERENCES compose_drafts(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    filename TEXT NOT NULL,
+    mime_type TEXT NOT NULL,
+    content_id TEXT,
+    data BLOB,
+    PRIMARY KEY (draft_id, id)
+);
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a

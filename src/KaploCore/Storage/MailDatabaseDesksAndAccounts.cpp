@@ -513,6 +513,61 @@ ComposeDraft readDraft(const Statement& row, const QString& id)
     };
 }
 
+QList<OutgoingAttachment> loadDraftAttachments(SQLiteConnection& connection, const QString& draftID)
+{
+    Statement query = connection.prepare("SELECT id, filename, mime_type, content_id, data\n"
+                                         "FROM draft_attachments WHERE draft_id = ? ORDER BY position;");
+    query.bindAll(draftID);
+    QList<OutgoingAttachment> attachments;
+    while (query.step()) {
+        attachments.append(OutgoingAttachment {
+            .id = query.text(0, QString()),
+            .filename = query.text(1, QStringLiteral("attachment")),
+            .mimeType = query.text(2, QStringLiteral("application/octet-stream")),
+            .data = query.blob(4).value_or(QByteArray()),
+            .contentID = query.text(3),
+        });
+    }
+    return attachments;
+}
+
+// The draft's files as given, in its order: rows of files it no longer has go, new files are written
+// whole, and a file already stored only moves to its place.
+void saveDraftAttachments(SQLiteConnection& connection, const ComposeDraft& draft)
+{
+    QSet<QString> stored;
+    {
+        Statement query = connection.prepare("SELECT id FROM draft_attachments WHERE draft_id = ?;");
+        query.bindAll(draft.id);
+        while (query.step())
+            stored.insert(query.text(0, QString()));
+    }
+    QSet<QString> kept;
+    for (const OutgoingAttachment& attachment : draft.attachments)
+        kept.insert(attachment.id);
+    for (const QString& id : std::as_const(stored))
+        if (!kept.contains(id))
+            connection.prepare("DELETE FROM draft_attachments WHERE draft_id = ? AND id = ?;")
+                .bindAll(draft.id, id)
+                .execute();
+    for (qint64 position = 0; position < draft.attachments.size(); ++position) {
+        const OutgoingAttachment& attachment = draft.attachments.at(position);
+        if (stored.contains(attachment.id)) {
+            connection.prepare("UPDATE draft_attachments SET position = ? WHERE draft_id = ? AND id = ?;")
+                .bindAll(position, draft.id, attachment.id)
+                .execute();
+            continue;
+        }
+        connection
+            .prepare(
+                "INSERT INTO draft_attachments (draft_id, id, position, filename, mime_type, content_id, "
+                "data)\nVALUES (?, ?, ?, ?, ?, ?, ?);")
+            .bindAll(draft.id, attachment.id, position, attachment.filename, attachment.mimeType,
+                attachment.contentID, std::optional(attachment.data))
+            .execute();
+    }
+}
+
 }  // namespace
 
 QList<ComposeDraft> MailDatabase::loadComposeDrafts()
@@ -524,6 +579,8 @@ QList<ComposeDraft> MailDatabase::loadComposeDrafts()
         if (const std::optional<QString> id = query.text(0))
             drafts.append(readDraft(query, *id));
     }
+    for (ComposeDraft& draft : drafts)
+        draft.attachments = loadDraftAttachments(*connection_, draft.id);
     return drafts;
 }
 
@@ -534,12 +591,15 @@ std::optional<ComposeDraft> MailDatabase::loadComposeDraft(const QString& id)
     query.bindAll(id);
     if (!query.step())
         return std::nullopt;
-    return readDraft(query, id);
+    ComposeDraft draft = readDraft(query, id);
+    draft.attachments = loadDraftAttachments(*connection_, id);
+    return draft;
 }
 
 void MailDatabase::saveComposeDraft(const ComposeDraft& draft)
 {
     const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
     connection_
         ->prepare(
             "INSERT INTO compose_drafts (\n"
@@ -557,6 +617,8 @@ void MailDatabase::saveComposeDraft(const ComposeDraft& draft)
         .bindAll(draft.id, draft.accountID, draft.toText, draft.ccText, draft.bccText, draft.subject,
             draft.bodyText, draft.signatureID, draft.updatedAt)
         .execute();
+    saveDraftAttachments(*connection_, draft);
+    transaction.commit();
 }
 
 void MailDatabase::deleteComposeDraft(const QString& id)

@@ -34,6 +34,7 @@ constexpr LocalTable localTables[] = {
     { "routing_rules", "routing rules", true },
     { "signatures", "signatures", true },
     { "compose_drafts", "drafts", true },
+    { "draft_attachments", "the attachments of drafts", false },
     { "outbox_queue", "the Outbox", true },
     { "correspondence_meta", "the trays and statuses of your mail", false },
 };

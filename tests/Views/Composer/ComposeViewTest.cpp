@@ -10,7 +10,9 @@
 #include "Views/Composer/RichComposeTextView.h"
 #include "Views/Reader/MailViewServices.h"
 #include "support/CacheFixtures.h"
+#include "support/ForwardedMail.h"
 #include "support/MailStoreHarness.h"
+#include "support/Maildir.h"
 #include "support/ServerAccounts.h"
 #include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
@@ -485,6 +487,53 @@ TEST_F(ComposeViewTest, AttachmentsByTypeSkipWhatCannotBeReadOrIsTooLarge)
     for (const OutgoingAttachment& attachment : view->model().attachments())
         names.append(attachment.filename);
     EXPECT_EQ(names, (QStringList { "report.pdf", "README", "data.zzqx" }));
+}
+
+// A forward shows the original's files as chips, and not the image its HTML shows inline; the chip
+// the user removes is not sent, the rest arrive.
+TEST_F(ComposeViewTest, AForwardShowsTheFilesAsChipsAndSendsOnlyThoseLeft)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_SMTP(smtp);
+    const test::TestUser user = test::addUser(dovecot.configPath, dovecot.mailRoot, dovecot.imapPort);
+    const IMAPAccount sender = test::serverAccount(dovecot, smtp, user);
+    IMAPSyncService::Settings settings;
+    settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
+    test::MailStoreHarness served(MailStoreTimings {}, std::move(settings));
+    served.service().addOrUpdateAccount(sender, user.password);
+    served.store().setAccounts({ sender });
+    const test::MailWithFiles mail;
+    test::Maildir(dovecot.mailRoot, user.name).addSeen(mail.raw());
+    (void)served.service().syncFolder(sender, QStringLiteral("INBOX"), 50);
+    const QList<EmailMessage> listed
+        = served.database().loadMessages(sender.id, QStringLiteral("INBOX"), MessageFilter::all, {}, 10);
+    ASSERT_EQ(listed.size(), 1);
+    served.store().openForward(listed.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served.store().composerContext().has_value(); }, 30'000));
+
+    ComposeView view(served.store(), *served.store().composerContext());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(find<QToolButton>(view, "Remove figures.pdf"));
+    ASSERT_TRUE(find<QToolButton>(view, "Remove photo.png"));
+    for (QToolButton* remove : view.findChildren<QToolButton*>())
+        EXPECT_NE(remove->accessibleName(), QStringLiteral("Remove chart.png")) << "inline, not a chip";
+    test::saveScreenshot(view, QStringLiteral("compose-forward-chips"));
+
+    QTest::mouseClick(find<QToolButton>(view, "Remove photo.png"), Qt::LeftButton);
+    QApplication::processEvents();
+    test::saveScreenshot(view, QStringLiteral("compose-forward-chip-removed"));
+    QTest::keyClicks(field(view, "To"), "bea@example.com");
+    QSignalSpy accepted(&view, &QDialog::accepted);
+    QTest::mouseClick(button(view, "Send"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.count() == 1; }, 30'000));
+
+    const std::optional<QByteArray> raw = test::receivedMessage(smtp, QStringLiteral("Fwd: ") + mail.subject);
+    ASSERT_TRUE(raw);
+    QStringList received;
+    for (const test::ReadPart& part : test::readWithPython(*raw).parts)
+        received.append(part.filename + u' ' + part.disposition);
+    EXPECT_EQ(received, (QStringList { "chart.png inline", "figures.pdf attachment" }));
 }
 
 TEST_F(ComposeViewTest, SignatureMenuCardAndFooter)

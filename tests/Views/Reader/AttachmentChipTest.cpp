@@ -5,12 +5,16 @@
 #include "support/QtPrinting.h"
 #include "support/gui/Screenshots.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,37 @@ int modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 07777)
                                                                    : -1;
 }
+
+// Answers the save dialog with the test's place, and lets the desktop's own warning box show: the box
+// is pictured, its text kept, and closed with Return as a user would.
+class WarningBoxes final : public DialogService {
+public:
+    bool confirmPrint(QPrinter&, QWidget*) override { return false; }
+    std::optional<QString> chooseSaveFile(QWidget*, const QString&, const QString&) override
+    {
+        return saveTo;
+    }
+    void showMessage(QWidget* parent, const QString& title, const QString& text) override
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [this, poll] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            shown.append(box->windowTitle() + QStringLiteral(": ") + box->text());
+            test::saveScreenshot(*box, screenshot);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll->start(50);
+        DialogService::showMessage(parent, title, text);
+    }
+
+    std::optional<QString> saveTo;
+    QString screenshot;
+    QStringList shown;
+};
 
 TEST(AttachmentChipTest, IconsAndSizes)
 {
@@ -194,6 +229,59 @@ TEST(AttachmentChipTest, ProgramsAreNeverOpenedAndSaveAsOffersTheSafeName)
         attachment(QStringLiteral("invoice.pdf"), QStringLiteral("application/pdf"), QByteArray(48'213, 'x')),
         services, &bar));
     test::saveScreenshot(bar, QStringLiteral("attachment-chips"));
+}
+
+// Save As into a folder that does not exist yet (a Downloads folder the desktop names but never made)
+// makes it and writes the file. Where nothing can be written, or a folder stands where the file would,
+// the warning names the file, its folder and the reason, and no file is claimed.
+TEST(AttachmentChipTest, SaveAsMakesAMissingFolderAndSaysWhyAWriteFailed)
+{
+    QTemporaryDir root;
+    AttachmentFiles files(root.path());
+    auto dialogs = std::make_shared<WarningBoxes>();
+    const AttachmentServices services { std::make_shared<test::RecordingUrlOpener>(), dialogs, &files };
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* chip = new AttachmentChip(attachment(QStringLiteral("report.pdf"),
+                                        QStringLiteral("application/pdf"), QByteArray("%PDF-1.4\0\r\n", 11)),
+        services, &window);
+    row->addWidget(chip);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("taken.pdf")));
+
+    struct Row {
+        const char* name;
+        QString target;
+        QString shown;  // the start of the warning; empty: none, the file is written
+    };
+    const Row rows[] = {
+        { "a missing folder", root.filePath(QStringLiteral("Downloads/Q1/report.pdf")), {} },
+        // The tests may run as root, whom permissions do not stop: nothing is made below /proc.
+        { "a place nothing can be written", QStringLiteral("/proc/fennowick-downloads/report.pdf"),
+            QStringLiteral(
+                "Attachment Not Saved: Could not save “report.pdf” in /proc/fennowick-downloads: ") },
+        { "a folder where the file goes", root.filePath(QStringLiteral("taken.pdf")),
+            QStringLiteral("Attachment Not Saved: Could not save “taken.pdf” in ") + root.path() + u':' },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialogs->saveTo = row.target;
+        dialogs->screenshot
+            = QStringLiteral("attachment-save-failed-") + QString::fromLatin1(row.name).replace(u' ', u'-');
+        dialogs->shown.clear();
+        chip->saveAs();
+        if (row.shown.isEmpty()) {
+            EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->shown.join('|').toStdString();
+            QFile saved(row.target);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4\0\r\n", 11));
+            continue;
+        }
+        ASSERT_EQ(dialogs->shown.size(), 1);
+        EXPECT_TRUE(dialogs->shown.first().startsWith(row.shown)) << dialogs->shown.first().toStdString();
+        EXPECT_FALSE(QFileInfo(row.target).isFile());
+    }
 }
 
 }  // namespace

@@ -181,8 +181,9 @@ TEST_F(ReadingSettingsTabTest, DiagnosticsExportWritesTheReportOrSaysWhyNot)
     settings.fileDialogs->answer = QStringLiteral("/proc/report.txt");
     exportButton->click();
     const QStringList shown = visibleLabelTexts(tab);
-    const auto error = std::find_if(shown.begin(), shown.end(),
-        [](const QString& text) { return text.startsWith(QStringLiteral("Could not save report.txt: ")); });
+    const auto error = std::find_if(shown.begin(), shown.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Could not save “report.txt” in /proc: "));
+    });
     EXPECT_NE(error, shown.end()) << shown.join('|').toStdString();
     test::saveScreenshot(*settings.window, QStringLiteral("settings-reading-export-failed"));
 }

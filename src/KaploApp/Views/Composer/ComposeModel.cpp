@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -42,6 +43,39 @@ QString formattedWithoutControlCharacters(const EmailAddress& address)
 bool hasReplyPrefix(const QString& subject, const QString& prefix)
 {
     return subject.toLower().startsWith(prefix);
+}
+
+// What lies between the body tags of an HTML page, or all of it when it has none.
+QString bodyOfPage(const QString& html)
+{
+    static const QRegularExpression bodyStart(
+        QStringLiteral("<body[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = bodyStart.match(html);
+    if (!start.hasMatch())
+        return html;
+    const qsizetype end = html.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
+    return html.mid(start.capturedEnd(), end < start.capturedEnd() ? -1 : end - start.capturedEnd());
+}
+
+QString plainTextAsHTML(const QString& text)
+{
+    return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>\n"));
+}
+
+// The data URL by which a parsed message's HTML shows the inline image.
+QString dataURL(const OutgoingAttachment& image)
+{
+    return QStringLiteral("data:") + image.mimeType + QStringLiteral(";base64,")
+        + QString::fromLatin1(image.data.toBase64());
+}
+
+OutgoingAttachment outgoing(const EmailAttachment& attachment)
+{
+    return OutgoingAttachment { .id = attachment.id,
+        .filename = attachment.filename,
+        .mimeType = attachment.mimeType,
+        .data = attachment.data.value_or(QByteArray()),
+        .contentID = std::nullopt };
 }
 
 QList<QString> replyReferences(const std::optional<EmailMessage>& original)
@@ -270,6 +304,7 @@ void ComposeModel::populateInitialFields()
                     ? message.subject
                     : QStringLiteral("Fwd: ") + message.subject);
             setBodyText(QStringLiteral("\n\n") + forwardedOriginal(message));
+            takeForwardedAttachments(message);
         } else {
             setToText(recipientText(message.from));
             setSubject(hasReplyPrefix(message.subject, QStringLiteral("re:"))
@@ -330,6 +365,45 @@ void ComposeModel::fillFields(const ComposeDraft& draft)
     setBodyText(draft.bodyText);
     if (draft.signatureID)
         chooseSignature(draft.signatureID);
+    QList<OutgoingAttachment> files;
+    QList<OutgoingAttachment> images;
+    for (const OutgoingAttachment& attachment : draft.attachments)
+        (attachment.contentID ? images : files).append(attachment);
+    setAttachments(std::move(files), std::move(images));
+}
+
+void ComposeModel::takeForwardedAttachments(const EmailMessage& message)
+{
+    std::optional<QString> html = message.htmlBody;
+    QList<OutgoingAttachment> files;
+    QList<OutgoingAttachment> images;
+    for (const EmailAttachment& attachment : message.attachments) {
+        OutgoingAttachment file = outgoing(attachment);
+        const bool image = attachment.mimeType.startsWith(QStringLiteral("image/")) && attachment.contentID
+            && !attachment.contentID->isEmpty();
+        // The parse put a data URL where the HTML named the image: naming it by its Content-ID again
+        // lets it travel once, beside the HTML. An image the HTML does not show is an ordinary file.
+        if (html && image && html->contains(dataURL(file))) {
+            html->replace(dataURL(file), QStringLiteral("cid:") + *attachment.contentID);
+            file.contentID = attachment.contentID;
+            images.append(std::move(file));
+        } else {
+            files.append(std::move(file));
+        }
+    }
+    forwardedHTML_ = html ? std::optional(bodyOfPage(*html)) : std::nullopt;
+    setAttachments(std::move(files), std::move(images));
+}
+
+void ComposeModel::setAttachments(
+    QList<OutgoingAttachment> attachments, QList<OutgoingAttachment> inlineImages)
+{
+    if (attachments_ == attachments && inlineImages_ == inlineImages)
+        return;
+    attachments_ = std::move(attachments);
+    inlineImages_ = std::move(inlineImages);
+    emit attachmentsChanged();
+    scheduleDraftAutosave();
 }
 
 QString ComposeModel::originalBodyText(const EmailMessage& message)
@@ -369,11 +443,27 @@ QString ComposeModel::forwardedOriginal(const EmailMessage& message) const
         .join(u'\n');
 }
 
+std::optional<QString> ComposeModel::forwardHTML() const
+{
+    const std::optional<EmailMessage> original = originalMessage();
+    if (!forwardedHTML_ || !original || (formattedBody_ && formattedBody_->htmlFragmentIfFormatted()))
+        return std::nullopt;
+    const QString forwarded = forwardedOriginal(*original);
+    if (!bodyText_.endsWith(forwarded))
+        return std::nullopt;
+    const QString note = bodyText_.chopped(forwarded.size());
+    // The block's four header lines; the original's text after them is what its HTML shows.
+    const QString header = forwarded.section(u'\n', 0, 3);
+    return plainTextAsHTML(note) + QStringLiteral("<div>") + plainTextAsHTML(header)
+        + QStringLiteral("<br>\n<br>\n</div>\n") + *forwardedHTML_;
+}
+
 // --- Drafts --------------------------------------------------------------------------------------
 
 bool ComposeModel::isBlank() const
 {
-    return isBlankText(toText_) && isBlankText(subject_) && isBlankText(bodyText_);
+    return isBlankText(toText_) && isBlankText(subject_) && isBlankText(bodyText_) && attachments_.isEmpty()
+        && inlineImages_.isEmpty();
 }
 
 ComposeDraft ComposeModel::currentDraft() const
@@ -387,6 +477,7 @@ ComposeDraft ComposeModel::currentDraft() const
     draft.subject = subject_;
     draft.bodyText = bodyText_;
     draft.signatureID = selectedSignatureID_;
+    draft.attachments = attachments_ + inlineImages_;
     return draft;
 }
 
@@ -436,6 +527,7 @@ void ComposeModel::discardDraft()
     setBccText(QString());
     setSubject(QString());
     setBodyText(QString());
+    setAttachments({}, {});
     emit dismissRequested();
 }
 
@@ -468,13 +560,16 @@ QStringList ComposeModel::attachFiles(const QStringList& paths)
         attachments_.append(std::move(attachment));
     }
     emit attachmentsChanged();
+    scheduleDraftAutosave();
     return skipped;
 }
 
 void ComposeModel::removeAttachment(const QString& id)
 {
-    if (attachments_.removeIf([&](const OutgoingAttachment& attachment) { return attachment.id == id; }) > 0)
-        emit attachmentsChanged();
+    if (attachments_.removeIf([&](const OutgoingAttachment& attachment) { return attachment.id == id; }) == 0)
+        return;
+    emit attachmentsChanged();
+    scheduleDraftAutosave();
 }
 
 // --- Sending -------------------------------------------------------------------------------------
@@ -493,9 +588,12 @@ void ComposeModel::sendNow()
     autosaveTimer_.stop();
     setIsSending(true);
     setErrorMessage(std::nullopt);
-    runSend(this, store_, context_.id(), *account, to, cc, bcc, subject_.trimmed(), bodyText_,
-        formattedBody_ ? formattedBody_->htmlFragmentIfFormatted() : std::nullopt, replyReferences(original),
-        attachments_, selectedSignature(), original, markWaitingOnAfterSend_);
+    std::optional<QString> html = formattedBody_ ? formattedBody_->htmlFragmentIfFormatted() : std::nullopt;
+    if (!html)
+        html = forwardHTML();
+    runSend(this, store_, context_.id(), *account, to, cc, bcc, subject_.trimmed(), bodyText_, html,
+        replyReferences(original), attachments_ + inlineImages_, selectedSignature(), original,
+        markWaitingOnAfterSend_);
 }
 
 QCoro::Task<> ComposeModel::runSend(QPointer<ComposeModel> self, QPointer<MailStore> store, QString draftID,

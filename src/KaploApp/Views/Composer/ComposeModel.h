@@ -75,7 +75,11 @@ public:
     void setSubject(const QString& subject);
     [[nodiscard]] const QString& bodyText() const { return bodyText_; }
     void setBodyText(const QString& text);
+    // The attached files, each shown as a chip the user can remove.
     [[nodiscard]] const QList<OutgoingAttachment>& attachments() const { return attachments_; }
+    // The images the forwarded HTML shows inline, each with its Content-ID; they go with the message
+    // beside its HTML and are kept with the draft.
+    [[nodiscard]] const QList<OutgoingAttachment>& inlineImages() const { return inlineImages_; }
     [[nodiscard]] std::optional<QString> selectedSignatureID() const { return selectedSignatureID_; }
     [[nodiscard]] bool didManuallyChooseSignature() const { return didManuallyChooseSignature_; }
     // The signature menu's choice (none: "No Signature"); the account no longer re-resolves it.
@@ -115,6 +119,11 @@ public:
     // The block that starts a reply and the one that starts a forward.
     [[nodiscard]] QString quotedOriginal(const EmailMessage& message) const;
     [[nodiscard]] QString forwardedOriginal(const EmailMessage& message) const;
+    // The HTML body of a forward of an HTML message: the note typed above the forwarded block, the
+    // block's header and the original's HTML, which shows its inline images by "cid:". None unless
+    // the forwarded block still stands unchanged at the end of the plain body and the body carries no
+    // formatting: then the body goes as typed, and the images as ordinary attachments.
+    [[nodiscard]] std::optional<QString> forwardHTML() const;
     // A recipient list as the address fields show it, names without control characters.
     [[nodiscard]] static QString recipientText(const QList<EmailAddress>& addresses);
 
@@ -137,6 +146,9 @@ private:
     void applyDraft(const ComposeDraft& draft);
     // The draft's account, recipients, subject, body and signature, without marking it restored.
     void fillFields(const ComposeDraft& draft);
+    // The original's files as chips and the images its HTML shows inline apart, for a forward.
+    void takeForwardedAttachments(const EmailMessage& message);
+    void setAttachments(QList<OutgoingAttachment> attachments, QList<OutgoingAttachment> inlineImages);
     void setIsSending(bool sending);
     void setErrorMessage(const std::optional<QString>& message);
     void setDraftFlags(bool restored, bool autosaved);
@@ -168,6 +180,10 @@ private:
     QString subject_ {};
     QString bodyText_ {};
     QList<OutgoingAttachment> attachments_ {};
+    QList<OutgoingAttachment> inlineImages_ {};
+    // The forwarded original's HTML, its inline images named by "cid:" again; none unless forwarding
+    // an HTML message.
+    std::optional<QString> forwardedHTML_ {};
     std::optional<QString> selectedSignatureID_ {};
     bool didManuallyChooseSignature_ = false;
     bool markWaitingOnAfterSend_ = false;

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -152,7 +151,13 @@ void AttachmentChip::openInDefaultApp()
         return;
     }
     const std::optional<QString> copy = services_.files->writeCopy(attachment_);
-    if (copy && !services_.opener->openUrl(QUrl::fromLocalFile(*copy))) {
+    if (!copy) {
+        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
+            QStringLiteral("Could not open “%1”: no copy of it could be written in %2.")
+                .arg(sanitizedAttachmentName(attachment_.filename), services_.files->path()));
+        return;
+    }
+    if (!services_.opener->openUrl(QUrl::fromLocalFile(*copy))) {
         services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
             QStringLiteral("No program on this computer opens “%1”. Save it and open it with a program of "
                            "your choice.")
@@ -170,9 +175,8 @@ void AttachmentChip::saveAs()
         window(), QDir(downloads).filePath(sanitizedAttachmentName(attachment_.filename)), QString());
     if (!path)
         return;
-    QSaveFile file(*path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*attachment_.data) == attachment_.data->size())
-        file.commit();
+    if (const std::optional<QString> failure = writeUserFile(*path, *attachment_.data))
+        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Saved"), *failure);
 }
 
 void AttachmentChip::paintEvent(QPaintEvent*)

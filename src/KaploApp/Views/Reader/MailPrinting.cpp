@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QWebEngineView>
 
 namespace kaplo {
@@ -26,9 +25,8 @@ void savePDF(const QByteArray& pdf, QWidget* parent, const QString& suggestedNam
         = dialogs.chooseSaveFile(parent, suggestedName, pdfNameFilter.toString());
     if (!path)
         return;
-    QSaveFile file(*path);
-    if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size())
-        file.commit();
+    if (const std::optional<QString> failure = writeUserFile(*path, pdf))
+        dialogs.showMessage(parent, QStringLiteral("PDF Not Saved"), *failure);
 }
 
 QString escapedForPage(QString text)

@@ -3,9 +3,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
 
 namespace kaplo {
 
@@ -37,6 +42,23 @@ std::optional<QString> SystemDialogService::chooseSaveFile(
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> writeUserFile(const QString& path, const QByteArray& data)
+{
+    const QFileInfo file(path);
+    const auto failure = [&](const QString& reason) {
+        return QStringLiteral("Could not save “%1” in %2: %3.")
+            .arg(file.fileName(), file.absolutePath(), reason);
+    };
+    std::error_code folderError;
+    std::filesystem::create_directories(QFile::encodeName(file.absolutePath()).toStdString(), folderError);
+    if (folderError)
+        return failure(QString::fromStdString(folderError.message()));
+    QSaveFile save(path);
+    if (!save.open(QIODevice::WriteOnly) || save.write(data) != data.size() || !save.commit())
+        return failure(save.errorString());
+    return std::nullopt;
 }
 
 void DialogService::showMessage(QWidget* parent, const QString& title, const QString& text)

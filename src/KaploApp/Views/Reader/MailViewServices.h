@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -44,6 +45,11 @@ public:
     // answers otherwise.
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text);
 };
+
+// Writes a file the user asked for (saved, exported) whole or not at all, making its folder first when
+// it is missing (the desktop may name a Downloads folder it never made). None when written; otherwise
+// the text to show, naming the file, its folder and the reason.
+[[nodiscard]] std::optional<QString> writeUserFile(const QString& path, const QByteArray& data);
 
 // The desktop's print and file dialogs.
 class SystemDialogService final : public DialogService {

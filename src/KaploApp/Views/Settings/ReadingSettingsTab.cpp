@@ -4,18 +4,17 @@
 #include "State/UpdateChecker.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
+#include "Views/Reader/MailViewServices.h"
 #include "Views/Settings/SettingsControls.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -305,16 +304,9 @@ void ReadingSettingsTab::exportDiagnostics()
         QStringLiteral("Export Diagnostics"), diagnosticsFileName, QStringLiteral("Plain text (*.txt)"));
     if (!path)
         return;
-    QSaveFile file(*path);
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.write(report.toUtf8()) == report.toUtf8().size() && file.commit();
-    if (written) {
-        m_exportError->hide();
-        return;
-    }
-    m_exportError->setText(
-        QStringLiteral("Could not save %1: %2").arg(QFileInfo(*path).fileName(), file.errorString()));
-    m_exportError->show();
+    const std::optional<QString> failure = writeUserFile(*path, report.toUtf8());
+    m_exportError->setText(failure.value_or(QString()));
+    m_exportError->setVisible(failure.has_value());
 }
 
 }  // namespace kaplo

@@ -119,6 +119,15 @@ TEST_F(HTMLMailWebViewPrintingTest, PDFExportOffersTheNameAndWritesOnlyWhenConfi
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(saved); }, 60000));
     EXPECT_EQ(dialogs->offeredNames.constLast(), QStringLiteral("Invoice.pdf"));
     EXPECT_TRUE(isPDFFile(saved));
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    // A place nothing can be written (not even by root): the user is told which file failed and why.
+    dialogs->saveTo = QStringLiteral("/proc/fennowick-pdf/Invoice.pdf");
+    view.apply({ QStringLiteral("<p>Invoice</p>"), false, 0, 3, QStringLiteral("Invoice.pdf"), {} });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->messages.isEmpty(); }, 60000));
+    EXPECT_TRUE(dialogs->messages.constFirst().startsWith(
+        QStringLiteral("PDF Not Saved: Could not save “Invoice.pdf” in /proc/fennowick-pdf: ")))
+        << dialogs->messages.constFirst().toStdString();
 }
 
 TEST_F(HTMLMailWebViewPrintingTest, PlainTextMessagesExportFromAHiddenPage)
