@@ -302,6 +302,9 @@ TEST_F(MainWindowTextsTest, TheMainStatesShowWholeTextsAtTheDefaultAndTheMinimum
         check(QStringLiteral("bulk-bar"));
         store.setSelectedMessageIDs({});
 
+        go(SidebarDestination::filingCabinet());
+        check(QStringLiteral("cabinet"));
+
         go(SidebarDestination::tray(QStringLiteral("invoice")));
         check(QStringLiteral("tray"));
         store.selectMessage(store.messages().value(0).id());
