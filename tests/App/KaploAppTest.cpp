@@ -226,7 +226,8 @@ TEST(KaploAppTest, ASeededDeskStartsOnItsOverview)
     app.showWindow();
     ASSERT_TRUE(firstFrame.wait(10000));
     EXPECT_EQ(app.store()->dashboard().receptionCount, 12);
-    EXPECT_EQ(app.window().windowTitle(), app.store()->currentDestinationTitle());
+    EXPECT_EQ(app.window().windowTitle(),
+        app.store()->currentDestinationTitle() + QStringLiteral(" \u2014 Fennowick"));
     test::saveScreenshot(app.window(), QStringLiteral("seeded-desk"));
 }
 

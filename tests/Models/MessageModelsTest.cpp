@@ -36,6 +36,10 @@ TEST(MessageModelsTest, FormattedAndInitials)
         { "sharp-s-upper-cases-to-two", QStringLiteral("ßtraße"), "s@x.org", "ßtraße <s@x.org>", "SST" },
         { "combining-mark-is-one-character", QStringLiteral("e\u0301mile zola"), "e@x.org",
             "e\u0301mile zola <e@x.org>", "E\u0301Z" },
+        { "japanese-family-then-given-name", QStringLiteral("田中 由紀"), "t@x.jp", "田中 由紀 <t@x.jp>",
+            "田中" },
+        { "chinese-name-in-one-word", QStringLiteral("王小明"), "w@x.cn", "王小明 <w@x.cn>", "王小" },
+        { "korean-family-then-given-name", QStringLiteral("김 민준"), "k@x.kr", "김 민준 <k@x.kr>", "김" },
         { "surrogate-pair-letter", QStringLiteral("\U0001D400\U0001D401"), "m@x.org",
             "\U0001D400\U0001D401 <m@x.org>", "\U0001D400\U0001D401" },
     };

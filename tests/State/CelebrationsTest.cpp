@@ -120,7 +120,7 @@ TEST(CelebrationsTest, PreviewPlaysWhateverTheSwitch)
 TEST(CelebrationsTest, AStoreDestroyedWithItsTimerRunningCallsNothingBack)
 {
     MailStoreHarness harness(shortTimings());
-    harness.store().triggerCelebration(Kind::deskClear, QStringLiteral("Fennowick Achieved!"), QString());
+    harness.store().triggerCelebration(Kind::deskClear, QStringLiteral("All Done!"), QString());
     const test::DesktopRecord before = harness.desktop();
 
     harness.destroyStore();

@@ -434,7 +434,7 @@ TEST_F(SeededDesks, CelebratesClearedCountsOnlyAfterTheFirstView)
     };
     const Row rows[] = {
         { "before the first view nothing celebrates", false, 3, 2, emptyDesk, std::nullopt },
-        { "the desk and Reception cleared: only the desk", true, 1, 2, emptyDesk, "Fennowick Achieved!" },
+        { "the desk and Reception cleared: only the desk", true, 1, 2, emptyDesk, "All Done!" },
         { "nothing needs action but Reception stays", true, 1, 2, otherDesk, std::nullopt },
         { "Reception cleared", true, 3, 0, emptyDesk, "Reception Cleared" },
         { "counts that stay clear", true, 0, 0, emptyDesk, std::nullopt },

@@ -557,8 +557,8 @@ TEST(Triage, BulkActionsWriteEveryRowAndShowTheirNotice)
         std::function<void(SeededTriage&)> check;
     };
     const Row rows[] = {
-        { "one row moved reads items all the same", [](MailStore& s) { return s.bulkMoveToTray("invoice"); },
-            { deskShared }, "Moved 1 items to Invoice Tray",
+        { "one row moved reads in the singular", [](MailStore& s) { return s.bulkMoveToTray("invoice"); },
+            { deskShared }, "Moved 1 item to Invoice Tray",
             [](SeededTriage& f) {
                 const CorrespondenceWorkflow w = f.stored(deskShared);
                 EXPECT_EQ(w.status, WorkflowStatus::actionRequired) << "a bulk move always needs action";

@@ -122,7 +122,7 @@ void MailStore::celebrateClearedCounts(qint64 receptionBefore, qint64 needsActio
     if (!hasBootstrappedSnapshot_)
         return;
     if (needsActionBefore >= 1 && dashboard_.totalNeedsAction == 0 && dashboard_.receptionCount == 0) {
-        triggerCelebration(CelebrationKind::deskClear, QStringLiteral("Fennowick Achieved!"),
+        triggerCelebration(CelebrationKind::deskClear, QStringLiteral("All Done!"),
             QStringLiteral("Every tray on ") + activeDesk().name + QStringLiteral(" is clear."));
     } else if (receptionBefore >= 1 && dashboard_.receptionCount == 0) {
         triggerCelebration(CelebrationKind::receptionClear, QStringLiteral("Reception Cleared"),

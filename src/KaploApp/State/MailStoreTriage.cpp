@@ -3,6 +3,8 @@
 
 #include "State/MailStore.h"
 
+#include "State/CountText.h"
+
 #include "IMAP/IMAPSyncService.h"
 #include "Models/CorrespondenceAnalyzer.h"
 #include "Storage/MailDatabase.h"
@@ -512,9 +514,9 @@ QCoro::Task<> MailStore::bulkMoveToTray(QString trayID)
     });
     const std::optional<DeskTray> target = tray(trayID);
     QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows,
-        QStringLiteral("Moved %1 items to %2")
-            .arg(rows.size())
-            .arg(target ? target->name : QStringLiteral("Tray")));
+        QStringLiteral("Moved %1 to %2")
+            .arg(countText(rows.size(), QStringLiteral("item"), QStringLiteral("items")),
+                target ? target->name : QStringLiteral("Tray")));
     co_await applied;
 }
 
@@ -542,7 +544,8 @@ QCoro::Task<> MailStore::bulkAssignMember(std::optional<DeskMember> member)
     const QList<WorkflowUpdate> updates = changedRecords(
         rows, now_(), [&](const EmailMessage& row) { return withAssignee(row.workflow, member); });
     const QString notice = member ? QStringLiteral("Assigned %1 to %2").arg(rows.size()).arg(member->name)
-                                  : QStringLiteral("Cleared assignee on %1 items").arg(rows.size());
+                                  : QStringLiteral("Cleared assignee on ")
+            + countText(rows.size(), QStringLiteral("item"), QStringLiteral("items"));
     QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows, notice);
     co_await applied;
 }
@@ -559,8 +562,9 @@ QCoro::Task<> MailStore::bulkFileToCabinet()
         workflow.reminderDate = std::nullopt;
         return workflow;
     });
-    QCoro::Task<> applied = applyBulkWorkflowUpdates(
-        updates, rows, QStringLiteral("Filed %1 items to Cabinet").arg(rows.size()));
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows,
+        QStringLiteral("Filed %1 to Cabinet")
+            .arg(countText(rows.size(), QStringLiteral("item"), QStringLiteral("items"))));
     co_await applied;
 }
 

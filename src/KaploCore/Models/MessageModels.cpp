@@ -21,13 +21,32 @@ QStringList graphemeClusters(const QString& text)
     return clusters;
 }
 
-bool isLetterOrNumber(const QString& cluster)
+char32_t firstCodePoint(const QString& cluster)
 {
-    const char32_t first
-        = cluster.size() > 1 && cluster.at(0).isHighSurrogate() && cluster.at(1).isLowSurrogate()
+    return cluster.size() > 1 && cluster.at(0).isHighSurrogate() && cluster.at(1).isLowSurrogate()
         ? QChar::surrogateToUcs4(cluster.at(0), cluster.at(1))
         : cluster.at(0).unicode();
-    return QChar::isLetterOrNumber(first);
+}
+
+bool isLetterOrNumber(const QString& cluster)
+{
+    return QChar::isLetterOrNumber(firstCodePoint(cluster));
+}
+
+// Chinese, Japanese and Korean names are written family name first without initials: one character
+// from each of two words ("田中 由紀" giving "田由") names nobody, so such a name keeps its first word.
+bool isCJK(const QString& cluster)
+{
+    switch (QChar::script(firstCodePoint(cluster))) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Maximal runs of letters and numbers, each as its user-perceived characters.
@@ -74,7 +93,9 @@ QString EmailAddress::initials() const
 {
     const QList<QStringList> found = words(displayName());
     QString result;
-    if (found.size() >= 2) {
+    if (!found.isEmpty() && isCJK(found.first().first())) {
+        result = found.first().mid(0, 2).join(QString());
+    } else if (found.size() >= 2) {
         result = found.at(0).first() + found.at(1).first();
     } else if (found.size() == 1) {
         result = found.first().mid(0, 2).join(QString());

@@ -30,7 +30,8 @@ struct EmailAddress {
     // "Name <address>", or the bare address when the name is absent, empty or the address itself
     // (letter case aside).
     [[nodiscard]] QString formatted() const;
-    // Up to two upper-case characters for the sender avatar.
+    // Up to two upper-case characters for the sender avatar: the first letters of the first two words,
+    // or the start of the first word of a Chinese, Japanese or Korean name.
     [[nodiscard]] QString initials() const;
 
     bool operator==(const EmailAddress&) const = default;

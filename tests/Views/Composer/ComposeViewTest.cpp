@@ -161,6 +161,8 @@ TEST_F(ComposeViewTest, TitleFromRowAndCcBccFollowTheContextAndAccounts)
     const auto replyAll = open(Context::replyAll(original()));
     EXPECT_TRUE(field(*replyAll, "Cc")->isVisible());
     EXPECT_EQ(field(*replyAll, "Cc")->text(), "Cara <cara@example.com>");
+    // Filled in for the user, the list shows from its start, not its tail.
+    EXPECT_EQ(field(*replyAll, "Cc")->cursorPosition(), 0);
     EXPECT_TRUE(replyAll->findChild<QCheckBox*>()->isVisible());
     test::saveScreenshot(*replyAll, QStringLiteral("compose-reply-all"));
 }

@@ -11,6 +11,7 @@
 #include "support/gui/WindowActivation.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,6 +127,38 @@ TEST_F(EndDaySheetTest, DeferAndFileRemoveTheirRowsAndTheLastOneShowsTheEmptySta
     test::saveScreenshot(*sheet, QStringLiteral("end-day-empty"));
 }
 
+// With no desk item needing action, the review calls the day done only when Reception is empty too.
+TEST_F(EndDaySheetTest, TheVerdictCountsMailWaitingInReception)
+{
+    seed({ item(1, Environment::desk, WorkflowStatus::waitingOn) });
+    struct Row {
+        const char* name;
+        qint64 reception;
+        const char* subtitle;
+        const char* verdict;
+    };
+    const Row rows[] = {
+        { "Reception empty", 0, "Zero outstanding actions on your desk.", "All Done" },
+        { "one message unrouted", 1, "1 message in Reception still needs routing.",
+            "Desk Clear, Reception Waiting" },
+        { "many unrouted", 151, "151 messages in Reception still need routing.",
+            "Desk Clear, Reception Waiting" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DeskDashboardSnapshot dashboard;
+        dashboard.receptionCount = row.reception;
+        store.setDashboard(dashboard);
+        std::unique_ptr<EndDaySheet> sheet = open();
+        EXPECT_EQ(sheet->page(), EndDaySheet::Page::empty);
+        EXPECT_EQ(sheet->subtitle(), QString::fromUtf8(row.subtitle));
+        EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("endDayVerdict"))->text(),
+            QString::fromUtf8(row.verdict));
+        EXPECT_EQ(sheet->goToReceptionButton().isVisible(), row.reception > 0);
+        test::saveScreenshot(*sheet, QStringLiteral("end-day-verdict-%1").arg(row.reception));
+    }
+}
+
 // A long review keeps its place: after "Tomorrow 9am" or "File" on a row in the middle, the list stays
 // where it was and the keys move on to the row that took its place.
 TEST_F(EndDaySheetTest, TheListKeepsItsPlaceWhenARowIsHandled)
@@ -142,8 +175,10 @@ TEST_F(EndDaySheetTest, TheListKeepsItsPlaceWhenARowIsHandled)
     ASSERT_GT(bar.maximum(), 0);
     bar.setValue(bar.maximum() / 2);
     QSignalSpy handled(sheet.get(), &EndDaySheet::itemHandled);
-    for (const char* action : { "Tomorrow 9am", "File" }) {
-        SCOPED_TRACE(action);
+    const QString tomorrow
+        = QStringLiteral("Tomorrow ") + SmartDateFormatter::shared().timeOfDay(QTime(9, 0));
+    for (const QString& action : { tomorrow, QStringLiteral("File") }) {
+        SCOPED_TRACE(action.toStdString());
         const int before = bar.value();
         // The first row whose buttons show in the middle of the view.
         QWidget* row = scroller->widget()->childAt(
@@ -154,7 +189,7 @@ TEST_F(EndDaySheetTest, TheListKeepsItsPlaceWhenARowIsHandled)
         const QString handledID = row->objectName().mid(QStringLiteral("endDayRow:").size());
         QPushButton* button = nullptr;
         for (QPushButton* candidate : row->findChildren<QPushButton*>())
-            if (candidate->text() == QString::fromLatin1(action))
+            if (candidate->text() == action)
                 button = candidate;
         ASSERT_NE(button, nullptr);
         const qsizetype handledBefore = handled.size();
@@ -165,7 +200,7 @@ TEST_F(EndDaySheetTest, TheListKeepsItsPlaceWhenARowIsHandled)
         EXPECT_EQ(bar.value(), before);
         auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused->text(), QString::fromLatin1(action));
+        EXPECT_EQ(focused->text(), action);
         EXPECT_TRUE(scroller->viewport()->rect().contains(
             focused->mapTo(scroller->viewport(), focused->rect().center())));
     }

@@ -492,7 +492,7 @@ TEST_F(MessageListViewTest, HeaderSubtitleAndIconByDestination)
         { "needs action across the desk",
             SidebarDestination::deskGlobalStatus(WorkflowStatus::actionRequired),
             "2 needs action across all trays", "symbol" },
-        { "the cabinet", SidebarDestination::filingCabinet(), "1 archived items", "symbol" },
+        { "the cabinet", SidebarDestination::filingCabinet(), "1 archived item", "symbol" },
     };
     for (const HeaderCase& row : cases) {
         SCOPED_TRACE(row.name);

@@ -3,11 +3,13 @@
 #include "State/MailStore.h"
 #include "Views/Desk/DashboardCards.h"
 #include "Views/Desk/FilterCapsules.h"
+#include "Views/Look/DesktopColorScheme.h"
 #include "Views/Look/MotionPreference.h"
 #include "Views/Look/Theme.h"
 #include "support/MailStoreHarness.h"
 #include "support/gui/Screenshots.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QPushButton>
 #include <QSet>
@@ -45,7 +47,7 @@ TEST(DashboardCardsTest, TrayCardTexts)
     EXPECT_EQ(TrayDashboardCard::itemCountText(1), QStringLiteral("1 item"));
     EXPECT_EQ(TrayDashboardCard::itemCountText(2), QStringLiteral("2 items"));
     EXPECT_EQ(TrayDashboardCard::actionText(0), QStringLiteral("Up to date"));
-    EXPECT_EQ(TrayDashboardCard::actionText(1), QStringLiteral("1 need action"));
+    EXPECT_EQ(TrayDashboardCard::actionText(1), QStringLiteral("1 needs action"));
     EXPECT_EQ(TrayDashboardCard::actionText(12), QStringLiteral("12 need action"));
     EXPECT_EQ(TrayDashboardCard::waitingText(0), QString());
     EXPECT_EQ(TrayDashboardCard::waitingText(2), QStringLiteral("2 waiting"));
@@ -58,7 +60,7 @@ TEST(DashboardCardsTest, HoverScalesAndTintsAndLeavingRestores)
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     EXPECT_EQ(card.accessibleName(), QStringLiteral("Invoices"));
-    EXPECT_EQ(card.accessibleDescription(), QStringLiteral("1 item, 1 need action, 2 waiting"));
+    EXPECT_EQ(card.accessibleDescription(), QStringLiteral("1 item, 1 needs action, 2 waiting"));
     const QColor rest = card.outlineColor();
 
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.mapToGlobal(QPointF(10, 10)));
@@ -128,26 +130,34 @@ protected:
     MyDeskDashboardView view { store };
 };
 
-TEST_F(MyDeskDashboardViewTest, TheAttentionLineAndBadgeFollowTheCounts)
+TEST_F(MyDeskDashboardViewTest, TheAttentionLineAndBadgeFollowTheDeskAndReceptionCounts)
 {
     struct Row {
         const char* name;
         qint64 needsAction;
+        qint64 reception;
         bool syncing;
         MyDeskDashboardView::Badge badge;
         const char* attention;
     };
     const Row rows[] = {
-        { "nothing needs action", 0, false, MyDeskDashboardView::Badge::fennowick,
-            "Fennowick achieved — no outstanding actions require attention." },
-        { "nothing needs action while syncing", 0, true, MyDeskDashboardView::Badge::fennowick,
-            "Fennowick achieved — no outstanding actions require attention." },
-        { "one item", 1, false, MyDeskDashboardView::Badge::none,
+        { "nothing needs action", 0, 0, false, MyDeskDashboardView::Badge::fennowick,
+            "All done — no outstanding actions require attention." },
+        { "nothing needs action while syncing", 0, 0, true, MyDeskDashboardView::Badge::fennowick,
+            "All done — no outstanding actions require attention." },
+        { "one item", 1, 0, false, MyDeskDashboardView::Badge::none,
             "1 item requires your attention across your trays." },
-        { "seven items", 7, false, MyDeskDashboardView::Badge::none,
+        { "seven items", 7, 0, false, MyDeskDashboardView::Badge::none,
             "7 items require your attention across your trays." },
-        { "seven items while syncing", 7, true, MyDeskDashboardView::Badge::syncPulse,
+        { "seven items while syncing", 7, 0, true, MyDeskDashboardView::Badge::syncPulse,
             "7 items require your attention across your trays." },
+        { "a clear desk, one message unrouted", 0, 1, false, MyDeskDashboardView::Badge::none,
+            "No desk item needs action. 1 message in Reception still needs routing." },
+        { "a clear desk, Reception full", 0, 151, false, MyDeskDashboardView::Badge::none,
+            "No desk item needs action. 151 messages in Reception still need routing." },
+        { "work on the desk and in Reception", 2, 3, false, MyDeskDashboardView::Badge::none,
+            "2 items require your attention across your trays. 3 messages in Reception still need "
+            "routing." },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -157,6 +167,7 @@ TEST_F(MyDeskDashboardViewTest, TheAttentionLineAndBadgeFollowTheCounts)
         store.setSyncStates(states);
         DeskDashboardSnapshot snapshot;
         snapshot.totalNeedsAction = row.needsAction;
+        snapshot.receptionCount = row.reception;
         store.setDashboard(snapshot);
         EXPECT_EQ(view.badge(), row.badge);
         EXPECT_EQ(view.attention(), QString::fromUtf8(row.attention));
@@ -261,6 +272,37 @@ TEST_F(MyDeskDashboardViewTest, ADeskWithoutTraysShowsOnlyTheAddTrayTile)
     EXPECT_TRUE(store.showAddTraySheet());
     view.resize(900, 700);
     test::saveScreenshot(view, QStringLiteral("dashboard-empty-desk"));
+}
+
+// In dark as in light, "Add Tray" stands out from the page: its label is drawn in the theme's text
+// colour, not a faint grey.
+TEST(DashboardAddTrayTest, TheAddTrayTileStandsOutInLightAndDark)
+{
+    const QPalette own = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            setApplicationPalette(DesktopColorScheme::darkPalette());
+        test::MailStoreHarness harness;
+        MyDeskDashboardView view(harness.store());
+        harness.store().setDashboard(DeskDashboardSnapshot {});
+        view.resize(900, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* tile = view.findChild<QWidget*>(QStringLiteral("addTrayTile"));
+        ASSERT_NE(tile, nullptr);
+        const QImage image = tile->grab().toImage();
+        const int ground = qGray(image.pixel(image.width() / 2, 4));
+        int strongest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                strongest = std::max(strongest, std::abs(qGray(image.pixel(x, y)) - ground));
+        }
+        EXPECT_GE(strongest, 120);
+        test::saveScreenshot(view,
+            dark ? QStringLiteral("dashboard-add-tray-dark") : QStringLiteral("dashboard-add-tray-light"));
+    }
+    setApplicationPalette(own);
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST(DeskSwitcherTest, SubtitleSaysWhetherTheDeskIsShared)
         { "one private member", privateDesk, { me }, "Private Desk" },
         { "two members on an unshared desk", privateDesk, { me, ann }, "Shared · 2 people" },
         { "a shared desk without members yet", sharedDesk, {}, "Shared · 0 people" },
-        { "a shared desk with one member", sharedDesk, { me }, "Shared · 1 people" },
+        { "a shared desk with one member", sharedDesk, { me }, "Shared · 1 person" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -233,11 +233,19 @@ TEST_F(ReaderBarsTest, DeskBarLabelsFollowTheRecord)
             QStringLiteral("Invoice Tray"), QStringLiteral("Defer"), QStringLiteral("Private"),
             QStringLiteral("Desk Note") },
     };
+    // The width a button takes in the bar: a change of status or note flows nothing anew.
+    const auto laidOutWidth
+        = [](const QWidget& button) { return std::max(button.sizeHint().width(), button.minimumWidth()); };
+    std::optional<std::pair<int, int>> widths;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EmailMessage message = cached(QStringLiteral("Invoice"), Environment::desk);
         row.place(message.workflow);
         DeskPropertiesBar bar(store, message);
+        const std::pair<int, int> shown { laidOutWidth(bar.deferButton()),
+            laidOutWidth(*child<QPushButton>(bar, QStringLiteral("deskNoteButton"))) };
+        EXPECT_EQ(shown, widths.value_or(shown));
+        widths = shown;
         EXPECT_EQ(child<QPushButton>(bar, QStringLiteral("trayMenu"))->text(), row.tray);
         EXPECT_EQ(bar.deferButton().text(), row.defer);
         EXPECT_EQ(child<QPushButton>(bar, QStringLiteral("sharingMenu"))->text(), row.sharing);
@@ -274,6 +282,29 @@ TEST_F(ReaderBarsTest, DeskBarLabelsFollowTheRecord)
             QStringLiteral("Me"), QStringLiteral("Bo") }));
     bar.resize(1100, 48);
     test::saveScreenshot(bar, QStringLiteral("reader-desk-bar"));
+}
+
+// The amount button names the user's currency, not always pounds.
+TEST_F(ReaderBarsTest, TheAmountButtonNamesTheLocalesCurrency)
+{
+    const EmailMessage message = cached(QStringLiteral("Invoice"), Environment::desk);
+    const QLocale previous;
+    const std::pair<QLocale, QString> rows[] = {
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("Ref & \u00A3") },
+        { QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Ref & $") },
+        { QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Ref & \u20AC") },
+        { QLocale::c(), QStringLiteral("Ref & Amount") },
+    };
+    for (const auto& [locale, text] : rows) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        DeskPropertiesBar bar(store, message);
+        EXPECT_EQ(child<QPushButton>(bar, QStringLiteral("detailsButton"))
+                      ->text()
+                      .replace(QStringLiteral("&&"), QStringLiteral("&")),
+            text);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(ReaderBarsTest, CabinetBarNamesWhereTheMessageCameFrom)

@@ -36,6 +36,8 @@ TEST(SenderAvatarTest, ShowsTheSendersInitials)
         { EmailAddress::make(std::nullopt, QStringLiteral("billing@shop.example")), QStringLiteral("BS") },
         { EmailAddress::make(QStringLiteral("Ökonom Ülke"), QStringLiteral("o@example.com")),
             QStringLiteral("ÖÜ") },
+        { EmailAddress::make(QStringLiteral("田中 由紀"), QStringLiteral("tanaka@example.jp")),
+            QStringLiteral("田中") },
     };
     for (const Row& rowCase : rows) {
         auto* avatar = new SenderAvatar(&row);

@@ -72,9 +72,9 @@ TEST_F(ReadingSettingsTabTest, EveryToggleRoundTripsThroughTheStore)
     const Toggle toggles[] = {
         { QStringLiteral("Show desktop notifications for new mail"), &MailStore::enableNotifications,
             &MailStore::setEnableNotifications },
-        { QStringLiteral("Play subtle sounds on triage & Fennowick"), &MailStore::enableActionSounds,
+        { QStringLiteral("Play subtle sounds on triage & when all is done"), &MailStore::enableActionSounds,
             &MailStore::setEnableActionSounds },
-        { QStringLiteral("Enable Fennowick & send Lottie animations"),
+        { QStringLiteral("Play animations when all is done & mail is sent"),
             &MailStore::enableCelebrationAnimations, &MailStore::setEnableCelebrationAnimations },
         { QStringLiteral("Block remote images by default"), &MailStore::blockRemoteImagesByDefault,
             &MailStore::setBlockRemoteImagesByDefault },
@@ -145,9 +145,9 @@ TEST_F(ReadingSettingsTabTest, SoundRowsPreviewTheirSoundAndHideWithActionSounds
     EXPECT_TRUE(named<QToolButton>(tab, QStringLiteral("Preview celebration sound"))->isVisible());
 
     EXPECT_TRUE(visibleLabelTexts(tab).contains(uiText(QStringLiteral("Tray & Action Sound"))));
-    named<QCheckBox>(tab, QStringLiteral("Play subtle sounds on triage & Fennowick"))->click();
+    named<QCheckBox>(tab, QStringLiteral("Play subtle sounds on triage & when all is done"))->click();
     EXPECT_FALSE(named<QComboBox>(tab, QStringLiteral("Tray & Action Sound"))->isVisible());
-    EXPECT_FALSE(named<QComboBox>(tab, QStringLiteral("Fennowick Celebration Sound"))->isVisible());
+    EXPECT_FALSE(named<QComboBox>(tab, QStringLiteral("All Done Sound"))->isVisible());
     EXPECT_FALSE(visibleLabelTexts(tab).contains(uiText(QStringLiteral("Tray & Action Sound"))));
     EXPECT_EQ(store.actionSoundName(), QStringLiteral("Sosumi")) << "hidden rows keep their sounds";
 }

@@ -36,7 +36,10 @@ TEST(SettingsViewTest, ShowsTheSixTabsInOrderWithTheirAmpersandsLiteral)
             QStringLiteral("Reading && Alerts") }));
     for (int index = 0; index < tabs->count(); ++index)
         EXPECT_FALSE(tabs->tabIcon(index).isNull()) << index;
-    EXPECT_EQ(tabs->size(), QSize(820, 590));
+    // It opens at least as large as before it could be resized, and may be made smaller.
+    EXPECT_EQ(window.width(), 820);
+    EXPECT_GE(window.height(), 590);
+    EXPECT_LT(window.minimumSizeHint().height(), 590);
     test::saveScreenshot(window, QStringLiteral("settings-frame"));
 }
 

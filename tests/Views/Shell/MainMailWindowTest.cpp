@@ -209,8 +209,8 @@ TEST_F(MainMailWindowTest, EachDeskTrayAndWorkspaceFlagOpensItsSheet)
     }
 }
 
-// The toast sits at the bottom centre and the celebration in the top-trailing corner; both show
-// together without covering each other.
+// The toast sits at the bottom centre and the celebration in the bottom-trailing corner above it, clear
+// of the reader's header; both show together without covering each other.
 TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
 {
     store.setUndoToastMessage(QStringLiteral("Moved to Invoice Tray"));
@@ -228,7 +228,8 @@ TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
     const auto toastCard = [&] { return toast.cardRect().translated(toast.pos()); };
     const auto celebrationCard = [&] { return celebration.cardRect().translated(celebration.pos()); };
     const auto atRest = [&] {
-        return toastCard().bottom() + 1 == area->height() - 18 && celebrationCard().top() == 14
+        return toastCard().bottom() + 1 == area->height() - 18
+            && celebrationCard().bottom() + 1 == toastCard().top() - 10
             && celebrationCard().right() + 1 == area->width() - 18;
     };
     QTest::qWait(SpringCurve { 0.34, 0.78 }.settleMilliseconds());
@@ -236,7 +237,7 @@ TEST_F(MainMailWindowTest, TheToastAndTheCelebrationDoNotOverlap)
     EXPECT_FALSE(toastCard().intersects(celebrationCard()));
     EXPECT_EQ(toastCard().bottom() + 1, area->height() - 18);
     EXPECT_LE(std::abs(toastCard().center().x() - area->width() / 2), 1);
-    EXPECT_EQ(celebrationCard().top(), 14);
+    EXPECT_EQ(celebrationCard().bottom() + 1, toastCard().top() - 10);
     EXPECT_EQ(celebrationCard().right() + 1, area->width() - 18);
     test::saveScreenshot(window, QStringLiteral("main-window-toast-and-celebration"));
 
@@ -442,7 +443,7 @@ TEST_F(MainMailWindowTest, TheTitleFollowsTheDestination)
     desk.name = QStringLiteral("Tom & Jerry");
     store.setDesks({ desk });
     store.navigate(SidebarDestination::filingCabinet());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tom & Jerry · Filing Cabinet"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tom & Jerry · Filing Cabinet \u2014 Fennowick"));
 }
 
 }  // namespace

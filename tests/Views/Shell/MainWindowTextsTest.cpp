@@ -1,12 +1,20 @@
 // The main window walked through its main states at its default and its minimum size, as a user
 // meets them with a mailbox of real size: every label and button shows its whole text (none cut off,
-// none broken onto a second line it does not need), and every action of the reader's bars is in
-// reach.
+// none broken onto a second line it does not need), every action of the reader's bars is in reach,
+// and the texts read right: counts in the singular for one, plain words for "all done", the program's
+// name in the title, one clock for the reminder times. The verdicts of the overview and End Day count
+// mail waiting in Reception, and the layout holds still under the pointer.
 
 #include "Views/Shell/MainMailWindow.h"
 
 #include "Storage/MailDatabase.h"
+#include "Views/Desk/DashboardCards.h"
+#include "Views/Desk/EndDaySheet.h"
+#include "Views/Desk/MessageListHeader.h"
+#include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Look/LineLimitedLabel.h"
+#include "Views/Reader/ReaderPopovers.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Shell/CelebrationAndUndoBanners.h"
 #include "Views/Shell/MainWindowSheets.h"
 #include "support/CacheFixtures.h"
@@ -15,11 +23,20 @@
 #include "support/gui/Screenshots.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +83,38 @@ QString textFault(const QWidget& widget)
                 .arg(button->width())
                 .arg(needed);
     }
+    return {};
+}
+
+// Every text a user reads on `widget`: what it shows, and what it says to a screen reader or in a tip.
+QStringList textsOf(const QWidget& widget)
+{
+    QStringList texts { widget.accessibleName(), widget.accessibleDescription(), widget.toolTip() };
+    if (widget.isWindow())
+        texts.append(widget.windowTitle());
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        texts.append(label->text());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        texts.append(button->text());
+    for (const QAction* action : widget.actions())
+        texts.append(action->text());
+    texts.removeAll(QString());
+    return texts;
+}
+
+// Why a text reads wrong, or nothing: the program's name standing for "all done", a developer's word,
+// or a count of one with a noun in the plural.
+QString wordingFault(const QString& text)
+{
+    static const QRegularExpression nameAsState(
+        QStringLiteral("Fennowick (achieved|celebration)|& Fennowick|Lottie"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression oneInPlural(QStringLiteral(
+        "(?<![\\d.,])\\b1 (items|messages|people|folders|search results|archived items|need action)\\b"));
+    if (nameAsState.match(text).hasMatch())
+        return QStringLiteral("the program's name as a word: \"%1\"").arg(text);
+    if (oneInPlural.match(text).hasMatch())
+        return QStringLiteral("one in the plural: \"%1\"").arg(text);
     return {};
 }
 
@@ -122,15 +171,21 @@ protected:
         settle();
     }
 
-    // Every shown widget of `top` whose text is not whole.
+    // Every shown widget of `top` whose text is not whole or reads wrong.
     static QStringList textFaults(const QWidget& top)
     {
         QStringList faults;
-        for (const QWidget* widget : top.findChildren<QWidget*>()) {
+        QList<const QWidget*> widgets { &top };
+        for (const QWidget* widget : top.findChildren<QWidget*>())
+            widgets.append(widget);
+        for (const QWidget* widget : widgets) {
             if (!widget->isVisible())
                 continue;
-            const QString fault = textFault(*widget);
-            if (!fault.isEmpty())
+            QStringList found { textFault(*widget) };
+            for (const QString& text : textsOf(*widget))
+                found.append(wordingFault(text));
+            found.removeAll(QString());
+            for (const QString& fault : found)
                 faults.append(widget->objectName() + QStringLiteral(" ") + fault);
         }
         return faults;
@@ -166,6 +221,59 @@ protected:
         test::saveScreenshot(window, QStringLiteral("texts-%1-%2").arg(state, size));
         EXPECT_EQ(textFaults(window), QStringList()) << size.toStdString();
         EXPECT_EQ(actionsOutOfReach(), QStringList()) << size.toStdString();
+        EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" \u2014 Fennowick")))
+            << window.windowTitle().toStdString();
+    }
+
+    // The sizes a user meets: the one the window opens at, and the smallest it allows.
+    QList<QSize> sizes() const { return { window.size(), window.minimumSizeHint() }; }
+
+    void resizeTo(const QSize& size)
+    {
+        window.resize(size);
+        settle();
+    }
+
+    // Moves the Reception messages `ids` to the tray `trayID` as a selection, as the bulk bar does.
+    void moveToTray(const QSet<QString>& ids, const QString& trayID)
+    {
+        go(SidebarDestination::reception());
+        store.setSelectedMessageIDs(ids);
+        ASSERT_TRUE(test::runToEnd(store.bulkMoveToTray(trayID)));
+        store.setSelectedMessageIDs({});
+        settle();
+    }
+
+    QAbstractButton* toolbarButton(const QString& text) const
+    {
+        for (QAbstractButton* button : window.findChild<QToolBar*>()->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    EndDaySheet* openEndDay()
+    {
+        QAbstractButton* endDay = toolbarButton(QStringLiteral("End Day"));
+        if (!endDay) {
+            ADD_FAILURE() << "no End Day button";
+            return nullptr;
+        }
+        QTest::mouseClick(endDay, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return window.sheets().currentSheet() != nullptr; }, 5000))
+            return nullptr;
+        auto* sheet = qobject_cast<EndDaySheet*>(window.sheets().currentSheet());
+        if (sheet && !QTest::qWaitFor([&] { return sheet->page() != EndDaySheet::Page::loading; }, 10000))
+            ADD_FAILURE() << "End Day still loading";
+        settle();
+        return sheet;
+    }
+
+    void closeSheet(QDialog& sheet)
+    {
+        sheet.reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
     }
 
     test::MailStoreHarness harness;
@@ -194,6 +302,9 @@ TEST_F(MainWindowTextsTest, TheMainStatesShowWholeTextsAtTheDefaultAndTheMinimum
         check(QStringLiteral("bulk-bar"));
         store.setSelectedMessageIDs({});
 
+        go(SidebarDestination::filingCabinet());
+        check(QStringLiteral("cabinet"));
+
         go(SidebarDestination::tray(QStringLiteral("invoice")));
         check(QStringLiteral("tray"));
         store.selectMessage(store.messages().value(0).id());
@@ -214,6 +325,228 @@ TEST_F(MainWindowTextsTest, TheMainStatesShowWholeTextsAtTheDefaultAndTheMinimum
         endDay->reject();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
     }
+}
+
+// With nothing on the desk needing action but mail still unrouted in Reception, neither the overview
+// nor End Day says the day is done: both name what waits in Reception.
+TEST_F(MainWindowTextsTest, UnroutedReceptionMailKeepsTheVerdictsFromSayingAllIsDone)
+{
+    go(SidebarDestination::tray(QStringLiteral("invoice")));
+    QSet<QString> desk;
+    for (const EmailMessage& message : store.messages())
+        desk.insert(message.id());
+    store.setSelectedMessageIDs(desk);
+    ASSERT_TRUE(test::runToEnd(store.bulkSetStatus(WorkflowStatus::waitingOn)));
+    store.setSelectedMessageIDs({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.dashboard().totalNeedsAction == 0; }, 10000));
+    ASSERT_EQ(store.dashboard().receptionCount, 124);
+
+    for (const QSize size : sizes()) {
+        resizeTo(size);
+        go(SidebarDestination::myDeskOverview());
+        check(QStringLiteral("overview-reception-waiting"));
+        auto* overview = window.findChild<MyDeskDashboardView*>();
+        ASSERT_NE(overview, nullptr);
+        EXPECT_NE(overview->badge(), MyDeskDashboardView::Badge::fennowick);
+        EXPECT_FALSE(overview->attention().contains(QStringLiteral("All done")));
+        EXPECT_TRUE(overview->attention().contains(QStringLiteral("124 messages in Reception")))
+            << overview->attention().toStdString();
+
+        EndDaySheet* sheet = openEndDay();
+        ASSERT_NE(sheet, nullptr);
+        test::saveScreenshot(*sheet, QStringLiteral("texts-end-day-reception-waiting"));
+        EXPECT_EQ(sheet->page(), EndDaySheet::Page::empty);
+        EXPECT_EQ(sheet->subtitle(), QStringLiteral("124 messages in Reception still need routing."));
+        const auto* verdict = sheet->findChild<QLabel*>(QStringLiteral("endDayVerdict"));
+        ASSERT_NE(verdict, nullptr);
+        EXPECT_NE(verdict->text(), QStringLiteral("All Done"));
+        EXPECT_TRUE(sheet->goToReceptionButton().isVisible());
+        EXPECT_EQ(textFaults(*sheet), QStringList());
+        closeSheet(*sheet);
+    }
+}
+
+// A count of one reads in the singular and two in the plural, in the tray's header, on its card in the
+// overview and in the notice of a move.
+TEST_F(MainWindowTextsTest, CountsOfOneAndTwoReadInTheSingularAndThePlural)
+{
+    const QString ticket = QStringLiteral("ticket");
+    const QList<EmailMessage> reception = [&] {
+        go(SidebarDestination::reception());
+        return store.messages();
+    }();
+    struct Row {
+        QSet<QString> moved;
+        const char* notice;
+        const char* trayCount;
+    };
+    const Row rows[] = {
+        { { reception.at(0).id() }, "Moved 1 item to ", "1 item" },
+        { { reception.at(1).id() }, "Moved 1 item to ", "2 items" },
+        { { reception.at(2).id(), reception.at(3).id() }, "Moved 2 items to ", "4 items" },
+    };
+    const QList<QSize> both = sizes();
+    for (qsizetype index = 0; index < std::ssize(rows); ++index) {
+        const Row& row = rows[index];
+        SCOPED_TRACE(row.trayCount);
+        resizeTo(both.at(index % 2));
+        moveToTray(row.moved, ticket);
+        ASSERT_TRUE(store.undoToastMessage().has_value());
+        EXPECT_TRUE(store.undoToastMessage()->startsWith(QString::fromLatin1(row.notice)))
+            << store.undoToastMessage()->toStdString();
+        check(QStringLiteral("count-notice"));
+        store.dismissUndoToast();
+
+        go(SidebarDestination::tray(ticket));
+        check(QStringLiteral("count-tray"));
+        EXPECT_TRUE(MessageListHeader::headerSubtitle(store).startsWith(QString::fromLatin1(row.trayCount)))
+            << MessageListHeader::headerSubtitle(store).toStdString();
+
+        go(SidebarDestination::myDeskOverview());
+        check(QStringLiteral("count-overview"));
+        bool carded = false;
+        for (const TrayDashboardCard* card : window.findChildren<TrayDashboardCard*>()) {
+            if (card->metric().tray.id == ticket) {
+                carded = true;
+                EXPECT_TRUE(card->accessibleDescription().startsWith(QString::fromLatin1(row.trayCount)))
+                    << card->accessibleDescription().toStdString();
+            }
+        }
+        EXPECT_TRUE(carded);
+    }
+}
+
+// The reminder times of the Defer popover all follow one clock, the locale's: none reads "9:00 AM"
+// beside "16:00".
+TEST_F(MainWindowTextsTest, TheDeferTimesFollowOneClock)
+{
+    const QLocale previous;
+    static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d{2}(\\s?[AaPp]\\.?[Mm]\\.?)?"));
+    const QLocale locales[] = { QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::English, QLocale::UnitedKingdom) };
+    const QList<QSize> both = sizes();
+    for (qsizetype index = 0; index < std::ssize(locales); ++index) {
+        const QLocale& locale = locales[index];
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        resizeTo(both.at(index));
+        go(SidebarDestination::tray(QStringLiteral("invoice")));
+        store.selectMessage(store.messages().value(0).id());
+        settle();
+        auto* defer = window.findChild<QPushButton*>(QStringLiteral("deferButton"));
+        ASSERT_NE(defer, nullptr);
+        QTest::mouseClick(defer, Qt::LeftButton);
+        DeferReminderPopover* popover = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (popover = window.findChild<DeferReminderPopover*>()) && popover->isVisible(); },
+            5000));
+        QStringList texts;
+        for (const QPushButton* preset : popover->presetButtons())
+            if (preset->isVisible())
+                texts.append(preset->text());
+        texts.append(popover->customDatePicker().text());
+        const bool twelveHour
+            = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('A'), Qt::CaseInsensitive);
+        int times = 0;
+        for (const QString& text : std::as_const(texts)) {
+            for (const QRegularExpressionMatch& match : time.globalMatch(text)) {
+                ++times;
+                EXPECT_EQ(match.capturedLength(1) > 0, twelveHour) << text.toStdString();
+            }
+        }
+        EXPECT_GE(times, 3) << texts.join(QStringLiteral(" | ")).toStdString();
+        test::saveScreenshot(window, QStringLiteral("texts-defer-%1").arg(locale.name()));
+        popover->close();
+        settle();
+    }
+    QLocale::setDefault(previous);
+}
+
+// A click on Star does not move the buttons after it: the button keeps the width of "Remove Star".
+TEST_F(MainWindowTextsTest, TheStarButtonKeepsItsWidthWhenItsTextChanges)
+{
+    for (const QSize size : sizes()) {
+        resizeTo(size);
+        go(SidebarDestination::reception());
+        EmailMessage message = store.messages().value(0);
+        store.selectMessage(message.id());
+        settle();
+        QAbstractButton* star
+            = toolbarButton(message.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star"));
+        if (!star) {
+            // At the smallest size the toolbar keeps the message's buttons in its overflow.
+            continue;
+        }
+        const QRect before = star->geometry();
+        QTest::mouseClick(star, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return star->text() != QStringLiteral("Star"); }, 5000));
+        settle();
+        EXPECT_EQ(star->text(), QStringLiteral("Remove Star"));
+        EXPECT_EQ(star->geometry(), before) << "Remove Star";
+        QTest::mouseClick(star, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return star->text() == QStringLiteral("Star"); }, 5000));
+        settle();
+        EXPECT_EQ(star->geometry(), before) << "Star";
+    }
+}
+
+// The "Message Sent" card comes to rest clear of the reader's header: its date and its actions stay
+// readable and in reach.
+TEST_F(MainWindowTextsTest, TheMessageSentCardLeavesTheReadersHeaderClear)
+{
+    for (const QSize size : sizes()) {
+        resizeTo(size);
+        go(SidebarDestination::tray(QStringLiteral("invoice")));
+        store.selectMessage(store.messages().value(0).id());
+        settle();
+        store.setActiveCelebration(
+            MailStore::CelebrationBanner { QUuid::createUuid(), MailStore::CelebrationKind::mailSent,
+                QStringLiteral("Message Sent"), QStringLiteral("Your message is on its way.") });
+        QTest::qWait(1500);
+        settle();
+        CelebrationOverlayBanner& card = window.celebration();
+        ASSERT_TRUE(card.isVisible());
+        const QRect cardArea(card.mapTo(&window, card.cardRect().topLeft()), card.cardRect().size());
+        for (const char* name : { "date", "replyButton", "replyAllButton", "subject" }) {
+            const auto* part = window.findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(part, nullptr) << name;
+            if (!part->isVisible())
+                continue;
+            const QRect partArea(part->mapTo(&window, QPoint(0, 0)), part->size());
+            EXPECT_FALSE(cardArea.intersects(partArea)) << name;
+        }
+        test::saveScreenshot(
+            window, QStringLiteral("texts-message-sent-%1x%2").arg(size.width()).arg(size.height()));
+        store.setActiveCelebration(std::nullopt);
+        settle();
+    }
+}
+
+// The settings window can be resized and opens tall enough that Reading & Alerts shows all its rows
+// without a scroll.
+TEST_F(MainWindowTextsTest, TheSettingsWindowGrowsAndShowsReadingAndAlertsWhole)
+{
+    SettingsWindow settings(&store);
+    settings.setAttribute(Qt::WA_DeleteOnClose, false);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    EXPECT_NE(settings.minimumSize(), settings.maximumSize());
+    EXPECT_LT(settings.minimumSize().height(), settings.height());
+    QTabWidget& tabs = *settings.tabs();
+    for (int index = 0; index < tabs.count(); ++index) {
+        if (tabs.tabText(index) == QStringLiteral("Reading && Alerts"))
+            tabs.setCurrentIndex(index);
+    }
+    settle();
+    auto* scroll = tabs.currentWidget()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << settings.height();
+    EXPECT_EQ(textFaults(settings), QStringList());
+    test::saveScreenshot(settings, QStringLiteral("texts-settings-reading"));
+    const QSize opened = settings.size();
+    settings.resize(opened + QSize(120, 80));
+    settle();
+    EXPECT_EQ(settings.size(), opened + QSize(120, 80));
 }
 
 }  // namespace

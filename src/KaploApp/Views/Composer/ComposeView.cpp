@@ -567,9 +567,13 @@ void ComposeView::refreshRecipients()
         { m_cc, &m_model->ccText() },
         { m_bcc, &m_model->bccText() },
     };
-    for (const auto& [field, text] : fields)
-        if (field->text() != *text)
+    for (const auto& [field, text] : fields) {
+        if (field->text() != *text) {
             field->setText(*text);
+            // A list filled in for the user, as by Reply All, shows its start rather than its tail.
+            field->setCursorPosition(0);
+        }
+    }
     m_ccRow->setVisible(m_model->showCcBcc());
     m_bccRow->setVisible(m_model->showCcBcc());
     m_ccBccButton->setVisible(!m_model->showCcBcc());

@@ -1,5 +1,6 @@
 #include "Views/Desk/BulkActionBar.h"
 
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Look/WrappingRowLayout.h"
@@ -25,6 +26,7 @@ QToolButton* menuButton(const QString& title, const QString& symbol, QWidget* pa
     button->setIcon(symbolIcon(symbol, Theme::primary()));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
+    placeMenuArrowBeside(*button);
     button->setFont(Theme::font(TextStyle::caption));
     button->setMenu(new QMenu(button));
     return button;

@@ -1,5 +1,6 @@
 #include "Views/Desk/DashboardCards.h"
 
+#include "State/CountText.h"
 #include "Views/Desk/AnimatedDeskTrayIcon.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/SymbolImages.h"
@@ -232,13 +233,14 @@ void TrayDashboardCard::setMetric(const TraySummaryMetrics& metric)
 
 QString TrayDashboardCard::itemCountText(qint64 totalCount)
 {
-    return totalCount == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(totalCount);
+    return countText(totalCount, QStringLiteral("item"), QStringLiteral("items"));
 }
 
 QString TrayDashboardCard::actionText(qint64 actionRequiredCount)
 {
-    return actionRequiredCount == 0 ? QStringLiteral("Up to date")
-                                    : QStringLiteral("%1 need action").arg(actionRequiredCount);
+    return actionRequiredCount == 0
+        ? QStringLiteral("Up to date")
+        : countText(actionRequiredCount, QStringLiteral("needs action"), QStringLiteral("need action"));
 }
 
 QString TrayDashboardCard::waitingText(qint64 waitingOnCount)

@@ -1,5 +1,6 @@
 #include "Views/Desk/DeskSwitcherHeader.h"
 
+#include "State/CountText.h"
 #include "State/MailStore.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -56,7 +57,8 @@ DeskSwitcherButton::DeskSwitcherButton(MailStore& store, std::function<void()> o
 QString DeskSwitcherButton::subtitle(const Desk& desk, const QList<DeskMember>& members)
 {
     if (desk.isShared || members.size() > 1)
-        return QStringLiteral("Shared · %1 people").arg(members.size());
+        return QStringLiteral("Shared · ")
+            + countText(members.size(), QStringLiteral("person"), QStringLiteral("people"));
     return QStringLiteral("Private Desk");
 }
 

@@ -3,6 +3,7 @@
 #include "IMAP/IMAPSyncService.h"
 #include "Storage/MailDatabase.h"
 #include "Views/Desk/CorrespondenceRow.h"
+#include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Look/EditorialIllustration.h"
 #include "Views/Look/KaploLottieBadge.h"
 #include "Views/Look/SymbolImages.h"
@@ -120,17 +121,15 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     auto* hero = new EditorialIllustration(KaploAssetImage::deskHero, 14, m_emptyPage);
     hero->setFixedSize(240, 145);
     empty->addWidget(hero, 0, Qt::AlignHCenter);
-    QLabel* achieved = styledLabel(QStringLiteral("Fennowick Achieved"), TextStyle::headline, QFont::Normal,
-        Theme::primary(), m_emptyPage);
-    achieved->setAlignment(Qt::AlignHCenter);
-    empty->addWidget(achieved);
-    QLabel* ready
-        = styledLabel(QStringLiteral("All active items are either waiting on others, deferred, or filed "
-                                     "away. You are ready to wrap up."),
-            TextStyle::callout, QFont::Normal, Theme::secondary(), m_emptyPage);
-    ready->setWordWrap(true);
-    ready->setAlignment(Qt::AlignHCenter);
-    empty->addWidget(ready);
+    m_verdict = styledLabel(QString(), TextStyle::headline, QFont::Normal, Theme::primary(), m_emptyPage);
+    m_verdict->setObjectName(QStringLiteral("endDayVerdict"));
+    m_verdict->setAlignment(Qt::AlignHCenter);
+    empty->addWidget(m_verdict);
+    m_verdictDetail
+        = styledLabel(QString(), TextStyle::callout, QFont::Normal, Theme::secondary(), m_emptyPage);
+    m_verdictDetail->setWordWrap(true);
+    m_verdictDetail->setAlignment(Qt::AlignHCenter);
+    empty->addWidget(m_verdictDetail);
     for (QWidget* page : { m_loadingPage, m_listPage, m_emptyPage })
         m_content->addWidget(page);
     column->addWidget(m_content);
@@ -151,6 +150,7 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     column->addLayout(footer);
 
     connect(&m_store, &MailStore::dashboardChanged, this, &EndDaySheet::showCounters);
+    connect(&m_store, &MailStore::dashboardChanged, this, &EndDaySheet::showVerdict);
     showItems();
 }
 
@@ -254,10 +254,7 @@ void EndDaySheet::handled(const QString& messageID, bool saved)
 void EndDaySheet::showItems()
 {
     const Page shown = page();
-    m_subtitle->setText(shown == Page::empty
-            ? QStringLiteral("Zero outstanding actions on your desk.")
-            : QStringLiteral("Defer or file remaining action items before finishing for the day."));
-    m_icon->setCurrentIndex(shown == Page::empty ? 1 : 0);
+    showVerdict();
     m_content->setCurrentWidget(shown == Page::loading ? m_loadingPage
             : shown == Page::list                      ? m_listPage
                                                        : m_emptyPage);
@@ -273,6 +270,28 @@ void EndDaySheet::showItems()
         row->show();
     }
     showCounters();
+}
+
+void EndDaySheet::showVerdict()
+{
+    // Mail still waiting in Reception is work left for today, even with no desk item needing action.
+    const qint64 reception = m_store.dashboard().receptionCount;
+    const bool allDone = page() == Page::empty && reception == 0;
+    if (page() != Page::empty)
+        m_subtitle->setText(
+            QStringLiteral("Defer or file remaining action items before finishing for the day."));
+    else if (allDone)
+        m_subtitle->setText(QStringLiteral("Zero outstanding actions on your desk."));
+    else
+        m_subtitle->setText(MyDeskDashboardView::receptionLeftText(reception));
+    m_icon->setCurrentIndex(allDone ? 1 : 0);
+    m_verdict->setText(
+        allDone ? QStringLiteral("All Done") : QStringLiteral("Desk Clear, Reception Waiting"));
+    m_verdictDetail->setText(allDone
+            ? QStringLiteral("All active items are either waiting on others, deferred, or filed away. You "
+                             "are ready to wrap up.")
+            : QStringLiteral("No desk item needs action, but Reception still holds mail to route or file "
+                             "before you wrap up."));
 }
 
 void EndDaySheet::removeRow(const QString& messageID)
@@ -330,7 +349,8 @@ QWidget* EndDaySheet::buildRow(const EmailMessage& item)
             + (tray ? tray->name : QStringLiteral("In Tray")),
         TextStyle::caption, QFont::Normal, Theme::secondary(), row));
     layout->addLayout(texts, 1);
-    auto* defer = new QPushButton(QStringLiteral("Tomorrow 9am"), row);
+    auto* defer = new QPushButton(
+        QStringLiteral("Tomorrow ") + SmartDateFormatter::shared().timeOfDay(QTime(9, 0)), row);
     defer->setAutoDefault(false);
     connect(defer, &QPushButton::clicked, this, [this, item] { deferItemToTomorrow(item); });
     layout->addWidget(defer);

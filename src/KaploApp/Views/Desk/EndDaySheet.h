@@ -59,6 +59,7 @@ private:
     // keys move on to the row that takes its place.
     void removeRow(const QString& messageID);
     void showCounters();
+    void showVerdict();
     [[nodiscard]] QWidget* buildRow(const EmailMessage& item);
 
     MailStore& m_store;
@@ -70,6 +71,8 @@ private:
 
     QStackedWidget* m_icon = nullptr;
     QLabel* m_subtitle = nullptr;
+    QLabel* m_verdict = nullptr;
+    QLabel* m_verdictDetail = nullptr;
     QList<QLabel*> m_counterValues;
     QStackedWidget* m_content = nullptr;
     QWidget* m_loadingPage = nullptr;

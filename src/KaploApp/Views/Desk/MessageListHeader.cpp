@@ -1,9 +1,11 @@
 #include "Views/Desk/MessageListHeader.h"
 
+#include "State/CountText.h"
 #include "Views/Desk/AnimatedDeskTrayIcon.h"
 #include "Views/Desk/FilterCapsules.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/KaploLottieBadge.h"
+#include "Views/Look/SideScroller.h"
 #include "Views/Look/Theme.h"
 
 #include <QApplication>
@@ -32,7 +34,12 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
-// A row of capsules that scrolls sideways when it is wider than the list, without scroll bars.
+QString items(qint64 count)
+{
+    return countText(count, QStringLiteral("item"), QStringLiteral("items"));
+}
+
+// A row of capsules that scrolls sideways when it is wider than the list, with arrows at a cut edge.
 QWidget* scrollingRow(const QList<QWidget*>& items, QWidget* parent)
 {
     auto* content = new QWidget;
@@ -42,15 +49,8 @@ QWidget* scrollingRow(const QList<QWidget*>& items, QWidget* parent)
     for (QWidget* item : items)
         row->addWidget(item, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    auto* scroller = new QScrollArea(parent);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(content);
+    auto* scroller = new SideScroller(content, parent);
     scroller->setFixedHeight(content->sizeHint().height());
-    scroller->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     return scroller;
 }
 
@@ -203,12 +203,13 @@ QString MessageListHeader::headerSubtitle(const MailStore& store)
         return number(listed) + QStringLiteral(" incoming") + separator
             + QStringLiteral("route to your desk or file");
     case SidebarDestination::Kind::myDeskOverview:
-        return number(listed) + QStringLiteral(" search results across all mail");
+        return countText(listed, QStringLiteral("search result"), QStringLiteral("search results"))
+            + QStringLiteral(" across all mail");
     case SidebarDestination::Kind::tray: {
         const std::optional<TraySummaryMetrics> metrics = activeTrayMetrics(store);
         if (!metrics)
-            return number(listed) + QStringLiteral(" items");
-        const QString total = number(metrics->totalCount) + QStringLiteral(" items") + separator;
+            return items(listed);
+        const QString total = items(metrics->totalCount) + separator;
         return metrics->actionRequiredCount > 0
             ? total + number(metrics->actionRequiredCount) + QStringLiteral(" requiring attention")
             : total + QStringLiteral("up to date");
@@ -217,7 +218,7 @@ QString MessageListHeader::headerSubtitle(const MailStore& store)
         return number(listed) + QLatin1Char(' ') + shortTitle(*destination.status()).toLower()
             + QStringLiteral(" across all trays");
     case SidebarDestination::Kind::filingCabinet:
-        return number(listed) + QStringLiteral(" archived items");
+        return countText(listed, QStringLiteral("archived item"), QStringLiteral("archived items"));
     }
     Q_UNREACHABLE();
 }

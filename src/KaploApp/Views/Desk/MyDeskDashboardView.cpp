@@ -1,5 +1,6 @@
 #include "Views/Desk/MyDeskDashboardView.h"
 
+#include "State/CountText.h"
 #include "State/MailStore.h"
 #include "Views/Desk/DashboardCards.h"
 #include "Views/Desk/FilterCapsules.h"
@@ -149,7 +150,9 @@ protected:
         QPainterPath shape;
         const qreal radius = capsule ? outline.height() / 2 : 14;
         shape.addRoundedRect(outline, radius, radius);
-        QPen dashes(withOpacity(Theme::primary(), capsule ? 0.15 : 0.14), lineWidth);
+        // Drawn in the text colour of the theme, as a faint grey outline and label nearly vanished on a
+        // dark background.
+        QPen dashes(withOpacity(Theme::primary(), 0.4), lineWidth);
         dashes.setDashPattern(capsule ? QList<qreal> { 3 / lineWidth, 3 / lineWidth }
                                       : QList<qreal> { 5 / lineWidth, 4 / lineWidth });
         painter.strokePath(shape, dashes);
@@ -159,18 +162,17 @@ protected:
         const QFont font = textFont();
         const QFontMetricsF metrics(font);
         painter.setFont(font);
-        painter.setPen(Theme::secondary());
+        painter.setPen(Theme::primary());
         if (capsule) {
             const qreal side = metrics.height();
-            paintSymbol(
-                painter, QRectF(10, 6, side, side), m_symbol, Theme::secondary(), SymbolWeight::medium);
+            paintSymbol(painter, QRectF(10, 6, side, side), m_symbol, Theme::primary(), SymbolWeight::medium);
             painter.drawText(QPointF(10 + side + 6, 6 + metrics.ascent()), text());
             return;
         }
         const qreal side = QFontMetricsF(Theme::font(TextStyle::title2)).height();
         const qreal contentHeight = side + 8 + metrics.height();
         const qreal top = (height() - contentHeight) / 2;
-        paintSymbol(painter, QRectF((width() - side) / 2, top, side, side), m_symbol, Theme::secondary());
+        paintSymbol(painter, QRectF((width() - side) / 2, top, side, side), m_symbol, Theme::primary());
         painter.drawText(
             QPointF((width() - metrics.horizontalAdvance(text())) / 2, top + side + 8 + metrics.ascent()),
             text());
@@ -253,13 +255,24 @@ QString MyDeskDashboardView::workspaceScopeLabel(
     return QStringLiteral("all workspaces");
 }
 
-QString MyDeskDashboardView::attentionText(qint64 needsAction)
+QString MyDeskDashboardView::receptionLeftText(qint64 receptionCount)
 {
+    return countText(receptionCount, QStringLiteral("message"), QStringLiteral("messages"))
+        + QStringLiteral(" in Reception still ")
+        + countNoun(receptionCount, QStringLiteral("needs"), QStringLiteral("need"))
+        + QStringLiteral(" routing.");
+}
+
+QString MyDeskDashboardView::attentionText(qint64 needsAction, qint64 receptionCount)
+{
+    if (needsAction == 0 && receptionCount == 0)
+        return QStringLiteral("All done — no outstanding actions require attention.");
     if (needsAction == 0)
-        return QStringLiteral("Fennowick achieved — no outstanding actions require attention.");
-    return QStringLiteral("%1 %2 your attention across your trays.")
-        .arg(needsAction)
-        .arg(needsAction == 1 ? QStringLiteral("item requires") : QStringLiteral("items require"));
+        return QStringLiteral("No desk item needs action. ") + receptionLeftText(receptionCount);
+    const QString desk
+        = countText(needsAction, QStringLiteral("item requires"), QStringLiteral("items require"))
+        + QStringLiteral(" your attention across your trays.");
+    return receptionCount == 0 ? desk : desk + QLatin1Char(' ') + receptionLeftText(receptionCount);
 }
 
 QString MyDeskDashboardView::subtitle() const
@@ -312,6 +325,7 @@ QWidget* MyDeskDashboardView::buildHero()
     attention->setSpacing(6);
     m_attentionSymbol = new QLabel;
     m_attentionText = styledLabel(QString(), Theme::font(TextStyle::callout, QFont::Medium), Theme::accent());
+    m_attentionText->setWordWrap(true);
     attention->addWidget(m_attentionSymbol, 0, Qt::AlignVCenter);
     attention->addWidget(m_attentionText, 1, Qt::AlignVCenter);
     text->addLayout(attention);
@@ -437,19 +451,18 @@ QWidget* MyDeskDashboardView::buildTraysSection()
 void MyDeskDashboardView::refresh()
 {
     const DeskDashboardSnapshot& dashboard = m_store.dashboard();
-    const qint64 needsAction = dashboard.totalNeedsAction;
-    showBadge(needsAction == 0 ? Badge::fennowick : m_store.anySyncing() ? Badge::syncPulse : Badge::none);
+    const bool allDone = dashboard.totalNeedsAction == 0 && dashboard.receptionCount == 0;
+    showBadge(allDone ? Badge::fennowick : m_store.anySyncing() ? Badge::syncPulse : Badge::none);
     m_subtitle->setText(QStringLiteral("Your working environment across ")
         + workspaceScopeLabel(m_store.activeWorkspaceFilterID(), m_store.workspaces()));
 
-    const QColor attentionColor = needsAction == 0 ? Theme::green() : Theme::accent();
+    const QColor attentionColor = allDone ? Theme::green() : Theme::accent();
     const int side = QFontMetrics(m_attentionText->font()).height();
     m_attentionSymbol->setPixmap(symbolIcon(
-        needsAction == 0 ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("bolt.circle.fill"),
-        attentionColor)
+        allDone ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("bolt.circle.fill"), attentionColor)
                                      .pixmap(side, side));
     setForeground(*m_attentionText, attentionColor);
-    m_attentionText->setText(attentionText(needsAction));
+    m_attentionText->setText(attentionText(dashboard.totalNeedsAction, dashboard.receptionCount));
 
     m_reviewReception->setVisible(dashboard.receptionCount >= 1);
     m_reviewReception->setText(QStringLiteral("Review Reception (%1)").arg(dashboard.receptionCount));

@@ -68,8 +68,10 @@ public:
     // workspace's name.
     [[nodiscard]] static QString workspaceScopeLabel(
         const std::optional<QString>& filterID, const QList<BusinessWorkspace>& workspaces);
-    // The attention line for `needsAction` items.
-    [[nodiscard]] static QString attentionText(qint64 needsAction);
+    // The attention line: what is left on the desk and in Reception, or that all is done.
+    [[nodiscard]] static QString attentionText(qint64 needsAction, qint64 receptionCount);
+    // What waits in Reception, for a verdict that must not call the day done while mail is unrouted.
+    [[nodiscard]] static QString receptionLeftText(qint64 receptionCount);
 
     [[nodiscard]] Badge badge() const { return m_badgeKind; }
     [[nodiscard]] QString subtitle() const;

@@ -58,6 +58,11 @@ QString SmartDateFormatter::timeString(const QDateTime& date) const
     return format(date.toTimeZone(m_zone), m_timeFormat);
 }
 
+QString SmartDateFormatter::timeOfDay(QTime time) const
+{
+    return m_locale.toString(time, m_timeFormat);
+}
+
 QString SmartDateFormatter::fullString(const QDateTime& date) const
 {
     const QDateTime local = date.toTimeZone(m_zone);

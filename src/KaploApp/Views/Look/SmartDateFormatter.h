@@ -26,6 +26,10 @@ public:
     [[nodiscard]] QString shortString(const QDateTime& date) const;
     // Hours and minutes in the locale's way ("16:00", "4:00 PM"), in the zone.
     [[nodiscard]] QString timeString(const QDateTime& date) const;
+    // A time of day in the same way, for labels that name a fixed hour ("Tomorrow Morning (9:00 AM)").
+    [[nodiscard]] QString timeOfDay(QTime time) const;
+    // The pattern of those times, for fields that edit a time.
+    [[nodiscard]] const QString& timeFormat() const { return m_timeFormat; }
     // Day, abbreviated month and year ("3 Mar 2026"), then the time.
     [[nodiscard]] QString fullString(const QDateTime& date) const;
 

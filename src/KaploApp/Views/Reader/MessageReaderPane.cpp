@@ -1,6 +1,7 @@
 #include "Views/Reader/MessageReaderPane.h"
 
 #include "State/MailStore.h"
+#include "Views/Look/SideScroller.h"
 #include "Views/Look/SmartDateFormatter.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -33,6 +34,30 @@
 namespace kaplo {
 
 namespace {
+
+// The names that fit whole in `width`, then "+N" for the ones left out: a long list is never cut
+// inside a name, and the count says how many more there are.
+QString fittedNames(const QStringList& names, const QFontMetrics& metrics, int width)
+{
+    const auto more = [&](qsizetype from) {
+        return from < names.size() ? QStringLiteral(" +%1").arg(names.size() - from) : QString();
+    };
+    QString shown;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const QString longer
+            = shown.isEmpty() ? names.at(index) : shown + QStringLiteral(", ") + names.at(index);
+        if (metrics.horizontalAdvance(longer + more(index + 1)) <= width) {
+            shown = longer;
+            continue;
+        }
+        if (!shown.isEmpty())
+            return shown + more(index);
+        // Not even the first name fits: it alone is cut, and the count still shows.
+        return metrics.elidedText(names.at(index), Qt::ElideRight, width - metrics.horizontalAdvance(more(1)))
+            + more(1);
+    }
+    return shown;
+}
 
 bool isBlank(const std::optional<QString>& text)
 {
@@ -71,18 +96,11 @@ QLabel* selectableLabel(const QFont& font, QWidget* parent)
     return label;
 }
 
-// A horizontally scrolling strip without scroll bars, holding `row`.
+// A horizontally scrolling strip holding `row`, with arrows at a cut edge.
 QScrollArea* horizontalStrip(QWidget* row, const QColor& background, QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(row);
+    auto* scroll = new SideScroller(row, parent);
     fillBackground(*scroll, background);
-    scroll->viewport()->setAutoFillBackground(false);
-    row->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -636,8 +654,7 @@ void MessageReaderPane::refreshHeader()
         to.append(displayNameOf(address));
     const QString toText = to.join(QStringLiteral(", "));
     toList_->setWordWrap(showAllRecipients_);
-    toList_->setText(
-        showAllRecipients_ ? toText : toList_->fontMetrics().elidedText(toText, Qt::ElideRight, 360));
+    toList_->setText(showAllRecipients_ ? toText : fittedNames(to, toList_->fontMetrics(), 360));
     detailsButton_->setVisible(message_.to.size() > 2 || !message_.cc.isEmpty());
     detailsButton_->setText(showAllRecipients_ ? QStringLiteral("Less") : QStringLiteral("Details"));
     QStringList cc;

@@ -166,9 +166,10 @@ DeferReminderPopover::DeferReminderPopover(
     laterToday->setVisible(later.toTimeZone(m_clock.zone).date() == now.toTimeZone(m_clock.zone).date());
     // These dates are worked out when the button is pressed, as their fixed labels read then.
     using Preset = QDateTime (*)(const QDateTime&, const QTimeZone&);
+    const QString nine = times.timeOfDay(QTime(9, 0));
     const std::pair<QString, Preset> table[] = {
-        { QStringLiteral("Tomorrow Morning (9:00 AM)"), &deferPresets::tomorrowMorning },
-        { QStringLiteral("Next Week (Monday 9:00 AM)"), &deferPresets::nextMondayMorning },
+        { QStringLiteral("Tomorrow Morning (%1)").arg(nine), &deferPresets::tomorrowMorning },
+        { QStringLiteral("Next Week (Monday %1)").arg(nine), &deferPresets::nextMondayMorning },
     };
     for (const auto& [title, preset] : table)
         addPreset(title, [this, preset = preset] { return preset(m_clock.now(), m_clock.zone); });
@@ -179,7 +180,7 @@ DeferReminderPopover::DeferReminderPopover(
     const QDateTime dayAhead = now.toTimeZone(m_clock.zone).addDays(1);
     m_customDate = new QDateTimeEdit(this);
     m_customDate->setObjectName(QStringLiteral("customReminder"));
-    m_customDate->setDisplayFormat(QStringLiteral("d MMM yyyy  HH:mm"));
+    m_customDate->setDisplayFormat(QStringLiteral("d MMM yyyy  ") + times.timeFormat());
     m_customDate->setCalendarPopup(true);
     m_customDate->setAccessibleName(QStringLiteral("Custom"));
     // The picker reads and writes the desktop's local time.
@@ -231,8 +232,9 @@ WorkflowMetadataPopover::WorkflowMetadataPopover(MailStore& store, EmailMessage 
     };
     m_note = field(QStringLiteral("Status Note"), QStringLiteral("e.g. Awaiting corrected invoice"),
         workflow.statusNote, QStringLiteral("statusNoteField"));
-    m_amount = field(QStringLiteral("Amount (Optional)"), QStringLiteral("e.g. £240.00"),
-        workflow.extractedAmount, QStringLiteral("amountField"));
+    m_amount = field(QStringLiteral("Amount (Optional)"),
+        QStringLiteral("e.g. ") + QLocale().toCurrencyString(240.0), workflow.extractedAmount,
+        QStringLiteral("amountField"));
     m_reference = field(QStringLiteral("Reference (Optional)"), QStringLiteral("e.g. INV-2041 or ORD-881"),
         workflow.extractedReference, QStringLiteral("referenceField"));
 

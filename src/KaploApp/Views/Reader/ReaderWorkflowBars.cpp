@@ -130,6 +130,7 @@ RulePickerButton::RulePickerButton(MailStore& store, EmailMessage message, QWidg
     setIconSize(QSize(13, 13));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
+    placeMenuArrowBeside(*this);
     setFont(Theme::font(TextStyle::caption));
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("ruleMenu"));
@@ -203,11 +204,15 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
     QPushButton* note = tintedButton(hasNote ? QStringLiteral("Edit Note") : QStringLiteral("Desk Note"),
         QStringLiteral("note.text"), hasNote ? Theme::orange() : Theme::secondary(), QFont::Normal, this);
     note->setObjectName(QStringLiteral("deskNoteButton"));
+    reserveWidestText(*note, { QStringLiteral("Desk Note"), QStringLiteral("Edit Note") });
     connect(note, &QPushButton::clicked, this, &DeskPropertiesBar::deskNoteToggled);
     row->addWidget(note);
 
-    m_details = tintedButton(
-        QStringLiteral("Ref & £"), QStringLiteral("tag"), Theme::primary(), QFont::Normal, this);
+    // Amounts are in the user's currency; a locale without one (C, on minimal systems) names the field.
+    const QString currency = QLocale().currencySymbol();
+    m_details
+        = tintedButton(QStringLiteral("Ref & ") + (currency.isEmpty() ? QStringLiteral("Amount") : currency),
+            QStringLiteral("tag"), Theme::primary(), QFont::Normal, this);
     m_details->setObjectName(QStringLiteral("detailsButton"));
     connect(m_details, &QPushButton::clicked, this, &DeskPropertiesBar::detailsRequested);
     row->addWidget(m_details);
@@ -273,6 +278,18 @@ QWidget* DeskPropertiesBar::buildStatusGroup()
     m_defer = tintedButton(
         deferButtonLabel(m_message.workflow), deferred.symbol, tintFor(deferred), QFont::Medium, group);
     m_defer->setObjectName(QStringLiteral("deferButton"));
+    // A status change shows a reminder's date on this button: the room for it is kept from the start,
+    // so the bar does not flow anew under the pointer.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList labels { deferButtonLabel({}) };
+    for (const QDateTime& reminder :
+        { now, now.addDays(-1), now.addDays(1), now.addDays(3), now.addDays(30) }) {
+        CorrespondenceWorkflow deferredUntil;
+        deferredUntil.status = WorkflowStatus::deferred;
+        deferredUntil.reminderDate = reminder;
+        labels.append(deferButtonLabel(deferredUntil));
+    }
+    reserveWidestText(*m_defer, labels);
     connect(m_defer, &QPushButton::clicked, this, &DeskPropertiesBar::deferRequested);
     row->addWidget(m_defer);
     return group;

@@ -168,16 +168,16 @@ QWidget* ReadingSettingsTab::buildAlertsSection()
 
     addSoundRow(form, QStringLiteral("New Mail Sound"), QStringLiteral("Preview new mail sound"),
         &MailStore::newMailSoundName, &MailStore::setNewMailSoundName, &MailStore::newMailSoundNameChanged);
-    addToggle(form, QStringLiteral("Play subtle sounds on triage & Fennowick"),
+    addToggle(form, QStringLiteral("Play subtle sounds on triage & when all is done"),
         &MailStore::enableActionSounds, &MailStore::setEnableActionSounds,
         &MailStore::enableActionSoundsChanged);
     m_actionSoundRow
         = addSoundRow(form, QStringLiteral("Tray & Action Sound"), QStringLiteral("Preview action sound"),
             &MailStore::actionSoundName, &MailStore::setActionSoundName, &MailStore::actionSoundNameChanged);
-    m_celebrationSoundRow = addSoundRow(form, QStringLiteral("Fennowick Celebration Sound"),
+    m_celebrationSoundRow = addSoundRow(form, QStringLiteral("All Done Sound"),
         QStringLiteral("Preview celebration sound"), &MailStore::celebrationSoundName,
         &MailStore::setCelebrationSoundName, &MailStore::celebrationSoundNameChanged);
-    addToggle(form, QStringLiteral("Enable Fennowick & send Lottie animations"),
+    addToggle(form, QStringLiteral("Play animations when all is done & mail is sent"),
         &MailStore::enableCelebrationAnimations, &MailStore::setEnableCelebrationAnimations,
         &MailStore::enableCelebrationAnimationsChanged);
     showActionSoundRows();

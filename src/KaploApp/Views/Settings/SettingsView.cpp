@@ -13,16 +13,38 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace kaplo {
 
 namespace {
 
 constexpr QSize contentSize { 820, 590 };
+// Room for the widest form and a few rows of the lists; below it, the forms would scroll both ways.
+constexpr QSize smallestSize { 680, 440 };
+// What the window frame and the desktop's panels take of the screen's height.
+constexpr int screenMargin = 60;
+
+// The height `page` needs to show all of it without scrolling: its own hint, with each scroll area in
+// it grown to its content's full height.
+int unscrolledHeight(const QWidget& page)
+{
+    int height = page.sizeHint().height();
+    for (const QScrollArea* scroll : page.findChildren<QScrollArea*>()) {
+        if (const QWidget* content = scroll->widget())
+            height += std::max(
+                0, content->sizeHint().height() + 2 * scroll->frameWidth() - scroll->sizeHint().height());
+    }
+    return height;
+}
 
 // One builder per tab: each is the one place where its tab's widget is made. The window takes
 // ownership of what a builder returns.
@@ -60,6 +82,9 @@ struct SettingsTab {
     QString title;
     QString symbolName;
     QWidget* (*build)(SettingsContext&);
+    // A form of fixed rows, the window opens tall enough to show whole; the other tabs hold lists,
+    // which scroll at any height.
+    bool sizesWindow = false;
 };
 
 // In the window's order.
@@ -69,7 +94,7 @@ const SettingsTab settingsTabs[] = {
     { QStringLiteral("Workspaces & Trays"), QStringLiteral("square.grid.2x2"), buildWorkspacesAndTraysTab },
     { QStringLiteral("Signatures"), QStringLiteral("signature"), buildSignaturesTab },
     { QStringLiteral("Rules"), QStringLiteral("arrow.triangle.branch"), buildRulesTab },
-    { QStringLiteral("Reading & Alerts"), QStringLiteral("bell.badge"), buildReadingTab },
+    { QStringLiteral("Reading & Alerts"), QStringLiteral("bell.badge"), buildReadingTab, true },
 };
 
 }  // namespace
@@ -86,7 +111,6 @@ SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWid
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
     if (!store) {
@@ -101,6 +125,22 @@ SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWid
         } });
     buildTabs();
     layout->addWidget(m_tabs);
+    fitTallestForm();
+}
+
+void SettingsWindow::fitTallestForm()
+{
+    int height = contentSize.height();
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        if (!settingsTabs[index].sizesWindow)
+            continue;
+        buildTab(index);
+        height = std::max(
+            height, m_tabs->tabBar()->sizeHint().height() + unscrolledHeight(*m_tabs->widget(index)));
+    }
+    if (const QScreen* shownOn = screen())
+        height = std::min(height, shownOn->availableGeometry().height() - screenMargin);
+    resize(contentSize.width(), std::max(height, smallestSize.height()));
 }
 
 void SettingsWindow::comeBackAfterTheSheet()
@@ -131,7 +171,7 @@ void SettingsWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
-    m_tabs->setFixedSize(contentSize);
+    m_tabs->setMinimumSize(smallestSize);
     m_tabs->setDocumentMode(true);
     for (const SettingsTab& tab : settingsTabs) {
         auto* page = new QWidget(m_tabs);

@@ -51,6 +51,9 @@ public:
 private:
     void buildTabs();
     void buildTab(int index);
+    // Opens the window tall enough for its tallest form where the screen has room, so that no setting
+    // waits below a scroll on first sight; the user resizes it from there.
+    void fitTallestForm();
     void comeBackAfterTheSheet();
 
     std::shared_ptr<FileDialogs> m_fileDialogs;

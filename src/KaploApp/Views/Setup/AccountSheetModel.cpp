@@ -1,6 +1,7 @@
 #include "Views/Setup/AccountSheetModel.h"
 
 #include "State/CallOutcome.h"
+#include "State/CountText.h"
 
 #include <QPointer>
 
@@ -427,7 +428,9 @@ QCoro::Task<> AccountSheetModel::testConnection()
     if (failure)
         setStatus(*failure, true);
     else
-        setStatus(QStringLiteral("IMAP (%1 folders) and SMTP both verified.").arg(folderCount), false);
+        setStatus(QStringLiteral("IMAP (%1) and SMTP both verified.")
+                      .arg(countText(folderCount, QStringLiteral("folder"), QStringLiteral("folders"))),
+            false);
     finishAction(m_isTesting);
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 constexpr QSize defaultWindowSize { 1260, 800 };
 constexpr int toastBottomPadding = 18;
-constexpr int celebrationTopPadding = 14;
+constexpr int celebrationAboveToast = 10;
 constexpr int celebrationTrailingPadding = 18;
 constexpr int toastMotionMs = 180;
 constexpr SpringCurve celebrationSpring { 0.34, 0.78 };
@@ -183,8 +183,8 @@ QWidget* MainMailWindow::buildMainArea()
     toastEaseOut->setDuration(toastMotionMs);
     toastEaseOut->setEasingCurve(QEasingCurve::OutCubic);
     m_toastMotion = new OverlayMotion(*m_undoToast, OverlayMotion::Edge::bottom, toastEaseOut);
-    m_celebrationMotion
-        = new OverlayMotion(*m_celebration, OverlayMotion::Edge::top, new SpringAnimation(celebrationSpring));
+    m_celebrationMotion = new OverlayMotion(
+        *m_celebration, OverlayMotion::Edge::bottom, new SpringAnimation(celebrationSpring));
     connect(m_undoToast, &UndoToastBanner::undoRequested, this, [this] { m_store.undoLastWorkflowChange(); });
     connect(m_undoToast, &UndoToastBanner::dismissRequested, this, [this] { m_store.dismissUndoToast(); });
     connect(m_celebration, &CelebrationOverlayBanner::dismissRequested, this,
@@ -264,7 +264,8 @@ void MainMailWindow::showContent()
 
 void MainMailWindow::showTitle()
 {
-    setWindowTitle(m_store.currentDestinationTitle());
+    // The program's name after the place, as the task bar and window switcher list windows by title.
+    setWindowTitle(m_store.currentDestinationTitle() + QStringLiteral(" \u2014 Fennowick"));
 }
 
 void MainMailWindow::showSearchText()
@@ -305,13 +306,15 @@ void MainMailWindow::placeOverlays()
     const QRect area = m_mainArea->rect();
     m_undoToast->adjustSize();
     const QRect toastCard = m_undoToast->cardRect();
-    m_toastMotion->setTarget(QPoint((area.width() - m_undoToast->width()) / 2,
-        area.height() - toastBottomPadding - (toastCard.bottom() + 1)));
+    const int toastTop = area.height() - toastBottomPadding - toastCard.height();
+    m_toastMotion->setTarget(QPoint((area.width() - m_undoToast->width()) / 2, toastTop - toastCard.top()));
+    // The celebration rests in the bottom-trailing corner above the toast's place: at the top it
+    // covered the reader's date and actions, and beside the toast the two meet in a narrow window.
     m_celebration->adjustSize();
     const QRect celebrationCard = m_celebration->cardRect();
     m_celebrationMotion->setTarget(
         QPoint(area.width() - celebrationTrailingPadding - (celebrationCard.right() + 1),
-            celebrationTopPadding - celebrationCard.top()));
+            toastTop - celebrationAboveToast - (celebrationCard.bottom() + 1)));
     m_undoToast->raise();
     m_celebration->raise();
 }

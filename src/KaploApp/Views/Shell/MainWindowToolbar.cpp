@@ -1,9 +1,11 @@
 #include "Views/Shell/MainWindowToolbar.h"
 
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Shell/KaploMenuCommands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -47,6 +49,7 @@ MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
     m_drafts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_drafts->setToolTip(QStringLiteral("Resume saved draft"));
     m_drafts->setPopupMode(QToolButton::InstantPopup);
+    placeMenuArrowBeside(*m_drafts);
     m_draftsMenu = new QMenu(m_drafts);
     m_drafts->setMenu(m_draftsMenu);
     m_draftsAction = m_toolbar.addWidget(m_drafts);
@@ -155,6 +158,17 @@ void MainWindowToolbar::showMessage()
     else
         showVariant(*m_star, QStringLiteral("Star"), QStringLiteral("star"),
             helpWithShortcut(QStringLiteral("Star"), commandKeys::toggleStar));
+    // The buttons that name the message's state keep one width, so a click does not move the next
+    // button's target. Measured once shown, in the style and font the window gives them.
+    const std::pair<QAction*, QStringList> toggling[] = {
+        { m_fileOrRestore, { QStringLiteral("File to Cabinet"), QStringLiteral("Restore to Desk") } },
+        { m_readMark, { QStringLiteral("Mark as Read"), QStringLiteral("Mark as Unread") } },
+        { m_star, { QStringLiteral("Star"), QStringLiteral("Remove Star") } },
+    };
+    for (const auto& [action, titles] : toggling) {
+        if (auto* button = qobject_cast<QAbstractButton*>(m_toolbar.widgetForAction(action)))
+            reserveWidestText(*button, titles);
+    }
 }
 
 }  // namespace kaplo

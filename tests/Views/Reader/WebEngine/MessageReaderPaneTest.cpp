@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -196,6 +197,46 @@ TEST_F(ReaderPaneTest, DetailsShowFromThreeRecipientsOrAnyCc)
             EXPECT_EQ(
                 find<QLabel>(QStringLiteral("ccList"))->text(), QStringLiteral("Cc 0 <cc0@example.com>"));
             EXPECT_EQ(find<QPushButton>(QStringLiteral("detailsButton"))->text(), QStringLiteral("Less"));
+        }
+    }
+}
+
+// A long To line shows whole names only, then how many more there are: "Ann, Bo +78", never a name
+// cut in the middle without a cue.
+TEST_F(ReaderPaneTest, ALongToLineEndsWithTheCountOfTheNamesLeftOut)
+{
+    const struct {
+        const char* name;
+        int count;
+        const char* nameStem;
+    } rows[] = {
+        { "eighty recipients", 80, "Recipient Number " },
+        { "one name wider than the line", 2,
+            "A Very Long Display Name That Alone Is Wider Than The Whole Line Of Recipients Number " },
+    };
+    quint32 uid = 40;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EmailMessage message = mail(++uid, QStringLiteral("All hands"), QStringLiteral("text"));
+        message.to.clear();
+        QStringList names;
+        for (int n = 0; n < row.count; ++n) {
+            names.append(QString::fromLatin1(row.nameStem) + QString::number(n));
+            message.to.append(EmailAddress::make(names.last(), QStringLiteral("r%1@example.com").arg(n)));
+        }
+        select(message);
+        const QString shown = find<QLabel>(QStringLiteral("toList"))->text();
+        static const QRegularExpression cue(QStringLiteral(" \\+(\\d+)$"));
+        const QRegularExpressionMatch more = cue.match(shown);
+        ASSERT_TRUE(more.hasMatch()) << shown.toStdString();
+        const QStringList listed = shown.left(more.capturedStart()).split(QStringLiteral(", "));
+        EXPECT_EQ(listed.size() + more.captured(1).toInt(), row.count) << shown.toStdString();
+        // Whole names, unless the first alone is too wide: then it is cut with an ellipsis.
+        for (qsizetype index = 0; index < listed.size(); ++index) {
+            if (listed.at(index) != names.at(index)) {
+                EXPECT_EQ(listed.size(), 1);
+                EXPECT_TRUE(listed.at(index).endsWith(QChar(0x2026))) << listed.at(index).toStdString();
+            }
         }
     }
 }
