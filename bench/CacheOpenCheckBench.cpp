@@ -3,10 +3,18 @@
 // rows alone (which grow with the mail); MailDatabaseBench times the whole open for scale, over the
 // same caches ($FENNOWICK_BENCH_DATA, $FENNOWICK_BENCH_SIZES). The file is in the page cache
 // after the first run: these are warm figures, and a cold start reads the file from disk on top.
+// Then the full check the program runs in the background, with the longest a write of the window's
+// cache waits meanwhile.
 #include "GeneratedMailbox.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -55,6 +63,45 @@ void BM_QuickCheckWorkflowRows(benchmark::State& state)
     runChecks(state, { "PRAGMA quick_check(correspondence_meta);" });
 }
 BENCHMARK(BM_QuickCheckWorkflowRows)->Apply(cacheSizes)->Iterations(3);
+
+// A draft saved every 10 ms while the check reads the whole file on a thread of its own, as the
+// composer saves while the user types.
+void BM_FullCheckInTheBackground(benchmark::State& state)
+{
+    GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
+    ComposeDraft draft;
+    draft.id = QStringLiteral("bench-draft");
+    qint64 longestWriteMicros = 0;
+    qint64 writes = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done = false;
+        std::atomic<bool> sound = true;
+        std::jthread check([&] {
+            try {
+                MailDatabase::checkWholeFile(cache.path);
+            } catch (const MailDatabaseError&) {
+                sound = false;
+            }
+            done = true;
+        });
+        while (!done) {
+            QElapsedTimer write;
+            write.start();
+            draft.bodyText = QString::number(++writes);
+            cache.database->saveComposeDraft(draft);
+            longestWriteMicros = std::max(longestWriteMicros, write.nsecsElapsed() / 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        check.join();
+        if (!sound)
+            state.SkipWithError("the generated cache is not sound");
+    }
+    cache.database->deleteComposeDraft(draft.id);
+    state.counters["longest_write_ms"] = static_cast<double>(longestWriteMicros) / 1000.0;
+    state.counters["writes"] = static_cast<double>(writes);
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(cache.path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_FullCheckInTheBackground)->Apply(cacheSizes)->Iterations(1);
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 #include "support/SystemEventFakes.h"
 #include "support/TemporaryCache.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,42 @@ TEST_F(ClickedNotification, ReachesNoStoreThatIsGone)
     harness.destroyStore();
     click(idOf(1));
     EXPECT_EQ(raised, 0);
+}
+
+// Once the start-up is done, a cache the open found due for a full check (here one never checked) is
+// read whole in the background: damage the lists read silently reaches the banner, and the file is
+// marked for the rebuild at the next start.
+TEST(StartupTest, SilentDamageIsFoundInTheBackgroundOnceStartedAndSaid)
+{
+    const QUuid account = QUuid::createUuid();
+    TemporaryCache cache;
+    {
+        MailDatabase& database = cache.open();
+        database.saveAccount(fixtures::account(account));
+        QList<EmailMessage> mail;
+        for (quint32 uid = 1; uid <= 600; ++uid)
+            mail.append(fixtures::message(account, QStringLiteral("INBOX"), uid,
+                QStringLiteral("Invoice %1").arg(uid), QStringLiteral("billing@example.com"),
+                1'700'000'000 + uid * 60));
+        database.upsertMessages(mail, CorrespondenceEnvironment::reception);
+    }
+    cache.close();
+    // Without an account the start-up syncs nothing: the banner is the check's alone.
+    cache.sql().exec(QStringLiteral("DELETE FROM accounts;"));
+    flipBytesInAMessageIndex(cache.path(), 3);
+
+    SystemEvents events;
+    MailStoreHarness harness({}, {}, events.fakes(), {}, cache.path());
+    EXPECT_TRUE(harness.database().fullCheckDue());
+    ASSERT_TRUE(runToEnd(harness.store().bootstrap()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return harness.store().bannerError().value_or(QString()).startsWith(
+                QStringLiteral("The mail cache is damaged ("));
+        },
+        20'000))
+        << harness.store().bannerError().value_or(QString()).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(cache.path() + QStringLiteral("-damaged")));
 }
 
 }  // namespace

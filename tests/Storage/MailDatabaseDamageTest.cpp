@@ -109,27 +109,95 @@ struct Damage {
     std::function<void(const QString& path)> apply;
     // False: the open does not read the damaged pages, and the first read of them finds it.
     bool foundAtOpen;
+    // The copy kept apart is gone as well, as for a cache written before there was one.
+    bool copyLost;
     QStringList lost;
+    QStringList pieced;
+    // How the notice ends: what it names.
+    QString noticeEnd;
 };
 
+const QString workflowWords = QStringLiteral("the trays and statuses of your mail");
 const QStringList everything { QStringLiteral("accounts"), QStringLiteral("desks"),
     QStringLiteral("desk members"), QStringLiteral("workspaces"), QStringLiteral("trays"),
     QStringLiteral("routing rules"), QStringLiteral("signatures"), QStringLiteral("drafts"),
-    QStringLiteral("the attachments of drafts"), QStringLiteral("the Outbox"),
-    QStringLiteral("the trays and statuses of your mail") };
+    QStringLiteral("the attachments of drafts"), QStringLiteral("the Outbox"), workflowWords };
+const QString everythingInWords = everything.join(QStringLiteral(", "));
+
+const QString carriedOver = QStringLiteral(" Everything kept only on this computer was carried over.");
+const QString workflowPieced = QStringLiteral(
+    " These were pieced together from what was left of it and may miss entries: the trays and statuses of "
+    "your mail.");
+const QString workflowLost
+    = QStringLiteral(" These could not be read back from it: the trays and statuses of your mail.");
+
+void overwriteFirstPage(const QString& path)
+{
+    writeBytes(path, 0, QByteArray(4096, '\x5a'));
+}
 
 const Damage damages[] = {
-    { "garbage-header", [](const QString& path) { writeBytes(path, 0, QByteArray(100, 'x')); }, true,
-        everything },
+    { "garbage-header", [](const QString& path) { writeBytes(path, 0, QByteArray(100, 'x')); }, true, false,
+        {}, { workflowWords }, workflowPieced },
+    { "garbage-header-without-copy", [](const QString& path) { writeBytes(path, 0, QByteArray(100, 'x')); },
+        true, true, {}, everything,
+        QStringLiteral(" These were pieced together from what was left of it and may miss entries: ")
+            + everythingInWords + QLatin1Char('.') },
+    { "truncated-to-100-bytes", [](const QString& path) { QFile::resize(path, 100); }, true, false,
+        { workflowWords }, {}, workflowLost },
+    { "truncated-to-4-KiB", [](const QString& path) { QFile::resize(path, 4096); }, true, false,
+        { workflowWords }, {}, workflowLost },
+    { "truncated-to-4-KiB-without-copy", [](const QString& path) { QFile::resize(path, 4096); }, true, true,
+        everything, {}, QStringLiteral(" These could not be read back from it: ") + everythingInWords + '.' },
+    { "first-page-overwritten", overwriteFirstPage, true, false, {}, { workflowWords }, workflowPieced },
+    { "first-page-overwritten-without-copy", overwriteFirstPage, true, true, {}, everything,
+        QStringLiteral(" These were pieced together from what was left of it and may miss entries: ")
+            + everythingInWords + QLatin1Char('.') },
     { "flipped-block-among-the-mail",
         [](const QString& path) {
             const qint64 page = middlePageOfTheMail(path);
             writeBytes(path, (page - 1) * 4096 + 8, QByteArray(4000, '\xa5'));
         },
-        false, {} },
+        false, false, {}, {}, carriedOver },
     { "truncated-to-half", [](const QString& path) { QFile::resize(path, QFileInfo(path).size() / 2); }, true,
-        { QStringLiteral("the trays and statuses of your mail") } },
+        false, {}, { workflowWords }, workflowPieced },
+    { "truncated-to-half-without-copy",
+        [](const QString& path) { QFile::resize(path, QFileInfo(path).size() / 2); }, true, true, {},
+        { workflowWords }, workflowPieced },
 };
+
+void removeLocalCopy(const QString& databasePath)
+{
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+        QFile::remove(MailDatabase::localCopyPath(databasePath) + suffix);
+}
+
+// The desk item lies in its tray again once the sync brings its message back.
+void expectDeskItemInItsTray(MailDatabase& database)
+{
+    database.upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
+    CorrespondenceQuery tray;
+    tray.deskID = QStringLiteral("default");
+    tray.environment = CorrespondenceEnvironment::desk;
+    tray.trayID = QStringLiteral("invoice");
+    const QList<EmailMessage> listed = database.loadCorrespondence(tray);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().uid, deskItemUID);
+    EXPECT_EQ(listed.first().workflow.status, WorkflowStatus::waitingOn);
+}
+
+void expectLocalData(MailDatabase& database)
+{
+    EXPECT_EQ(database.loadAccounts(), QList<IMAPAccount>({ fixtures::account(account) }));
+    EXPECT_TRUE(database.loadDesks().contains(legalDesk));
+    EXPECT_EQ(database.loadTrays(legalDesk.id).size(), 5);
+    EXPECT_EQ(database.loadDeskMembers(legalDesk.id).size(), 1);
+    EXPECT_EQ(database.loadWorkspaces().size(), BusinessWorkspace::defaults().size());
+    EXPECT_EQ(database.loadSignatures().value(0).title, QStringLiteral("Work"));
+    EXPECT_EQ(database.loadComposeDrafts().value(0).subject, QStringLiteral("Half written"));
+    EXPECT_EQ(database.loadOutboxItems(), QList<OutboxItem>({ outboxItem() }));
+    EXPECT_EQ(database.loadRoutingRules().size(), 1);
+}
 
 TEST(MailDatabaseDamageTest, ADamagedCacheIsSaidKeptAsideAndRebuiltWithTheLocalData)
 {
@@ -139,6 +207,8 @@ TEST(MailDatabaseDamageTest, ADamagedCacheIsSaidKeptAsideAndRebuiltWithTheLocalD
         storeLocalDataAndMail(cache.open());
         cache.close();
         damage.apply(cache.path());
+        if (damage.copyLost)
+            removeLocalCopy(cache.path());
         const QByteArray damagedBytes = fileBytes(cache.path());
 
         std::optional<MailDatabase> database(std::in_place, cache.path());
@@ -159,10 +229,15 @@ TEST(MailDatabaseDamageTest, ADamagedCacheIsSaidKeptAsideAndRebuiltWithTheLocalD
         const QString keptPath
             = cache.path() + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
         ASSERT_TRUE(database->rebuild());
-        EXPECT_EQ(
-            *database->rebuild(), (CacheRebuild { CacheRebuild::Reason::damaged, keptPath, damage.lost }));
-        EXPECT_TRUE(database->rebuild()->userMessage().startsWith(QStringLiteral(
-            "The mail cache was damaged. Fennowick kept it as \u201cfennowick.sqlite.damaged-")));
+        CacheRebuild expected { CacheRebuild::Reason::damaged, keptPath, damage.lost };
+        expected.pieced = damage.pieced;
+        EXPECT_EQ(*database->rebuild(), expected) << database->rebuild()->userMessage().toStdString();
+        const QString notice
+            = QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201c%1\u201d and started a "
+                             "new one; your mail syncs again from the servers.")
+                  .arg(QFileInfo(keptPath).fileName())
+            + damage.noticeEnd;
+        EXPECT_EQ(database->rebuild()->userMessage().toStdString(), notice.toStdString());
         // A file found damaged at the open is kept as it was; one found so in use has been written since.
         if (damage.foundAtOpen)
             EXPECT_EQ(fileBytes(keptPath), damagedBytes);
@@ -172,28 +247,152 @@ TEST(MailDatabaseDamageTest, ADamagedCacheIsSaidKeptAsideAndRebuiltWithTheLocalD
 
         // The mail syncs again; what only this computer knew is there.
         EXPECT_TRUE(database->loadMessages(account, inbox, MessageFilter::all, QString(), 1000).isEmpty());
-        if (damage.lost == everything)
+        if (!damage.lost.contains(QStringLiteral("accounts")))
+            expectLocalData(*database);
+        if (!damage.lost.contains(workflowWords))
+            expectDeskItemInItsTray(*database);
+
+        // The new cache has its own copy: losing it next costs nothing either.
+        if (damage.lost.contains(QStringLiteral("accounts")))
             continue;
-        EXPECT_EQ(database->loadAccounts(), QList<IMAPAccount>({ fixtures::account(account) }));
-        EXPECT_TRUE(database->loadDesks().contains(legalDesk));
-        EXPECT_EQ(database->loadTrays(legalDesk.id).size(), 5);
-        EXPECT_EQ(database->loadSignatures().value(0).title, QStringLiteral("Work"));
-        EXPECT_EQ(database->loadComposeDrafts().value(0).subject, QStringLiteral("Half written"));
-        EXPECT_EQ(database->loadOutboxItems(), QList<OutboxItem>({ outboxItem() }));
-        EXPECT_EQ(database->loadRoutingRules().size(), 1);
-        if (damage.lost.isEmpty()) {
-            // The desk item lies in its tray again once the sync brings its message back.
-            database->upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
-            CorrespondenceQuery tray;
-            tray.deskID = QStringLiteral("default");
-            tray.environment = CorrespondenceEnvironment::desk;
-            tray.trayID = QStringLiteral("invoice");
-            const QList<EmailMessage> listed = database->loadCorrespondence(tray);
-            ASSERT_EQ(listed.size(), 1);
-            EXPECT_EQ(listed.first().uid, deskItemUID);
-            EXPECT_EQ(listed.first().workflow.status, WorkflowStatus::waitingOn);
-        }
+        database.reset();
+        QFile::remove(cache.path());
+        const MailDatabase restored(cache.path());
+        ASSERT_TRUE(restored.rebuild());
+        EXPECT_EQ(restored.rebuild()->lost, QStringList({ workflowWords }));
     }
+}
+
+// What only this computer knows is kept in step in a file apart from the cache: a cache that is lost
+// outright takes it back from there, as it stood after the last change.
+TEST(MailDatabaseDamageTest, ALostCacheTakesTheLocalDataBackFromTheCopyKeptApart)
+{
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    storeLocalDataAndMail(database);
+    ComposeDraft draft = database.loadComposeDrafts().value(0);
+    draft.subject = QStringLiteral("Written further");
+    database.saveComposeDraft(draft);
+    database.deleteRoutingRule(QStringLiteral("rule_1"));
+    database.deleteSignature(QStringLiteral("sig_1"));
+    EmailSignature home;
+    home.id = QStringLiteral("sig_2");
+    home.title = QStringLiteral("Home");
+    home.deskID = QStringLiteral("default");
+    database.saveSignature(home);
+    cache.close();
+    QFile::remove(cache.path());
+
+    MailDatabase& restored = cache.open();
+    ASSERT_TRUE(restored.rebuild());
+    EXPECT_EQ(restored.rebuild()->reason, CacheRebuild::Reason::missing);
+    EXPECT_EQ(restored.rebuild()->userMessage(),
+        QStringLiteral("The mail cache was missing or empty, so Fennowick started a new one from the copy "
+                       "of your accounts, desks, drafts and Outbox kept beside it; your mail syncs again "
+                       "from the servers.")
+            + workflowLost);
+    EXPECT_EQ(restored.loadAccounts(), QList<IMAPAccount>({ fixtures::account(account) }));
+    EXPECT_TRUE(restored.loadDesks().contains(legalDesk));
+    EXPECT_EQ(restored.loadComposeDrafts(), QList<ComposeDraft>({ draft }));
+    EXPECT_EQ(restored.loadOutboxItems(), QList<OutboxItem>({ outboxItem() }));
+    EXPECT_TRUE(restored.loadRoutingRules().isEmpty());
+    ASSERT_EQ(restored.loadSignatures().size(), 1);
+    EXPECT_EQ(restored.loadSignatures().first().id, QStringLiteral("sig_2"));
+}
+
+// A workflow row names its desk, tray, workspace and member: one whose tray or member was not carried
+// over would point at nothing, so it is left out (its message comes back to Reception) and said.
+TEST(MailDatabaseDamageTest, AWorkflowRowIsCarriedOverOnlyWithWhatItNames)
+{
+    TemporaryCache cache;
+    storeLocalDataAndMail(cache.open());
+    cache.close();
+    cache.sql().exec(QStringLiteral(
+        "UPDATE correspondence_meta SET tray_id = 'gone' WHERE message_id IN (SELECT id FROM messages WHERE "
+        "uid = 8);"
+        "UPDATE correspondence_meta SET assigned_member_id = 'me::gone' WHERE message_id IN (SELECT id FROM "
+        "messages WHERE uid = 9);"));
+    QFile mark(cache.path() + QStringLiteral("-damaged"));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+
+    MailDatabase& database = cache.open();
+    ASSERT_TRUE(database.rebuild());
+    EXPECT_EQ(database.rebuild()->droppedItems, 2);
+    EXPECT_TRUE(database.rebuild()->userMessage().endsWith(QStringLiteral(
+        " 2 messages lay on desks, trays or workspaces, or with members, that could not be read back: "
+        "they return to Reception.")))
+        << database.rebuild()->userMessage().toStdString();
+    SqlProbe rebuilt(cache.path());
+    EXPECT_EQ(rebuilt.value(QStringLiteral("SELECT COUNT(*) FROM correspondence_meta")).toInt(),
+        static_cast<int>(mailCount) - 2);
+    expectDeskItemInItsTray(database);
+}
+
+QString damageMark(const QString& databasePath)
+{
+    return databasePath + QStringLiteral("-damaged");
+}
+
+// The damage the lists read silently is found by the full check, which marks the file: the next
+// start sets it aside and rebuilds it with everything kept only on this computer.
+TEST(MailDatabaseFullCheckTest, FlippedBytesThatListsReadSilentlyAreFoundAndTheFileMarked)
+{
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        TemporaryCache cache;
+        storeLocalDataAndMail(cache.open());
+        cache.close();
+        flipBytesInAMessageIndex(cache.path(), seed);
+
+        std::optional<MailDatabase> database(std::in_place, cache.path());
+        EXPECT_EQ(database->rebuild(), std::nullopt);
+        EXPECT_TRUE(database->fullCheckDue());
+        try {
+            MailDatabase::checkWholeFile(cache.path());
+            ADD_FAILURE() << "found no damage";
+        } catch (const MailDatabaseError& error) {
+            EXPECT_EQ(error.code(), MailDatabaseError::Code::damaged);
+        }
+        EXPECT_TRUE(QFileInfo::exists(damageMark(cache.path())));
+
+        database.emplace(cache.path());
+        ASSERT_TRUE(database->rebuild());
+        EXPECT_EQ(database->rebuild()->userMessage().endsWith(carriedOver), true)
+            << database->rebuild()->userMessage().toStdString();
+        expectLocalData(*database);
+        expectDeskItemInItsTray(*database);
+    }
+}
+
+// A sound file is checked again a week later, or at the first start after a session that ended
+// without closing the cache, whose log then still holds what it wrote.
+TEST(MailDatabaseFullCheckTest, TheCheckIsDueAfterAnUncleanExitAndAWeekAfterTheLast)
+{
+    TemporaryCache cache;
+    storeLocalDataAndMail(cache.open());
+    cache.close();
+    EXPECT_TRUE(MailDatabase(cache.path()).fullCheckDue());
+    MailDatabase::checkWholeFile(cache.path());
+    EXPECT_FALSE(QFileInfo::exists(damageMark(cache.path())));
+
+    QTemporaryDir crashed;
+    const QString crashedPath = crashed.filePath(QStringLiteral("fennowick.sqlite"));
+    {
+        MailDatabase database(cache.path());
+        EXPECT_FALSE(database.fullCheckDue());
+        database.saveComposeDraft({ QStringLiteral("after"), account });
+        for (const char* suffix : { "", "-wal", "-checked" })
+            ASSERT_TRUE(
+                QFile::copy(cache.path() + QLatin1String(suffix), crashedPath + QLatin1String(suffix)));
+    }
+    EXPECT_TRUE(MailDatabase(crashedPath).fullCheckDue());
+
+    QFile checked(cache.path() + QStringLiteral("-checked"));
+    ASSERT_TRUE(checked.open(QIODevice::ReadWrite));
+    checked.setFileTime(QDateTime::currentDateTime().addDays(-8), QFileDevice::FileModificationTime);
+    checked.close();
+    EXPECT_TRUE(MailDatabase(cache.path()).fullCheckDue());
 }
 
 // Where the settings say this installation was set up before, a missing or empty cache is a loss

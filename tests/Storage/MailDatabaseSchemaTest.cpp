@@ -581,8 +581,10 @@ TEST(MailDatabaseSchemaTest, TheCacheFolderAndFilesAreTheOwnersAlone)
         database.saveWorkspace({ QStringLiteral("w"), QStringLiteral("W"), QStringLiteral("#000000"),
             QStringLiteral("briefcase"), 3 });
         EXPECT_EQ(mode(folder), ownerFolder);
-        for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+        for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
             EXPECT_EQ(mode(path + suffix), ownerFile) << suffix.toStdString();
+            EXPECT_EQ(mode(MailDatabase::localCopyPath(path) + suffix), ownerFile) << suffix.toStdString();
+        }
     }
 
     // A file an older build left readable by everyone is made private on the next open.

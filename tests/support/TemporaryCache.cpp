@@ -5,6 +5,7 @@
 #include "support/TestPaths.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -183,6 +184,36 @@ SqlProbe& TemporaryCache::sql()
     if (!probe_)
         probe_ = std::make_unique<SqlProbe>(path_);
     return *probe_;
+}
+
+void flipBytesInAMessageIndex(const QString& path, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    qint64 page = 0;
+    {
+        SqlProbe probe(path);
+        const QVariantList pages = probe.column(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name IN ('idx_messages_folder_date', "
+                           "'idx_messages_date') AND pagetype = 'leaf' ORDER BY pageno"));
+        ASSERT_FALSE(pages.isEmpty());
+        page = pages.value(static_cast<qsizetype>(random.bounded(static_cast<quint32>(pages.size()))))
+                   .toLongLong();
+    }
+    constexpr int pageSize = 4096;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pageStart = (page - 1) * pageSize;
+    file.seek(pageStart);
+    const QByteArray bytes = file.read(pageSize);
+    // The cells fill the page from where its header says their area starts to its end.
+    const int cellsStart = (static_cast<unsigned char>(bytes[5]) << 8) | static_cast<unsigned char>(bytes[6]);
+    const int offset
+        = cellsStart + static_cast<int>(random.bounded(static_cast<quint32>(pageSize - 64 - cellsStart)));
+    QByteArray flipped = bytes.mid(offset, 64);
+    for (char& byte : flipped)
+        byte = static_cast<char>(byte ^ (1 + random.bounded(255)));
+    file.seek(pageStart + offset);
+    file.write(flipped);
 }
 
 }  // namespace kaplo

@@ -39,6 +39,11 @@ private:
     sqlite3* handle_ = nullptr;
 };
 
+// 64 bytes flipped among the cells of a page of a message index of the closed cache at the path, at
+// a place the seed picks. SQLite reads such a page without an error: a list may then miss a message
+// or show one several times.
+void flipBytesInAMessageIndex(const QString& path, quint32 seed);
+
 // A cache file in a folder of its own that disappears with the object.
 class TemporaryCache {
 public:

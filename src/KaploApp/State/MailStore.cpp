@@ -171,6 +171,8 @@ MailStore::~MailStore()
     cancelOAuthSignIn();
     // Joined while the store is whole: the stream's thread posts its events to it.
     stopTeamEventStream();
+    // A full check of a large cache may have minutes to go; it stops at the next page it reads.
+    cacheCheck_ = {};
     for (const auto& [accountID, monitor] : idleMonitors_)
         monitor->stop();
     // The team server's calls run on the global pool, and no one awaits an upsert. They end here, while

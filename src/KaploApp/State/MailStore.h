@@ -1185,6 +1185,10 @@ private:
     // Every interval of boot time (asleep included) returns due deferred items, reloading the view
     // when any came back. Replaces a loop already running.
     void startDeferredWakeLoop();
+    // When the open found the cache due for a full check, reads the whole file on a thread of its own
+    // (the window and the cache stay in use); a damaged file puts the cache's damage message in the
+    // banner, and the next start rebuilds it.
+    void checkCacheInBackgroundIfDue();
     QCoro::Task<> wakeDueDeferredItemsThenContinue(QPointer<BootTimeTimer> loop);
     // Every backstop interval, syncs each account that is not syncing already, while online.
     void startBackstopSync();
@@ -1375,6 +1379,7 @@ private:
     QThreadPool teamTokenPool_;
     // Reads the team event stream while signed in; stopped and joined before the store goes.
     std::jthread teamEventsTask_;
+    std::jthread cacheCheck_;
     // Threads for the sync service's calls. Its destructor waits for the calls given (a sync worker
     // stops waiting for the main thread once the gate is closed).
     QThreadPool servicePool_;

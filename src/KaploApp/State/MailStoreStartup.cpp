@@ -1,5 +1,6 @@
 #include "State/MailStore.h"
 
+#include "Models/Logging.h"
 #include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
@@ -74,12 +75,37 @@ QCoro::Task<> MailStore::bootstrap()
     if (!accounts_.isEmpty()) {
         auto liveTask = watchSendAndSyncEveryAccount();
         co_await liveTask;
+        if (!self)
+            co_return;
     } else if (!pendingInviteCode_) {
         if (hasCompletedOnboarding_)
             setShowAddAccountSheet(true);
         else
             setShowWelcomeSheet(true);
     }
+    // Once the first syncs are done the program is idle, and reading the whole file costs no one.
+    checkCacheInBackgroundIfDue();
+}
+
+void MailStore::checkCacheInBackgroundIfDue()
+{
+    if (!database().fullCheckDue())
+        return;
+    cacheCheck_ = std::jthread([this, path = database().path()](std::stop_token stop) {
+        try {
+            MailDatabase::checkWholeFile(path, std::move(stop));
+        } catch (const MailDatabaseError& error) {
+            if (error.code() != MailDatabaseError::Code::damaged) {
+                qCWarning(logCache, "The full check of the mail cache did not run to its end: %s",
+                    qUtf8Printable(error.detail()));
+                return;
+            }
+            // Posted events die with the store, which joins this thread first.
+            QMetaObject::invokeMethod(
+                this, [this, message = error.userMessage()] { setBannerError(message); },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 QCoro::Task<bool> MailStore::loadDeskStructureAndMailData()

@@ -3,6 +3,7 @@
 #include "Models/Logging.h"
 #include "Storage/SQLiteConnection_p.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +15,8 @@
 #include <iterator>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace kaplo {
 
@@ -544,16 +543,6 @@ void createPrivateFolder(const QString& folder)
             "cannot create the cache folder", path, std::make_error_code(std::errc::not_a_directory));
 }
 
-// A new cache file is created readable by its owner only, before SQLite writes anything into it;
-// SQLite gives its log and shared-memory files the mode of the main file.
-void createPrivateFileIfMissing(const QString& databasePath)
-{
-    const int descriptor
-        = ::open(QFile::encodeName(databasePath).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 // A file written by an older build may be readable by others: it and its companions become private.
 void makeFilesPrivate(const QString& databasePath)
 {
@@ -625,6 +614,17 @@ bool isEmptyCache(const QString& databasePath)
         && QFileInfo(databasePath + QStringLiteral("-wal")).size() == 0;
 }
 
+// A log with something in it left beside the file means the last session that wrote did not close
+// it: SQLite removes the log on a clean close. (A read-only connection that closes last leaves it
+// empty.)
+bool isFullCheckDue(const QString& databasePath)
+{
+    constexpr qint64 week = 7 * 24 * 3600;
+    const QFileInfo checked(checkedMarkPath(databasePath));
+    return QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0 || !checked.exists()
+        || checked.lastModified().secsTo(QDateTime::currentDateTime()) >= week;
+}
+
 }  // namespace
 
 std::optional<qint64> fileSystemFreeSpace(const QString& folder)
@@ -633,6 +633,23 @@ std::optional<qint64> fileSystemFreeSpace(const QString& folder)
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
         return std::nullopt;
     return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
+}
+
+void MailDatabase::checkWholeFile(const QString& databasePath, std::stop_token stop)
+{
+    const std::unique_ptr<SQLiteConnection> connection
+        = SQLiteConnection::open(databasePath, {}, SQLiteConnection::Access::readOnly);
+    const std::stop_callback interrupt(stop, [&connection] { connection->interrupt(); });
+    connection->exec("PRAGMA cell_size_check = ON;");
+    Statement check = connection->prepare("PRAGMA integrity_check(1);");
+    const QString result = check.step() ? check.text(0, QString()) : QString();
+    if (result != QLatin1String("ok")) {
+        markDamaged(databasePath);
+        throw MailDatabaseError(MailDatabaseError::Code::damaged, result);
+    }
+    QFile checked(checkedMarkPath(databasePath));
+    if (checked.open(QIODevice::WriteOnly))
+        checked.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
 }
 
 MailDatabaseError::MailDatabaseError(Code code, QString detail, std::optional<qint64> freeBytes)
@@ -672,21 +689,46 @@ QString MailDatabaseError::userMessage() const
 
 QString CacheRebuild::userMessage() const
 {
-    if (reason == Reason::missing)
-        return QStringLiteral(
-            "The mail cache was missing or empty, so Fennowick started a new one. Accounts, "
-            "desks, drafts and the Outbox kept in it are gone: add your accounts again in "
-            "Settings, and your mail syncs again from the servers.");
-    QString message = QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201c%1\u201d and "
-                                     "started a new one; your mail syncs again from the servers.")
-                          .arg(QFileInfo(keptPath).fileName());
-    if (lost.isEmpty())
+    QString message;
+    switch (reason) {
+    case Reason::missing:
+        if (!fromCopy)
+            return QStringLiteral(
+                "The mail cache was missing or empty, so Fennowick started a new one. Accounts, "
+                "desks, drafts and the Outbox kept in it are gone: add your accounts again in "
+                "Settings, and your mail syncs again from the servers.");
+        message = QStringLiteral(
+            "The mail cache was missing or empty, so Fennowick started a new one from the copy of "
+            "your accounts, desks, drafts and Outbox kept beside it; your mail syncs again from the "
+            "servers.");
+        break;
+    case Reason::damaged:
+        message = QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201c%1\u201d and "
+                                 "started a new one; your mail syncs again from the servers.")
+                      .arg(QFileInfo(keptPath).fileName());
+        break;
+    }
+    if (lost.isEmpty() && pieced.isEmpty() && droppedItems == 0)
         return message + QStringLiteral(" Everything kept only on this computer was carried over.");
-    return message
-        + QStringLiteral(" These could not be read back from it: %1.").arg(lost.join(QStringLiteral(", ")));
+    if (!pieced.isEmpty())
+        message += QStringLiteral(" These were pieced together from what was left of it and may miss "
+                                  "entries: %1.")
+                       .arg(pieced.join(QStringLiteral(", ")));
+    if (!lost.isEmpty())
+        message += QStringLiteral(" These could not be read back from it: %1.")
+                       .arg(lost.join(QStringLiteral(", ")));
+    if (droppedItems == 1)
+        message += QStringLiteral(" One message lay on a desk, tray or workspace, or with a member, that "
+                                  "could not be read back: it returns to Reception.");
+    else if (droppedItems > 1)
+        message += QStringLiteral(" %1 messages lay on desks, trays or workspaces, or with members, that "
+                                  "could not be read back: they return to Reception.")
+                       .arg(droppedItems);
+    return message;
 }
 
 MailDatabase::MailDatabase(const QString& databasePath, MailDatabaseOptions options)
+    : databasePath_(databasePath)
 {
     if (!options.freeDiskSpace)
         options.freeDiskSpace = fileSystemFreeSpace;
@@ -707,8 +749,8 @@ MailDatabase::~MailDatabase() = default;
 void MailDatabase::openAndMigrate(const QString& databasePath, const MailDatabaseOptions& options)
 {
     createPrivateFolder(QFileInfo(databasePath).absolutePath());
-    if (options.setUpBefore && isEmptyCache(databasePath))
-        rebuild_ = CacheRebuild { CacheRebuild::Reason::missing, QString(), {} };
+    const bool emptyCache = isEmptyCache(databasePath);
+    fullCheckDue_ = !emptyCache && isFullCheckDue(databasePath);
     createPrivateFileIfMissing(databasePath);
     // A compact copy that an interrupted upgrade left behind is never used.
     QFile::remove(compactCopyPath(databasePath));
@@ -723,7 +765,13 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const MailDatabas
             throw;
         connection_.reset();
         rebuildFrom(setDamagedFileAside(databasePath), databasePath, options);
+        return;
     }
+    if (emptyCache && QFileInfo::exists(localCopyPath(databasePath)))
+        restoreFromCopy(databasePath);
+    else if (emptyCache && options.setUpBefore)
+        rebuild_ = CacheRebuild { CacheRebuild::Reason::missing };
+    keepLocalDataApart(databasePath);
 }
 
 // Every failure but a full disk and a damaged file reads as one: the cache could not be opened.
@@ -754,6 +802,9 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
     // A page cache that holds the indexes of a large mailbox, and search hits kept in memory.
     connection.exec("PRAGMA cache_size = -65536;\nPRAGMA temp_store = MEMORY;");
+    // A page whose cells overlap or run past its end reads as damaged instead of giving wrong rows,
+    // for a few percent more time per page read.
+    connection.exec("PRAGMA cell_size_check = ON;");
     // Index and full-text pages are written again by batch after batch: checkpointing after about
     // 8 MB of log instead of 4 MB copies each of them into the file, and syncs both files, less
     // often, while the log stays small beside a nearly full disk. The log keeps the file consistent

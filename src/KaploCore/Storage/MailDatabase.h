@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 namespace kaplo {
@@ -67,8 +68,15 @@ struct CacheRebuild {
     Reason reason = Reason::damaged;
     // Where the damaged file was kept.
     QString keptPath {};
-    // The kinds of local data that could not be read back from it, in words ("drafts", "the Outbox").
+    // The kinds of local data that could not be read back, in words ("drafts", "the Outbox").
     QStringList lost {};
+    // The kinds read back only from the pages of a file whose schema was lost: some of their
+    // entries may be missing.
+    QStringList pieced {};
+    // Workflow rows left out because the desk, tray, workspace or member they name was not read back.
+    qint64 droppedItems = 0;
+    // For missing: the local data came back from the copy kept apart from the cache.
+    bool fromCopy = false;
 
     [[nodiscard]] QString userMessage() const;
     bool operator==(const CacheRebuild&) const = default;
@@ -135,13 +143,34 @@ public:
     MailDatabase(const MailDatabase&) = delete;
     MailDatabase& operator=(const MailDatabase&) = delete;
 
+    // The file this object opened.
+    [[nodiscard]] const QString& path() const { return databasePath_; }
+
     // The file the application uses: "Fennowick/fennowick.sqlite" in the user's data folder. The
     // first time, when it does not exist yet, an older "Kaplo/kaplo.sqlite" and its "-wal" and
     // "-shm" companions are copied there (the older files stay). Does not create the file itself.
     static QString defaultDatabasePath();
 
+    // The copy of the local data kept apart from the cache at the path, in step with every change:
+    // a cache lost or damaged takes its accounts, desks, trays, workspaces, rules, signatures,
+    // drafts and Outbox back from it.
+    static QString localCopyPath(const QString& databasePath);
+
     // What the open had to rebuild, if anything.
     [[nodiscard]] const std::optional<CacheRebuild>& rebuild() const { return rebuild_; }
+
+    // ---- Full check ----
+
+    // Damage SQLite does not find while it reads (a row lost from an index, a row listed twice) is
+    // found by reading the whole file. The open finds it due when the last session ended without
+    // closing the cache (its log still held pages) or the last full check is a week old.
+    [[nodiscard]] bool fullCheckDue() const { return fullCheckDue_; }
+    // SQLite's integrity check of the whole file at the path, on a read-only connection of its own:
+    // it takes neither a MailDatabase's lock nor the write lock, so the cache stays in use meanwhile.
+    // For a worker thread: it reads the whole file, seconds to minutes on a large cache. A stop
+    // request ends it early with stepFailed. A file found damaged is marked for the rebuild at the
+    // next start, and damaged says so; a sound one counts as checked from now.
+    static void checkWholeFile(const QString& databasePath, std::stop_token stop = {});
 
     // ---- Desks, members, trays and workspaces ----
 
@@ -302,10 +331,18 @@ private:
     static QString setDamagedFileAside(const QString& databasePath);
     // Throws damaged when a page of the local data cannot be read back whole.
     static void checkLocalData(SQLiteConnection& connection);
-    // Opens a new cache at the path and carries over the local data that can still be read from
-    // the damaged file kept at keptPath.
+    // Opens a new cache at the path and carries over the local data from the copy kept apart, or
+    // what can still be read from the damaged file kept at keptPath.
     void rebuildFrom(
         const QString& keptPath, const QString& databasePath, const MailDatabaseOptions& options);
+    // Fills the new cache with the local data of the copy and of the damaged file (rebuild.keptPath,
+    // when there is one), and says in rebuild what could not be.
+    void carryOverLocalData(const QString& databasePath, CacheRebuild& rebuild);
+    // For a cache found missing or empty while a copy of its local data is there.
+    void restoreFromCopy(const QString& databasePath);
+    // Brings the copy of the local data up to date and keeps it so with every write of this
+    // connection; a copy SQLite cannot read whole is made anew.
+    void keepLocalDataApart(const QString& databasePath);
     void migrate(const QString& databasePath, const MailDatabaseOptions& options);
     void upgradeSchema(const QString& databasePath, const MailDatabaseOptions& options);
     // upsertMessages() inside a transaction that the caller holds.
@@ -318,9 +355,11 @@ private:
     // exactly, and continues with anything or with a UID only.
     void deleteFullTextRows(const QString& keyPrefix, KeyRest rest);
 
+    QString databasePath_;
     std::recursive_mutex mutex_;
     std::unique_ptr<SQLiteConnection> connection_;
     std::optional<CacheRebuild> rebuild_;
+    bool fullCheckDue_ = false;
 };
 
 }  // namespace kaplo

@@ -1,5 +1,7 @@
 #include "Storage/MailDatabase.h"
 
+#include "Models/Logging.h"
+#include "Storage/PageSalvage_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
 #include <QDate>
@@ -8,6 +10,10 @@
 #include <QScopeGuard>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
 
 namespace kaplo {
 
@@ -18,9 +24,9 @@ struct LocalTable {
     const char* name;
     const char* words;
     // Small next to the mail: the open reads every page of it to find damage (see
-    // bench/CacheOpenCheckBench.cpp). The others grow with the mail, and a damaged page among them is
-    // found when it is read.
-    bool checkedAtOpen;
+    // bench/CacheOpenCheckBench.cpp), and a copy of it is kept apart from the cache. The others grow
+    // with the mail, and a damaged page among them is found when it is read.
+    bool keptApart;
 };
 
 // In an order that keeps their references valid. Mail, folders and the full-text index come back
@@ -34,27 +40,98 @@ constexpr LocalTable localTables[] = {
     { "routing_rules", "routing rules", true },
     { "signatures", "signatures", true },
     { "compose_drafts", "drafts", true },
-    { "draft_attachments", "the attachments of drafts", false },
+    { "draft_attachments", "the attachments of drafts", true },
     { "outbox_queue", "the Outbox", true },
     { "correspondence_meta", "the trays and statuses of your mail", false },
 };
 
-QStringList columnsOf(SQLiteConnection& connection, const char* table)
+constexpr const char* copyPrefix = "kept_";
+
+QByteArray copyTableOf(const char* table)
 {
-    QStringList columns;
-    Statement info = connection.prepare(QByteArray("PRAGMA table_info(") + table + ");");
+    return QByteArray(copyPrefix) + table;
+}
+
+QByteArray quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    return quoted.join(QLatin1Char(',')).toUtf8();
+}
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+    bool notNull;
+    int primaryKeyPosition;
+};
+
+QList<ColumnInfo> columnInfoOf(SQLiteConnection& connection, const QByteArray& table)
+{
+    QList<ColumnInfo> columns;
+    Statement info = connection.prepare("PRAGMA main.table_info(\"" + table + "\");");
     while (info.step())
-        columns.append(info.text(1, QString()));
+        columns.append({ info.text(1, QString()), info.text(2, QString()).toUpper(), info.boolean(3),
+            static_cast<int>(info.int64(5)) });
     return columns;
 }
 
-// A read-only look into the damaged file. Nothing it meets there is an error of the new cache.
-class DamagedFile {
+QStringList columnsOf(SQLiteConnection& connection, const char* table)
+{
+    QStringList names;
+    for (const ColumnInfo& column : columnInfoOf(connection, table))
+        names.append(column.name);
+    return names;
+}
+
+// The type a row of the table holds in each column, as SQLite's rules for declared types give it.
+SalvageShape shapeOf(SQLiteConnection& connection, const QString& table)
+{
+    using Kind = SalvageColumn::Kind;
+    const QList<ColumnInfo> columns = columnInfoOf(connection, table.toUtf8());
+    const auto primaryKeys = std::count_if(columns.begin(), columns.end(),
+        [](const ColumnInfo& column) { return column.primaryKeyPosition > 0; });
+    SalvageShape shape { table, {} };
+    for (const ColumnInfo& column : columns) {
+        Kind kind = Kind::any;
+        if (column.type == QLatin1String("INTEGER") && column.primaryKeyPosition > 0 && primaryKeys == 1)
+            kind = Kind::rowidAlias;
+        else if (column.type.contains(QLatin1String("INT")))
+            kind = Kind::integer;
+        else if (column.type.contains(QLatin1String("TEXT")) || column.type.contains(QLatin1String("CHAR")))
+            kind = Kind::text;
+        else if (column.type.contains(QLatin1String("REAL")))
+            kind = Kind::real;
+        shape.columns.append({ kind, column.notNull, column.name.endsWith(QLatin1String("color_hex")) });
+    }
+    return shape;
+}
+
+// Every ordinary table of the new cache's layout.
+QList<SalvageShape> shapesOfLayout(SQLiteConnection& connection)
+{
+    QStringList tables;
+    Statement list
+        = connection.prepare("SELECT name FROM main.sqlite_schema WHERE type = 'table' AND sql NOT "
+                             "LIKE 'CREATE VIRTUAL%';");
+    while (list.step())
+        tables.append(list.text(0, QString()));
+    QList<SalvageShape> shapes;
+    for (const QString& table : std::as_const(tables))
+        shapes.append(shapeOf(connection, table));
+    return shapes;
+}
+
+// A read-only look into another file: the damaged cache, or the copy of the local data. Nothing it
+// meets there is an error of the new cache.
+class SourceFile {
 public:
-    explicit DamagedFile(const QString& path)
+    explicit SourceFile(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY, nullptr)
-            != SQLITE_OK) {
+        if (!QFileInfo::exists(path)
+            || sqlite3_open_v2(QFile::encodeName(path).constData(), &handle_, SQLITE_OPEN_READONLY, nullptr)
+                != SQLITE_OK) {
             sqlite3_close(handle_);
             handle_ = nullptr;
             return;
@@ -63,14 +140,24 @@ public:
         // reading the pages that are there.
         sqlite3_exec(handle_, "PRAGMA writable_schema = ON;", nullptr, nullptr, nullptr);
     }
-    ~DamagedFile() { sqlite3_close(handle_); }
-    DamagedFile(const DamagedFile&) = delete;
-    DamagedFile& operator=(const DamagedFile&) = delete;
+    ~SourceFile() { sqlite3_close(handle_); }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    // False also when the file's schema cannot be read at all.
+    [[nodiscard]] bool hasTable(const QByteArray& table) const
+    {
+        sqlite3_stmt* lookup
+            = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = '" + table + "';");
+        const bool found = lookup && sqlite3_step(lookup) == SQLITE_ROW;
+        sqlite3_finalize(lookup);
+        return found;
+    }
 
     // None when not even the table's description can be read.
-    std::optional<QStringList> columnsOf(const char* table) const
+    [[nodiscard]] std::optional<QStringList> columnsOf(const QByteArray& table) const
     {
-        sqlite3_stmt* info = prepare(QByteArray("PRAGMA table_info(") + table + ");");
+        sqlite3_stmt* info = prepare("PRAGMA table_info(\"" + table + "\");");
         if (!info)
             return std::nullopt;
         QStringList columns;
@@ -119,20 +206,33 @@ void bindColumnValue(Statement& insert, int index, sqlite3_stmt* row, int column
     }
 }
 
-QByteArray quotedList(const QStringList& names)
+void bindSalvagedValue(Statement& insert, int index, const SalvagedValue& value)
 {
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
-    return quoted.join(QLatin1Char(',')).toUtf8();
+    std::visit(
+        [&](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, QByteArray>)
+                insert.bind(index, std::optional(held));
+            else
+                insert.bind(index, held);
+        },
+        value);
 }
 
-// Copies the rows of the table that the damaged file still gives, in the columns both files know,
-// over the seeded ones; true when every row was read. A file of an older layout may lack a table or
-// a column: nothing was lost there.
-bool carryOver(SQLiteConnection& connection, const DamagedFile& damaged, const char* table)
+Statement insertInto(SQLiteConnection& connection, const char* table, const QStringList& columns)
 {
-    const std::optional<QStringList> keptColumns = damaged.columnsOf(table);
+    const QByteArray placeholders = QByteArray("?,").repeated(columns.size()).chopped(1);
+    return connection.prepare(QByteArray("INSERT OR REPLACE INTO main.") + table + " (" + quotedList(columns)
+        + ") VALUES (" + placeholders + ");");
+}
+
+// Copies the rows of the source's table that it still gives, in the columns both files know, over
+// the seeded ones; true when every row was read. A file of an older layout may lack a column:
+// nothing was lost there.
+bool carryOver(
+    SQLiteConnection& connection, const SourceFile& source, const QByteArray& sourceTable, const char* table)
+{
+    const std::optional<QStringList> keptColumns = source.columnsOf(sourceTable);
     if (!keptColumns)
         return false;
     QStringList columns;
@@ -142,13 +242,11 @@ bool carryOver(SQLiteConnection& connection, const DamagedFile& damaged, const c
     }
     if (columns.isEmpty())
         return true;
-    sqlite3_stmt* rows = damaged.prepare("SELECT " + quotedList(columns) + " FROM \"" + table + "\";");
+    sqlite3_stmt* rows = source.prepare("SELECT " + quotedList(columns) + " FROM \"" + sourceTable + "\";");
     if (!rows)
         return false;
     const auto finalize = qScopeGuard([rows] { sqlite3_finalize(rows); });
-    const QByteArray placeholders = QByteArray("?,").repeated(columns.size()).chopped(1);
-    Statement insert = connection.prepare(QByteArray("INSERT OR REPLACE INTO ") + table + " ("
-        + quotedList(columns) + ") VALUES (" + placeholders + ");");
+    Statement insert = insertInto(connection, table, columns);
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(rows)) == SQLITE_ROW) {
         for (int column = 0; column < columns.size(); ++column)
@@ -157,6 +255,99 @@ bool carryOver(SQLiteConnection& connection, const DamagedFile& damaged, const c
         insert.reset();
     }
     return result == SQLITE_DONE;
+}
+
+// Writes the rows the pages gave; false when they gave none.
+bool insertSalvaged(SQLiteConnection& connection, const char* table, const QList<SalvagedRow>& rows)
+{
+    Statement insert = insertInto(connection, table, columnsOf(connection, table));
+    for (const SalvagedRow& row : rows) {
+        for (qsizetype column = 0; column < row.size(); ++column)
+            bindSalvagedValue(insert, static_cast<int>(column + 1), row[column]);
+        insert.execute();
+        insert.reset();
+    }
+    return !rows.isEmpty();
+}
+
+// A workflow row or desk member whose desk, tray, workspace or member was not carried over would
+// point at nothing: it is dropped, and its message comes back to Reception with the next sync.
+// Returns how many workflow rows were dropped.
+qint64 dropRowsWithoutTheirReferences(SQLiteConnection& connection)
+{
+    connection.exec("DELETE FROM main.desk_members WHERE desk_id NOT IN (SELECT id FROM main.desks);");
+    connection.exec(R"SQL(
+DELETE FROM main.correspondence_meta
+WHERE desk_id NOT IN (SELECT id FROM main.desks)
+   OR (tray_id IS NOT NULL AND tray_id NOT IN (SELECT id FROM main.trays))
+   OR (workspace_id IS NOT NULL AND workspace_id NOT IN (SELECT id FROM main.workspaces))
+   OR (assigned_member_id IS NOT NULL AND assigned_member_id NOT IN (SELECT id FROM main.desk_members));
+)SQL");
+    return connection.changes();
+}
+
+// Keeps the copy's row of the same key in step with each write of a local table. The triggers are
+// the connection's own (TEMP) and so may write into the attached copy.
+void createCopyTriggers(SQLiteConnection& connection, const char* table)
+{
+    QStringList keys;
+    for (const ColumnInfo& column : columnInfoOf(connection, table)) {
+        if (column.primaryKeyPosition > 0)
+            keys.append(column.name);
+    }
+    const auto sameKey = [&keys](const char* row) {
+        QStringList terms;
+        for (const QString& key : keys)
+            terms.append(QStringLiteral("\"%1\" = %2.\"%1\"").arg(key, QLatin1String(row)));
+        return terms.join(QStringLiteral(" AND ")).toUtf8();
+    };
+    const QByteArray copy = copyTableOf(table);
+    const QByteArray name = QByteArray(table);
+    const QByteArray copyRow = "DELETE FROM " + copy + " WHERE " + sameKey("new") + "; INSERT INTO " + copy
+        + " SELECT * FROM " + name + " WHERE " + sameKey("new") + ";";
+    connection.exec(("CREATE TEMP TRIGGER IF NOT EXISTS " + copy + "_insert AFTER INSERT ON main." + name
+        + " BEGIN " + copyRow + " END;")
+                        .constData());
+    connection.exec(("CREATE TEMP TRIGGER IF NOT EXISTS " + copy + "_update AFTER UPDATE ON main." + name
+        + " BEGIN DELETE FROM " + copy + " WHERE " + sameKey("old") + "; " + copyRow + " END;")
+                        .constData());
+    connection.exec(("CREATE TEMP TRIGGER IF NOT EXISTS " + copy + "_delete AFTER DELETE ON main." + name
+        + " BEGIN DELETE FROM " + copy + " WHERE " + sameKey("old") + "; END;")
+                        .constData());
+}
+
+// The copy's tables take the cache's current layout, so a column added since is kept too.
+void writeLocalCopy(SQLiteConnection& connection, const QString& copyPath)
+{
+    connection.prepare("ATTACH DATABASE ? AS local_copy;").bindAll(copyPath).execute();
+    connection.exec("PRAGMA local_copy.journal_mode = WAL;\nPRAGMA local_copy.synchronous = NORMAL;");
+    WriteTransaction transaction(connection);
+    for (const LocalTable& table : localTables) {
+        if (!table.keptApart)
+            continue;
+        const QByteArray copy = "local_copy." + copyTableOf(table.name);
+        connection.exec(("DROP TABLE IF EXISTS " + copy + ";").constData());
+        connection.exec(("CREATE TABLE " + copy + " AS SELECT * FROM main." + table.name + ";").constData());
+        createCopyTriggers(connection, table.name);
+    }
+    transaction.commit();
+}
+
+// Whether SQLite reads the copy whole; a copy that fails is made anew.
+bool isSoundCopy(const QString& copyPath)
+{
+    const SourceFile copy(copyPath);
+    sqlite3_stmt* check = copy.prepare("PRAGMA quick_check;");
+    const bool sound = check && sqlite3_step(check) == SQLITE_ROW
+        && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
+    return sound;
+}
+
+void removeWithCompanions(const QString& path)
+{
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+        QFile::remove(path + suffix);
 }
 
 }  // namespace
@@ -175,13 +366,19 @@ QString MailDatabase::setDamagedFileAside(const QString& databasePath)
                 QStringLiteral("it is damaged and could not be set aside (%1)").arg(file.errorString()));
     }
     QFile::remove(damageMarkPath(databasePath));
+    QFile::remove(checkedMarkPath(databasePath));
     return keptPath;
+}
+
+QString MailDatabase::localCopyPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral(".local");
 }
 
 void MailDatabase::checkLocalData(SQLiteConnection& connection)
 {
     for (const LocalTable& table : localTables) {
-        if (!table.checkedAtOpen)
+        if (!table.keptApart)
             continue;
         Statement check = connection.prepare(QByteArray("PRAGMA quick_check(") + table.name + ");");
         while (check.step()) {
@@ -192,25 +389,76 @@ void MailDatabase::checkLocalData(SQLiteConnection& connection)
     }
 }
 
-void MailDatabase::rebuildFrom(
-    const QString& keptPath, const QString& databasePath, const MailDatabaseOptions& options)
+void MailDatabase::keepLocalDataApart(const QString& databasePath)
 {
-    qWarning("The mail cache is damaged: it is kept as %s and a new one takes its place.",
-        qUtf8Printable(keptPath));
-    openConnection(databasePath, options);
-    CacheRebuild rebuild { CacheRebuild::Reason::damaged, keptPath, {} };
-    const DamagedFile damaged(keptPath);
+    const QString copyPath = localCopyPath(databasePath);
+    if (QFileInfo::exists(copyPath) && !isSoundCopy(copyPath)) {
+        qCWarning(logCache, "The copy of the local data beside the mail cache is made anew.");
+        removeWithCompanions(copyPath);
+    }
+    createPrivateFileIfMissing(copyPath);
+    writeLocalCopy(*connection_, copyPath);
+}
+
+void MailDatabase::carryOverLocalData(const QString& databasePath, CacheRebuild& rebuild)
+{
+    const SourceFile copy(localCopyPath(databasePath));
+    const SourceFile damaged(rebuild.keptPath);
+    // Every layout has the messages table: a file that does not list it has lost its schema, and
+    // only its pages can still be read.
+    const bool schemaRead = damaged.hasTable("messages");
+    std::optional<QHash<QString, QList<SalvagedRow>>> salvaged;
+    const auto salvagedRows = [&](const char* table) {
+        if (rebuild.keptPath.isEmpty())
+            return QList<SalvagedRow>();
+        if (!salvaged) {
+            QStringList wanted;
+            for (const LocalTable& local : localTables)
+                wanted.append(QString::fromUtf8(local.name));
+            salvaged = salvageRows(rebuild.keptPath, shapesOfLayout(*connection_), wanted);
+        }
+        return salvaged->value(QString::fromUtf8(table));
+    };
     // The items' messages come back with the next sync, which keeps each item's row; until then a
     // row refers to a message that is not there.
     // A failure here fails the open, and the connection goes with it.
     connection_->exec("PRAGMA foreign_keys = OFF;");
     WriteTransaction transaction(*connection_);
     for (const LocalTable& table : localTables) {
-        if (!carryOver(*connection_, damaged, table.name))
-            rebuild.lost.append(QString::fromUtf8(table.words));
+        const QByteArray copyTable = copyTableOf(table.name);
+        const QString words = QString::fromUtf8(table.words);
+        if (table.keptApart && copy.hasTable(copyTable)
+            && carryOver(*connection_, copy, copyTable, table.name))
+            continue;
+        if (schemaRead && carryOver(*connection_, damaged, table.name, table.name))
+            continue;
+        if (insertSalvaged(*connection_, table.name, salvagedRows(table.name)))
+            rebuild.pieced.append(words);
+        else
+            rebuild.lost.append(words);
     }
+    rebuild.droppedItems = dropRowsWithoutTheirReferences(*connection_);
     transaction.commit();
     connection_->exec("PRAGMA foreign_keys = ON;");
+}
+
+void MailDatabase::rebuildFrom(
+    const QString& keptPath, const QString& databasePath, const MailDatabaseOptions& options)
+{
+    qWarning("The mail cache is damaged: it is kept as %s and a new one takes its place.",
+        qUtf8Printable(keptPath));
+    openConnection(databasePath, options);
+    CacheRebuild rebuild { CacheRebuild::Reason::damaged, keptPath };
+    carryOverLocalData(databasePath, rebuild);
+    keepLocalDataApart(databasePath);
+    rebuild_ = rebuild;
+}
+
+void MailDatabase::restoreFromCopy(const QString& databasePath)
+{
+    CacheRebuild rebuild { CacheRebuild::Reason::missing };
+    rebuild.fromCopy = true;
+    carryOverLocalData(databasePath, rebuild);
     rebuild_ = rebuild;
 }
 

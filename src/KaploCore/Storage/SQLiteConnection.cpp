@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kaplo {
 
 namespace {
@@ -48,6 +51,25 @@ bool isDamaged(sqlite3* handle)
 QString damageMarkPath(const QString& databasePath)
 {
     return databasePath + QStringLiteral("-damaged");
+}
+
+QString checkedMarkPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral("-checked");
+}
+
+void createPrivateFileIfMissing(const QString& databasePath)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(databasePath).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+void markDamaged(const QString& databasePath)
+{
+    QFile mark(damageMarkPath(databasePath));
+    mark.open(QIODevice::WriteOnly);
 }
 
 // ---- Statement -------------------------------------------------------------------------------
@@ -245,10 +267,12 @@ SQLiteConnection::SQLiteConnection(sqlite3* handle, QString path, FreeDiskSpace 
     sqlite3_busy_timeout(handle_, busyTimeoutMs);
 }
 
-std::unique_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path, FreeDiskSpace freeDiskSpace)
+std::unique_ptr<SQLiteConnection> SQLiteConnection::open(
+    const QString& path, FreeDiskSpace freeDiskSpace, Access access)
 {
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int flags = SQLITE_OPEN_FULLMUTEX
+        | (access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (!handle)
         throw MailDatabaseError(MailDatabaseError::Code::openFailed,
@@ -349,6 +373,11 @@ QStringList SQLiteConnection::fullTextWords(const QString& text)
     return collected.words;
 }
 
+void SQLiteConnection::interrupt()
+{
+    sqlite3_interrupt(handle_);
+}
+
 void SQLiteConnection::setProgressHandler(std::function<void()> handler)
 {
     progressHandler_ = std::move(handler);
@@ -416,8 +445,7 @@ MailDatabaseError SQLiteConnection::failure(MailDatabaseError::Code otherwise)
         return MailDatabaseError(MailDatabaseError::Code::diskFull, errorMessage(),
             freeDiskSpace_ ? freeDiskSpace_(QFileInfo(path_).absolutePath()) : std::nullopt);
     if (isDamaged(handle_)) {
-        QFile mark(damageMarkPath(path_));
-        mark.open(QIODevice::WriteOnly);
+        markDamaged(path_);
         return MailDatabaseError(MailDatabaseError::Code::damaged, errorMessage());
     }
     return MailDatabaseError(otherwise, errorMessage());

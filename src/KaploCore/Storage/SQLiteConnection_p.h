@@ -29,6 +29,14 @@ class SQLiteConnection;
 
 // An empty file beside the cache that says SQLite found the cache damaged while it was in use.
 [[nodiscard]] QString damageMarkPath(const QString& databasePath);
+// A new database file is created readable by its owner only, before SQLite writes anything into it;
+// SQLite gives its log and shared-memory files the mode of the main file.
+void createPrivateFileIfMissing(const QString& databasePath);
+
+// An empty file beside the cache whose time is that of the last full check that found it sound.
+[[nodiscard]] QString checkedMarkPath(const QString& databasePath);
+// Leaves the damage mark, so that the next open sets the cache aside and rebuilds it.
+void markDamaged(const QString& databasePath);
 
 // A prepared statement borrowed from the connection's cache. Releasing it resets it and clears its
 // bindings, so the next borrower starts clean; a statement borrowed while its cached twin is in use
@@ -107,10 +115,12 @@ private:
 
 class SQLiteConnection {
 public:
-    // Opens (or creates) the file read-write in serialized threading mode, waiting for another
-    // writer instead of failing at once; throws openFailed, or diskFull with the free space that
+    // Opens (or creates) the file read-write (or opens it read-only) in serialized threading mode, waiting
+    // for another writer instead of failing at once; throws openFailed, or diskFull with the free space that
     // freeDiskSpace reads for the file's folder.
-    static std::unique_ptr<SQLiteConnection> open(const QString& path, FreeDiskSpace freeDiskSpace);
+    enum class Access { readWrite, readOnly };
+    static std::unique_ptr<SQLiteConnection> open(
+        const QString& path, FreeDiskSpace freeDiskSpace, Access access = Access::readWrite);
     ~SQLiteConnection();
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
@@ -130,6 +140,9 @@ public:
     // that other connections see either all of the old content or all of the new. The progress
     // handler is called between chunks of pages. Throws stepFailed.
     void copyFrom(const QString& path);
+
+    // Makes the statement running on another thread fail as soon as it can. Any thread may call it.
+    void interrupt();
 
     // Calls the handler now and then while statements run, until an empty one replaces it.
     void setProgressHandler(std::function<void()> handler);
