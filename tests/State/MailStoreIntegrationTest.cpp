@@ -258,7 +258,9 @@ TEST_F(StoreOnDovecot, TrashWithoutAFolderListInMemoryLearnsItFirst)
     EXPECT_EQ(serverFlags("Trash").size(), 2);
 }
 
-TEST_F(StoreOnDovecot, AccountWhoseFoldersHoldNoTrashDeletesForGood)
+// Without a trash folder the message waits for the user: kept, it stays in the list and on the
+// server; allowed, it is deleted for good.
+TEST_F(StoreOnDovecot, AccountWhoseFoldersHoldNoTrashAsksBeforeDeletingForGood)
 {
     maildir().addSeen(testMessage(1), QStringLiteral("S"));
     syncAll();
@@ -267,11 +269,22 @@ TEST_F(StoreOnDovecot, AccountWhoseFoldersHoldNoTrashDeletesForGood)
     QList<MailboxFolder> withoutTrash = store().foldersByAccount().value(account.id);
     withoutTrash.removeIf([](const MailboxFolder& folder) { return folder.role == FolderRole::trash; });
     store().setFoldersByAccount({ { account.id, withoutTrash } });
+    harness->database().saveFolders(withoutTrash, account.id);
+    const EmailMessage message = store().messages().first();
 
-    ASSERT_TRUE(runToEnd(store().moveToTrash(store().messages().first())));
+    ASSERT_TRUE(runToEnd(store().moveToTrash(message)));
+    EXPECT_EQ(store().messagesAwaitingPermanentDeletion(), QList<EmailMessage> { message });
+    store().setMessagesAwaitingPermanentDeletion({});
+    EXPECT_EQ(store().messages(), QList<EmailMessage> { message });
+    EXPECT_EQ(serverFlags("INBOX").size(), 1);
 
+    ASSERT_TRUE(runToEnd(store().moveToTrash(message)));
+    ASSERT_TRUE(runToEnd(store().deleteAwaitingMessagesPermanently()));
+    EXPECT_TRUE(store().messagesAwaitingPermanentDeletion().isEmpty());
+    EXPECT_TRUE(store().messages().isEmpty());
     EXPECT_TRUE(serverFlags("INBOX").isEmpty());
     EXPECT_TRUE(serverFlags("Trash").isEmpty());
+    EXPECT_EQ(store().bannerError(), std::nullopt);
 }
 
 TEST_F(StoreOnDovecot, ARefusedMoveShowsItsMessageAndSyncsTheMessageBack)

@@ -194,6 +194,8 @@ class MailStore final : public QObject {
             NOTIFY pendingInviteCodeChanged)
     Q_PROPERTY(std::optional<QString> pendingInviteServerURL READ pendingInviteServerURL WRITE
             setPendingInviteServerURL NOTIFY pendingInviteServerURLChanged)
+    Q_PROPERTY(QList<EmailMessage> messagesAwaitingPermanentDeletion READ messagesAwaitingPermanentDeletion
+            WRITE setMessagesAwaitingPermanentDeletion NOTIFY messagesAwaitingPermanentDeletionChanged)
     Q_PROPERTY(std::optional<QString> inviteServerAwaitingConfirmation READ inviteServerAwaitingConfirmation
             WRITE setInviteServerAwaitingConfirmation NOTIFY inviteServerAwaitingConfirmationChanged)
     Q_PROPERTY(bool showAddAccountSheet READ showAddAccountSheet WRITE setShowAddAccountSheet NOTIFY
@@ -391,9 +393,14 @@ public:
     // none when its account is not here or the load failed (the reader shows nothing for that).
     QCoro::Task<std::optional<EmailMessage>> loadThreadMessage(EmailMessage message);
     // Takes the row out of the list, opens the next one when it was open, and moves the message into
-    // the account's trash folder (deletes it for good when the account has none). A refusal shows its
-    // message and syncs the account again.
+    // the account's trash folder. A refusal shows its message and syncs the account again. When the
+    // account has no trash folder the row comes back and the message waits in
+    // `messagesAwaitingPermanentDeletion` for the user to allow deleting it for good (an empty list
+    // written there keeps the messages).
     QCoro::Task<> moveToTrash(EmailMessage message);
+    // The user allows it: each waiting message leaves the list as moveToTrash() takes it, and is
+    // deleted for good on the server.
+    QCoro::Task<> deleteAwaitingMessagesPermanently();
     // The row to open when the listed message `id` leaves the list: the one after it, else the one
     // before it; none when it is the only row or not listed.
     [[nodiscard]] std::optional<QString> nextMessageIDAfterRemoving(const QString& id) const;
@@ -787,6 +794,10 @@ public:
     {
         return pendingInviteServerURL_;
     }
+    [[nodiscard]] const QList<EmailMessage>& messagesAwaitingPermanentDeletion() const
+    {
+        return messagesAwaitingPermanentDeletion_;
+    }
     [[nodiscard]] const std::optional<QString>& inviteServerAwaitingConfirmation() const
     {
         return inviteServerAwaitingConfirmation_;
@@ -870,6 +881,7 @@ public:
     void setShowWelcomeSheet(bool value);
     void setPendingInviteCode(const std::optional<QString>& value);
     void setPendingInviteServerURL(const std::optional<QString>& value);
+    void setMessagesAwaitingPermanentDeletion(const QList<EmailMessage>& value);
     void setInviteServerAwaitingConfirmation(const std::optional<QString>& value);
     void setShowAddAccountSheet(bool value);
     void setEditingAccount(const std::optional<IMAPAccount>& value);
@@ -944,6 +956,7 @@ Q_SIGNALS:
     void showWelcomeSheetChanged();
     void pendingInviteCodeChanged();
     void pendingInviteServerURLChanged();
+    void messagesAwaitingPermanentDeletionChanged();
     void inviteServerAwaitingConfirmationChanged();
     void showAddAccountSheetChanged();
     void editingAccountChanged();
@@ -1148,6 +1161,13 @@ private:
     // `foldersByAccount`). Its IMAP name, none when the account's folders hold no trash folder, or the
     // message of the failure when the folders could not be learnt.
     QCoro::Task<CallOutcome<std::optional<QString>>> trashFolderName(IMAPAccount account);
+    // Takes the message's rows out of the list and opens the next one when it was open; returns the
+    // row it stood in (-1 when it was not listed), for putBackIntoList().
+    qsizetype takeOutOfList(const EmailMessage& message);
+    void putBackIntoList(const EmailMessage& message, qsizetype formerRow);
+    // The service moves the message into `trash` or, with none, deletes it for good; then the view
+    // reloads, or a refusal shows in the banner and the account syncs again.
+    QCoro::Task<> removeOnServer(IMAPAccount account, EmailMessage message, std::optional<QString> trash);
 
     // Account sync. With the account's folder list known from an earlier sync, the inbox is synced
     // before the folder list: new mail is what the user waits for, and the list's sign-in and STATUS
@@ -1292,6 +1312,7 @@ private:
     bool showWelcomeSheet_ { false };  // the first-run welcome sheet is shown
     std::optional<QString> pendingInviteCode_ {};  // invite code from an invite link
     std::optional<QString> pendingInviteServerURL_ {};  // team-server address from an invite link
+    QList<EmailMessage> messagesAwaitingPermanentDeletion_ {};  // trashed where no trash folder exists
     std::optional<QString>
         inviteServerAwaitingConfirmation_ {};  // an invite link's unfamiliar team server, not yet trusted
     bool showAddAccountSheet_ { false };  // the account sheet is shown

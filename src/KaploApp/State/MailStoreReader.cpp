@@ -191,6 +191,50 @@ QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
     const std::optional<IMAPAccount> owner = account(message.accountID);
     if (!owner)
         co_return;
+    const qsizetype formerRow = takeOutOfList(message);
+
+    auto trashTask = trashFolderName(*owner);
+    auto trash = co_await trashTask;
+    if (!self)
+        co_return;
+    // Without the folder list the trash is unknown, and without a trash folder moving on would delete
+    // the message for good: either way it goes back into the list and the server is left alone, and
+    // only the user may let it go for good.
+    if (!trash || !*trash) {
+        putBackIntoList(message, formerRow);
+        if (!trash) {
+            setBannerError(trash.errorMessage());
+            co_return;
+        }
+        QList<EmailMessage> awaiting = messagesAwaitingPermanentDeletion_;
+        awaiting.removeIf([&](const EmailMessage& row) { return row.id() == message.id(); });
+        awaiting.append(message);
+        setMessagesAwaitingPermanentDeletion(awaiting);
+        co_return;
+    }
+    auto removed = removeOnServer(*owner, message, *trash);
+    co_await removed;
+}
+
+QCoro::Task<> MailStore::deleteAwaitingMessagesPermanently()
+{
+    const QPointer self(this);
+    const QList<EmailMessage> confirmed = messagesAwaitingPermanentDeletion_;
+    setMessagesAwaitingPermanentDeletion({});
+    for (const EmailMessage& message : confirmed) {
+        const std::optional<IMAPAccount> owner = account(message.accountID);
+        if (!owner)
+            continue;
+        (void)takeOutOfList(message);
+        auto removed = removeOnServer(*owner, message, std::nullopt);
+        co_await removed;
+        if (!self)
+            co_return;
+    }
+}
+
+qsizetype MailStore::takeOutOfList(const EmailMessage& message)
+{
     const QString id = message.id();
     const std::optional<QString> next = nextMessageIDAfterRemoving(id);
     const qsizetype formerRow = indexOfMessage(messages_, id);
@@ -199,25 +243,24 @@ QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
     setMessages(rows);
     if (selectedMessageID_ == id)
         selectMessage(next);
+    return formerRow;
+}
 
-    auto trashTask = trashFolderName(*owner);
-    auto trash = co_await trashTask;
-    if (!self)
-        co_return;
-    if (!trash) {
-        // Without the folder list the trash is unknown, and moving on would delete the message for
-        // good: it goes back into the list and the server is left alone.
-        if (formerRow >= 0 && indexOfMessage(messages_, id) < 0) {
-            QList<EmailMessage> restored = messages_;
-            restored.insert(std::min(formerRow, restored.size()), message);
-            setMessages(restored);
-        }
-        setBannerError(trash.errorMessage());
-        co_return;
-    }
+void MailStore::putBackIntoList(const EmailMessage& message, qsizetype formerRow)
+{
+    if (formerRow < 0 || indexOfMessage(messages_, message.id()) >= 0)
+        return;
+    QList<EmailMessage> restored = messages_;
+    restored.insert(std::min(formerRow, restored.size()), message);
+    setMessages(restored);
+}
 
-    const auto movedCall = onService([account = *owner, message, folder = *trash](IMAPSyncService& service) {
-        service.moveToTrash(account, message, folder);
+QCoro::Task<> MailStore::removeOnServer(
+    IMAPAccount account, EmailMessage message, std::optional<QString> trash)
+{
+    const QPointer self(this);
+    const auto movedCall = onService([account, message, trash](IMAPSyncService& service) {
+        service.moveToTrash(account, message, trash);
     });
     auto moved = co_await movedCall;
     if (!self)
@@ -226,18 +269,22 @@ QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
         co_await reloadActiveView();
     } else {
         setBannerError(moved.errorMessage());
-        auto syncAccountTask = syncAccount(*owner);
+        auto syncAccountTask = syncAccount(account);
         co_await syncAccountTask;
     }
+}
+
+void MailStore::setMessagesAwaitingPermanentDeletion(const QList<EmailMessage>& value)
+{
+    assign(messagesAwaitingPermanentDeletion_, value, &MailStore::messagesAwaitingPermanentDeletionChanged);
 }
 
 QCoro::Task<CallOutcome<std::optional<QString>>> MailStore::trashFolderName(IMAPAccount account)
 {
     const QPointer self(this);
     const auto trashIn = [](const QList<MailboxFolder>& folders) {
-        const auto trash = std::find_if(folders.cbegin(), folders.cend(),
-            [](const MailboxFolder& folder) { return folder.role == FolderRole::trash; });
-        return trash == folders.cend() ? std::nullopt : std::optional<QString>(trash->imapName);
+        const std::optional<MailboxFolder> trash = trashFolder(folders);
+        return trash ? std::optional<QString>(trash->imapName) : std::nullopt;
     };
     const QList<MailboxFolder> known = foldersByAccount_.value(account.id);
     if (!known.isEmpty())

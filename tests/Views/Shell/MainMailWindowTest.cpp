@@ -10,8 +10,10 @@
 #include "Views/Shell/CelebrationAndUndoBanners.h"
 #include "Views/Shell/KaploMenuCommands.h"
 #include "Views/Shell/MainWindowSheets.h"
+#include "Views/Shell/MainWindowToolbar.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
+#include "support/ScriptedTransport.h"
 #include "support/StoreTasks.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
@@ -19,9 +21,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -444,6 +448,95 @@ TEST_F(MainMailWindowTest, TheTitleFollowsTheDestination)
     store.setDesks({ desk });
     store.navigate(SidebarDestination::filingCabinet());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tom & Jerry · Filing Cabinet \u2014 Fennowick"));
+}
+
+// An account whose folders hold no trash folder, with one Reception message, over a scripted server
+// that expects the message deleted for good and nothing else.
+class TrashWithoutTrashFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(startedUp.wait(60000));
+        store.setShowWelcomeSheet(false);
+
+        const IMAPAccount account = fixtures::account(accountID);
+        harness.database().saveAccount(account);
+        harness.secrets().savePassword(QStringLiteral("pw"), account);
+        harness.database().saveFolders(
+            { { accountID, "INBOX", "Inbox", "/", FolderRole::inbox, {}, 9, 8, 1, 0, true },
+                { accountID, "Projects", "Projects", "/", FolderRole::custom, {}, 9, 1, 0, 0, true } },
+            accountID);
+        message.isRead = true;
+        harness.database().upsertMessages({ message }, CorrespondenceEnvironment::reception);
+        store.setAccounts(harness.database().loadAccounts());
+        store.navigate(SidebarDestination::reception());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 5000));
+        store.setSelectedMessageDetail(store.messages().first());
+    }
+
+    // Clicks the toolbar's Trash as the user does; the sheet that asks, or null when none comes.
+    QMessageBox* clickTrash()
+    {
+        auto* button
+            = qobject_cast<QToolButton*>(window.toolbar().widgetForAction(&window.mainToolbar().trash()));
+        if (button == nullptr)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        const auto asked
+            = [&] { return qobject_cast<QMessageBox*>(window.sheets().currentSheet()) != nullptr; };
+        return QTest::qWaitFor(asked, 5000) ? qobject_cast<QMessageBox*>(window.sheets().currentSheet())
+                                            : nullptr;
+    }
+
+    const QUuid accountID = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    EmailMessage message = fixtures::message(accountID, QStringLiteral("INBOX"), 7,
+        QStringLiteral("Quarterly figures"), QStringLiteral("billing@example.com"), 1'700'000'000);
+    test::ScriptedServer server { { "S: * OK [CAPABILITY IMAP4rev1 UIDPLUS] ready",
+        "C: A0001 LOGIN \"ann\" \"pw\"", "S: A0001 OK Logged in", "C: A0002 SELECT \"INBOX\"",
+        "S: * 1 EXISTS", "S: A0002 OK [READ-WRITE] done", "C: A0003 UID STORE 7 +FLAGS.SILENT (\\Deleted)",
+        "S: A0003 OK done", "C: A0004 UID EXPUNGE 7", "S: * 1 EXPUNGE", "S: A0004 OK done",
+        "C: A0005 LOGOUT" } };
+    MailStoreHarness harness { {}, IMAPSyncService::Settings { server.factory(), {} } };
+    MailStore& store = harness.store();
+    MainMailWindow window { store };
+};
+
+// Move to Trash never deletes for good unasked: Cancel keeps the message in the list and on the server,
+// Delete Permanently deletes it there.
+TEST_F(TrashWithoutTrashFolderTest, AsksBeforeDeletingForGood)
+{
+    QPointer<QMessageBox> sheet = clickTrash();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Delete Permanently?"));
+    EXPECT_EQ(sheet->text(),
+        QStringLiteral("This account has no Trash folder. “Quarterly figures” will be deleted from the "
+                       "server for good."));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    test::saveScreenshot(window, QStringLiteral("main-window-delete-permanently"));
+    test::saveScreenshot(*sheet, QStringLiteral("delete-permanently-sheet"));
+    QTest::mouseClick(sheet->button(QMessageBox::Cancel), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
+    EXPECT_TRUE(store.messagesAwaitingPermanentDeletion().isEmpty());
+    EXPECT_EQ(store.messages().size(), 1);
+    EXPECT_TRUE(server.connectTimeouts().isEmpty()) << "the server was not contacted";
+
+    sheet = clickTrash();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* button : sheet->buttons()) {
+        if (button->text() == QStringLiteral("Delete Permanently"))
+            remove = button;
+    }
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.finished(); }, 10000))
+        << server.remainingSteps().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.messages().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
+    EXPECT_EQ(store.bannerError(), std::nullopt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Views/Shell/UpdateCheckerSheet.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace kaplo {
@@ -79,6 +80,29 @@ QString workspaceIdentity(const BusinessWorkspace& workspace)
     return workspace.id;
 }
 
+// Asks before mail trashed on an account without a trash folder is deleted for good; closing it any
+// other way keeps the mail.
+QDialog* permanentDeletionSheet(MailStore& store, QWidget* parent)
+{
+    const QList<EmailMessage>& awaiting = store.messagesAwaitingPermanentDeletion();
+    const QString what = awaiting.size() == 1
+        ? QStringLiteral("“%1” will be deleted").arg(awaiting.first().subject)
+        : QStringLiteral("%1 messages will be deleted").arg(awaiting.size());
+    auto* sheet = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete Permanently?"),
+        QStringLiteral("This account has no Trash folder. %1 from the server for good.").arg(what),
+        QMessageBox::NoButton, parent);
+    sheet->setTextFormat(Qt::PlainText);  // a subject is the sender's text, never markup
+    QPushButton* remove
+        = sheet->addButton(QStringLiteral("Delete Permanently"), QMessageBox::DestructiveRole);
+    sheet->setDefaultButton(sheet->addButton(QMessageBox::Cancel));
+    // On `finished`, which the dialog sends before the host, closing, resets the waiting messages.
+    QObject::connect(sheet, &QDialog::finished, &store, [sheet, remove, &store] {
+        if (sheet->clickedButton() == remove)
+            store.deleteAwaitingMessagesPermanently();
+    });
+    return sheet;
+}
+
 }  // namespace
 
 QList<MainWindowSheet> mainWindowSheets()
@@ -128,6 +152,20 @@ QList<MainWindowSheet> mainWindowSheets()
             [](MailStore& store, QWidget* parent) {
                 return new AddWorkspaceSheet(store, store.editingWorkspace(), parent);
             }),
+        {
+            QStringLiteral("Delete Permanently?"),
+            [](MailStore& store, QObject* context, std::function<void()> onChange) {
+                QObject::connect(&store, &MailStore::messagesAwaitingPermanentDeletionChanged, context,
+                    std::move(onChange));
+            },
+            [](const MailStore& store) -> std::optional<QString> {
+                if (store.messagesAwaitingPermanentDeletion().isEmpty())
+                    return std::nullopt;
+                return QString::number(store.messagesAwaitingPermanentDeletion().size());
+            },
+            permanentDeletionSheet,
+            [](MailStore& store) { store.setMessagesAwaitingPermanentDeletion({}); },
+        },
         flagSheet(QStringLiteral("End Day Review"), &MailStore::showEndDaySheet,
             &MailStore::setShowEndDaySheet, &MailStore::showEndDaySheetChanged,
             [](MailStore& store, QWidget* parent) { return new EndDaySheet(store, parent); }),
