@@ -428,7 +428,7 @@ TEST(KaploAppTest, ADamagedCacheIsReplacedAndTheWindowSaysSo)
     ASSERT_TRUE(app.store()->bannerError().has_value());
     EXPECT_TRUE(app.store()->bannerError()->startsWith(
         QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201cfennowick.sqlite.damaged-")));
-    const QWidget* banner = app.window().findChild<QWidget*>(QStringLiteral("bannerErrorText"));
+    const QWidget* banner = app.window().findChild<QWidget*>(QStringLiteral("noticeText"));
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isVisible());
     test::saveScreenshot(app.window(), QStringLiteral("damaged-cache-replaced"));

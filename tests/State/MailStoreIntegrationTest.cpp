@@ -374,7 +374,8 @@ TEST_F(StoreOnDovecot, SyncRunsAsATranscriptOfStatesAndAnnouncesOnlyLaterMail)
     EXPECT_EQ(
         stateTranscript(states.mid(0, 2)), (QStringList { "connecting", "syncing(Checking mail\u2026)" }));
     ASSERT_EQ(states.last().kind(), SyncState::Kind::error);
-    EXPECT_EQ(store().bannerError(), states.last().text());
+    EXPECT_EQ(store().bannerError(),
+        QStringLiteral("%1 (%2): %3").arg(account.emailAddress, account.host, states.last().text()));
     EXPECT_TRUE(states.last().text().contains("Authentication failed")) << states.last().text().toStdString();
 }
 

@@ -78,6 +78,34 @@ TEST(MailStoreTest, AssigningAnUnchangedValueAnnouncesNothing)
     EXPECT_GE(checked, 68);  // every observable property of the state object
 }
 
+// An account's newer failure replaces its older one and a good sync of it takes it away; the other
+// notices stay, and a text already shown moves to the top instead of showing twice.
+TEST(MailStoreTest, NoticesOfAnAccountFollowItsLatestSync)
+{
+    MailStoreHarness harness;
+    MailStore& store = harness.store();
+    const QUuid ann = QUuid::createUuid();
+    const QUuid bob = QUuid::createUuid();
+    store.postNotice(QStringLiteral("ann: Connection refused"), ann);
+    store.postNotice(QStringLiteral("Team Sync: restarting"));
+    store.postNotice(QStringLiteral("bob: Connection refused"), bob);
+    store.postNotice(QStringLiteral("ann: Login failed"), ann);
+    store.postNotice(QStringLiteral("Team Sync: restarting"));
+    const auto texts = [&] {
+        QStringList shown;
+        for (const MailStore::Notice& notice : store.notices())
+            shown.append(notice.text);
+        return shown;
+    };
+    EXPECT_EQ(
+        texts(), QStringList({ "Team Sync: restarting", "ann: Login failed", "bob: Connection refused" }));
+
+    store.dismissAccountNotices(ann);
+    EXPECT_EQ(texts(), QStringList({ "Team Sync: restarting", "bob: Connection refused" }));
+    store.dismissNotice(store.notices().first().id);
+    EXPECT_EQ(store.bannerError(), QStringLiteral("bob: Connection refused"));
+}
+
 TEST(MailStoreTest, AChangedValueIsAnnouncedOnce)
 {
     MailStoreHarness harness;

@@ -409,7 +409,10 @@ void MailStore::setIsLoadingOlder(bool value)
 
 void MailStore::setBannerError(const std::optional<QString>& value)
 {
-    assign(bannerError_, value, &MailStore::bannerErrorChanged);
+    if (value)
+        postNotice(*value);
+    else
+        setNotices({});
 }
 
 void MailStore::setAllowRemoteImagesForMessageIDs(const QSet<QString>& value)

@@ -184,6 +184,7 @@ class MailStore final : public QObject {
     Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder WRITE setIsLoadingOlder NOTIFY isLoadingOlderChanged)
     Q_PROPERTY(
         std::optional<QString> bannerError READ bannerError WRITE setBannerError NOTIFY bannerErrorChanged)
+    Q_PROPERTY(QList<Notice> notices READ notices WRITE setNotices NOTIFY noticesChanged)
     Q_PROPERTY(QSet<QString> allowRemoteImagesForMessageIDs READ allowRemoteImagesForMessageIDs WRITE
             setAllowRemoteImagesForMessageIDs NOTIFY allowRemoteImagesForMessageIDsChanged)
     Q_PROPERTY(bool showRawSourceSheet READ showRawSourceSheet WRITE setShowRawSourceSheet NOTIFY
@@ -321,6 +322,17 @@ public:
         receptionClear,
         mailSent,
         trayRouted,  // declared for the banner's animations; nothing raises it
+    };
+
+    // What the main window's banner reports (a failure, what became of a damaged cache), kept until
+    // the user dismisses it. One that an account's sync reported names the account, so that the
+    // account's next successful sync takes it away.
+    struct Notice {
+        QUuid id {};
+        QString text {};
+        std::optional<QUuid> accountID {};
+
+        bool operator==(const Notice&) const = default;
     };
 
     // A celebration on screen. Every banner gets a fresh `id`, so a repeated celebration with the same
@@ -672,6 +684,15 @@ public:
     void showUndoToast(const QString& text, bool offersUndo = false);
     void dismissUndoToast();
 
+    // --- Notices -----------------------------------------------------------------------------------
+
+    // Puts `text` on top of the notices. A text already shown moves to the top instead of showing
+    // twice; an account's notice replaces the one its account reported before.
+    void postNotice(const QString& text, const std::optional<QUuid>& accountID = std::nullopt);
+    void dismissNotice(const QUuid& id);
+    // Takes away what the account's earlier failures reported: it works again.
+    void dismissAccountNotices(const QUuid& accountID);
+
     // --- Start-up ----------------------------------------------------------------------------------
 
     // Brings a new store to life: wakes due deferred items, loads the desks (the first one replacing a
@@ -782,7 +803,10 @@ public:
     [[nodiscard]] const SyncStates& syncStates() const { return syncStates_; }
     [[nodiscard]] bool hasOlderInInbox() const { return hasOlderInInbox_; }
     [[nodiscard]] bool isLoadingOlder() const { return isLoadingOlder_; }
-    [[nodiscard]] const std::optional<QString>& bannerError() const { return bannerError_; }
+    // The newest notice's text.
+    [[nodiscard]] std::optional<QString> bannerError() const;
+    // Newest first.
+    [[nodiscard]] const QList<Notice>& notices() const { return notices_; }
     [[nodiscard]] const QSet<QString>& allowRemoteImagesForMessageIDs() const
     {
         return allowRemoteImagesForMessageIDs_;
@@ -875,7 +899,10 @@ public:
     void setSyncStates(const SyncStates& value);
     void setHasOlderInInbox(bool value);
     void setIsLoadingOlder(bool value);
+    // A text posts a notice (postNotice()); none dismisses them all.
     void setBannerError(const std::optional<QString>& value);
+    // Also announces the banner's text when the newest notice changed.
+    void setNotices(const QList<Notice>& value);
     void setAllowRemoteImagesForMessageIDs(const QSet<QString>& value);
     void setShowRawSourceSheet(bool value);
     void setShowWelcomeSheet(bool value);
@@ -951,6 +978,7 @@ Q_SIGNALS:
     void hasOlderInInboxChanged();
     void isLoadingOlderChanged();
     void bannerErrorChanged();
+    void noticesChanged();
     void allowRemoteImagesForMessageIDsChanged();
     void showRawSourceSheetChanged();
     void showWelcomeSheetChanged();
@@ -1177,7 +1205,7 @@ private:
     // account's error state and the banner set, when the service failed or the store is gone.
     QCoro::Task<std::optional<QList<MailboxFolder>>> syncFolderList(IMAPAccount account);
     QCoro::Task<std::optional<FolderSyncResult>> syncInbox(IMAPAccount account, QString inboxName);
-    void failSync(const QUuid& accountID, const QString& message);
+    void failSync(const IMAPAccount& account, const QString& message);
     void setSyncState(const QUuid& accountID, const SyncState& state);
     void setFolders(const QUuid& accountID, const QList<MailboxFolder>& folders);
     // For the sync worker: reloads the view on the main thread and returns when that has ended, or at
@@ -1306,7 +1334,7 @@ private:
     SyncStates syncStates_ {};  // each account's sync indicator
     bool hasOlderInInbox_ { false };  // the server holds older inbox messages than the cache
     bool isLoadingOlder_ { false };  // older inbox messages are being loaded
-    std::optional<QString> bannerError_ {};  // the main window's error banner
+    QList<Notice> notices_ {};  // the main window's error banner, newest first
     QSet<QString> allowRemoteImagesForMessageIDs_ {};  // messages whose remote images the reader shows
     bool showRawSourceSheet_ { false };  // the raw-headers sheet is shown
     bool showWelcomeSheet_ { false };  // the first-run welcome sheet is shown

@@ -80,7 +80,7 @@ QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
     if (!self)
         co_return;
     if (!cachedFolders) {
-        failSync(account.id, cachedFolders.errorMessage());
+        failSync(account, cachedFolders.errorMessage());
         co_return;
     }
     setFolders(account.id, *cachedFolders);
@@ -88,6 +88,7 @@ QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
     if (!self)
         co_return;
     setSyncState(account.id, SyncState::listening());
+    dismissAccountNotices(account.id);
 
     const bool syncedBeforeInThisRun = completedInitialSyncAccountIDs_.contains(account.id);
     completedInitialSyncAccountIDs_.insert(account.id);
@@ -104,7 +105,7 @@ QCoro::Task<std::optional<QList<MailboxFolder>>> MailStore::syncFolderList(IMAPA
     if (!self)
         co_return std::nullopt;
     if (!folders) {
-        failSync(account.id, folders.errorMessage());
+        failSync(account, folders.errorMessage());
         co_return std::nullopt;
     }
     setFolders(account.id, *folders);
@@ -122,16 +123,18 @@ QCoro::Task<std::optional<FolderSyncResult>> MailStore::syncInbox(IMAPAccount ac
     if (!self)
         co_return std::nullopt;
     if (!inbox) {
-        failSync(account.id, inbox.errorMessage());
+        failSync(account, inbox.errorMessage());
         co_return std::nullopt;
     }
     co_return *inbox;
 }
 
-void MailStore::failSync(const QUuid& accountID, const QString& message)
+// The banner names the account and its server: with several accounts, "Connection refused" alone
+// does not say which one to look at.
+void MailStore::failSync(const IMAPAccount& account, const QString& message)
 {
-    setSyncState(accountID, SyncState::error(message));
-    setBannerError(message);
+    setSyncState(account.id, SyncState::error(message));
+    postNotice(QStringLiteral("%1 (%2): %3").arg(account.emailAddress, account.host, message), account.id);
 }
 
 std::function<void()> MailStore::reloadAfterEachBatch()

@@ -1,5 +1,7 @@
 #include "Views/Shell/MainMailWindow.h"
 
+#include "IMAP/IMAPSyncService.h"
+
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Desk/SidebarView.h"
@@ -15,6 +17,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/ScriptedTransport.h"
 #include "support/StoreTasks.h"
+#include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
 
@@ -24,6 +27,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -100,23 +105,73 @@ TEST_F(MainMailWindowTest, ASearchOfSpacesKeepsTheOverviewAndALetterShowsTheList
     EXPECT_FALSE(window.showsDashboard());
 }
 
+// The text of a notice's row and its "Dismiss" button.
+LineLimitedLabel& noticeText(QWidget& row)
+{
+    return *row.findChild<LineLimitedLabel*>(QStringLiteral("noticeText"));
+}
+
+QPushButton& dismissButton(QWidget& row)
+{
+    return *row.findChild<QPushButton*>(QStringLiteral("dismissNotice"));
+}
+
 TEST_F(MainMailWindowTest, TheErrorStripShowsTwoLinesOfALongErrorUntilDismissed)
 {
     store.setBannerError(
         QStringLiteral("The server closed the connection.\nIt said: try later.\n<b>Third</b> line"));
     QApplication::processEvents();
     ASSERT_TRUE(window.errorStrip().isVisible());
-    const QStringList lines = window.errorText().visibleLines();
+    ASSERT_EQ(window.noticeRows().size(), 1);
+    const QStringList lines = noticeText(*window.noticeRows().first()).visibleLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("The server closed the connection."));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("It said: try later.")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
     test::saveScreenshot(window, QStringLiteral("main-window-error-strip"));
 
-    auto* dismiss = window.errorStrip().findChild<QPushButton*>(QStringLiteral("dismissBannerError"));
-    ASSERT_NE(dismiss, nullptr);
-    QTest::mouseClick(dismiss, Qt::LeftButton);
+    QTest::mouseClick(&dismissButton(*window.noticeRows().first()), Qt::LeftButton);
     EXPECT_EQ(store.bannerError(), std::nullopt);
+    EXPECT_FALSE(window.errorStrip().isVisible());
+}
+
+// A later notice no longer takes the place of an earlier one: each stays, newest on top, until its own
+// "Dismiss" is clicked; the same text again shows once, on top.
+TEST_F(MainMailWindowTest, NoticesStackNewestFirstUntilEachIsDismissed)
+{
+    const QString rebuilt
+        = QStringLiteral("The mail cache was damaged. Fennowick kept it as "
+                         "\u201cfennowick.sqlite.damaged-2026-12-17\u201d and started a new one; "
+                         "your mail syncs again from the servers.");
+    const QString refused = QStringLiteral("Database write error: database or disk is full");
+    const QString moved = QStringLiteral("Move failed: the server refused it");
+    store.setBannerError(rebuilt);
+    store.setBannerError(refused);
+    store.setBannerError(moved);
+    store.setBannerError(refused);
+    QApplication::processEvents();
+    const auto shownTexts = [&] {
+        QStringList texts;
+        for (QWidget* row : window.noticeRows()) {
+            EXPECT_TRUE(row->isVisible());
+            texts.append(noticeText(*row).text());
+        }
+        return texts;
+    };
+    EXPECT_EQ(shownTexts(), QStringList({ refused, moved, rebuilt }));
+    test::saveScreenshot(window, QStringLiteral("main-window-notices-stacked"));
+
+    QTest::mouseClick(&dismissButton(*window.noticeRows().first()), Qt::LeftButton);
+    EXPECT_EQ(shownTexts(), QStringList({ moved, rebuilt }));
+    EXPECT_EQ(store.bannerError(), moved);
+    // Keys reach the buttons too.
+    dismissButton(*window.noticeRows().first()).setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&dismissButton(*window.noticeRows().first()), Qt::Key_Space);
+    EXPECT_EQ(shownTexts(), QStringList({ rebuilt }));
+    test::saveScreenshot(window, QStringLiteral("main-window-notices-one-left"));
+
+    QTest::mouseClick(&dismissButton(*window.noticeRows().first()), Qt::LeftButton);
+    EXPECT_TRUE(window.noticeRows().isEmpty());
     EXPECT_FALSE(window.errorStrip().isVisible());
 }
 
@@ -537,6 +592,88 @@ TEST_F(TrashWithoutTrashFolderTest, AsksBeforeDeletingForGood)
     EXPECT_TRUE(QTest::qWaitFor([&] { return store.messages().isEmpty(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
     EXPECT_EQ(store.bannerError(), std::nullopt);
+}
+
+// A server that is away, then back: a port on 127.0.0.1 where nothing listens (a connection is
+// refused) until open(), and from then on a relay to the real server behind it.
+class ServerComingBack final : public QObject {
+public:
+    explicit ServerComingBack(quint16 serverPort)
+        : serverPort_(serverPort)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        port_ = probe.serverPort();
+    }
+
+    [[nodiscard]] quint16 port() const { return port_; }
+
+    bool open()
+    {
+        connect(&listener_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* client = listener_.nextPendingConnection())
+                relay(client);
+        });
+        return listener_.listen(QHostAddress::LocalHost, port_);
+    }
+
+private:
+    void relay(QTcpSocket* client)
+    {
+        auto* server = new QTcpSocket(client);
+        server->connectToHost(QHostAddress::LocalHost, serverPort_);
+        connect(
+            client, &QTcpSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
+        connect(
+            server, &QTcpSocket::readyRead, client, [client, server] { client->write(server->readAll()); });
+        connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+        connect(client, &QTcpSocket::disconnected, client, [client, server] {
+            server->disconnectFromHost();
+            client->deleteLater();
+        });
+    }
+
+    quint16 serverPort_;
+    quint16 port_ = 0;
+    QTcpServer listener_;
+};
+
+// The error of a sync that could not connect names the account and its server, and goes away by
+// itself once a later sync of that account gets through; another notice stays.
+TEST(MainMailWindowOnDovecot, AConnectionErrorNamesTheAccountAndGoesOnceTheServerIsBack)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    const test::TestUser user = test::addUser(dovecot.configPath, dovecot.mailRoot, dovecot.imapPort);
+    ServerComingBack server(dovecot.imapPort);
+    IMAPSyncService::Settings trustingTestCA;
+    trustingTestCA.transportFactory = test::testCATransports();
+    test::MailStoreHarness harness(MailStoreTimings {}, std::move(trustingTestCA));
+    MailStore& store = harness.store();
+    const IMAPAccount account = test::accountOf(user, dovecot, server.port());
+    harness.service().addOrUpdateAccount(account, user.password);
+    store.setHasCompletedOnboarding(true);
+    store.setBannerError(QStringLiteral("Team Sync: Team server is restarting."));
+
+    MainMailWindow window { store };
+    QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(startedUp.wait(60000));
+    const QString refused = QStringLiteral("%1 (%2): Connection failed: Connection refused")
+                                .arg(account.emailAddress, account.host);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.bannerError() == refused; }, 20'000))
+        << store.bannerError().value_or(QString()).toStdString();
+    ASSERT_EQ(window.noticeRows().size(), 2);
+    EXPECT_EQ(noticeText(*window.noticeRows().first()).text(), refused);
+    test::saveScreenshot(window, QStringLiteral("main-window-notice-connection-refused"));
+
+    ASSERT_TRUE(server.open());
+    ASSERT_TRUE(test::runToEnd(store.syncAllAccounts()));
+    EXPECT_EQ(store.syncStates().value(account.id), SyncState::listening());
+    ASSERT_EQ(window.noticeRows().size(), 1);
+    EXPECT_EQ(noticeText(*window.noticeRows().first()).text(),
+        QStringLiteral("Team Sync: Team server is restarting."));
+    test::saveScreenshot(window, QStringLiteral("main-window-notice-server-back"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -97,7 +98,7 @@ MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
     m_sheets = new MainWindowSheetsHost(m_store, *this, mainWindowSheets());
 
     followStore();
-    showBannerError();
+    showNotices();
     showContent();
     showTitle();
     showSearchText();
@@ -123,33 +124,41 @@ QWidget* MainMailWindow::buildErrorStrip()
             blend(window.blueF(), orange.blueF())));
     m_errorStrip->setPalette(tinted);
 
-    auto* symbol = new QLabel(m_errorStrip);
-    const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
-    symbol->setPixmap(
-        symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), Theme::orange()).pixmap(side, side));
-    m_errorText = new LineLimitedLabel(2, m_errorStrip);
-    m_errorText->setObjectName(QStringLiteral("bannerErrorText"));
-    m_errorText->setFont(Theme::font(TextStyle::callout));
-    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), m_errorStrip);
-    dismiss->setFlat(true);
-    dismiss->setObjectName(QStringLiteral("dismissBannerError"));
-    connect(dismiss, &QPushButton::clicked, this, [this] { m_store.setBannerError(std::nullopt); });
-
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(8);
-    row->addWidget(symbol, 0, Qt::AlignVCenter);
-    row->addWidget(m_errorText, 1, Qt::AlignVCenter);
-    row->addWidget(dismiss, 0, Qt::AlignVCenter);
-
-    auto* divider = sunkenDivider(m_errorStrip);
-
+    m_noticeColumn = new QVBoxLayout;
+    m_noticeColumn->setContentsMargins(0, 0, 0, 0);
+    m_noticeColumn->setSpacing(0);
     auto* column = new QVBoxLayout(m_errorStrip);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addLayout(row);
-    column->addWidget(divider);
+    column->addLayout(m_noticeColumn);
+    column->addWidget(sunkenDivider(m_errorStrip));
     return m_errorStrip;
+}
+
+QWidget* MainMailWindow::buildNoticeRow(const MailStore::Notice& notice)
+{
+    auto* row = new QWidget(m_errorStrip);
+    row->setObjectName(QStringLiteral("notice"));
+    auto* symbol = new QLabel(row);
+    const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
+    symbol->setPixmap(
+        symbolIcon(QStringLiteral("exclamationmark.triangle.fill"), Theme::orange()).pixmap(side, side));
+    auto* text = new LineLimitedLabel(2, row);
+    text->setObjectName(QStringLiteral("noticeText"));
+    text->setFont(Theme::font(TextStyle::callout));
+    text->setText(notice.text);
+    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), row);
+    dismiss->setFlat(true);
+    dismiss->setObjectName(QStringLiteral("dismissNotice"));
+    connect(dismiss, &QPushButton::clicked, this, [this, id = notice.id] { m_store.dismissNotice(id); });
+
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(8);
+    layout->addWidget(symbol, 0, Qt::AlignVCenter);
+    layout->addWidget(text, 1, Qt::AlignVCenter);
+    layout->addWidget(dismiss, 0, Qt::AlignVCenter);
+    return row;
 }
 
 QWidget* MainMailWindow::buildMainArea()
@@ -230,7 +239,7 @@ void MainMailWindow::buildToolbar()
 
 void MainMailWindow::followStore()
 {
-    connect(&m_store, &MailStore::bannerErrorChanged, this, &MainMailWindow::showBannerError);
+    connect(&m_store, &MailStore::noticesChanged, this, &MainMailWindow::showNotices);
     connect(&m_store, &MailStore::destinationChanged, this, &MainMailWindow::showContent);
     connect(&m_store, &MailStore::searchTextChanged, this, &MainMailWindow::showContent);
     connect(&m_store, &MailStore::searchTextChanged, this, &MainMailWindow::showSearchText);
@@ -247,11 +256,35 @@ bool MainMailWindow::showsDashboard() const
     return m_content->currentWidget() == m_dashboard;
 }
 
-void MainMailWindow::showBannerError()
+void MainMailWindow::showNotices()
 {
-    const std::optional<QString>& error = m_store.bannerError();
-    m_errorText->setText(error.value_or(QString()));
-    m_errorStrip->setVisible(error.has_value());
+    // A notice keeps its row while it stays, so that a newer one does not take its place under the
+    // pointer or the focus.
+    QHash<QUuid, QWidget*> shown;
+    for (QWidget* row : std::as_const(m_noticeRows))
+        shown.insert(row->property("noticeID").toUuid(), row);
+    QList<QWidget*> rows;
+    for (const MailStore::Notice& notice : m_store.notices()) {
+        QWidget* row = shown.take(notice.id);
+        if (row == nullptr) {
+            row = buildNoticeRow(notice);
+            row->setProperty("noticeID", notice.id);
+            row->show();
+        }
+        m_noticeColumn->removeWidget(row);
+        m_noticeColumn->addWidget(row);
+        rows.append(row);
+    }
+    for (QWidget* gone : std::as_const(shown)) {
+        m_noticeColumn->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_noticeRows = rows;
+    m_errorStrip->setVisible(!rows.isEmpty());
+    // The strip takes its new rows and height now, not after the events queued before it.
+    m_errorStrip->layout()->activate();
+    centralWidget()->layout()->activate();
 }
 
 void MainMailWindow::showContent()

@@ -10,20 +10,20 @@ class QLineEdit;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
+class QVBoxLayout;
 
 namespace kaplo {
 
 class CelebrationOverlayBanner;
-class LineLimitedLabel;
 class MainWindowSheetsHost;
 class MainWindowToolbar;
 class SidebarView;
 class OverlayMotion;
 class UndoToastBanner;
 
-// The main window: an error strip while the state reports a failure, the sidebar beside the main
-// area (the desk overview, or the list beside the reader), the undo toast and the celebration banner
-// floating over the main area, the title, the toolbar with the search field, and the sheets. It keeps
+// The main window: an error strip of the state's notices, newest first, while there are any, the sidebar
+// beside the main area (the desk overview, or the list beside the reader), the undo toast and the celebration
+// banner floating over the main area, the title, the toolbar with the search field, and the sheets. It keeps
 // no state of its own: it follows the store's change signals and changes the store only through its
 // properties and operations.
 //
@@ -42,7 +42,8 @@ public:
     // Whether the main area shows the desk overview rather than the list and the reader.
     [[nodiscard]] bool showsDashboard() const;
     [[nodiscard]] QWidget& errorStrip() const { return *m_errorStrip; }
-    [[nodiscard]] LineLimitedLabel& errorText() const { return *m_errorText; }
+    // The notices' rows, newest first; each holds its text and its "Dismiss" button.
+    [[nodiscard]] const QList<QWidget*>& noticeRows() const { return m_noticeRows; }
     [[nodiscard]] UndoToastBanner& undoToast() const { return *m_undoToast; }
     [[nodiscard]] CelebrationOverlayBanner& celebration() const { return *m_celebration; }
     [[nodiscard]] bool hasStartedBootstrap() const { return m_bootstrapStarted; }
@@ -63,10 +64,11 @@ protected:
 
 private:
     QWidget* buildErrorStrip();
+    QWidget* buildNoticeRow(const MailStore::Notice& notice);
     QWidget* buildMainArea();
     void buildToolbar();
     void followStore();
-    void showBannerError();
+    void showNotices();
     void showContent();
     void showTitle();
     void showSearchText();
@@ -82,7 +84,8 @@ private:
     MainWindowToolbar* m_mainToolbar = nullptr;
     QLineEdit* m_searchField = nullptr;
     QWidget* m_errorStrip = nullptr;
-    LineLimitedLabel* m_errorText = nullptr;
+    QVBoxLayout* m_noticeColumn = nullptr;
+    QList<QWidget*> m_noticeRows;
     SidebarView* m_sidebar = nullptr;
     QWidget* m_mainArea = nullptr;
     QStackedWidget* m_content = nullptr;
