@@ -28,10 +28,12 @@ namespace {
 using test::DovecotServer;
 using test::SMTPTestServer;
 
-// What the SMTP server received with one Message-ID: the envelope recipients and the bytes, per copy.
+// What the SMTP server received with one Message-ID: the envelope recipients, the bytes and the user
+// name the client signed in with, per copy.
 struct Received {
     QStringList recipients;
     QByteArray bytes;
+    QString signedInAs;
 };
 
 QList<Received> receivedWith(const SMTPTestServer& smtp, const QString& messageID)
@@ -48,10 +50,11 @@ QList<Received> receivedWith(const SMTPTestServer& smtp, const QString& messageI
         QFile envelope(out.filePath(name.chopped(4) + QStringLiteral(".json")));
         if (!envelope.open(QIODevice::ReadOnly))
             continue;
+        const QJsonDocument record = QJsonDocument::fromJson(envelope.readAll());
         QStringList recipients;
-        for (const QJsonValue& rcpt : QJsonDocument::fromJson(envelope.readAll())["rcpt_tos"].toArray())
+        for (const QJsonValue& rcpt : record["rcpt_tos"].toArray())
             recipients.append(rcpt.toString());
-        found.append({ recipients, bytes });
+        found.append({ recipients, bytes, record["auth_user"].toString() });
     }
     return found;
 }
@@ -229,6 +232,30 @@ TEST_P(SendingOnEveryServer, TheSentCopyIsFiledInTheFolderWhoseRoleIsSent)
 
 INSTANTIATE_TEST_SUITE_P(Servers, SendingOnEveryServer, ::testing::ValuesIn(test::everyIMAPServer),
     [](const auto& info) { return test::toString(info.param); });
+
+// A hosted server pair that wants another user name for sending: the SMTP sign-in gives the account's
+// SMTP user name (with the account's one password), the Sent copy still goes in as the IMAP user.
+TEST(IMAPSyncServiceSendIntegrationTest, TheSMTPSignInUsesTheAccountsOwnSMTPUserName)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_SMTP(smtp);
+    Harness harness(dovecot, smtp);
+    // A name only the SMTP server's sign-in knows, with the same password, as a hosted sender login.
+    const QString sender = QStringLiteral("send-") + harness.user.name;
+    test::addLogin(dovecot.configPath, dovecot.mailRoot, { sender, harness.user.password });
+    harness.account.smtpUsername = sender;
+    harness.service.addOrUpdateAccount(harness.account, harness.user.password);
+
+    const SendEmailResult result = harness.service.sendEmail(
+        harness.account, harness.draft(QStringLiteral("Own sender")), QStringLiteral("Sent"), true);
+
+    ASSERT_TRUE(result.sentCopy.messageID);
+    const QList<Received> received = receivedWith(smtp, *result.sentCopy.messageID);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].signedInAs, sender);
+    EXPECT_EQ(result.serverCopy, SendEmailResult::ServerCopy::appended);
+    EXPECT_EQ(harness.folder(QStringLiteral("Sent")).size(), 1);
+}
 
 TEST(IMAPSyncServiceSendIntegrationTest, OnceAcceptedTheSendSucceedsAndSaysWhichCopyIsMissing)
 {

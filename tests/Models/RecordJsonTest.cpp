@@ -133,7 +133,7 @@ QList<RecordCase> recordCases()
 {
     const IMAPAccount account { accountUuid, QStringLiteral(" Work "), QStringLiteral("jn@example.com"),
         QStringLiteral("imap.example.com"), 993, IMAPSecurityMode::tls, QStringLiteral("jn"),
-        QStringLiteral("smtp.example.com"), 65535, IMAPSecurityMode::starttls,
+        QStringLiteral("smtp.example.com"), 65535, IMAPSecurityMode::starttls, QStringLiteral("jn-send"),
         MailAuthMethod::microsoftOAuth2, QStringLiteral("default"), CorrespondenceVisibility::sharedOnDesk,
         at(700'000'000.5) };
     const OAuthTokenBundle bundle { QStringLiteral("ya29.token"), QStringLiteral("1//refresh"), at(1.25),
@@ -162,11 +162,12 @@ QList<RecordCase> recordCases()
     };
 
     return {
-        recordCase("IMAPAccount", account, account,
+        // An account stored before the SMTP user name existed reads as one without it.
+        recordCase("IMAPAccount", account, minimalOf(account, [](auto& a) { a.smtpUsername.reset(); }),
             { "id", "displayName", "emailAddress", "host", "port", "security", "username", "smtpHost",
-                "smtpPort", "smtpSecurity", "authMethod", "deskID", "defaultIncomingVisibility",
-                "createdAt" },
-            {}, { "security", "smtpSecurity", "authMethod", "defaultIncomingVisibility" }),
+                "smtpPort", "smtpSecurity", "smtpUsername", "authMethod", "deskID",
+                "defaultIncomingVisibility", "createdAt" },
+            { "smtpUsername" }, { "security", "smtpSecurity", "authMethod", "defaultIncomingVisibility" }),
         recordCase("OAuthTokenBundle", bundle,
             OAuthTokenBundle { bundle.accessToken, std::nullopt, bundle.expiresAt, bundle.clientID },
             { "accessToken", "refreshToken", "expiresAt", "clientID" }, { "refreshToken" }),

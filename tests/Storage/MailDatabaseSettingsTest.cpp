@@ -275,6 +275,7 @@ TEST_F(MailDatabaseSettingsTest, UpsertsKeepTheColumnsThatStay)
     account.displayName = QStringLiteral("Renamed");
     account.smtpPort = 587;
     account.smtpSecurity = IMAPSecurityMode::starttls;
+    account.smtpUsername = QStringLiteral("ann@hosted.example");
     account.authMethod = MailAuthMethod::googleOAuth2;
     account.defaultIncomingVisibility = CorrespondenceVisibility::sharedOnDesk;
     IMAPAccount resaved = account;

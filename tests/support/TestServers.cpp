@@ -261,19 +261,23 @@ IMAPAccount accountOf(const TestUser& user, const DovecotServer& server, quint16
     return account;
 }
 
+void addLogin(const QString& configPath, const QString& mailRoot, const TestUser& login)
+{
+    QFile users(QFileInfo(configPath).absolutePath() + QStringLiteral("/users"));
+    if (!users.open(QIODevice::Append))
+        throw std::runtime_error("cannot add a test user");
+    users.write(QStringLiteral("%1:{PLAIN}%2:%3:%4::%5/%1::\n")
+                    .arg(login.name, login.password, qEnvironmentVariable("FENNOWICK_IMAP_MAIL_UID"),
+                        qEnvironmentVariable("FENNOWICK_IMAP_MAIL_GID"), mailRoot)
+                    .toUtf8());
+}
+
 TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port)
 {
     const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
     TestUser user { QStringLiteral("user-") + suffix, QStringLiteral("pw-") + suffix };
     Maildir(mailRoot, user.name);
-    QFile users(QFileInfo(configPath).absolutePath() + QStringLiteral("/users"));
-    if (!users.open(QIODevice::Append))
-        throw std::runtime_error("cannot add a test user");
-    users.write(QStringLiteral("%1:{PLAIN}%2:%3:%4::%5/%1::\n")
-                    .arg(user.name, user.password, qEnvironmentVariable("FENNOWICK_IMAP_MAIL_UID"),
-                        qEnvironmentVariable("FENNOWICK_IMAP_MAIL_GID"), mailRoot)
-                    .toUtf8());
-    users.close();
+    addLogin(configPath, mailRoot, user);
     // Dovecot notices the changed file at its next look, which may not be the next sign-in.
     const bool known = eventually([&] {
         IMAPConnection connection(

@@ -95,6 +95,10 @@ struct TestUser {
     QString password;
 };
 
+// Adds a line for `login` to the passwd-file of the Dovecot whose configuration is `configPath`, which
+// the test SMTP server reads at each sign-in; Dovecot notices it later.
+void addLogin(const QString& configPath, const QString& mailRoot, const TestUser& login);
+
 // Adds a user to the passwd-file of the Dovecot whose configuration is `configPath` (the main one or
 // the basic one) and returns once the user can sign in there over STARTTLS on `port`.
 TestUser addUser(const QString& configPath, const QString& mailRoot, quint16 port);

@@ -451,7 +451,7 @@ public:
         QString host, quint16 port, IMAPSecurityMode security, QString username, QString password,
         std::optional<QString> smtpHost, std::optional<quint16> smtpPort,
         std::optional<IMAPSecurityMode> smtpSecurity, std::optional<QString> deskID,
-        CorrespondenceVisibility defaultVisibility);
+        CorrespondenceVisibility defaultVisibility, std::optional<QString> smtpUsername = std::nullopt);
     // The same for a provider's mailbox after the user has signed in in the browser; the tokens are
     // tested before anything is stored, and nothing goes to the team.
     QCoro::Task<> connectOAuthAccount(OAuth2Provider provider, QString displayName, QString emailAddress,

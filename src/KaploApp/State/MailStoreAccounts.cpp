@@ -54,7 +54,7 @@ QCoro::Task<> MailStore::connectAndAddAccount(QUuid accountID, QString displayNa
     QString host, quint16 port, IMAPSecurityMode security, QString username, QString password,
     std::optional<QString> smtpHost, std::optional<quint16> smtpPort,
     std::optional<IMAPSecurityMode> smtpSecurity, std::optional<QString> deskID,
-    CorrespondenceVisibility defaultVisibility)
+    CorrespondenceVisibility defaultVisibility, std::optional<QString> smtpUsername)
 {
     const QPointer self(this);
     auto testTask = testAccountConnection(host, port, security, username, password);
@@ -62,9 +62,10 @@ QCoro::Task<> MailStore::connectAndAddAccount(QUuid accountID, QString displayNa
     if (!self)
         co_return;
 
-    const IMAPAccount account = IMAPAccount::make(accountID, displayName, emailAddress, host, port, security,
+    IMAPAccount account = IMAPAccount::make(accountID, displayName, emailAddress, host, port, security,
         username, smtpHost, smtpPort, smtpSecurity, MailAuthMethod::password, deskID.value_or(activeDeskID_),
         defaultVisibility, now_());
+    account.smtpUsername = std::move(smtpUsername);
     const auto storeCall = throwingOnService(
         [account, password](IMAPSyncService& service) { service.addOrUpdateAccount(account, password); });
     co_await storeCall;

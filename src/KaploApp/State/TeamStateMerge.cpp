@@ -111,6 +111,8 @@ AccountMergeStep accountMergeStep(
         return {};
     incoming->security = neverLoweredToNone(stored->security, incoming->security);
     incoming->smtpSecurity = neverLoweredToNone(stored->smtpSecurity, incoming->smtpSecurity);
+    // The team's record has no SMTP user name of its own: the one set on this machine stays.
+    incoming->smtpUsername = stored->smtpUsername;
     const bool forgetPassword = !password && movesSignIn(*stored, *incoming);
     return { std::move(incoming), forgetPassword, password };
 }

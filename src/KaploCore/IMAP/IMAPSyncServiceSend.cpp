@@ -155,7 +155,7 @@ BuiltMIMEMessage IMAPSyncService::submit(
     // A failure leaves the connection to its destructor, which closes it without QUIT. After the
     // acceptance the goodbye waits until the acceptance is kept.
     smtp.emplace(account.smtpHost, account.smtpPort, account.smtpSecurity, settings_.transportFactory);
-    smtp->connectAndAuthenticate(account.username, credential, account.authMethod);
+    smtp->connectAndAuthenticate(account.smtpSignInName(), credential, account.authMethod);
     smtp->sendMessage(draft.from.address, recipients, built.rawData);
     return built;
 }

@@ -256,7 +256,7 @@ QString IMAPAccount::label() const
 size_t qHash(const IMAPAccount& a, size_t seed)
 {
     return hashing::hashFields(seed, a.id, a.displayName, a.emailAddress, a.host, a.port, a.security,
-        a.username, a.smtpHost, a.smtpPort, a.smtpSecurity, a.authMethod, a.deskID,
+        a.username, a.smtpHost, a.smtpPort, a.smtpSecurity, a.smtpUsername, a.authMethod, a.deskID,
         a.defaultIncomingVisibility, a.createdAt);
 }
 
@@ -278,6 +278,7 @@ QJsonObject toJson(const IMAPAccount& a)
         .set("smtpHost", a.smtpHost)
         .set("smtpPort", a.smtpPort)
         .set("smtpSecurity", a.smtpSecurity)
+        .set("smtpUsername", a.smtpUsername)
         .set("authMethod", a.authMethod)
         .set("deskID", a.deskID)
         .set("defaultIncomingVisibility", a.defaultIncomingVisibility)
@@ -309,6 +310,7 @@ template <> IMAPAccount fromJson<IMAPAccount>(const QJsonValue& value)
         .smtpHost = in.required<QString>("smtpHost"),
         .smtpPort = in.required<quint16>("smtpPort"),
         .smtpSecurity = in.required<IMAPSecurityMode>("smtpSecurity"),
+        .smtpUsername = in.optional<QString>("smtpUsername"),
         .authMethod = in.required<MailAuthMethod>("authMethod"),
         .deskID = in.required<QString>("deskID"),
         .defaultIncomingVisibility = in.required<CorrespondenceVisibility>("defaultIncomingVisibility"),

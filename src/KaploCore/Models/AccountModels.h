@@ -77,6 +77,9 @@ struct IMAPAccount {
     QString smtpHost {};
     quint16 smtpPort = 0;
     IMAPSecurityMode smtpSecurity = IMAPSecurityMode::tls;
+    // The user name of the SMTP sign-in where the server wants another than `username` (common with
+    // hosted mail); none when the two are the same. JSON: "smtpUsername", left out when none.
+    std::optional<QString> smtpUsername {};
     MailAuthMethod authMethod = MailAuthMethod::password;
     QString deskID {};
     CorrespondenceVisibility defaultIncomingVisibility = CorrespondenceVisibility::privateOnly;
@@ -93,6 +96,9 @@ struct IMAPAccount {
     // The SMTP host to propose for an IMAP host: "imap." becomes "smtp.", "imappro." becomes
     // "smtppro." (prefixes matched in any letter case), anything else stays; the result is trimmed.
     [[nodiscard]] static QString inferredSMTPHost(const QString& imapHost);
+
+    // The user name the SMTP sign-in gives: `smtpUsername`, else `username`.
+    [[nodiscard]] QString smtpSignInName() const { return smtpUsername.value_or(username); }
 
     // The trimmed display name, or the e-mail address when that is empty.
     [[nodiscard]] QString label() const;

@@ -52,6 +52,7 @@ CREATE TABLE IF NOT EXISTS accounts (
     smtp_host TEXT NOT NULL DEFAULT '',
     smtp_port INTEGER NOT NULL DEFAULT 465,
     smtp_security TEXT NOT NULL DEFAULT 'TLS / SSL',
+    smtp_username TEXT,
     desk_id TEXT NOT NULL DEFAULT 'default',
     default_visibility TEXT NOT NULL DEFAULT 'private',
     created_at REAL NOT NULL
@@ -237,6 +238,8 @@ constexpr ColumnMigration columnMigrations[] = {
     // the moment the server accepted it, so that a send cut short is finished and never made twice.
     { "outbox_queue", "compose_draft_id", "TEXT" },
     { "outbox_queue", "accepted_at", "REAL" },
+    // The SMTP sign-in's own user name, NULL where it is the IMAP one.
+    { "accounts", "smtp_username", "TEXT" },
 };
 
 // In the layout before the bodies table: the full-text table cannot index its key column, so

@@ -254,28 +254,30 @@ void MailDatabase::saveAccount(const IMAPAccount& account)
 {
     const std::scoped_lock lock(mutex_);
     connection_
-        ->prepare(
-            "INSERT INTO accounts (\n"
-            "    id, display_name, email_address, host, port, security, username,\n"
-            "    smtp_host, smtp_port, smtp_security, auth_method, desk_id, default_visibility, created_at\n"
-            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
-            "ON CONFLICT(id) DO UPDATE SET\n"
-            "    display_name = excluded.display_name,\n"
-            "    email_address = excluded.email_address,\n"
-            "    host = excluded.host,\n"
-            "    port = excluded.port,\n"
-            "    security = excluded.security,\n"
-            "    username = excluded.username,\n"
-            "    smtp_host = excluded.smtp_host,\n"
-            "    smtp_port = excluded.smtp_port,\n"
-            "    smtp_security = excluded.smtp_security,\n"
-            "    auth_method = excluded.auth_method,\n"
-            "    desk_id = excluded.desk_id,\n"
-            "    default_visibility = excluded.default_visibility;")
+        ->prepare("INSERT INTO accounts (\n"
+                  "    id, display_name, email_address, host, port, security, username,\n"
+                  "    smtp_host, smtp_port, smtp_security, smtp_username, auth_method, desk_id, "
+                  "default_visibility,\n"
+                  "    created_at\n"
+                  ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+                  "ON CONFLICT(id) DO UPDATE SET\n"
+                  "    display_name = excluded.display_name,\n"
+                  "    email_address = excluded.email_address,\n"
+                  "    host = excluded.host,\n"
+                  "    port = excluded.port,\n"
+                  "    security = excluded.security,\n"
+                  "    username = excluded.username,\n"
+                  "    smtp_host = excluded.smtp_host,\n"
+                  "    smtp_port = excluded.smtp_port,\n"
+                  "    smtp_security = excluded.smtp_security,\n"
+                  "    smtp_username = excluded.smtp_username,\n"
+                  "    auth_method = excluded.auth_method,\n"
+                  "    desk_id = excluded.desk_id,\n"
+                  "    default_visibility = excluded.default_visibility;")
         .bindAll(account.id, account.displayName, account.emailAddress, account.host, account.port,
             toString(account.security), account.username, account.smtpHost, account.smtpPort,
-            toString(account.smtpSecurity), toString(account.authMethod), account.deskID,
-            toString(account.defaultIncomingVisibility), account.createdAt)
+            toString(account.smtpSecurity), account.smtpUsername, toString(account.authMethod),
+            account.deskID, toString(account.defaultIncomingVisibility), account.createdAt)
         .execute();
 }
 
@@ -284,7 +286,8 @@ QList<IMAPAccount> MailDatabase::loadAccounts()
     const std::scoped_lock lock(mutex_);
     Statement query = connection_->prepare(
         "SELECT id, display_name, email_address, host, port, security, username,\n"
-        "       smtp_host, smtp_port, smtp_security, auth_method, desk_id, default_visibility, created_at\n"
+        "       smtp_host, smtp_port, smtp_security, auth_method, desk_id, default_visibility, created_at,\n"
+        "       smtp_username\n"
         "FROM accounts ORDER BY created_at ASC;");
     QList<IMAPAccount> accounts;
     while (query.step()) {
@@ -308,6 +311,7 @@ QList<IMAPAccount> MailDatabase::loadAccounts()
             query.text(12) == QLatin1String("shared") ? CorrespondenceVisibility::sharedOnDesk
                                                       : CorrespondenceVisibility::privateOnly,
             query.time(13)));
+        accounts.last().smtpUsername = query.text(14);
     }
     return accounts;
 }

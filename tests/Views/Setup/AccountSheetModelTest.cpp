@@ -280,5 +280,42 @@ TEST_F(AccountSheetModelTest, TheFormShowsWhatTheModeAndTheDesksCallFor)
     EXPECT_FALSE(oauth.showsMoveToggle());
 }
 
+// The SMTP sign-in gives the SMTP user name only while the user asked for one that differs; the
+// account then stores it, else stores none. An edit opens with the stored one.
+TEST_F(AccountSheetModelTest, TheSMTPUserNameCountsOnlyWhenAskedForAndDifferent)
+{
+    struct Row {
+        const char* name;
+        bool asked;
+        QString typed;
+        std::optional<QString> stored;
+    };
+    const Row rows[] = {
+        { "not asked for", false, QStringLiteral("sender@hosted.example"), std::nullopt },
+        { "asked for, blank", true, QStringLiteral("  "), std::nullopt },
+        { "asked for, the IMAP name", true, QStringLiteral(" ann "), std::nullopt },
+        { "asked for and different", true, QStringLiteral(" sender@hosted.example "),
+            QStringLiteral("sender@hosted.example") },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AccountSheetModel model(store, std::nullopt);
+        model.setEmailAddress(QStringLiteral("ann@example.com"));
+        model.setUsername(QStringLiteral("ann"));
+        model.setUsesSeparateSMTPUsername(row.asked);
+        model.setSmtpUsername(row.typed);
+        EXPECT_EQ(model.separateSMTPUsername(), row.stored);
+        EXPECT_EQ(model.effectiveSMTPUsername(), row.stored.value_or(QStringLiteral("ann")));
+    }
+
+    IMAPAccount account = storedAccount(QStringLiteral("mail.example.com"));
+    account.smtpUsername = QStringLiteral("sender@hosted.example");
+    const AccountSheetModel editing(store, account);
+    EXPECT_TRUE(editing.usesSeparateSMTPUsername());
+    EXPECT_EQ(editing.smtpUsername(), QStringLiteral("sender@hosted.example"));
+    EXPECT_FALSE(AccountSheetModel(store, storedAccount(QStringLiteral("mail.example.com")))
+                     .usesSeparateSMTPUsername());
+}
+
 }  // namespace
 }  // namespace kaplo

@@ -423,6 +423,46 @@ TEST_F(AddAccountSheetTest, WithoutABrowserTheSheetShowsTheAddressAndCancels)
     EXPECT_TRUE(sheet->isVisible());
 }
 
+// A server pair that wants another user name for sending: the box reveals the SMTP user name, the
+// connection test signs in to SMTP with it (a name the SMTP server does not know fails there after IMAP
+// passed), and the account is stored with it.
+TEST_F(AddAccountSheetTest, ASeparateSMTPUserNameIsTestedAndStored)
+{
+    const test::TestUser sender { QStringLiteral("send-") + user.name, user.password };
+    test::addLogin(dovecot->configPath, dovecot->mailRoot, sender);
+    auto sheet = open();
+    const SheetView view { *sheet };
+    fillOtherAccount(view, user.password);
+    auto* separate = sheet->findChild<QCheckBox*>("separateSMTPUsername");
+    ASSERT_NE(separate, nullptr);
+    EXPECT_EQ(separate->text(), QStringLiteral("Use a different user name for sending"));
+    EXPECT_FALSE(view.field("SMTP Username").isVisible());
+    QTest::mouseClick(separate, Qt::LeftButton);
+    ASSERT_TRUE(view.field("SMTP Username").isVisible());
+
+    QSignalSpy ended(&sheet->model(), &AccountSheetModel::actionEnded);
+    view.type("SMTP Username", QStringLiteral("nobody-") + user.name);
+    QTest::mouseClick(&view.button("Test Connection"), Qt::LeftButton);
+    ASSERT_TRUE(waitForActionEnd(ended));
+    EXPECT_FALSE(view.status().contains(QStringLiteral("verified"))) << view.status().toStdString();
+
+    view.type("SMTP Username", sender.name);
+    QTest::mouseClick(&view.button("Test Connection"), Qt::LeftButton);
+    ASSERT_TRUE(waitForActionEnd(ended, 2));
+    EXPECT_TRUE(view.status().endsWith(QStringLiteral("and SMTP both verified.")))
+        << view.status().toStdString();
+    screenshot(*sheet, QStringLiteral("account-sheet-smtp-user-name"));
+
+    QSignalSpy finished(sheet.get(), &QDialog::finished);
+    QTest::mouseClick(&view.button("Connect Account"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 30'000))
+        << view.status().toStdString();
+    const QList<IMAPAccount> stored = harness->database().loadAccounts();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().username, user.name);
+    EXPECT_EQ(stored.first().smtpUsername, sender.name);
+}
+
 // While the browser sign-in waits the keyboard is on Cancel Sign-In, and the provider tiles stay put:
 // a Space or a click on one changes nothing. Space on Cancel Sign-In then ends the wait.
 TEST_F(AddAccountSheetTest, WhileASignInWaitsTheKeyboardIsOnCancelSignInAndNoTileSwitches)

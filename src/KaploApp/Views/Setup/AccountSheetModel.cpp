@@ -109,6 +109,8 @@ AccountSheetModel::AccountSheetModel(
         m_smtpHost = account.smtpHost;
         m_smtpPortText = decimalText(account.smtpPort);
         m_smtpSecurity = account.smtpSecurity;
+        m_usesSeparateSMTPUsername = account.smtpUsername.has_value();
+        m_smtpUsername = account.smtpUsername.value_or(QString());
         m_smtpEditedManually = true;
         m_selectedDeskID = account.deskID;
         m_defaultVisibility = account.defaultIncomingVisibility;
@@ -149,6 +151,18 @@ void AccountSheetModel::setUsername(const QString& value)
     m_username = value;
     if (value != m_emailAddress)
         m_usernameEditedManually = true;
+    emit changed();
+}
+
+void AccountSheetModel::setUsesSeparateSMTPUsername(bool value)
+{
+    m_usesSeparateSMTPUsername = value;
+    emit changed();
+}
+
+void AccountSheetModel::setSmtpUsername(const QString& value)
+{
+    m_smtpUsername = value;
     emit changed();
 }
 
@@ -277,6 +291,19 @@ QString AccountSheetModel::effectiveUsername() const
 {
     const QString username = m_username.trimmed();
     return username.isEmpty() ? m_emailAddress.trimmed() : username;
+}
+
+std::optional<QString> AccountSheetModel::separateSMTPUsername() const
+{
+    const QString username = m_smtpUsername.trimmed();
+    if (!m_usesSeparateSMTPUsername || username.isEmpty() || username == effectiveUsername())
+        return std::nullopt;
+    return username;
+}
+
+QString AccountSheetModel::effectiveSMTPUsername() const
+{
+    return separateSMTPUsername().value_or(effectiveUsername());
 }
 
 bool AccountSheetModel::isValidForm() const
@@ -417,7 +444,7 @@ QCoro::Task<> AccountSheetModel::testConnection()
             = typedSMTPHost.isEmpty() ? IMAPAccount::inferredSMTPHost(m_host.trimmed()) : typedSMTPHost;
         try {
             auto smtpTest = m_store.testSMTPConnection(
-                smtpHost, parsedSMTPPort(), m_smtpSecurity, effectiveUsername(), *password);
+                smtpHost, parsedSMTPPort(), m_smtpSecurity, effectiveSMTPUsername(), *password);
             co_await smtpTest;
         } catch (const std::exception& error) {
             failure = userMessageOf(error);
@@ -478,6 +505,7 @@ QCoro::Task<> AccountSheetModel::saveFlow()
         account.smtpHost = m_smtpHost.trimmed();
         account.smtpPort = parsedSMTPPort();
         account.smtpSecurity = m_smtpSecurity;
+        account.smtpUsername = separateSMTPUsername();
         account.deskID = m_selectedDeskID;
         account.defaultIncomingVisibility = m_defaultVisibility;
         const std::optional<QString> newPassword
@@ -497,9 +525,10 @@ QCoro::Task<> AccountSheetModel::saveFlow()
         co_return;
     }
     // The SMTP settings are always given; a blank host is inferred from the IMAP host when stored.
-    auto connect = m_store.connectAndAddAccount(m_newAccountID, m_displayName.trimmed(),
-        m_emailAddress.trimmed(), m_host.trimmed(), parsedPort(), m_security, effectiveUsername(), m_password,
-        m_smtpHost.trimmed(), parsedSMTPPort(), m_smtpSecurity, m_selectedDeskID, m_defaultVisibility);
+    auto connect
+        = m_store.connectAndAddAccount(m_newAccountID, m_displayName.trimmed(), m_emailAddress.trimmed(),
+            m_host.trimmed(), parsedPort(), m_security, effectiveUsername(), m_password, m_smtpHost.trimmed(),
+            parsedSMTPPort(), m_smtpSecurity, m_selectedDeskID, m_defaultVisibility, separateSMTPUsername());
     co_await connect;
 }
 

@@ -75,6 +75,9 @@ public:
     [[nodiscard]] const QString& smtpPortText() const { return m_smtpPortText; }
     [[nodiscard]] IMAPSecurityMode smtpSecurity() const { return m_smtpSecurity; }
     [[nodiscard]] bool smtpEditedManually() const { return m_smtpEditedManually; }
+    // "Use a different user name for sending" and the SMTP user name it shows.
+    [[nodiscard]] bool usesSeparateSMTPUsername() const { return m_usesSeparateSMTPUsername; }
+    [[nodiscard]] const QString& smtpUsername() const { return m_smtpUsername; }
     [[nodiscard]] const QString& selectedDeskID() const { return m_selectedDeskID; }
     [[nodiscard]] CorrespondenceVisibility defaultVisibility() const { return m_defaultVisibility; }
     [[nodiscard]] bool migrateExistingMail() const { return m_migrateExistingMail; }
@@ -94,6 +97,8 @@ public:
     void setSmtpHost(const QString& value);
     void setSmtpPortText(const QString& value);
     void setSmtpSecurity(IMAPSecurityMode value);
+    void setUsesSeparateSMTPUsername(bool value);
+    void setSmtpUsername(const QString& value);
     void setSelectedDeskID(const QString& value);
     void setDefaultVisibility(CorrespondenceVisibility value);
     void setMigrateExistingMail(bool value);
@@ -108,6 +113,11 @@ public:
     [[nodiscard]] quint16 parsedSMTPPort() const;
     // The trimmed user name, else the trimmed e-mail address.
     [[nodiscard]] QString effectiveUsername() const;
+    // The trimmed SMTP user name while the user asked for one that differs from the effective user
+    // name, else none: what the account stores.
+    [[nodiscard]] std::optional<QString> separateSMTPUsername() const;
+    // The user name the SMTP sign-in gives: the separate one, else the effective user name.
+    [[nodiscard]] QString effectiveSMTPUsername() const;
     [[nodiscard]] bool isValidForm() const;
     // "Save Changes", "Sign in with Google…", "Sign in with Microsoft…" or "Connect Account".
     [[nodiscard]] QString primaryActionTitle() const;
@@ -162,6 +172,8 @@ private:
     QString m_smtpPortText;
     IMAPSecurityMode m_smtpSecurity = IMAPSecurityMode::tls;
     bool m_smtpEditedManually = false;
+    bool m_usesSeparateSMTPUsername = false;
+    QString m_smtpUsername;
     QString m_selectedDeskID;
     CorrespondenceVisibility m_defaultVisibility = CorrespondenceVisibility::privateOnly;
     bool m_migrateExistingMail = true;

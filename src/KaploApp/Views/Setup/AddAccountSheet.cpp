@@ -464,7 +464,7 @@ void AddAccountSheet::buildServerSections(QLayout& form)
 
     m_smtpSection = new QGroupBox(QStringLiteral("Outgoing SMTP"), this);
     m_smtpSection->setObjectName(QStringLiteral("Outgoing SMTP"));
-    auto* smtpRows = new QFormLayout(m_smtpSection);
+    auto* smtpRows = m_smtpRows = new QFormLayout(m_smtpSection);
     m_smtpHost = textField(QStringLiteral("SMTP Host"), QStringLiteral("smtp.example.com"), m_smtpSection);
     connect(m_smtpHost, &QLineEdit::textEdited, m_model, &AccountSheetModel::setSmtpHost);
     smtpRows->addRow(QStringLiteral("SMTP Host"), m_smtpHost);
@@ -478,6 +478,16 @@ void AddAccountSheet::buildServerSections(QLayout& form)
     smtpSecurityRow->addWidget(new QLabel(QStringLiteral("Port"), m_smtpSection));
     smtpSecurityRow->addWidget(m_smtpPort);
     smtpRows->addRow(QStringLiteral("Security"), smtpSecurityRow);
+    m_separateSMTPUsername
+        = new QCheckBox(QStringLiteral("Use a different user name for sending"), m_smtpSection);
+    m_separateSMTPUsername->setObjectName(QStringLiteral("separateSMTPUsername"));
+    connect(m_separateSMTPUsername, &QCheckBox::clicked, m_model,
+        &AccountSheetModel::setUsesSeparateSMTPUsername);
+    smtpRows->addRow(m_separateSMTPUsername);
+    m_smtpUsername = textField(QStringLiteral("SMTP Username"),
+        QStringLiteral("The user name the SMTP server wants"), m_smtpSection);
+    connect(m_smtpUsername, &QLineEdit::textEdited, m_model, &AccountSheetModel::setSmtpUsername);
+    smtpRows->addRow(QStringLiteral("SMTP Username"), m_smtpUsername);
     form.addWidget(m_smtpSection);
 
     m_summarySection = new QGroupBox(this);
@@ -665,6 +675,9 @@ void AddAccountSheet::refresh()
     showText(*m_smtpHost, model.smtpHost());
     showIndex(*m_smtpSecurity, m_smtpSecurity->findData(static_cast<int>(model.smtpSecurity())));
     showText(*m_smtpPort, model.smtpPortText());
+    m_separateSMTPUsername->setChecked(model.usesSeparateSMTPUsername());
+    showText(*m_smtpUsername, model.smtpUsername());
+    m_smtpRows->setRowVisible(m_smtpUsername, model.usesSeparateSMTPUsername());
     m_summary->setText(model.serverSummary());
 
     m_status->setVisible(model.statusMessage().has_value());

@@ -117,6 +117,9 @@ private:
     QLineEdit* m_smtpHost = nullptr;
     QComboBox* m_smtpSecurity = nullptr;
     QLineEdit* m_smtpPort = nullptr;
+    QFormLayout* m_smtpRows = nullptr;
+    QCheckBox* m_separateSMTPUsername = nullptr;
+    QLineEdit* m_smtpUsername = nullptr;
     QGroupBox* m_summarySection = nullptr;
     QLabel* m_summary = nullptr;
     QWidget* m_status = nullptr;
