@@ -63,7 +63,9 @@ void storeLocalDataAndMail(MailDatabase& database)
     signature.updatedAt = at(40);
     database.saveSignature(signature);
     database.saveComposeDraft({ QStringLiteral("new"), account, QStringLiteral("bo@example.com"), {}, {},
-        QStringLiteral("Half written"), QStringLiteral("Body"), std::nullopt, at(50) });
+        QStringLiteral("Half written"), QStringLiteral("Body"), std::nullopt, at(50),
+        { { QStringLiteral("file_1"), QStringLiteral("plan.pdf"), QStringLiteral("application/pdf"),
+            QByteArray("%PDF-1.4 plan"), std::nullopt } } });
     database.saveOutboxItem(outboxItem());
     database.saveRoutingRule(RoutingRule::make(QStringLiteral("rule_1"), QStringLiteral("default"),
         QStringLiteral("@news.example.org"), CorrespondenceEnvironment::cabinet, std::nullopt, std::nullopt,

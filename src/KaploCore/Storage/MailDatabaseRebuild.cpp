@@ -378,7 +378,8 @@ QString MailDatabase::localCopyPath(const QString& databasePath)
 void MailDatabase::checkLocalData(SQLiteConnection& connection)
 {
     for (const LocalTable& table : localTables) {
-        if (!table.keptApart)
+        // A table that a pending upgrade adds holds nothing yet.
+        if (!table.keptApart || !connection.tableExists(QLatin1String(table.name)))
             continue;
         Statement check = connection.prepare(QByteArray("PRAGMA quick_check(") + table.name + ");");
         while (check.step()) {
