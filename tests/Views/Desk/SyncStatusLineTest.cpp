@@ -3,6 +3,7 @@
 #include "Views/Shell/KaploMenuCommands.h"
 #include "Views/Shell/MainMailWindow.h"
 #include "support/StoreOnMailServers.h"
+#include "support/gui/MainWindowStartup.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
 
@@ -45,11 +46,7 @@ TEST_F(SyncStatusWindowTest, F5ShowsTheSyncRunningAndThenItsEnd)
 {
     MainMailWindow window(store());
     const KaploMenuCommands commands(store(), *window.menuBar(), {});
-    QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(startedUp.wait(60000));
-    store().setShowWelcomeSheet(false);
+    ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store()));
     auto* line = window.findChild<SyncStatusLine*>();
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == QStringLiteral("Synced just now"); }, 10000))

@@ -18,6 +18,7 @@
 #include "support/ScriptedTransport.h"
 #include "support/StoreTasks.h"
 #include "support/TestServers.h"
+#include "support/gui/MainWindowStartup.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
 
@@ -45,11 +46,7 @@ protected:
     // Shows the window and waits for the start-up it runs, then closes the first-run welcome sheet.
     void SetUp() override
     {
-        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(startedUp.wait(60000));
-        store.setShowWelcomeSheet(false);
+        ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
         ASSERT_TRUE(noSheet());
     }
 
@@ -511,11 +508,7 @@ class TrashWithoutTrashFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(startedUp.wait(60000));
-        store.setShowWelcomeSheet(false);
+        ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
 
         const IMAPAccount account = fixtures::account(accountID);
         harness.database().saveAccount(account);

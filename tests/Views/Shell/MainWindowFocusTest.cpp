@@ -6,6 +6,7 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
+#include "support/gui/MainWindowStartup.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
 
@@ -32,11 +33,7 @@ class MainWindowFocusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(startedUp.wait(60000));
-        store.setShowWelcomeSheet(false);
+        ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
         QList<EmailMessage> messages;
         for (quint32 uid = 1; uid <= 4; ++uid) {
             messages.append(fixtures::message(accountID, QStringLiteral("INBOX"), uid,

@@ -20,6 +20,7 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
+#include "support/gui/MainWindowStartup.h"
 #include "support/gui/Screenshots.h"
 
 #include <QAbstractButton>
@@ -137,11 +138,7 @@ protected:
         }
         harness.database().upsertMessages(desk, CorrespondenceEnvironment::reception);
 
-        QSignalSpy startedUp(&window, &MainMailWindow::bootstrapFinished);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(startedUp.wait(60000));
-        store.setShowWelcomeSheet(false);
+        ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
         store.setAccounts(harness.database().loadAccounts());
         settle();
     }
