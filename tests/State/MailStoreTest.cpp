@@ -100,6 +100,12 @@ TEST(MailStoreTest, NoticesOfAnAccountFollowItsLatestSync)
     EXPECT_EQ(
         texts(), QStringList({ "Team Sync: restarting", "ann: Login failed", "bob: Connection refused" }));
 
+    // A message that cannot be read for the failure the sync met repeats its text: one notice, still the
+    // account's.
+    store.postNotice(QStringLiteral("ann: Login failed"));
+    EXPECT_EQ(
+        texts(), QStringList({ "ann: Login failed", "Team Sync: restarting", "bob: Connection refused" }));
+
     store.dismissAccountNotices(ann);
     EXPECT_EQ(texts(), QStringList({ "Team Sync: restarting", "bob: Connection refused" }));
     store.dismissNotice(store.notices().first().id);

@@ -1206,6 +1206,10 @@ private:
     QCoro::Task<std::optional<QList<MailboxFolder>>> syncFolderList(IMAPAccount account);
     QCoro::Task<std::optional<FolderSyncResult>> syncInbox(IMAPAccount account, QString inboxName);
     void failSync(const IMAPAccount& account, const QString& message);
+    // A failed operation on the account's mail, named with the account and its server. Unlike a failed
+    // sync it stays after the account's next good sync, which does not undo it.
+    void postAccountNotice(const IMAPAccount& account, const QString& message);
+    [[nodiscard]] static QString noticeOfAccount(const IMAPAccount& account, const QString& message);
     void setSyncState(const QUuid& accountID, const SyncState& state);
     void setFolders(const QUuid& accountID, const QList<MailboxFolder>& folders);
     // For the sync worker: reloads the view on the main thread and returns when that has ended, or at

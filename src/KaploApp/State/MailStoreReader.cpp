@@ -80,7 +80,7 @@ QCoro::Task<> MailStore::loadFullDetailAndMarkRead(EmailMessage message)
         if (!self)
             co_return;
         if (!full) {
-            setBannerError(full.errorMessage());
+            postAccountNotice(*owner, full.errorMessage());
             setIsLoadingBody(false);
         } else {
             if (selectedMessageID_ == message.id()) {
@@ -169,7 +169,7 @@ QCoro::Task<> MailStore::setMark(MessageMark mark, bool on, EmailMessage message
     auto stored = co_await storedCall;
     if (!self || stored)
         co_return;
-    setBannerError(stored.errorMessage());
+    postAccountNotice(*owner, stored.errorMessage());
     co_await reloadActiveView();
 }
 
@@ -203,7 +203,7 @@ QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
     if (!trash || !*trash) {
         putBackIntoList(message, formerRow);
         if (!trash) {
-            setBannerError(trash.errorMessage());
+            postAccountNotice(*owner, trash.errorMessage());
             co_return;
         }
         QList<EmailMessage> awaiting = messagesAwaitingPermanentDeletion_;
@@ -268,7 +268,7 @@ QCoro::Task<> MailStore::removeOnServer(
     if (moved) {
         co_await reloadActiveView();
     } else {
-        setBannerError(moved.errorMessage());
+        postAccountNotice(account, moved.errorMessage());
         auto syncAccountTask = syncAccount(account);
         co_await syncAccountTask;
     }

@@ -134,7 +134,17 @@ QCoro::Task<std::optional<FolderSyncResult>> MailStore::syncInbox(IMAPAccount ac
 void MailStore::failSync(const IMAPAccount& account, const QString& message)
 {
     setSyncState(account.id, SyncState::error(message));
-    postNotice(QStringLiteral("%1 (%2): %3").arg(account.emailAddress, account.host, message), account.id);
+    postNotice(noticeOfAccount(account, message), account.id);
+}
+
+void MailStore::postAccountNotice(const IMAPAccount& account, const QString& message)
+{
+    postNotice(noticeOfAccount(account, message));
+}
+
+QString MailStore::noticeOfAccount(const IMAPAccount& account, const QString& message)
+{
+    return QStringLiteral("%1 (%2): %3").arg(account.emailAddress, account.host, message);
 }
 
 std::function<void()> MailStore::reloadAfterEachBatch()
@@ -179,7 +189,7 @@ QCoro::Task<> MailStore::loadOlderInInbox()
     if (!self)
         co_return;
     if (!added) {
-        setBannerError(added.errorMessage());
+        postAccountNotice(account, added.errorMessage());
         setIsLoadingOlder(false);
         co_return;
     }

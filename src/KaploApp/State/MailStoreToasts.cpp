@@ -35,8 +35,10 @@ void MailStore::postNotice(const QString& text, const std::optional<QUuid>& acco
     const auto shown = std::find_if(
         notices.cbegin(), notices.cend(), [&](const Notice& notice) { return notice.text == text; });
     const QUuid id = shown != notices.cend() ? shown->id : QUuid::createUuid();
+    // A failed sync's notice that the same text repeats still goes with the account's next good sync.
+    const std::optional<QUuid> owner = accountID || shown == notices.cend() ? accountID : shown->accountID;
     notices.removeIf(replaced);
-    notices.prepend({ id, text, accountID });
+    notices.prepend({ id, text, owner });
     setNotices(notices);
 }
 
