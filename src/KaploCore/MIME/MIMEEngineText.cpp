@@ -319,8 +319,14 @@ public:
                 ++position_;  // leading white space is trimmed
                 continue;
             }
-            if (length_ >= units && !charclass::isSpaceOrLineBreak(c)) {
-                return true;
+            if (length_ >= units) {
+                if (!charclass::isSpaceOrLineBreak(c)) {
+                    return true;
+                }
+                // White space past the cut takes no room: a later, longer fill writes it as one space.
+                pendingSpace_ = true;
+                ++position_;
+                continue;
             }
             if (pendingSpace_) {
                 out[length_++] = u' ';
