@@ -15,6 +15,7 @@
 #include "support/LoopbackPeer.h"
 #include "support/gui/Screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -375,6 +377,53 @@ TEST(KaploAppTest, ClosingTheLastWindowQuitsOnceTheMessageBeingSentHasGone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return subject.quits == 2; }, 60000));
     EXPECT_FALSE(app.window().isVisible());
     EXPECT_EQ(app.quitNotice(), nullptr);
+}
+
+// Closing the main window while a message is being written asks first: Cancel keeps both windows;
+// agreeing closes the composer, keeps what it holds as a draft and quits.
+TEST(KaploAppTest, ClosingTheMainWindowWithAComposerOpenAsksAboutItsDraft)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    ASSERT_TRUE(subject.showWithoutWelcome());
+    app.store()->setAccounts({ fixtures::account(QUuid::createUuid()) });
+    app.store()->openNewMessage();
+    ComposeView* composer = openComposer(app);
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(composer));
+    QLineEdit* subjectField = nullptr;
+    for (QLineEdit* field : composer->findChildren<QLineEdit*>())
+        if (field->accessibleName() == QStringLiteral("Subject"))
+            subjectField = field;
+    ASSERT_NE(subjectField, nullptr);
+    QTest::keyClicks(subjectField, QStringLiteral("Unfinished"));
+    const QString draftID = composer->model().context().id();
+
+    const auto answer = [&](const QString& button) {
+        app.window().close();
+        EXPECT_TRUE(app.window().isVisible());
+        auto* question = qobject_cast<QMessageBox*>(app.openMessagesQuestion());
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+        EXPECT_EQ(question->text(), QStringLiteral("Quit while a message is open?"));
+        test::saveScreenshot(*question, QStringLiteral("app-quit-asks-about-open-messages"));
+        for (QAbstractButton* choice : question->buttons())
+            if (choice->text() == button)
+                QTest::mouseClick(choice, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.openMessagesQuestion() == nullptr; }, 5000));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Cancel")));
+    EXPECT_EQ(subject.quits, 0);
+    EXPECT_TRUE(app.window().isVisible());
+    EXPECT_EQ(openComposer(app), composer);
+
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Keep Drafts and Quit")));
+    EXPECT_EQ(subject.quits, 1);
+    EXPECT_FALSE(app.window().isVisible());
+    EXPECT_EQ(openComposer(app), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.store()->draft(draftID).has_value(); }, 5000));
+    EXPECT_EQ(app.store()->draft(draftID)->subject, QStringLiteral("Unfinished"));
 }
 
 TEST(KaploAppTest, SettingsOpensOneWindow)

@@ -118,9 +118,8 @@ TEST_F(ComposeModelTest, EachContextPrefillsItsFieldsAndDraftSlot)
         bool waitingOn;
     };
     const Row rows[] = {
-        { "new, no account", Context::newMessage(std::nullopt), "new::default", accountA, "", "", false },
-        { "new for B", Context::newMessage(accountB),
-            "new::" + accountB.toString(QUuid::WithoutBraces).toUpper(), accountB, "", "", false },
+        { "new, no account", Context::newMessage(std::nullopt), "new::", accountA, "", "", false },
+        { "new for B", Context::newMessage(accountB), "new::", accountB, "", "", false },
         { "reply", Context::reply(original()), "reply::" + original().id(), accountA,
             "Bob Stone <bob@example.com>", "Re: Lunch", false },
         { "reply in capitals on a desk", Context::reply(onDesk), "reply::" + onDesk.id(), accountA,
@@ -137,7 +136,11 @@ TEST_F(ComposeModelTest, EachContextPrefillsItsFieldsAndDraftSlot)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const auto model = open(row.context);
-        EXPECT_EQ(row.context.id(), row.id);
+        // A new message's draft is its own, under a fresh identifier.
+        if (row.context.kind() == Context::Kind::newMessage)
+            EXPECT_TRUE(row.context.id().startsWith(row.id));
+        else
+            EXPECT_EQ(row.context.id(), row.id);
         EXPECT_EQ(model->selectedAccountID(), row.account);
         EXPECT_EQ(model->toText(), row.to);
         EXPECT_EQ(model->subject(), row.subject);
@@ -320,8 +323,8 @@ TEST_F(ComposeModelTest, ABurstOfEditsSavesOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->hasAutosavedOnce(); }, 5000));
     QTest::qWait(500);
     EXPECT_EQ(saves.count(), 1);
-    ASSERT_TRUE(stored("new::default"));
-    EXPECT_EQ(stored("new::default")->bodyText, "Hello");
+    ASSERT_TRUE(stored(model->context().id()));
+    EXPECT_EQ(stored(model->context().id())->bodyText, "Hello");
 }
 
 TEST_F(ComposeModelTest, BlankFormsSaveNothingAndAReplySavesItsQuoteUnasked)
@@ -366,15 +369,19 @@ TEST_F(ComposeModelTest, DiscardDeletesTheDraftAndCloses)
 TEST_F(ComposeModelTest, ClosingWithAnEditPendingStoresIt)
 {
     auto model = open(Context::newMessage(std::nullopt));
+    const QString closed = model->context().id();
     model->setSubject(QStringLiteral("Last words"));
     model.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store().composeDrafts().isEmpty(); }, 5000));
-    EXPECT_EQ(stored("new::default")->subject, "Last words");
+    EXPECT_EQ(stored(closed)->subject, "Last words");
 
     model = open(Context::newMessage(std::nullopt));
+    const QString quitting = model->context().id();
     model->setSubject(QStringLiteral("At quit"));
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored("new::default")->subject == "At quit"; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stored(quitting) && stored(quitting)->subject == "At quit"; }, 5000));
+    EXPECT_EQ(stored(closed)->subject, "Last words") << "each new message keeps its own draft";
 }
 
 // A save held up by a slow cache, then a delete: the cache ends without the draft, and the window

@@ -320,9 +320,12 @@ TEST(MailStoreTest, ComposerContextIdentifiers)
     const QString messageID = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301::INBOX::42");
 
     using Context = MailStore::ComposerContext;
-    EXPECT_EQ(Context::newMessage(std::nullopt).id(), QStringLiteral("new::default"));
-    EXPECT_EQ(Context::newMessage(message.accountID).id(),
-        QStringLiteral("new::3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
+    // Every new message is a draft of its own, whichever the account.
+    const Context fresh = Context::newMessage(message.accountID);
+    EXPECT_TRUE(fresh.id().startsWith(QStringLiteral("new::")));
+    EXPECT_EQ(fresh.id(), fresh.id());
+    EXPECT_NE(Context::newMessage(message.accountID).id(), fresh.id());
+    EXPECT_NE(Context::newMessage(std::nullopt).id(), Context::newMessage(std::nullopt).id());
     EXPECT_EQ(Context::reply(message).id(), QStringLiteral("reply::") + messageID);
     EXPECT_EQ(Context::reply(message).id(), Context::reply(message).id());
     EXPECT_EQ(Context::replyAll(message).id(), QStringLiteral("replyAll::") + messageID);

@@ -44,7 +44,9 @@ MailStore::ComposerContext::ComposerContext(Kind kind, Payload payload)
 
 MailStore::ComposerContext MailStore::ComposerContext::newMessage(const std::optional<QUuid>& accountID)
 {
-    return { Kind::newMessage, accountID };
+    ComposerContext context { Kind::newMessage, accountID };
+    context.newMessageID_ = QStringLiteral("new::") + json::uuidText(QUuid::createUuid());
+    return context;
 }
 
 MailStore::ComposerContext MailStore::ComposerContext::reply(const EmailMessage& message)
@@ -83,10 +85,8 @@ std::optional<QUuid> MailStore::ComposerContext::accountID() const
 QString MailStore::ComposerContext::id() const
 {
     switch (kind_) {
-    case Kind::newMessage: {
-        const std::optional<QUuid> account = accountID();
-        return QStringLiteral("new::") + (account ? json::uuidText(*account) : QStringLiteral("default"));
-    }
+    case Kind::newMessage:
+        return newMessageID_;
     case Kind::reply:
         return QStringLiteral("reply::") + message()->id();
     case Kind::replyAll:

@@ -260,8 +260,9 @@ public:
     using FoldersByAccount = QHash<QUuid, QList<MailboxFolder>>;
     using SyncStates = QHash<QUuid, SyncState>;
 
-    // Why the composer is open. Its `id` keys the composer's saved draft, so that reopening a reply to
-    // the same message finds the draft saved for it. It has no value equality.
+    // Why a composer is open. Its `id` keys the composer's saved draft and its window: reopening a reply
+    // to the same message finds the draft saved for it (or raises its window), while every new message
+    // is a draft of its own. It has no value equality.
     class ComposerContext {
     public:
         enum class Kind { newMessage, reply, replyAll, forward, resumeDraft, mailtoLink };
@@ -290,7 +291,7 @@ public:
             return kind_ == Kind::mailtoLink ? std::get_if<ComposeDraft>(&payload_) : nullptr;
         }
 
-        // "new::" and the account's UUID (or "default"), "reply::", "replyAll::" or "forward::" and the
+        // "new::" and a UUID fresh for each new message, "reply::", "replyAll::" or "forward::" and the
         // message identifier, the resumed draft's own identifier, or "mailto::" and a fresh UUID.
         [[nodiscard]] QString id() const;
 
@@ -300,6 +301,8 @@ public:
 
         Kind kind_;
         Payload payload_;
+        // A new message's draft identifier, chosen when it is asked for.
+        QString newMessageID_ {};
     };
 
     // One undoable workflow change, of one message or of a bulk action's messages together: each
@@ -1358,7 +1361,8 @@ private:
     std::optional<BusinessWorkspace>
         editingWorkspace_ {};  // the workspace the workspace sheet edits; none means a new one
     bool showEndDaySheet_ { false };  // the End Day review is shown
-    std::optional<ComposerContext> composerContext_ {};  // why the composer is open; none means closed
+    // the composer last asked for; each assignment opens its window, or raises it when open
+    std::optional<ComposerContext> composerContext_ {};
     QList<WorkflowUndoEntry> undoStack_ {};  // undoable workflow changes, newest last
     std::optional<QString> undoToastMessage_ {};  // text of the undo or status toast
     bool undoToastOffersUndo_ { false };  // the toast's notice pushed an undo entry

@@ -203,7 +203,7 @@ QString ComposeView::titleFor(const MailStore::ComposerContext& context)
 
 ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, QWidget* parent,
     std::shared_ptr<DialogService> dialogs)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Window)
     , m_store(store)
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_shared<SystemDialogService>())
     , m_model(new ComposeModel(store, context, {}, nullptr, this))
@@ -211,7 +211,9 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
 {
     setObjectName(QStringLiteral("composeView"));
     setWindowTitle(titleFor(context));
-    setFixedSize(windowWidth, windowHeight);
+    // A window of its own, as large as the user makes it; smaller would cut its bands.
+    setMinimumSize(windowWidth, windowHeight);
+    resize(windowWidth, windowHeight);
     m_model->setFormattedBody(m_controller);
 
     auto* layout = new QVBoxLayout(this);

@@ -44,7 +44,7 @@ private:
     QPushButton* m_insert;
 };
 
-// The compose window: a window-modal sheet of fixed size over one ComposeModel, in eleven bands:
+// The compose window: a window of its own beside the main window, over one ComposeModel, in eleven bands:
 // the header with Cancel and Send, the address block, the formatting bar, the editor, the attachment
 // strip, the signature card, the error row and the footer with Attach, the signature menu, Waiting On
 // and the draft notice or the SMTP server. Escape cancels; Ctrl+Return sends while Send is enabled.

@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kaplo {
 namespace {
 
@@ -90,23 +92,7 @@ private:
             painter.strokePath(face, QPen(withOpacity(Theme::accent(), 0.6), 1));
         }
         const QColor text = selected ? QColor(Qt::white) : Theme::primary();
-        qreal right = line.right() - 6;
-        if (entry.badge > 0) {
-            const QFont font = Theme::font(TextStyle::caption, QFont::DemiBold);
-            const QFontMetricsF metrics(font);
-            const QString count = QString::number(entry.badge);
-            const qreal height = metrics.height() + 2;
-            const qreal width = std::max(height, metrics.horizontalAdvance(count) + 12);
-            const QRectF capsule(right - width, line.center().y() - height / 2, width, height);
-            QPainterPath shape;
-            shape.addRoundedRect(capsule, height / 2, height / 2);
-            painter.fillPath(
-                shape, selected ? withOpacity(Qt::white, 0.25) : withOpacity(Theme::primary(), 0.1));
-            painter.setFont(font);
-            painter.setPen(selected ? QColor(Qt::white) : Theme::secondary());
-            painter.drawText(capsule, Qt::AlignCenter, count);
-            right = capsule.left() - 6;
-        }
+        const qreal right = paintBadge(painter, line, entry.badge, selected);
         const QFont font = Theme::font(TextStyle::body);
         const QFontMetricsF metrics(font);
         const qreal left = line.left() + iconLeft - rowInset + iconSlot + 6;
@@ -114,6 +100,27 @@ private:
         painter.setPen(text);
         painter.drawText(QRectF(left, line.top(), right - left, line.height()),
             Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(entry.title, Qt::ElideRight, right - left));
+    }
+
+    // The count capsule at the line's trailing end, when above 0; returns where the title must end.
+    static qreal paintBadge(QPainter& painter, const QRectF& line, qint64 badge, bool selected)
+    {
+        const qreal right = line.right() - 6;
+        if (badge <= 0)
+            return right;
+        const QFont font = Theme::font(TextStyle::caption, QFont::DemiBold);
+        const QFontMetricsF metrics(font);
+        const QString count = QString::number(badge);
+        const qreal height = metrics.height() + 2;
+        const qreal width = std::max(height, metrics.horizontalAdvance(count) + 12);
+        const QRectF capsule(right - width, line.center().y() - height / 2, width, height);
+        QPainterPath shape;
+        shape.addRoundedRect(capsule, height / 2, height / 2);
+        painter.fillPath(shape, selected ? withOpacity(Qt::white, 0.25) : withOpacity(Theme::primary(), 0.1));
+        painter.setFont(font);
+        painter.setPen(selected ? QColor(Qt::white) : Theme::secondary());
+        painter.drawText(capsule, Qt::AlignCenter, count);
+        return capsule.left() - 6;
     }
 
     static void paintButton(
@@ -131,9 +138,10 @@ private:
         paintSymbol(
             painter, QRectF(symbolLeft, line.center().y() - side / 2, side, side), entry.symbol, color);
         const qreal left = line.left() + iconLeft - rowInset + iconSlot + 6;
+        const qreal right = paintBadge(painter, line, entry.badge, false);
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(QRectF(left, line.top(), line.right() - left, line.height()),
+        painter.drawText(QRectF(left, line.top(), right - left, line.height()),
             Qt::AlignLeft | Qt::AlignVCenter, entry.title);
     }
 };
@@ -181,6 +189,17 @@ QList<SidebarEntry> SidebarModel::entries(const DeskDashboardSnapshot& dashboard
     lines.append(button(QStringLiteral("End Day"), QStringLiteral("moon.stars"), QColor(), Action::endDay));
     lines.append(
         button(QStringLiteral("Settings…"), QStringLiteral("gearshape"), QColor(), Action::settings));
+    return lines;
+}
+
+QList<SidebarEntry> SidebarModel::withDrafts(QList<SidebarEntry> lines, qsizetype draftCount)
+{
+    const auto reception = std::find_if(lines.cbegin(), lines.cend(),
+        [](const SidebarEntry& line) { return line.destination == SidebarDestination::reception(); });
+    const qsizetype below = reception == lines.cend() ? 0 : reception - lines.cbegin() + 1;
+    lines.insert(below,
+        SidebarEntry { SidebarEntry::Kind::button, QStringLiteral("Drafts"), QStringLiteral("doc.text"), 0, 0,
+            QColor(), draftCount, std::nullopt, std::nullopt, SidebarEntry::Action::drafts });
     return lines;
 }
 
@@ -288,11 +307,17 @@ SidebarView::SidebarView(MailStore& store, std::function<void()> openSettings, Q
     connect(m_list, &QListView::customContextMenuRequested, this, &SidebarView::showContextMenu);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SidebarView::showEntries);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &SidebarView::showEntries);
-    connect(&m_store, &MailStore::dashboardChanged, this,
-        [this] { m_model->setEntries(SidebarModel::entries(m_store.dashboard())); });
+    connect(&m_store, &MailStore::dashboardChanged, this, &SidebarView::showLines);
+    connect(&m_store, &MailStore::composeDraftsChanged, this, &SidebarView::showLines);
     connect(&m_store, &MailStore::destinationChanged, this, &SidebarView::showDestination);
-    m_model->setEntries(SidebarModel::entries(m_store.dashboard()));
+    showLines();
     showEntries();
+}
+
+void SidebarView::showLines()
+{
+    m_model->setEntries(
+        SidebarModel::withDrafts(SidebarModel::entries(m_store.dashboard()), m_store.composeDrafts().size()));
 }
 
 QSize SidebarView::sizeHint() const
@@ -387,6 +412,11 @@ void SidebarView::run(int row)
         if (m_openSettings)
             m_openSettings();
         return;
+    case SidebarEntry::Action::drafts: {
+        const QRect line = m_list->visualRect(m_model->index(row));
+        Q_EMIT draftsRequested(m_list->viewport()->mapToGlobal(line.bottomLeft()));
+        return;
+    }
     }
 }
 

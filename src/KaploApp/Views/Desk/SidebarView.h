@@ -27,7 +27,7 @@ struct SidebarEntry {
         place,  // a destination with its state icon and count
         button,  // runs an action; not selectable
     };
-    enum class Action { none, addTray, endDay, settings };
+    enum class Action { none, addTray, endDay, settings, drafts };
 
     Kind kind = Kind::place;
     QString title {};
@@ -55,6 +55,8 @@ public:
     explicit SidebarModel(QObject* parent = nullptr);
 
     [[nodiscard]] static QList<SidebarEntry> entries(const DeskDashboardSnapshot& dashboard);
+    // `lines` with "Drafts" and the count of saved drafts below Reception.
+    [[nodiscard]] static QList<SidebarEntry> withDrafts(QList<SidebarEntry> lines, qsizetype draftCount);
 
     // Replaces the lines; an unchanged list of the same lines only announces the changed data.
     void setEntries(const QList<SidebarEntry>& entries);
@@ -71,7 +73,8 @@ private:
 };
 
 // The left column of the main window: the desk switcher above the list of the active desk's places.
-// Choosing a place navigates there; the list's selection follows the store's destination.
+// Choosing a place navigates there; the list's selection follows the store's destination. Choosing
+// "Drafts" asks for the list of saved drafts.
 class SidebarView final : public QWidget {
     Q_OBJECT
 public:
@@ -91,10 +94,15 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // The user chose "Drafts": the saved drafts are to be listed at `where`, on the screen.
+    void draftsRequested(const QPoint& where);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showLines();
     void showEntries();
     void showDestination();
     void userSelected();

@@ -7,6 +7,7 @@
 #include "State/UpdateChecker.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
+#include "Views/Composer/ComposerWindows.h"
 #include "Views/Look/BundleAssets.h"
 #include "Views/Look/DesktopColorScheme.h"
 #include "Views/Settings/SettingsView.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -194,7 +196,7 @@ bool KaploApp::eventFilter(QObject* watched, QEvent* event)
     if (m_settingsWindow && m_settingsWindow->isVisible())
         return false;
     requestQuit();
-    if (isSendingMail()) {
+    if (isSendingMail() || m_openMessagesQuestion) {
         event->ignore();
         return true;
     }
@@ -203,8 +205,47 @@ bool KaploApp::eventFilter(QObject* watched, QEvent* event)
 
 void KaploApp::requestQuit()
 {
+    if (askAboutOpenMessages())
+        return;
     m_quitRequested = true;
     continueQuit();
+}
+
+bool KaploApp::askAboutOpenMessages()
+{
+    MainMailWindow* window = mainWindow();
+    const qsizetype open = window ? window->composers().windows().size() : 0;
+    if (open == 0)
+        return false;
+    if (m_openMessagesQuestion) {
+        m_openMessagesQuestion->raise();
+        m_openMessagesQuestion->activateWindow();
+        return true;
+    }
+    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Quit Fennowick"),
+        open == 1 ? QStringLiteral("Quit while a message is open?")
+                  : QStringLiteral("Quit while %1 messages are open?").arg(open),
+        QMessageBox::NoButton, window);
+    question->setObjectName(QStringLiteral("openMessagesQuestion"));
+    question->setInformativeText(
+        QStringLiteral("What you have written is kept in Drafts, where you can open it again."));
+    QPushButton* quit = question->addButton(QStringLiteral("Keep Drafts and Quit"), QMessageBox::AcceptRole);
+    question->setDefaultButton(quit);
+    question->addButton(QMessageBox::Cancel);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    // Answering closes the compose windows: none may change meanwhile.
+    question->setWindowModality(Qt::ApplicationModal);
+    connect(question, &QDialog::finished, this, [this, question, quit] {
+        if (question->clickedButton() != quit)
+            return;
+        if (MainMailWindow* main = mainWindow())
+            main->composers().closeAll();
+        m_quitRequested = true;
+        continueQuit();
+    });
+    m_openMessagesQuestion = question;
+    question->open();
+    return true;
 }
 
 void KaploApp::continueQuit()

@@ -44,10 +44,10 @@ struct KaploAppSetup {
 // its folder cannot be locked) it builds nothing else and its window shows only the start-up error. The
 // outcome holds for the life of the process: there is no retry.
 //
-// Closing the last window quits, as Quit does, once the work that must not be cut off has ended: a
+// Closing the main window quits, as Quit does, once the work that must not be cut off has ended: a
 // message being sent (the window stays, with a notice, until it is out) and a flush of the outbox
-// under way. Open composers save their drafts as they go, and the cache's queue completes every
-// write before the store is destroyed.
+// under way. With compose windows open it asks first; they close saving their drafts, and the cache's
+// queue completes every write before the store is destroyed.
 class KaploApp final : public QObject {
     Q_OBJECT
 public:
@@ -71,8 +71,11 @@ public:
     void activate(const QList<QUrl>& links);
     void openSettings();
     void showAbout();
-    // Quits as soon as no message is being sent and no flush of the outbox runs.
+    // Quits as soon as no message is being sent and no flush of the outbox runs; with compose windows
+    // open, once the user agreed to keep their drafts.
     void requestQuit();
+    // The question of a quit with compose windows open; null otherwise.
+    [[nodiscard]] QWidget* openMessagesQuestion() const { return m_openMessagesQuestion; }
     // Shown while quitting waits for a message being sent; null otherwise.
     [[nodiscard]] QWidget* quitNotice() const { return m_quitNotice; }
 
@@ -93,6 +96,9 @@ private:
     void assemble(KaploAppSetup setup);
     void buildMainWindow();
     void buildStartupErrorWindow();
+    // Asks before quitting while compose windows are open, and quits once the user agrees; false when
+    // none is open.
+    bool askAboutOpenMessages();
     void continueQuit();
     void showQuitNotice();
     [[nodiscard]] bool isSendingMail() const;
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<QMainWindow> m_window;
     QPointer<QWidget> m_settingsWindow;
     QPointer<QWidget> m_quitNotice;
+    QPointer<QWidget> m_openMessagesQuestion;
     std::function<void()> m_quit;
     bool m_shownOnce = false;
     bool m_quitRequested = false;

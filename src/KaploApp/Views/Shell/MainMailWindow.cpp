@@ -1,5 +1,6 @@
 #include "Views/Shell/MainMailWindow.h"
 
+#include "Views/Composer/ComposerWindows.h"
 #include "Views/Desk/DeskSwitcherHeader.h"
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/MyDeskDashboardView.h"
@@ -25,6 +26,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -88,6 +90,13 @@ MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
     m_sidebar = new SidebarView(
         m_store, [this] { Q_EMIT settingsRequested(); }, split);
     split->addWidget(m_sidebar);
+    connect(m_sidebar, &SidebarView::draftsRequested, this, [this](const QPoint& where) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("draftsMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        fillDraftsMenu(*menu, m_store);
+        menu->popup(where);
+    });
     split->addWidget(buildMainArea());
     split->setStretchFactor(1, 1);
     split->setSizes({ SidebarView::idealWidth, defaultWindowSize.width() - SidebarView::idealWidth });
@@ -96,6 +105,7 @@ MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
 
     buildToolbar();
     m_sheets = new MainWindowSheetsHost(m_store, *this, mainWindowSheets());
+    m_composers = new ComposerWindows(m_store, this);
 
     followStore();
     showNotices();

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace kaplo {
 
 class CelebrationOverlayBanner;
+class ComposerWindows;
 class MainWindowSheetsHost;
 class MainWindowToolbar;
 class SidebarView;
@@ -23,9 +24,9 @@ class UndoToastBanner;
 
 // The main window: an error strip of the state's notices, newest first, while there are any, the sidebar
 // beside the main area (the desk overview, or the list beside the reader), the undo toast and the celebration
-// banner floating over the main area, the title, the toolbar with the search field, and the sheets. It keeps
-// no state of its own: it follows the store's change signals and changes the store only through its
-// properties and operations.
+// banner floating over the main area, the title, the toolbar with the search field, the sheets and the
+// compose windows. It keeps no state of its own: it follows the store's change signals and changes the
+// store only through its properties and operations.
 //
 // The first time the window is shown it starts the store's start-up; it never runs it again.
 class MainMailWindow final : public QMainWindow {
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] MainWindowToolbar& mainToolbar() const { return *m_mainToolbar; }
     [[nodiscard]] QLineEdit& searchField() const { return *m_searchField; }
     [[nodiscard]] MainWindowSheetsHost& sheets() const { return *m_sheets; }
+    // The compose windows the store asks for, each beside this window.
+    [[nodiscard]] ComposerWindows& composers() const { return *m_composers; }
     // Whether the main area shows the desk overview rather than the list and the reader.
     [[nodiscard]] bool showsDashboard() const;
     [[nodiscard]] QWidget& errorStrip() const { return *m_errorStrip; }
@@ -98,6 +101,7 @@ private:
     OverlayMotion* m_toastMotion = nullptr;
     OverlayMotion* m_celebrationMotion = nullptr;
     MainWindowSheetsHost* m_sheets = nullptr;
+    ComposerWindows* m_composers = nullptr;
     bool m_bootstrapStarted = false;
     bool m_firstViewLoaded = false;
 };

@@ -1,7 +1,6 @@
 #include "Views/Shell/MainWindowSheets.h"
 
 #include "State/UpdateChecker.h"
-#include "Views/Composer/ComposeView.h"
 #include "Views/Desk/EndDaySheet.h"
 #include "Views/Setup/AddAccountSheet.h"
 #include "Views/Setup/AddTrayAndWorkspaceSheets.h"
@@ -63,10 +62,6 @@ QString accountIdentity(const IMAPAccount& account)
 {
     return account.id.toString(QUuid::WithoutBraces);
 }
-QString composerIdentity(const MailStore::ComposerContext& context)
-{
-    return context.id();
-}
 QString deskIdentity(const Desk& desk)
 {
     return desk.id;
@@ -120,11 +115,6 @@ QList<MainWindowSheet> mainWindowSheets()
             &MailStore::setEditingAccount, &MailStore::editingAccountChanged, accountIdentity,
             [](MailStore& store, QWidget* parent) {
                 return new AddAccountSheet(store, store.editingAccount(), parent);
-            }),
-        itemSheet<MailStore::ComposerContext>(QStringLiteral("New Message"), &MailStore::composerContext,
-            &MailStore::setComposerContext, &MailStore::composerContextChanged, composerIdentity,
-            [](MailStore& store, QWidget* parent) {
-                return new ComposeView(store, *store.composerContext(), parent);
             }),
         flagSheet(QStringLiteral("New Desk"), &MailStore::showAddDeskSheet, &MailStore::setShowAddDeskSheet,
             &MailStore::showAddDeskSheetChanged,

@@ -31,6 +31,20 @@ void showVariant(QAction& action, const QString& title, const QString& symbol, c
 
 }  // namespace
 
+void fillDraftsMenu(QMenu& menu, MailStore& store)
+{
+    const QList<ComposeDraft>& drafts = store.composeDrafts();
+    if (drafts.isEmpty())
+        menu.addAction(QStringLiteral("No Drafts"))->setEnabled(false);
+    for (const ComposeDraft& draft : drafts) {
+        const QString subject = draft.subject.trimmed();
+        QAction* entry = menu.addAction(toolbarIcon(QStringLiteral("doc.text")),
+            literalTitle(subject.isEmpty() ? QStringLiteral("Untitled Draft") : subject));
+        QObject::connect(entry, &QAction::triggered, &store,
+            [&store, draft] { store.setComposerContext(MailStore::ComposerContext::resumeDraft(draft)); });
+    }
+}
+
 MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
     : QObject(&toolbar)
     , m_store(store)
@@ -123,13 +137,7 @@ void MainWindowToolbar::showDrafts()
     m_drafts->setText(QString::number(drafts.size()));
     m_drafts->setAccessibleName(QStringLiteral("Saved drafts: %1").arg(drafts.size()));
     m_draftsMenu->clear();
-    for (const ComposeDraft& draft : drafts) {
-        const QString subject = draft.subject.trimmed();
-        QAction* entry = m_draftsMenu->addAction(toolbarIcon(QStringLiteral("doc.text")),
-            literalTitle(subject.isEmpty() ? QStringLiteral("Untitled Draft") : subject));
-        connect(entry, &QAction::triggered, this,
-            [this, draft] { m_store.setComposerContext(MailStore::ComposerContext::resumeDraft(draft)); });
-    }
+    fillDraftsMenu(*m_draftsMenu, m_store);
     m_draftsAction->setVisible(!drafts.isEmpty());
 }
 

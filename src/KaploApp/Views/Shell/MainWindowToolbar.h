@@ -13,6 +13,10 @@ class QToolButton;
 
 namespace kaplo {
 
+// Fills `menu` with the saved drafts, newest first, each opening its draft in a composer; "No Drafts",
+// disabled, when there are none.
+void fillDraftsMenu(QMenu& menu, MailStore& store);
+
 // The main window's toolbar: sync, compose and the saved drafts at the leading side; the actions on
 // the open message, End Day and Add Account at the trailing side. The message actions are hidden, not
 // disabled, while no message is open; each act on the message the toolbar shows. Each pair such as
