@@ -9,6 +9,7 @@
 
 #include <QListView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,42 @@ TEST_F(SidebarViewTest, ArrowsMoveThroughTheListAndEnterRunsAButton)
     EXPECT_EQ(sidebar.list().currentIndex().row(), row(QStringLiteral("Filing Cabinet")));
     EXPECT_EQ(
         sidebar.model().data(sidebar.model().index(0), Qt::AccessibleTextRole), QStringLiteral("Reception"));
+}
+
+// "Drafts" stands below Reception with the count of saved drafts; a click or Enter on it asks for their
+// list under the line, and leaves the destination.
+TEST_F(SidebarViewTest, TheDraftsLineCountsTheDraftsAndAsksForTheirList)
+{
+    store.setDashboard(DeskDashboardSnapshot {});
+    EXPECT_EQ(
+        titles(sidebar.model().entries()).mid(0, 3), (QStringList { "Reception", "Drafts", "My Desk" }));
+    const auto drafts = [&] { return sidebar.model().entries()[row(QStringLiteral("Drafts"))]; };
+    EXPECT_EQ(drafts().badge, 0);
+    ComposeDraft draft;
+    draft.id = QStringLiteral("new::1");
+    ComposeDraft other = draft;
+    other.id = QStringLiteral("reply::2");
+    store.setComposeDrafts({ draft, other });
+    EXPECT_EQ(drafts().badge, 2);
+    EXPECT_EQ(
+        sidebar.model().data(sidebar.model().index(row(QStringLiteral("Drafts"))), Qt::AccessibleTextRole),
+        QStringLiteral("Drafts, 2"));
+    test::saveScreenshot(sidebar, QStringLiteral("sidebar-drafts-count"));
+
+    QSignalSpy asked(&sidebar, &SidebarView::draftsRequested);
+    const SidebarDestination before = store.destination();
+    click(QStringLiteral("Drafts"));
+    ASSERT_EQ(asked.size(), 1);
+    const QRect line = sidebar.list().visualRect(sidebar.model().index(row(QStringLiteral("Drafts"))));
+    EXPECT_EQ(asked.first().first().toPoint(), sidebar.list().viewport()->mapToGlobal(line.bottomLeft()));
+    EXPECT_EQ(store.destination(), before);
+
+    store.navigate(SidebarDestination::reception());
+    QTest::keyClick(&sidebar.list(), Qt::Key_Down);
+    EXPECT_EQ(sidebar.list().currentIndex().row(), row(QStringLiteral("Drafts")));
+    QTest::keyClick(&sidebar.list(), Qt::Key_Return);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(store.destination(), SidebarDestination::reception());
 }
 
 TEST_F(SidebarViewTest, TrayMenusOfferDeletingOnlyCustomTrays)
