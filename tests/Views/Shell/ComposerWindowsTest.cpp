@@ -38,6 +38,8 @@ namespace {
 using Kind = MailStore::ComposerContext::Kind;
 
 const QUuid accountID = QUuid::fromString(QStringLiteral("{C0000000-0000-4000-8000-00000000000C}"));
+const QString figures = QStringLiteral("The figures are in.\nRevenue rose by 4 %.");
+const QString booking = QStringLiteral("Room 3 is ours on Friday from ten.");
 
 class ComposerWindowsTest : public ::testing::Test {
 protected:
@@ -50,8 +52,7 @@ protected:
         account.security = IMAPSecurityMode::plaintext;
         harness.database().saveAccount(account);
         harness.database().upsertMessages(
-            { mail(1, "Quarterly figures", "The figures are in.\nRevenue rose by 4 %."),
-                mail(2, "Room booking", "Room 3 is ours on Friday from ten.") },
+            { mail(1, "Quarterly figures", figures), mail(2, "Room booking", booking) },
             CorrespondenceEnvironment::reception);
         ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
         store.navigate(SidebarDestination::reception());
@@ -62,19 +63,19 @@ protected:
 
     void TearDown() override { window.composers().closeAll(); }
 
-    static EmailMessage mail(quint32 uid, const char* subject, const char* text)
+    static EmailMessage mail(quint32 uid, const char* subject, const QString& text)
     {
         EmailMessage message = fixtures::message(accountID, QStringLiteral("INBOX"), uid,
             QString::fromUtf8(subject), QStringLiteral("sender%1@example.com").arg(uid), 1'760'000'000 + uid);
         message.bodyLoaded = true;
-        message.textBody = QString::fromUtf8(text);
+        message.textBody = text;
         return message;
     }
 
     [[nodiscard]] QList<ComposeView*> composers() const { return window.composers().windows(); }
 
-    // A click on the list's row with this subject, then the reader showing it.
-    void read(const QString& subject)
+    // A click on the list's row with this subject, then the reader showing it with its text.
+    void read(const QString& subject, const QString& text)
     {
         auto* list = window.findChild<MessageListView*>();
         ASSERT_NE(list, nullptr);
@@ -88,7 +89,8 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     const QLabel* shown = visible<QLabel>(QStringLiteral("subject"));
-                    return shown && shown->text() == subject;
+                    const QPlainTextEdit* body = visible<QPlainTextEdit>(QStringLiteral("textBody"));
+                    return shown && shown->text() == subject && body && body->toPlainText() == text;
                 },
                 5000));
             return;
@@ -173,7 +175,7 @@ protected:
 // text copied into the reply, and a second message started beside the first; each keeps its own draft.
 TEST_F(ComposerWindowsTest, AReplyIsWrittenWhileOtherMailIsReadAndASecondMessageStarts)
 {
-    ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Quarterly figures")));
+    ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Quarterly figures"), figures));
     QToolButton* replyButton = visible<QToolButton>(QStringLiteral("replyButton"));
     ASSERT_NE(replyButton, nullptr);
     QTest::mouseClick(replyButton, Qt::LeftButton);
@@ -181,6 +183,8 @@ TEST_F(ComposerWindowsTest, AReplyIsWrittenWhileOtherMailIsReadAndASecondMessage
     ComposeView* reply = composers().first();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(reply));
     EXPECT_EQ(reply->model().context().kind(), Kind::reply);
+    EXPECT_TRUE(
+        reply->model().bodyText().endsWith(QStringLiteral("> The figures are in.\n> Revenue rose by 4 %.")));
     EXPECT_TRUE(reply->isWindow());
     EXPECT_EQ(reply->windowModality(), Qt::NonModal);
     ASSERT_TRUE(test::activateWindow(*reply));
@@ -189,13 +193,12 @@ TEST_F(ComposerWindowsTest, AReplyIsWrittenWhileOtherMailIsReadAndASecondMessage
     // Back in the main window: the next message is read, and its text copied.
     ASSERT_TRUE(test::activateWindow(window));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Room booking")));
+    ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Room booking"), booking));
     QPlainTextEdit* text = visible<QPlainTextEdit>(QStringLiteral("textBody"));
-    ASSERT_NE(text, nullptr);
     QTest::mouseClick(text->viewport(), Qt::LeftButton);
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Room 3 is ours on Friday from ten."));
+    EXPECT_EQ(QApplication::clipboard()->text(), booking);
     test::saveScreenshot(window, QStringLiteral("composer-beside-main-window-reading"));
 
     ASSERT_TRUE(test::activateWindow(*reply));
@@ -229,7 +232,7 @@ TEST_F(ComposerWindowsTest, AReplyIsWrittenWhileOtherMailIsReadAndASecondMessage
 
     // Reply again to the message whose reply is open: its window comes up, no second one.
     ASSERT_TRUE(test::activateWindow(window));
-    ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Quarterly figures")));
+    ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Quarterly figures"), figures));
     QTest::mouseClick(visible<QToolButton>(QStringLiteral("replyButton")), Qt::LeftButton);
     EXPECT_EQ(composers().size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isActiveWindow(); }, 5000));
