@@ -87,9 +87,10 @@ void MailStore::openMailtoLink(const QUrl& url)
     fields.bccText = recipientsText(link.bcc);
     fields.subject = link.subject;
     fields.bodyText = link.body;
-    setComposerContext(ComposerContext::mailtoLink(fields));
+    // The main window first: the composer opens beside it, in front.
     if (raiseWindow_)
         raiseWindow_();
+    setComposerContext(ComposerContext::mailtoLink(fields));
 }
 
 void MailStore::openReply(const EmailMessage& message, bool replyAll)
