@@ -399,8 +399,8 @@ TEST(KaploAppTest, ClosingTheMainWindowWithAComposerOpenAsksAboutItsDraft)
     QTest::keyClicks(subjectField, QStringLiteral("Unfinished"));
     const QString draftID = composer->model().context().id();
 
+    // The question on screen over the main window, answered with `button`.
     const auto answer = [&](const QString& button) {
-        app.window().close();
         EXPECT_TRUE(app.window().isVisible());
         auto* question = qobject_cast<QMessageBox*>(app.openMessagesQuestion());
         ASSERT_NE(question, nullptr);
@@ -413,11 +413,24 @@ TEST(KaploAppTest, ClosingTheMainWindowWithAComposerOpenAsksAboutItsDraft)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.openMessagesQuestion() == nullptr; }, 5000));
     };
 
+    app.window().close();
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Cancel")));
     EXPECT_EQ(subject.quits, 0);
     EXPECT_TRUE(app.window().isVisible());
     EXPECT_EQ(openComposer(app), composer);
 
+    // Closed while the settings are open, the main window goes; closing the settings asks, and brings
+    // it back for the answer.
+    app.openSettings();
+    app.window().close();
+    EXPECT_FALSE(app.window().isVisible());
+    QPointer<QWidget> settings = app.settingsWindow();
+    settings->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Cancel")));
+    EXPECT_EQ(subject.quits, 0);
+
+    app.window().close();
     ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("Keep Drafts and Quit")));
     EXPECT_EQ(subject.quits, 1);
     EXPECT_FALSE(app.window().isVisible());

@@ -217,6 +217,9 @@ bool KaploApp::askAboutOpenMessages()
     const qsizetype open = window ? window->composers().windows().size() : 0;
     if (open == 0)
         return false;
+    // Closed while the settings were open, it comes back: after Cancel the user has it to quit from.
+    if (!window->isVisible())
+        showWindow();
     if (m_openMessagesQuestion) {
         m_openMessagesQuestion->raise();
         m_openMessagesQuestion->activateWindow();
