@@ -572,6 +572,13 @@ void ComposeModel::removeAttachment(const QString& id)
     scheduleDraftAutosave();
 }
 
+void ComposeModel::addInlineImage(OutgoingAttachment image)
+{
+    inlineImages_.append(std::move(image));
+    emit attachmentsChanged();
+    scheduleDraftAutosave();
+}
+
 // --- Sending -------------------------------------------------------------------------------------
 
 void ComposeModel::sendNow()

@@ -112,6 +112,8 @@ public:
     // larger than maximumAttachmentBytes).
     QStringList attachFiles(const QStringList& paths);
     void removeAttachment(const QString& id);
+    // An image the body shows by "cid:" and the part's Content-ID.
+    void addInlineImage(OutgoingAttachment image);
     // Sends through the store; the window closes when the message was sent or queued, and shows the
     // error otherwise. Does nothing without an account or while a send runs.
     void sendNow();
