@@ -9,6 +9,9 @@
 #include "Storage/MailDatabase.h"
 #include "Views/Look/BundleAssets.h"
 #include "Views/Look/DesktopColorScheme.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/MessageFileWindow.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/KaploMenuCommands.h"
 #include "Views/Shell/MainMailWindow.h"
@@ -157,10 +160,21 @@ void KaploApp::showWindow()
 
 void KaploApp::activate(const QList<QUrl>& links)
 {
-    showWindow();
+    QList<QUrl> storeLinks;
+    QStringList messageFiles;
+    for (const QUrl& link : links)
+        (link.isLocalFile() ? messageFiles.append(link.toLocalFile()) : storeLinks.append(link));
+    // A launch that only opens message files leaves the main window where it is; its first one still
+    // shows it, so that the program runs as it always does.
+    if (!storeLinks.isEmpty() || messageFiles.isEmpty() || !m_shownOnce)
+        showWindow();
+    for (const QString& path : messageFiles)
+        MessageFileWindow::open(path,
+            AttachmentServices { std::make_shared<DesktopUrlOpener>(),
+                std::make_shared<SystemDialogService>(), &AttachmentFiles::shared() });
     if (!m_store)
         return;
-    for (const QUrl& link : links)
+    for (const QUrl& link : storeLinks)
         m_store->handleIncomingURL(link);
 }
 
