@@ -3,12 +3,16 @@
 
 #include "Views/Composer/ComposeFileDrops.h"
 
+#include "IMAP/IMAPSyncService.h"
 #include "Views/Composer/ComposeModel.h"
 #include "Views/Composer/ComposeView.h"
 #include "Views/Composer/RichComposeController.h"
 #include "Views/Composer/RichComposeTextView.h"
 #include "support/CacheFixtures.h"
+#include "support/ForwardedMail.h"
 #include "support/MailStoreHarness.h"
+#include "support/ServerAccounts.h"
+#include "support/TestServers.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
 
@@ -20,6 +24,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -209,6 +215,70 @@ TEST_F(ComposeFileDropsTest, APastedPictureOrImageFileIsInlined)
     EXPECT_EQ(view->model().bodyText(), QStringLiteral("Before  after"));
     EXPECT_TRUE(view->model().attachments().isEmpty());
     test::saveScreenshot(*view, QStringLiteral("compose-paste-images"));
+}
+
+// What the recipient gets, through the real SMTP server: the pasted picture beside the HTML, shown by
+// its Content-ID; a picture pasted and then deleted from the body does not go at all.
+TEST(ComposeInlineImageSendingTest, APastedPictureArrivesInlineAndADeletedOneStaysBehind)
+{
+    KAPLO_REQUIRE_DOVECOT(dovecot);
+    KAPLO_REQUIRE_SMTP(smtp);
+    const test::TestUser user = test::addUser(dovecot.configPath, dovecot.mailRoot, dovecot.imapPort);
+    const IMAPAccount sender = test::serverAccount(dovecot, smtp, user);
+    IMAPSyncService::Settings settings;
+    settings.transportFactory = socketTransportFactory({ test::testCertificates().authority() });
+    test::MailStoreHarness served(MailStoreTimings {}, std::move(settings));
+    served.service().addOrUpdateAccount(sender, user.password);
+    served.store().setAccounts({ sender });
+    ComposeView view(served.store(), MailStore::ComposerContext::newMessage(QUuid::createUuid()));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(test::activateWindow(view));
+
+    RichComposeTextView& editor = view.editor();
+    editor.setFocus();
+    QTest::keyClicks(&editor, "The chart: ");
+    auto* kept = new QMimeData;
+    kept->setImageData(testPicture(60, 40));
+    QApplication::clipboard()->setMimeData(kept);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(&editor, " and not this one: ");
+    auto* regretted = new QMimeData;
+    regretted->setImageData(testPicture(30, 30));
+    QApplication::clipboard()->setMimeData(regretted);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(view.model().inlineImages().size(), 2);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    const QString subject
+        = QStringLiteral("Chart ") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    QLineEdit* to = nullptr;
+    QLineEdit* subjectField = nullptr;
+    for (QLineEdit* edit : view.findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() == QStringLiteral("To"))
+            to = edit;
+        if (edit->accessibleName() == QStringLiteral("Subject"))
+            subjectField = edit;
+    }
+    ASSERT_TRUE(to && subjectField);
+    QTest::keyClicks(to, "bea@example.com");
+    QTest::keyClicks(subjectField, subject);
+    QPushButton* send = view.findChild<QPushButton*>(QStringLiteral("sendButton"));
+    ASSERT_TRUE(send);
+    QSignalSpy accepted(&view, &QDialog::accepted);
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.count() == 1; }, 30'000));
+
+    const std::optional<QByteArray> raw = test::receivedMessage(smtp, subject);
+    ASSERT_TRUE(raw);
+    const test::ReadMessage received = test::readWithPython(*raw);
+    ASSERT_EQ(received.parts.size(), 1);
+    const test::ReadPart& part = received.parts.first();
+    EXPECT_EQ(part.disposition, QStringLiteral("inline"));
+    EXPECT_EQ(part.contentType, QStringLiteral("image/png"));
+    EXPECT_EQ(QImage::fromData(part.data, "PNG").size(), QSize(60, 40));
+    EXPECT_TRUE(received.html.contains(QStringLiteral("cid:") + part.contentID.mid(1).chopped(1)))
+        << received.html.toStdString();
+    EXPECT_EQ(received.text.trimmed(), QStringLiteral("The chart:  and not this one:"));
 }
 
 }  // namespace
