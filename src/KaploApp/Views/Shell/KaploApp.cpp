@@ -69,6 +69,8 @@ KaploApp::~KaploApp()
     if (m_settingsWindow)
         m_settingsWindow->disconnect(this);
     delete m_settingsWindow;
+    // Their mail views go before the web engine does, at the application's end.
+    qDeleteAll(m_messageFileWindows);
 }
 
 void KaploApp::assemble(KaploAppSetup setup)
