@@ -26,6 +26,7 @@ for file in "${expected[@]}"; do
 done
 [ "$missing" -eq 0 ]
 grep -q '^MimeType=.*x-scheme-handler/mailto;' "$prefix/share/applications/fennowick.desktop"
+grep -q '^MimeType=.*message/rfc822;' "$prefix/share/applications/fennowick.desktop"
 desktop-file-validate "$prefix/share/applications/fennowick.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/fennowick.metainfo.xml"
 echo "check-install: the installed files are complete and valid"

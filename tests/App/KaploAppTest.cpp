@@ -5,6 +5,8 @@
 #include "Storage/MailDatabase.h"
 #include "Views/Composer/ComposeModel.h"
 #include "Views/Composer/ComposeView.h"
+#include "Views/Reader/AttachmentChip.h"
+#include "Views/Reader/MessageFileWindow.h"
 #include "Views/Setup/WelcomeOnboardingSheet.h"
 #include "Views/Shell/MainMailWindow.h"
 #include "Views/Shell/MainWindowSheets.h"
@@ -24,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -494,6 +497,66 @@ TEST(KaploAppTest, ADamagedCacheIsReplacedAndTheWindowSaysSo)
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->isVisible());
     test::saveScreenshot(app.window(), QStringLiteral("damaged-cache-replaced"));
+}
+
+// `fennowick message.eml` while Fennowick runs, as a double-click in the file manager starts it: the
+// program hands the file (its path made whole in the folder it was started in) to the running
+// Fennowick, which shows the message in a window of its own and leaves the main window as it was.
+TEST(KaploAppTest, ASecondLaunchWithAMessageFileOpensItInAWindowOfItsOwn)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    // Where the program looks for the running Fennowick with this home: the socket in the runtime
+    // folder, the lock beside the cache in the data folder.
+    SingleInstance running(subject.folder.filePath(QStringLiteral("fennowick.socket")),
+        subject.folder.filePath(QStringLiteral("Fennowick/fennowick.lock")));
+    ASSERT_EQ(running.claim({}), SingleInstance::Role::primary);
+    QObject::connect(&running, &SingleInstance::activated, &app, &KaploApp::activate);
+    ASSERT_TRUE(subject.showWithoutWelcome());
+    app.window().showMinimized();
+
+    QTemporaryDir downloads;
+    QFile file(downloads.filePath(QStringLiteral("Lunch on Friday.eml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("From: Bob Stone <bob@example.com>\n"
+               "To: Ann <ann@example.com>\n"
+               "Subject: =?UTF-8?Q?Lunch_on_Friday_=E2=98=95?=\n"
+               "Date: Fri, 17 Nov 2023 09:30:00 +0100\n"
+               "Content-Type: text/plain; charset=utf-8\n"
+               "\n"
+               "Noon at the usual place?\n");
+    file.close();
+
+    QProcess launch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), subject.folder.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), subject.folder.path());
+    launch.setProcessEnvironment(environment);
+    launch.setWorkingDirectory(downloads.path());
+    launch.setProcessChannelMode(QProcess::ForwardedChannels);
+    launch.start(QStringLiteral(FENNOWICK_APP_PATH), { QStringLiteral("Lunch on Friday.eml") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch.state() == QProcess::NotRunning; }, 60'000));
+    EXPECT_EQ(launch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launch.exitCode(), 0) << "the second launch hands the file over and ends";
+
+    MessageFileWindow* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<MessageFileWindow*>(top); shown && shown->isVisible())
+                    window = shown;
+            return window != nullptr;
+        },
+        10'000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lunch on Friday \u2615"));
+    EXPECT_EQ(window->message().from.value(0).address, QStringLiteral("bob@example.com"));
+    auto* body = window->findChild<QPlainTextEdit*>(QStringLiteral("textBody"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->toPlainText().trimmed(), QStringLiteral("Noon at the usual place?"));
+    EXPECT_TRUE(app.window().isMinimized()) << "a message file leaves the main window where it is";
+    test::saveScreenshot(*window, QStringLiteral("message-file-second-launch"));
+    window->close();
 }
 
 }  // namespace

@@ -10,15 +10,20 @@
 namespace kaplo {
 namespace {
 
-TEST(SingleInstanceTest, OnlyFennowickAndMailLinksAreTakenFromTheArguments)
+TEST(SingleInstanceTest, OnlyFennowickMailLinksAndFilesAreTakenFromTheArguments)
 {
     const QList<QUrl> links = incomingLinks({ QStringLiteral("FENNOWICK://join?code=ab12"),
         QStringLiteral("https://example.com/?code=1"), QStringLiteral("--verbose"), QString(),
-        QStringLiteral("fennowick:join?code=x"), QStringLiteral("MAILTO:a@example.com?subject=Hi") });
+        QStringLiteral("fennowick:join?code=x"), QStringLiteral("MAILTO:a@example.com?subject=Hi"),
+        QStringLiteral("Saved mail/lunch.eml"), QStringLiteral("/tmp/offer.eml"),
+        QStringLiteral("file:///home/ann/a%20b.eml"), QStringLiteral("file://server.example/share/x.eml") });
     EXPECT_EQ(links,
         QList<QUrl>({ QUrl(QStringLiteral("FENNOWICK://join?code=ab12")),
             QUrl(QStringLiteral("fennowick:join?code=x")),
-            QUrl(QStringLiteral("MAILTO:a@example.com?subject=Hi")) }));
+            QUrl(QStringLiteral("MAILTO:a@example.com?subject=Hi")),
+            QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Saved mail/lunch.eml"))),
+            QUrl::fromLocalFile(QStringLiteral("/tmp/offer.eml")),
+            QUrl::fromLocalFile(QStringLiteral("/home/ann/a b.eml")) }));
 }
 
 // A second launch finds the first, hands it its invite link (another scheme goes nowhere) and ends.

@@ -407,6 +407,9 @@ public:
     // The full body of a conversation message picked in the reader, loaded without marking it read;
     // none when its account is not here or the load failed (the reader shows nothing for that).
     QCoro::Task<std::optional<EmailMessage>> loadThreadMessage(EmailMessage message);
+    // The message's original text, byte for byte as its server keeps it (what "Save As…" writes as an
+    // .eml file), or why it could not be fetched.
+    QCoro::Task<CallOutcome<QByteArray>> loadOriginalMessage(EmailMessage message);
     // Takes the row out of the list, opens the next one when it was open, and moves the message into
     // the account's trash folder. A refusal shows its message and syncs the account again. When the
     // account has no trash folder the row comes back and the message waits in

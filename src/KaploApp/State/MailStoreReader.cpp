@@ -127,6 +127,19 @@ QCoro::Task<std::optional<EmailMessage>> MailStore::loadThreadMessage(EmailMessa
     co_return *full;
 }
 
+QCoro::Task<CallOutcome<QByteArray>> MailStore::loadOriginalMessage(EmailMessage message)
+{
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return CallOutcome<QByteArray>::failure(
+            QStringLiteral("The account this message came from is no longer set up in Fennowick."));
+    const auto fetchCall = onService([account = *owner, message](IMAPSyncService& service) {
+        return service.fetchOriginalMessage(account, message);
+    });
+    auto raw = co_await fetchCall;
+    co_return raw;
+}
+
 QCoro::Task<> MailStore::setRead(bool read, EmailMessage message)
 {
     return setMark(MessageMark::read, read, std::move(message));

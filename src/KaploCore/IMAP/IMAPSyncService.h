@@ -145,6 +145,9 @@ public:
     // The message with its body: from the cache when the body is stored, else fetched whole, merged
     // into `message`, stored and returned.
     EmailMessage loadFullMessage(const IMAPAccount& account, const EmailMessage& message);
+    // The message's original text byte for byte, as the server keeps it. Always from the server: the
+    // cache keeps what was parsed out of it (the decoded bodies, headers and files), never the bytes.
+    QByteArray fetchOriginalMessage(const IMAPAccount& account, const EmailMessage& message);
 
     // The changes below write the cache first and the server second. A server failure is thrown but
     // not rolled back: the folder's next sync brings both sides together.

@@ -391,4 +391,13 @@ EmailMessage IMAPSyncService::loadFullMessage(const IMAPAccount& account, const 
     return merged;
 }
 
+QByteArray IMAPSyncService::fetchOriginalMessage(const IMAPAccount& account, const EmailMessage& message)
+{
+    IMAPSession session = openSession(account);
+    (void)session->selectFolder(message.folderName, true);
+    QByteArray raw = session->fetchFullMessage(message.uid);
+    session.close();
+    return raw;
+}
+
 }  // namespace kaplo

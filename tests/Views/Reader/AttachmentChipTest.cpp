@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,6 +285,82 @@ TEST(AttachmentChipTest, SaveAsMakesAMissingFolderAndSaysWhyAWriteFailed)
         EXPECT_TRUE(dialogs->shown.first().startsWith(row.shown)) << dialogs->shown.first().toStdString();
         EXPECT_FALSE(QFileInfo(row.target).isFile());
     }
+}
+
+// A folder of the file manager, or the desktop: what is dropped on it is copied in under the name
+// the dragged file has.
+class FolderStandIn final : public QWidget {
+public:
+    explicit FolderStandIn(QString path)
+        : path_(std::move(path))
+    {
+        setAcceptDrops(true);
+        resize(200, 120);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        for (const QUrl& url : event->mimeData()->urls())
+            QFile::copy(url.toLocalFile(), QDir(path_).filePath(QFileInfo(url.toLocalFile()).fileName()));
+        event->acceptProposedAction();
+    }
+
+private:
+    QString path_;
+};
+
+// A chip dragged out of the reader with the mouse lands in the folder it is dropped on as a file under
+// the attachment's own (safe) name, with its bytes; a click without a drag still previews it.
+TEST(AttachmentChipTest, DraggedOutItLandsInTheFolderAsAFileUnderItsOwnName)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir desktop;
+    AttachmentFiles files(temporary.path());
+    const QByteArray bytes("%PDF-1.7\n\x00\x01\x02 figures\n", 24);
+    auto dialogs = std::make_shared<test::RecordingDialogs>();
+    auto opener = std::make_shared<test::RecordingUrlOpener>();
+    AttachmentChip chip(attachment(QStringLiteral("Q3/Figures \u2013 final.pdf"), "application/pdf", bytes),
+        AttachmentServices { opener, dialogs, &files });
+    chip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chip));
+    FolderStandIn folder(desktop.path());
+    folder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&folder));
+
+    // While the drag runs, the pointer reaches the folder and lets go: Qt's drag events as the window
+    // system delivers them to the widget under the pointer.
+    bool dropped = false;
+    QTimer::singleShot(100, &chip, [&] {
+        auto* drag = chip.findChild<QDrag*>();
+        ASSERT_TRUE(drag);
+        const QPoint at = folder.rect().center();
+        QDragEnterEvent enter(at, drag->supportedActions(), drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&folder, &enter);
+        QDropEvent drop(at, enter.dropAction(), drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&folder, &drop);
+        dropped = drop.isAccepted();
+        QDrag::cancel();
+    });
+    const QPoint start = chip.rect().center();
+    QTest::mousePress(&chip, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(&chip, start + QPoint(QApplication::startDragDistance() + 4, 0));
+    QTest::mouseMove(&chip, start + QPoint(QApplication::startDragDistance() + 12, 2));
+    QTest::mouseRelease(&chip, Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped; }, 5000));
+
+    QFile landed(QDir(desktop.path()).filePath(QStringLiteral("Q3_Figures \u2013 final.pdf")));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly))
+        << QDir(desktop.path()).entryList().join(u' ').toStdString();
+    EXPECT_EQ(landed.readAll(), bytes);
+    EXPECT_EQ(QDir(desktop.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(opener->opened.isEmpty()) << "a drag is no click: nothing previewed";
+    EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(KaploMenuCommandsTest, MessageEntriesFollowTheOpenMessageAndTheUndoHistor
         "Undo Last Move [Ctrl+Alt+Z] [Ctrl+Z] (off)", "Mark as Read [Ctrl+Shift+U] (off)",
         "Star Message [Ctrl+Shift+L] (off)", "Move to Trash [Del] [Ctrl+Backspace] (off)", "—",
         "View Message Headers [Ctrl+Alt+U] (off)", "—", "Print Message… [Ctrl+P] (off)",
-        "Save as PDF… [Ctrl+Shift+P] (off)" };
+        "Save as PDF… [Ctrl+Shift+P] (off)", "Save As… (off)" };
     EXPECT_EQ(entries(commands->messageMenu()), allOff);
 
     store.setUndoStack(

@@ -572,6 +572,14 @@ void ComposeModel::removeAttachment(const QString& id)
     scheduleDraftAutosave();
 }
 
+void ComposeModel::addInlineImage(OutgoingAttachment image)
+{
+    bodyImageIDs_.insert(image.id);
+    inlineImages_.append(std::move(image));
+    emit attachmentsChanged();
+    scheduleDraftAutosave();
+}
+
 // --- Sending -------------------------------------------------------------------------------------
 
 void ComposeModel::sendNow()
@@ -592,8 +600,19 @@ void ComposeModel::sendNow()
     if (!html)
         html = forwardHTML();
     runSend(this, store_, context_.id(), *account, to, cc, bcc, subject_.trimmed(), bodyText_, html,
-        replyReferences(original), attachments_ + inlineImages_, selectedSignature(), original,
+        replyReferences(original), attachments_ + inlineImagesFor(html), selectedSignature(), original,
         markWaitingOnAfterSend_);
+}
+
+QList<OutgoingAttachment> ComposeModel::inlineImagesFor(const std::optional<QString>& html) const
+{
+    QList<OutgoingAttachment> images = inlineImages_;
+    images.removeIf([&](const OutgoingAttachment& image) {
+        return bodyImageIDs_.contains(image.id)
+            && !html.value_or(QString()).contains(
+                QStringLiteral("cid:") + image.contentID.value_or(QString()));
+    });
+    return images;
 }
 
 QCoro::Task<> ComposeModel::runSend(QPointer<ComposeModel> self, QPointer<MailStore> store, QString draftID,

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -112,6 +113,9 @@ public:
     // larger than maximumAttachmentBytes).
     QStringList attachFiles(const QStringList& paths);
     void removeAttachment(const QString& id);
+    // An image the body shows by "cid:" and the part's Content-ID (pasted or dropped into it). One the
+    // user took out of the body again is not sent.
+    void addInlineImage(OutgoingAttachment image);
     // Sends through the store; the window closes when the message was sent or queued, and shows the
     // error otherwise. Does nothing without an account or while a send runs.
     void sendNow();
@@ -153,6 +157,8 @@ private:
     void setErrorMessage(const std::optional<QString>& message);
     void setDraftFlags(bool restored, bool autosaved);
     [[nodiscard]] ComposeDraft currentDraft() const;
+    // The inline images that go with `html`: those the body's own images no longer show stay behind.
+    [[nodiscard]] QList<OutgoingAttachment> inlineImagesFor(const std::optional<QString>& html) const;
     [[nodiscard]] bool isBlank() const;
     // Saves the form now; `notify` (none while the window goes) learns when the cache holds it.
     void savePending(QPointer<ComposeModel> notify);
@@ -181,6 +187,8 @@ private:
     QString bodyText_ {};
     QList<OutgoingAttachment> attachments_ {};
     QList<OutgoingAttachment> inlineImages_ {};
+    // The identities of the inline images pasted or dropped into the body in this window.
+    QSet<QString> bodyImageIDs_ {};
     // The forwarded original's HTML, its inline images named by "cid:" again; none unless forwarding
     // an HTML message.
     std::optional<QString> forwardedHTML_ {};

@@ -1,5 +1,6 @@
 #include "Views/Composer/ComposeView.h"
 
+#include "Views/Composer/ComposeFileDrops.h"
 #include "Views/Composer/ComposeModel.h"
 #include "Views/Composer/RichComposeController.h"
 #include "Views/Composer/RichComposeTextView.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -298,6 +300,7 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
     refreshSignature();
     refreshError();
     refreshFooterStatus();
+    new ComposeFileDrops(*this);
 }
 
 ComposeView::~ComposeView() = default;
@@ -684,12 +687,28 @@ void ComposeView::refreshFooterStatus()
 void ComposeView::pickAttachments()
 {
     const QStringList paths = m_dialogs->chooseFilesToAttach(this);
-    if (paths.isEmpty())
-        return;
-    const QStringList skipped = m_model->attachFiles(paths);
-    m_attachError = skipped.isEmpty() ? QString()
-                                      : QStringLiteral("Not attached (unreadable or larger than 100 MB): ")
-            + skipped.join(QStringLiteral(", "));
+    if (!paths.isEmpty())
+        attachFiles(paths);
+}
+
+void ComposeView::attachFiles(const QStringList& paths)
+{
+    QStringList files;
+    QStringList folders;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        (info.isDir() ? folders : files).append(info.isDir() ? info.fileName() : path);
+    }
+    const QStringList skipped = files.isEmpty() ? QStringList() : m_model->attachFiles(files);
+    QStringList reasons;
+    if (!folders.isEmpty())
+        reasons.append(QStringLiteral("Folders cannot be attached: %1. Attach the files in them, or a "
+                                      "compressed copy of the folder.")
+                           .arg(folders.join(QStringLiteral(", "))));
+    if (!skipped.isEmpty())
+        reasons.append(QStringLiteral("Not attached (unreadable or larger than 100 MB): ")
+            + skipped.join(QStringLiteral(", ")));
+    m_attachError = reasons.join(u' ');
     refreshError();
 }
 

@@ -64,9 +64,11 @@ public:
     // The window's title for its context ("New Message", "Reply", ...).
     [[nodiscard]] static QString titleFor(const MailStore::ComposerContext& context);
 
-    // The Attach button's action: the chosen files join the attachments; skipped ones are named in
-    // the error row.
+    // The Attach button's action: the chosen files join the attachments.
     void pickAttachments();
+    // The files join the attachments in order; those skipped (unreadable, too large) and folders are
+    // named in the error row until the next files come.
+    void attachFiles(const QStringList& paths);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,7 +121,7 @@ private:
     QWidget* m_draftNotice = nullptr;
     QLabel* m_draftNoticeText = nullptr;
     QLabel* m_smtpStatus = nullptr;
-    // Files the last pick skipped, named in the error row until the next pick.
+    // Files the last pick or drop skipped, named in the error row until the next one.
     QString m_attachError;
     bool m_populated = false;
 };

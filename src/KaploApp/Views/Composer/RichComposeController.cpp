@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTextList>
 #include <QUrl>
 
@@ -165,6 +166,31 @@ void RichComposeController::applyLink(const QString& urlString, const QString& l
         m_textView->setTextCursor(cursor);
         m_textView->setCurrentCharFormat(typing);
     }
+    markFormatted();
+}
+
+void RichComposeController::insertInlineImage(const OutgoingAttachment& part, const QImage& picture)
+{
+    if (!m_textView || !part.contentID || picture.isNull())
+        return;
+    // About the width of the composer's body column, so that a photo shows whole.
+    constexpr int widestShown = 560;
+    const QString name = QStringLiteral("cid:") + *part.contentID;
+    m_textView->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    QTextImageFormat format;
+    format.setName(name);
+    QTextCursor cursor = m_textView->textCursor();
+    if (picture.width() > widestShown) {
+        format.setWidth(widestShown);
+        format.setHeight(static_cast<qreal>(picture.height()) * widestShown / picture.width());
+        // A picture as wide as the column gets a line of its own: beside text, the text's line would
+        // take the picture's height and stand apart from it.
+        if (!cursor.atBlockStart())
+            cursor.insertBlock();
+    }
+    cursor.insertImage(format);
+    m_textView->setTextCursor(cursor);
+    m_textView->ensureCursorVisible();
     markFormatted();
 }
 

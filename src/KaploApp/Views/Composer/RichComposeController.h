@@ -2,6 +2,7 @@
 
 #include "Views/Composer/ComposeModel.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -43,6 +44,11 @@ public:
     // caret. An address without "http://", "https://" or "mailto:" gets "https://"; one that does not
     // parse changes nothing.
     void applyLink(const QString& urlString, const QString& label);
+
+    // Shows the picture at the caret, its HTML naming it by the part's Content-ID ("cid:"), so that the
+    // part goes beside the HTML as an inline image. A picture wider than the editor's column is drawn
+    // (and sent) at the column's width.
+    void insertInlineImage(const OutgoingAttachment& part, const QImage& picture);
 
     // Between the body tags of the editor's HTML, case aside, without the editor's own style
     // properties; none unless formatted and not empty.

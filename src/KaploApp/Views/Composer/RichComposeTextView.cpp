@@ -1,5 +1,6 @@
 #include "Views/Composer/RichComposeTextView.h"
 
+#include "Views/Composer/ComposeFileDrops.h"
 #include "Views/Composer/ComposeModel.h"
 #include "Views/Composer/RichComposeController.h"
 
@@ -47,6 +48,7 @@ RichComposeTextView::RichComposeTextView(
     ComposeModel& model, RichComposeController& controller, QWidget* parent)
     : QTextEdit(parent)
     , m_model(model)
+    , m_controller(controller)
 {
     setAcceptRichText(true);
     setAutoFormatting(QTextEdit::AutoNone);
@@ -75,7 +77,11 @@ QString RichComposeTextView::plainBody() const
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         // As toPlainText() gives them: a line break within a paragraph is a new line, a fixed space
         // a space.
-        QString text = block.text().replace(QChar::LineSeparator, u'\n').replace(QChar::Nbsp, u' ');
+        // An inline image is no character of the text.
+        QString text = block.text()
+                           .replace(QChar::LineSeparator, u'\n')
+                           .replace(QChar::Nbsp, u' ')
+                           .remove(QChar::ObjectReplacementCharacter);
         lines.append(block.textList() ? QStringLiteral("\u2022 ") + text : text);
     }
     return lines.join(u'\n');
@@ -115,8 +121,42 @@ void RichComposeTextView::followModel()
     setCurrentCharFormat(RichComposeController::defaultFormat());
 }
 
+QStringList RichComposeTextView::inlineImageFiles(const QStringList& paths)
+{
+    QStringList others;
+    for (const QString& path : paths) {
+        if (const std::optional<ComposeInlineImage> image = inlineImageFromFile(path))
+            inlineImage(*image);
+        else
+            others.append(path);
+    }
+    return others;
+}
+
+void RichComposeTextView::inlineImage(const ComposeInlineImage& image)
+{
+    m_model.addInlineImage(image.part);
+    m_controller.insertInlineImage(image.part, image.picture);
+}
+
+bool RichComposeTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+}
+
 void RichComposeTextView::insertFromMimeData(const QMimeData* source)
 {
+    if (source->hasImage()) {
+        if (const std::optional<ComposeInlineImage> image
+            = inlineImageFromPicture(qvariant_cast<QImage>(source->imageData())))
+            inlineImage(*image);
+        return;
+    }
+    if (const QStringList files = localFilesIn(*source); !files.isEmpty()) {
+        // Image files only: any other file is no text to paste, and its path none either.
+        if (const QStringList others = inlineImageFiles(files); others.size() < files.size())
+            return;
+    }
     QTextCursor cursor = textCursor();
     if (!source->hasHtml()) {
         if (source->hasText())

@@ -5,13 +5,16 @@
 #include "Views/Reader/AttachmentFiles.h"
 #include "Views/Reader/MailViewServices.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -190,9 +193,52 @@ void AttachmentChip::paintEvent(QPaintEvent*)
     painter.drawPath(shape);
 }
 
+QMimeData* AttachmentChip::makeFileDragData() const
+{
+    if (!services_.files)
+        return nullptr;
+    const std::optional<QString> copy = services_.files->writeCopy(attachment_);
+    if (!copy)
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setUrls({ QUrl::fromLocalFile(*copy) });
+    return data;
+}
+
+void AttachmentChip::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void AttachmentChip::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton)
+        || (event->position().toPoint() - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    pressedAt_.reset();
+    QMimeData* data = makeFileDragData();
+    if (!data) {
+        if (attachment_.data)
+            services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Copied"),
+                QStringLiteral("Could not drag “%1” out: no copy of it could be written in %2.")
+                    .arg(sanitizedAttachmentName(attachment_.filename),
+                        services_.files ? services_.files->path() : QDir::tempPath()));
+        return;
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(grab());
+    drag->setHotSpot(event->position().toPoint());
+    drag->exec(Qt::CopyAction);
+}
+
 void AttachmentChip::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const bool clicked = pressedAt_.has_value();
+    pressedAt_.reset();
+    if (clicked && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         preview();
 }
 

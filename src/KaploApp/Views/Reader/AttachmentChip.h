@@ -4,8 +4,12 @@
 
 #include <QWidget>
 
-#include <memory>
+#include <QPoint>
 
+#include <memory>
+#include <optional>
+
+class QMimeData;
 class QToolButton;
 
 namespace kaplo {
@@ -22,8 +26,9 @@ struct AttachmentServices {
 };
 
 // One attachment of the reader's attachments bar: its icon, name and size, and a menu to preview it,
-// open it with the default application or save it. A click on the chip previews it. Nothing that could
-// run a program is ever opened.
+// open it with the default application or save it. A click on the chip previews it; dragged to a
+// folder (the file manager, the desktop) it lands there as a file under its own name. Nothing that
+// could run a program is ever opened.
 class AttachmentChip final : public QWidget {
     Q_OBJECT
 public:
@@ -42,14 +47,22 @@ public:
     void openInDefaultApp();
     void saveAs();
 
+    // What a drag of the chip offers: a private copy of the file (see AttachmentFiles), by its address.
+    // Null when the attachment has no data or no copy could be written.
+    [[nodiscard]] QMimeData* makeFileDragData() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     EmailAttachment attachment_;
     AttachmentServices services_;
     QToolButton* menuButton_ = nullptr;
+    // Where the left button went down, while it is down and no drag started.
+    std::optional<QPoint> pressedAt_;
 };
 
 }  // namespace kaplo

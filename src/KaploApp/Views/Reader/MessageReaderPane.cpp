@@ -10,6 +10,7 @@
 #include "Views/Reader/HTMLMailWebView.h"
 #include "Views/Reader/MailPrinting.h"
 #include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/MessageFileSaving.h"
 #include "Views/Reader/RawHeadersSheet.h"
 #include "Views/Reader/ReaderPopovers.h"
 #include "Views/Reader/ReaderWorkflowBars.h"
@@ -601,6 +602,8 @@ QWidget* MessageReaderPane::buildQuickActions()
         [this] { store_.setPrintRequestID(store_.printRequestID() + 1); });
     menu->addAction(QStringLiteral("Save as PDF…"), this,
         [this] { store_.setPdfExportRequestID(store_.pdfExportRequestID() + 1); });
+    menu->addAction(QStringLiteral("Save As…"), this,
+        [this] { saveMessageAsFile(store_, displayedMessage(), services_.dialogs, this); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Add / Edit Desk Note"), this, [this] { noteStrip_->startEditing(); });
     menu->addAction(

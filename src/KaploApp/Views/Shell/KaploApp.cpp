@@ -10,6 +10,9 @@
 #include "Views/Composer/ComposerWindows.h"
 #include "Views/Look/BundleAssets.h"
 #include "Views/Look/DesktopColorScheme.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/MessageFileWindow.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/KaploMenuCommands.h"
 #include "Views/Shell/MainMailWindow.h"
@@ -68,6 +71,8 @@ KaploApp::~KaploApp()
     if (m_settingsWindow)
         m_settingsWindow->disconnect(this);
     delete m_settingsWindow;
+    // Their mail views go before the web engine does, at the application's end.
+    qDeleteAll(m_messageFileWindows);
 }
 
 void KaploApp::assemble(KaploAppSetup setup)
@@ -159,10 +164,21 @@ void KaploApp::showWindow()
 
 void KaploApp::activate(const QList<QUrl>& links)
 {
-    showWindow();
+    QList<QUrl> storeLinks;
+    QStringList messageFiles;
+    for (const QUrl& link : links)
+        (link.isLocalFile() ? messageFiles.append(link.toLocalFile()) : storeLinks.append(link));
+    // A launch that only opens message files leaves the main window where it is; its first one still
+    // shows it, so that the program runs as it always does.
+    if (!storeLinks.isEmpty() || messageFiles.isEmpty() || !m_shownOnce)
+        showWindow();
+    for (const QString& path : messageFiles)
+        MessageFileWindow::open(path,
+            AttachmentServices { std::make_shared<DesktopUrlOpener>(),
+                std::make_shared<SystemDialogService>(), &AttachmentFiles::shared() });
     if (!m_store)
         return;
-    for (const QUrl& link : links)
+    for (const QUrl& link : storeLinks)
         m_store->handleIncomingURL(link);
 }
 

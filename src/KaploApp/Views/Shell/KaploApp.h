@@ -67,7 +67,7 @@ public:
     // Shows the window and brings it to the front; its first show starts the store's start-up.
     void showWindow();
     // A launch's links and the raising of the window: each link goes to the store (after a failed
-    // start there is none, and links change nothing).
+    // start there is none, and links change nothing); a message file opens in a window of its own.
     void activate(const QList<QUrl>& links);
     void openSettings();
     void showAbout();
@@ -111,6 +111,8 @@ private:
     // Destroyed before the store it shows.
     std::unique_ptr<QMainWindow> m_window;
     QPointer<QWidget> m_settingsWindow;
+    // The windows of messages opened from files; each goes when closed.
+    QList<QPointer<QWidget>> m_messageFileWindows;
     QPointer<QWidget> m_quitNotice;
     QPointer<QWidget> m_openMessagesQuestion;
     std::function<void()> m_quit;

@@ -1,5 +1,8 @@
 #include "Views/Shell/KaploMenuCommands.h"
 
+#include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/MessageFileSaving.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -155,6 +158,10 @@ void KaploMenuCommands::buildMessageMenu()
         [this](const EmailMessage&) { m_store.triggerPrint(); });
     addMessageEntry(QStringLiteral("Save as PDF…"), commandKeys::saveAsPDF,
         [this](const EmailMessage&) { m_store.triggerPDFExport(); });
+    addMessageEntry(QStringLiteral("Save As…"), {}, [this](const EmailMessage& message) {
+        saveMessageAsFile(m_store, message, std::make_shared<SystemDialogService>(),
+            static_cast<QWidget*>(parent())->window());
+    });
 }
 
 void KaploMenuCommands::buildHelpMenu()

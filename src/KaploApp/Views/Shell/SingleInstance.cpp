@@ -26,11 +26,25 @@ constexpr int writeTimeoutMs = 2000;
 // A launch hands over a few links; anything longer is not from Fennowick and is dropped.
 constexpr qint64 maximumMessageBytes = 64 * 1024;
 
-// Invite links of our own scheme, and mail links, which the desktop hands to its mail program.
+// Invite links of our own scheme, mail links, which the desktop hands to its mail program, and message
+// files on this computer, which it hands over as paths or file: addresses.
 bool isIncomingLink(const QUrl& url)
 {
     return url.scheme().compare(QLatin1String("fennowick"), Qt::CaseInsensitive) == 0
-        || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+        || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0
+        || (url.isLocalFile() && url.host().isEmpty());
+}
+
+// An argument as a link: a path (an argument without a scheme that is no option) names a file,
+// relative to the folder the program was started in; the instance it is handed to may run in another.
+QUrl argumentLink(const QString& argument)
+{
+    const QUrl url(argument, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        return url;
+    if (argument.isEmpty() || argument.startsWith(u'-'))
+        return {};
+    return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath());
 }
 
 // QLockFile keeps the system's reason for a lock it could not write to itself. Writing a file of the
@@ -81,7 +95,7 @@ QList<QUrl> incomingLinks(const QStringList& arguments)
 {
     QList<QUrl> links;
     for (const QString& argument : arguments) {
-        const QUrl url(argument, QUrl::StrictMode);
+        const QUrl url = argumentLink(argument);
         if (url.isValid() && isIncomingLink(url))
             links.append(url);
     }

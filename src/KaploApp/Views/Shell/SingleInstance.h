@@ -18,12 +18,14 @@ class QLocalSocket;
 namespace kaplo {
 
 // The links among a program's arguments that Fennowick handles: those of the "fennowick" and
-// "mailto" schemes, whatever their case.
+// "mailto" schemes, whatever their case, and message files, named by a path (made absolute) or a file:
+// address on this computer.
 [[nodiscard]] QList<QUrl> incomingLinks(const QStringList& arguments);
 
 // One running Fennowick per data folder. The desktop starts the program again to open an invite or
-// mail link or when the user launches it while it runs; that second process hands its links to the
-// first one, which brings its window to the front, and ends.
+// mail link or a message file, or when the user launches it while it runs; that second process hands its
+// links to the first one, which opens them (a message file in a window of its own, anything else in its
+// main window, which it brings to the front), and ends.
 //
 // The server is a local socket in the user's private runtime folder (mode 0700). What makes an
 // instance the one is a lock file in the data folder that holds the mail cache: two instances with

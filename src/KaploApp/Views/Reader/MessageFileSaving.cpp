@@ -1,0 +1,36 @@
+#include "Views/Reader/MessageFileSaving.h"
+
+#include "State/MailStore.h"
+#include "Views/Reader/AttachmentFiles.h"
+#include "Views/Reader/MailViewServices.h"
+
+namespace kaplo {
+
+QString messageFileName(const EmailMessage& message)
+{
+    return sanitizedAttachmentName(message.subject.isEmpty() ? QStringLiteral("message") : message.subject)
+        + QStringLiteral(".eml");
+}
+
+QCoro::Task<> saveMessageAsFile(
+    MailStore& store, EmailMessage message, std::shared_ptr<DialogService> dialogs, QPointer<QWidget> parent)
+{
+    const std::optional<QString> path
+        = dialogs->chooseSaveFile(parent, messageFileName(message), QStringLiteral("Mail messages (*.eml)"));
+    if (!path)
+        co_return;
+    const QPointer<MailStore> alive(&store);
+    auto load = store.loadOriginalMessage(std::move(message));
+    const CallOutcome<QByteArray> raw = co_await load;
+    if (!alive)
+        co_return;
+    const std::optional<QString> failure = raw
+        ? writeUserFile(*path, *raw)
+        : std::optional(QStringLiteral("The message could not be fetched "
+                                       "from its server: ")
+            + raw.errorMessage());
+    if (failure)
+        dialogs->showMessage(parent, QStringLiteral("Message Not Saved"), *failure);
+}
+
+}  // namespace kaplo

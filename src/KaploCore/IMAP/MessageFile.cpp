@@ -1,0 +1,80 @@
+#include "IMAP/MessageFile.h"
+
+#include "IMAP/IMAPSyncService_p.h"
+#include "MIME/MIMEEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace kaplo {
+
+MessageFileError::MessageFileError(Code code, QString path, QString detail)
+    : code_(code)
+    , path_(std::move(path))
+    , detail_(std::move(detail))
+{
+}
+
+QString MessageFileError::userMessage() const
+{
+    const QString file = QDir::toNativeSeparators(path_);
+    switch (code_) {
+    case Code::unreadable:
+        return QStringLiteral("The message file %1 could not be read: %2.").arg(file, detail_);
+    case Code::tooLarge:
+        return QStringLiteral("The message file %1 is %2, larger than the %3 Fennowick opens.")
+            .arg(file, detail_,
+                QLocale().formattedDataSize(maximumMessageFileBytes, 0, QLocale::DataSizeTraditionalFormat));
+    case Code::notAMessage:
+        return QStringLiteral("The file %1 is not a mail message: it does not start with the headers of "
+                              "one (From, To, Subject, Date).")
+            .arg(file);
+    }
+    Q_UNREACHABLE();
+}
+
+bool looksLikeMessage(const QByteArray& raw)
+{
+    // The header block is text: a binary file has a zero byte at its start long before any header.
+    const QByteArray header = MIMEEngine::splitHeaderAndBody(raw).header;
+    if (header.contains('\0'))
+        return false;
+    const MIMEEngine::HeaderMap fields = MIMEEngine::parseHeaders(QString::fromUtf8(header));
+    for (const char* name : { "from", "to", "subject", "date", "message-id" }) {
+        if (fields.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+EmailMessage readMessageFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw MessageFileError(MessageFileError::Code::unreadable, path, QStringLiteral("it is a folder"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw MessageFileError(MessageFileError::Code::unreadable, path, file.errorString());
+    // The size the file has now, not the one listed before it was opened.
+    if (file.size() > maximumMessageFileBytes)
+        throw MessageFileError(MessageFileError::Code::tooLarge, path,
+            QLocale().formattedDataSize(file.size(), 1, QLocale::DataSizeTraditionalFormat));
+    const QByteArray raw = file.read(maximumMessageFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw MessageFileError(MessageFileError::Code::unreadable, path, file.errorString());
+    if (raw.size() > maximumMessageFileBytes)
+        throw MessageFileError(MessageFileError::Code::tooLarge, path,
+            QLocale().formattedDataSize(raw.size(), 1, QLocale::DataSizeTraditionalFormat));
+    if (!looksLikeMessage(raw))
+        throw MessageFileError(MessageFileError::Code::notAMessage, path);
+    EmailMessage message;
+    message.uid = 0;
+    message.sizeBytes = raw.size();
+    message.isRead = true;
+    return SyncMessages::mergeFullBody(
+        std::move(message), MIMEEngine::parseMessage(raw, info.lastModified().toUTC()));
+}
+
+}  // namespace kaplo
