@@ -1,4 +1,5 @@
 #include "Models/Logging.h"
+#include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailPage.h"
 #include "Views/Shell/KaploApp.h"
 #include "Views/Shell/SingleInstance.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     kaplo::registerMailViewSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    kaplo::startMailContentProxy();
     describeApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("fennowick"));
 
