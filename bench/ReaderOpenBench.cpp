@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -259,7 +258,7 @@ struct ReaderOnScreen : StoreOverCache {
             bodyHeld = Clock::now();
             // The pane, connected first, has switched its body already.
             if (!html)
-                paint.arm(reader->pane()->findChild<QPlainTextEdit*>());
+                paint.arm(reader->pane()->findChild<QWidget*>(QStringLiteral("textBody")));
         });
         // The HTML view is made for the first HTML body the reader shows (during the warm-up).
         HTMLMailWebView* view = reader->pane() ? reader->pane()->htmlView() : nullptr;

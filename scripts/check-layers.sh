@@ -28,7 +28,7 @@ declare -A view_families=(
   [Desk]="Look"
   [Reader]="Look Shell/KaploMenuCommands.h"
   [Composer]="Look Reader/MailViewServices.h"
-  [Settings]="Look Reader/HTMLMailWebView.h Reader/MailViewServices.h"
+  [Settings]="Look Reader/HTMLMailWebView.h Reader/MailViewServices.h Reader/WebEngineSandbox.h"
   [Setup]="Look Settings/SettingsControls.h"
   [Shell]="Look Desk Reader Composer Setup Settings"
 )

@@ -1,5 +1,7 @@
 #include "Models/Logging.h"
+#include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailPage.h"
+#include "Views/Reader/WebEngineSandbox.h"
 #include "Views/Shell/KaploApp.h"
 #include "Views/Shell/SingleInstance.h"
 
@@ -85,12 +87,15 @@ int main(int argc, char** argv)
     kaplo::registerMailViewSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    kaplo::startMailContentProxy();
     describeApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("fennowick"));
 
     QCommandLineParser parser;
     describeArguments(parser);
     parser.process(application);
+    if (kaplo::webEngineRefusesThisProcess())
+        std::fprintf(stderr, "%s\n", qPrintable(kaplo::webEngineRefusalMessage()));
 
     const QList<QUrl> links = kaplo::incomingLinks(parser.positionalArguments());
     kaplo::SingleInstance instance;

@@ -145,6 +145,7 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     activeDeskID_ = preferences.activeDeskID;
     blockRemoteImagesByDefault_ = preferences.blockRemoteImagesByDefault;
     compactRows_ = preferences.compactRows;
+    plainTextInFixedWidth_ = preferences.plainTextInFixedWidth;
     archiveOnServerWhenFiling_ = preferences.archiveOnServerWhenFiling;
     saveSentToIMAP_ = preferences.saveSentToIMAP;
     enableNotifications_ = preferences.enableNotifications;

@@ -232,6 +232,9 @@ class MailStore final : public QObject {
     Q_PROPERTY(bool blockRemoteImagesByDefault READ blockRemoteImagesByDefault WRITE
             setBlockRemoteImagesByDefault NOTIFY blockRemoteImagesByDefaultChanged)
     Q_PROPERTY(bool compactRows READ compactRows WRITE setCompactRows NOTIFY compactRowsChanged)
+    // Plain-text mail in a fixed-width font, so that tables and aligned output keep their columns.
+    Q_PROPERTY(bool plainTextInFixedWidth READ plainTextInFixedWidth WRITE setPlainTextInFixedWidth NOTIFY
+            plainTextInFixedWidthChanged)
     Q_PROPERTY(bool archiveOnServerWhenFiling READ archiveOnServerWhenFiling WRITE
             setArchiveOnServerWhenFiling NOTIFY archiveOnServerWhenFilingChanged)
     Q_PROPERTY(bool saveSentToIMAP READ saveSentToIMAP WRITE setSaveSentToIMAP NOTIFY saveSentToIMAPChanged)
@@ -856,6 +859,7 @@ public:
     [[nodiscard]] qint64 pdfExportRequestID() const { return pdfExportRequestID_; }
     [[nodiscard]] bool blockRemoteImagesByDefault() const { return blockRemoteImagesByDefault_; }
     [[nodiscard]] bool compactRows() const { return compactRows_; }
+    [[nodiscard]] bool plainTextInFixedWidth() const { return plainTextInFixedWidth_; }
     [[nodiscard]] bool archiveOnServerWhenFiling() const { return archiveOnServerWhenFiling_; }
     [[nodiscard]] bool saveSentToIMAP() const { return saveSentToIMAP_; }
     [[nodiscard]] bool enableNotifications() const { return enableNotifications_; }
@@ -934,6 +938,7 @@ public:
     void setPdfExportRequestID(qint64 value);
     void setBlockRemoteImagesByDefault(bool value);
     void setCompactRows(bool value);
+    void setPlainTextInFixedWidth(bool value);
     void setArchiveOnServerWhenFiling(bool value);
     void setSaveSentToIMAP(bool value);
     void setEnableNotifications(bool value);
@@ -1010,6 +1015,7 @@ Q_SIGNALS:
     void pdfExportRequestIDChanged();
     void blockRemoteImagesByDefaultChanged();
     void compactRowsChanged();
+    void plainTextInFixedWidthChanged();
     void archiveOnServerWhenFilingChanged();
     void saveSentToIMAPChanged();
     void enableNotificationsChanged();
@@ -1374,6 +1380,7 @@ private:
     qint64 pdfExportRequestID_ { 0 };  // the reader exports a PDF when it changes
     bool blockRemoteImagesByDefault_ {};
     bool compactRows_ {};
+    bool plainTextInFixedWidth_ {};
     bool archiveOnServerWhenFiling_ {};
     bool saveSentToIMAP_ {};
     bool enableNotifications_ {};

@@ -32,6 +32,12 @@ void MailStore::setCompactRows(bool value)
     writePreference(preferenceKeys::compactRows, value);
 }
 
+void MailStore::setPlainTextInFixedWidth(bool value)
+{
+    assign(plainTextInFixedWidth_, value, &MailStore::plainTextInFixedWidthChanged);
+    writePreference(preferenceKeys::plainTextInFixedWidth, value);
+}
+
 void MailStore::setArchiveOnServerWhenFiling(bool value)
 {
     assign(archiveOnServerWhenFiling_, value, &MailStore::archiveOnServerWhenFilingChanged);

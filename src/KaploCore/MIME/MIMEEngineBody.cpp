@@ -2,6 +2,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "MIME/MIMEEngine_p.h"
+#include "MIME/PlainTextMail.h"
 #include "Models/CharacterClasses.h"
 
 #include "Models/JsonCoding.h"
@@ -241,6 +242,13 @@ void walkEntity(
         const QString charset
             = contentType.parameters.value(QStringLiteral("charset"), QStringLiteral("utf-8"));
         QString text = detail::decodeBytesView(content, charset);
+        // Flowed text is kept as its writer meant it: paragraphs as lines, which the reader wraps.
+        if (mimeType == u"text/plain"
+            && contentType.parameters.value(QStringLiteral("format")).compare(u"flowed", Qt::CaseInsensitive)
+                == 0)
+            text = unflowText(text,
+                contentType.parameters.value(QStringLiteral("delsp")).compare(u"yes", Qt::CaseInsensitive)
+                    == 0);
         (mimeType == u"text/html" ? result.htmlParts : result.textParts).append(std::move(text));
         return;
     }

@@ -79,6 +79,8 @@ TEST_F(ReadingSettingsTabTest, EveryToggleRoundTripsThroughTheStore)
         { QStringLiteral("Block remote images by default"), &MailStore::blockRemoteImagesByDefault,
             &MailStore::setBlockRemoteImagesByDefault },
         { QStringLiteral("Compact message list rows"), &MailStore::compactRows, &MailStore::setCompactRows },
+        { QStringLiteral("Show plain text in a fixed-width font"), &MailStore::plainTextInFixedWidth,
+            &MailStore::setPlainTextInFixedWidth },
         { QStringLiteral("Also archive on mail server when filing to Cabinet"),
             &MailStore::archiveOnServerWhenFiling, &MailStore::setArchiveOnServerWhenFiling },
         { QStringLiteral("Save sent messages to IMAP Sent folder"), &MailStore::saveSentToIMAP,

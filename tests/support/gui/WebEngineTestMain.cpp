@@ -1,3 +1,4 @@
+#include "Views/Reader/MailContentProxy.h"
 #include "support/gui/GuiProcess.h"
 
 #include <QApplication>
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     kaplo::test::prepareForWebEngine();
     QApplication app(argc, argv);
+    kaplo::startMailContentProxy();
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "Views/Reader/MailPage.h"
 #include "Views/Reader/MailPrinting.h"
+#include "Views/Reader/MailReadingStyle.h"
 #include "Views/Reader/MailViewServices.h"
 
 #include <QContextMenuEvent>
@@ -97,12 +98,10 @@ void HTMLMailWebView::loadContent(const Description& description)
 {
     const quint64 load = ++loadsStarted_;
     const bool allow = description.allowRemoteImages;
-    QString style = readerStyleBlock(palette());
-    if (!allow)
-        style += blockedImagesStyleBlock();
-    const auto prepare = [html = description.html, style, allow, parts = description.inlineParts] {
-        return prepareMailDocument(wrapHTML(html, style), allow, parts);
-    };
+    const auto prepare
+        = [html = description.html, colors = palette(), allow, parts = description.inlineParts] {
+              return prepareMailDocument(wrapHTML(html, mailStyleBlocks(html, colors, allow)), allow, parts);
+          };
     if (description.html.size() <= largestMailPreparedInWindow) {
         showDocument(prepare());
         return;

@@ -1,12 +1,13 @@
 #include "Views/Reader/MailPage.h"
 
+#include "Networking/LocalNetworkAddress.h"
+#include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailViewServices.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QHash>
-#include <QHostAddress>
 #include <QPointer>
 #include <QThread>
 #include <QUuid>
@@ -123,7 +124,7 @@ public:
         } else if (scheme == u"http" || scheme == u"https") {
             if (!page_->allowRemoteContent_)
                 refuseRemote(info);
-            else if (isLocalNetworkAddress(url))
+            else if (isLocalNetworkAddress(url) || !isMailContentProxyRunning())
                 info.block(true);
         } else {
             info.block(true);
@@ -239,33 +240,7 @@ QWebEngineProfile* mailProfile()
 
 bool isLocalNetworkAddress(const QUrl& url)
 {
-    QString host = url.host().toLower();
-    while (host.endsWith(u'.'))
-        host.chop(1);
-    if (host.isEmpty() || host == u"localhost" || host.endsWith(u".localhost") || host.endsWith(u".local"))
-        return true;
-    QHostAddress address;
-    if (!address.setAddress(host))
-        return false;
-    // An IPv4 address written as IPv6 ("::ffff:127.0.0.1") reaches the IPv4 host.
-    bool mappedIPv4 = false;
-    if (const quint32 ipv4 = address.toIPv4Address(&mappedIPv4); mappedIPv4)
-        address = QHostAddress(ipv4);
-    // 0.0.0.0 and :: reach this machine's own services on Linux.
-    static const QList<QPair<QHostAddress, int>> localNetworks = {
-        QHostAddress::parseSubnet(QStringLiteral("0.0.0.0/8")),
-        QHostAddress::parseSubnet(QStringLiteral("127.0.0.0/8")),
-        QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
-        QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
-        QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
-        QHostAddress::parseSubnet(QStringLiteral("169.254.0.0/16")),
-        QHostAddress::parseSubnet(QStringLiteral("::/128")),
-        QHostAddress::parseSubnet(QStringLiteral("::1/128")),
-        QHostAddress::parseSubnet(QStringLiteral("fc00::/7")),
-        QHostAddress::parseSubnet(QStringLiteral("fe80::/10")),
-    };
-    return std::any_of(localNetworks.cbegin(), localNetworks.cend(),
-        [&](const QPair<QHostAddress, int>& network) { return address.isInSubnet(network); });
+    return isLocalNetworkHost(url.host());
 }
 
 MailDocument prepareMailDocument(

@@ -1,5 +1,6 @@
 #include "Views/Reader/MessageReaderPane.h"
 
+#include "MIME/MIMEEngine.h"
 #include "State/MailStore.h"
 #include "Views/Look/SideScroller.h"
 #include "Views/Look/SmartDateFormatter.h"
@@ -11,10 +12,12 @@
 #include "Views/Reader/MailPrinting.h"
 #include "Views/Reader/MailViewServices.h"
 #include "Views/Reader/MessageFileSaving.h"
+#include "Views/Reader/PlainTextMailView.h"
 #include "Views/Reader/RawHeadersSheet.h"
 #include "Views/Reader/ReaderPopovers.h"
 #include "Views/Reader/ReaderWorkflowBars.h"
 #include "Views/Reader/SenderAvatar.h"
+#include "Views/Reader/WebEngineSandbox.h"
 #include "Views/Shell/KaploMenuCommands.h"
 
 #include <QAbstractButton>
@@ -24,7 +27,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -63,6 +65,14 @@ QString fittedNames(const QStringList& names, const QFontMetrics& metrics, int w
 bool isBlank(const std::optional<QString>& text)
 {
     return !text || text->trimmed().isEmpty();
+}
+
+// The message as text without the web engine: its plain-text body, else its HTML body made text.
+std::optional<QString> readableText(const EmailMessage& shown)
+{
+    if (isBlank(shown.textBody) && !isBlank(shown.htmlBody))
+        return MIMEEngine::stripHTMLToText(*shown.htmlBody);
+    return shown.textBody;
 }
 
 QString displayNameOf(const EmailAddress& address)
@@ -218,6 +228,7 @@ MessageReaderPane::MessageReaderPane(
     connect(&store_, &MailStore::isLoadingDetailChanged, this, redraw);
     connect(&store_, &MailStore::blockRemoteImagesByDefaultChanged, this, redraw);
     connect(&store_, &MailStore::allowRemoteImagesForMessageIDsChanged, this, redraw);
+    connect(&store_, &MailStore::plainTextInFixedWidthChanged, this, redraw);
     const auto newBar = [this] { refreshWorkflowStrip(true); };
     connect(&store_, &MailStore::traysChanged, this, newBar);
     connect(&store_, &MailStore::workspacesChanged, this, newBar);
@@ -438,14 +449,8 @@ void MessageReaderPane::build()
     pendingPage_->setObjectName(QStringLiteral("pendingBody"));
     body_->addWidget(pendingPage_);
 
-    textView_ = new QPlainTextEdit(body_);
+    textView_ = new PlainTextMailView(services_.opener, body_);
     textView_->setObjectName(QStringLiteral("textBody"));
-    textView_->setReadOnly(true);
-    textView_->setFrameShape(QFrame::NoFrame);
-    QFont textFont = font();
-    textFont.setPixelSize(14);
-    textView_->setFont(textFont);
-    textView_->document()->setDocumentMargin(22);
     body_->addWidget(textView_);
 
     emptyPage_ = contentUnavailable(
@@ -779,14 +784,15 @@ void MessageReaderPane::refreshBody()
         // HTML view keeps its old page until the new one has loaded anyway.
         if (body_->currentWidget() != htmlView_)
             body_->setCurrentWidget(pendingPage_);
+    } else if (!isBlank(shown.htmlBody) && webEngineRefusesThisProcess()) {
+        showTextInsteadOfHTML(shown);
     } else if (!isBlank(shown.htmlBody)) {
         ensureHTMLView().apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
         body_->setCurrentWidget(htmlView_);
         return;
     } else if (!isBlank(shown.textBody)) {
-        if (textView_->toPlainText() != *shown.textBody)
-            textView_->setPlainText(*shown.textBody);
+        textView_->showText(*shown.textBody, store_.plainTextInFixedWidth());
         body_->setCurrentWidget(textView_);
     } else {
         emptyDescription_->setText(shown.snippet.isEmpty()
@@ -799,6 +805,15 @@ void MessageReaderPane::refreshBody()
         htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
 }
 
+void MessageReaderPane::showTextInsteadOfHTML(const EmailMessage& shown)
+{
+    static bool told = false;
+    if (!std::exchange(told, true))
+        store_.postNotice(webEngineRefusalMessage());
+    textView_->showText(readableText(shown).value_or(QString()), store_.plainTextInFixedWidth());
+    body_->setCurrentWidget(textView_);
+}
+
 bool MessageReaderPane::awaitsCachedBody(const EmailMessage& shown) const
 {
     return store_.isLoadingDetail() && shown.id() == message_.id() && !shown.htmlBody && !shown.textBody;
@@ -807,15 +822,17 @@ bool MessageReaderPane::awaitsCachedBody(const EmailMessage& shown) const
 void MessageReaderPane::runPrintRoad(bool asPDF)
 {
     const EmailMessage shown = displayedMessage();
-    if (!isBlank(shown.htmlBody) && !(store_.isLoadingBody() && !shown.bodyLoaded)) {
+    const bool refused = webEngineRefusesThisProcess();
+    if (!isBlank(shown.htmlBody) && !refused && !(store_.isLoadingBody() && !shown.bodyLoaded)) {
         refreshBody();
         return;
     }
     if (htmlView_)
         htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
-    if (!shown.textBody)
+    const std::optional<QString> text = refused ? readableText(shown) : shown.textBody;
+    if (!text)
         return;
-    exportOrPrintPlainText(*shown.textBody, shown.subject, shown.primarySender().formatted(),
+    exportOrPrintPlainText(*text, shown.subject, shown.primarySender().formatted(),
         SmartDateFormatter::shared().fullString(shown.date), asPDF, services_.dialogs);
 }
 

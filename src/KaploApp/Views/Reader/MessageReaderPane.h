@@ -14,12 +14,12 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QPushButton;
-class QPlainTextEdit;
 
 namespace kaplo {
 
 class HTMLMailWebView;
 class MailStore;
+class PlainTextMailView;
 class DeskNoteStrip;
 class SenderAvatar;
 
@@ -71,6 +71,8 @@ private:
     void refreshBanner();
     void refreshAttachments();
     void refreshBody();
+    // Where the web engine refuses to run: the message's text, and the user told why once a run.
+    void showTextInsteadOfHTML(const EmailMessage& shown);
     // Whether the shown message is the selected list row whose body the store is reading from the cache.
     [[nodiscard]] bool awaitsCachedBody(const EmailMessage& shown) const;
     void allowRemoteImagesForDisplayed();
@@ -114,7 +116,7 @@ private:
     QWidget* loadingPage_ = nullptr;
     QWidget* pendingPage_ = nullptr;
     HTMLMailWebView* htmlView_ = nullptr;
-    QPlainTextEdit* textView_ = nullptr;
+    PlainTextMailView* textView_ = nullptr;
     QWidget* emptyPage_ = nullptr;
     QLabel* emptyDescription_ = nullptr;
 };

@@ -207,6 +207,12 @@ QWidget* ReadingSettingsTab::buildReadingSection()
         &MailStore::setCompactRows, &MailStore::compactRowsChanged);
     form.addRow(caption(
         QStringLiteral("Hides preview snippets in the list so more correspondence fits on screen."), box));
+    addToggle(form, QStringLiteral("Show plain text in a fixed-width font"),
+        &MailStore::plainTextInFixedWidth, &MailStore::setPlainTextInFixedWidth,
+        &MailStore::plainTextInFixedWidthChanged);
+    form.addRow(caption(
+        QStringLiteral("Keeps the columns of tables and aligned text in mail written without formatting."),
+        box));
     addToggle(form, QStringLiteral("Also archive on mail server when filing to Cabinet"),
         &MailStore::archiveOnServerWhenFiling, &MailStore::setArchiveOnServerWhenFiling,
         &MailStore::archiveOnServerWhenFilingChanged);

@@ -4,6 +4,7 @@
 #include "Views/Look/Theme.h"
 #include "Views/Reader/HTMLMailWebView.h"
 #include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/WebEngineSandbox.h"
 #include "Views/Settings/SettingsControls.h"
 #include "Views/Settings/SignaturesSettingsView.h"
 
@@ -332,13 +333,18 @@ SignaturePreviewCard::SignaturePreviewCard(SignatureStudioModel& model, QWidget*
             .arg(withOpacity(Theme::secondary(), 0.22).name(QColor::HexArgb)));
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(2, 2, 2, 2);
-    m_view = new HTMLMailWebView(
-        std::make_shared<DesktopUrlOpener>(), std::make_shared<SystemDialogService>(), frame);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    frameLayout->addWidget(m_view);
     layout->addWidget(frame);
-
-    connect(m_view, &QWebEngineView::loadFinished, this, &SignaturePreviewCard::loadFinished);
+    if (webEngineRefusesThisProcess()) {
+        auto* refusal = new QLabel(webEngineRefusalMessage(), frame);
+        refusal->setWordWrap(true);
+        frameLayout->addWidget(refusal);
+    } else {
+        m_view = new HTMLMailWebView(
+            std::make_shared<DesktopUrlOpener>(), std::make_shared<SystemDialogService>(), frame);
+        m_view->setFocusPolicy(Qt::NoFocus);
+        frameLayout->addWidget(m_view);
+        connect(m_view, &QWebEngineView::loadFinished, this, &SignaturePreviewCard::loadFinished);
+    }
     connect(&m_model, &SignatureStudioModel::stateChanged, this, &SignaturePreviewCard::refresh);
     refresh();
 }
@@ -384,6 +390,8 @@ void SignaturePreviewCard::keepOutOfTheFocusChain()
 
 void SignaturePreviewCard::start(const QString& page)
 {
+    if (!m_view)
+        return;
     m_shownPage = page;
     m_loading = true;
     ++m_loadsStarted;

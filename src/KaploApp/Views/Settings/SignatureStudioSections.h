@@ -67,6 +67,8 @@ class SignaturePreviewCard final : public QWidget {
 public:
     explicit SignaturePreviewCard(SignatureStudioModel& model, QWidget* parent = nullptr);
 
+    // The preview's web view, there unless the web engine refuses this process
+    // (webEngineRefusesThisProcess()), which then shows why instead.
     [[nodiscard]] HTMLMailWebView& webView() const { return *m_view; }
     [[nodiscard]] QLabel& templateTitle() const { return *m_templateTitle; }
     [[nodiscard]] const QString& shownPage() const { return m_shownPage; }

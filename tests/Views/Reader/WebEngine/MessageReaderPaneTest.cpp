@@ -5,6 +5,8 @@
 #include "Views/Reader/AttachmentFiles.h"
 #include "Views/Reader/HTMLMailWebView.h"
 #include "Views/Reader/MailViewTestSupport.h"
+#include "Views/Reader/PlainTextMailView.h"
+#include "Views/Reader/WebEngineSandbox.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/QtPrinting.h"
@@ -14,8 +16,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -352,6 +356,94 @@ TEST_F(ReaderPaneTest, OpeningACachedMessageShowsNeitherAnEmptyPlaceholderNorThe
     EXPECT_FALSE(pagesShown.contains(QStringLiteral("loadingBody"))) << pagesShown.join(u' ').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !store().isLoadingDetail(); }, 10000));
     EXPECT_FALSE(visible(QStringLiteral("threadStrip")));
+}
+
+// The point of the view where the text first shows, in the coordinates of its viewport.
+QPoint pointOfText(const PlainTextMailView& text, const QString& wanted)
+{
+    const QTextCursor found = text.document()->find(wanted);
+    return found.isNull() ? QPoint(-1, -1) : text.cursorRect(found).center();
+}
+
+TEST_F(ReaderPaneTest, PlainTextReadsAsWrittenWithLinksQuotesAndRightToLeftParagraphs)
+{
+    select(mail(1, QStringLiteral("Plans"),
+        QStringLiteral("Hello Ann,\nthe plans are at https://plans.example/q3 or write to bo@example.com.\n\n"
+                       "> Can you send the plans?\n>> And the <b>budget</b>?\n\n"
+                       "שלום, התוכניות מצורפות.\n\nBo")));
+    ASSERT_EQ(bodyPage(), QStringLiteral("textBody"));
+    auto* text = find<PlainTextMailView>(QStringLiteral("textBody"));
+    ASSERT_NE(text, nullptr);
+    QTest::qWait(200);
+    test::saveScreenshot(*view, QStringLiteral("reader-plain-text-as-written"));
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("And the <b>budget</b>?")));
+
+    // A paragraph reads in the direction of its own text; a quote is set in, deeper for a deeper one.
+    const auto blockOf = [&](const QString& wanted) { return text->document()->find(wanted).block(); };
+    EXPECT_EQ(blockOf(QStringLiteral("שלום")).layout()->textOption().textDirection(), Qt::RightToLeft);
+    EXPECT_EQ(blockOf(QStringLiteral("Hello Ann")).layout()->textOption().textDirection(), Qt::LeftToRight);
+    const qreal shallow = text->cursorRect(text->document()->find(QStringLiteral("Can you"))).left();
+    const qreal deep = text->cursorRect(text->document()->find(QStringLiteral("And the"))).left();
+    const qreal unquoted = text->cursorRect(text->document()->find(QStringLiteral("Hello Ann"))).left();
+    EXPECT_GT(shallow, unquoted);
+    EXPECT_GT(deep, shallow);
+
+    // Links leave through the mail view's link rule.
+    for (const auto& [shown, opened] :
+        { std::pair { QStringLiteral("plans.example"), QUrl(QStringLiteral("https://plans.example/q3")) },
+            std::pair { QStringLiteral("bo@example"), QUrl(QStringLiteral("mailto:bo@example.com")) } }) {
+        SCOPED_TRACE(opened.toString().toStdString());
+        opener->opened.clear();
+        const QPoint point = pointOfText(*text, shown);
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(opener->opened, QList<QUrl> { opened });
+    }
+}
+
+TEST_F(ReaderPaneTest, AFixedWidthFontKeepsTheColumnsOfAPlainTextTable)
+{
+    const QString table = QStringLiteral("Results:\n| Name  | Score |\n| Ann   |    91 |\n| Bo    |     7 |");
+    select(mail(1, QStringLiteral("Scores"), table));
+    auto* text = find<PlainTextMailView>(QStringLiteral("textBody"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->showsFixedWidth());
+    store().setPlainTextInFixedWidth(true);
+    EXPECT_TRUE(text->showsFixedWidth());
+    EXPECT_TRUE(QFontInfo(text->document()->defaultFont()).fixedPitch());
+    QTest::qWait(200);
+    test::saveScreenshot(*view, QStringLiteral("reader-plain-text-fixed-width-table"));
+    // The bars of every row stand one above the other.
+    const int header = pointOfText(*text, QStringLiteral("| Score")).x();
+    EXPECT_EQ(pointOfText(*text, QStringLiteral("|    91")).x(), header);
+    EXPECT_EQ(pointOfText(*text, QStringLiteral("|     7")).x(), header);
+    store().setPlainTextInFixedWidth(false);
+}
+
+// Chromium ends a process that runs it as root with its sandbox on: such a run shows the HTML mail's
+// text and says why, and never starts a web page.
+TEST_F(ReaderPaneTest, RunAsRootWithTheSandboxOnHTMLMailShowsAsTextWithANotice)
+{
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const auto restore = qScopeGuard([&] {
+        if (!disabled.isNull())
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
+    });
+    if (!webEngineRefusesThisProcess())
+        GTEST_SKIP() << "not root: the web engine runs with its sandbox here";
+    EmailMessage letter = mail(1, QStringLiteral("Newsletter"), QString());
+    letter.textBody.reset();
+    letter.htmlBody = QStringLiteral("<h1>Weekly</h1><p>HTML-ONLY-TEXT</p>");
+    select(letter);
+    EXPECT_EQ(bodyPage(), QStringLiteral("textBody"));
+    EXPECT_EQ(pane().htmlView(), nullptr);
+    EXPECT_TRUE(find<PlainTextMailView>(QStringLiteral("textBody"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("HTML-ONLY-TEXT")));
+    const QList<MailStore::Notice>& notices = store().notices();
+    EXPECT_TRUE(std::any_of(notices.cbegin(), notices.cend(),
+        [](const MailStore::Notice& notice) { return notice.text == webEngineRefusalMessage(); }));
+    test::saveScreenshot(*view, QStringLiteral("reader-html-as-text-as-root"));
 }
 
 }  // namespace
