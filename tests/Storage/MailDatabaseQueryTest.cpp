@@ -141,6 +141,48 @@ TEST_F(MailDatabaseQueryTest, SearchMatchesWordPrefixesAndNeverTurnsUserTextInto
     }
 }
 
+// Chinese and Japanese write no spaces and Korean joins particles to its words: a word is found
+// inside its run of characters, in any of the three scripts and beside Latin letters, and only
+// where its characters stand side by side in that order.
+TEST_F(MailDatabaseQueryTest, SearchFindsChineseJapaneseAndKoreanWordsInsideTheirRuns)
+{
+    const auto workflow = placed("default", CorrespondenceEnvironment::reception);
+    store(1, 100, QStringLiteral("会議の議事録を送ります"), workflow);
+    store(2, 200, QStringLiteral("发布计划已更新"), workflow);
+    store(3, 300, QStringLiteral("주간 회의록을 공유합니다"), workflow);
+    store(4, 400, QStringLiteral("Q3レポートdraft for 東京"), workflow);
+    store(5, 500, QStringLiteral("Weekly report"), workflow);
+
+    struct Case {
+        const char* name;
+        QString search;
+        QList<quint32> found;
+    };
+    const Case cases[] = {
+        { "Japanese word inside a sentence", "議事録", { 1 } },
+        { "Japanese word's first pair", "議事", { 1 } },
+        { "one character inside a run", "議", { 1 } },
+        { "a pair across a particle", "録を", { 1 } },
+        { "one character ending a run", "京", { 4 } },
+        { "Chinese word inside its run", "计划", { 2 } },
+        { "Chinese whole run", "发布计划", { 2 } },
+        { "simplified characters are other characters", "议事录", {} },
+        { "characters in another order", "録議", {} },
+        { "Korean word with its particle", "회의록", { 3 } },
+        { "Korean word standing alone", "주간", { 3 } },
+        { "Katakana between Latin letters", "レポート", { 4 } },
+        { "Latin letters beside Katakana", "draft", { 4 } },
+        { "Latin and Kanji together", "q3 東京", { 4 } },
+        { "Latin words unchanged", "report", { 5 } },
+        { "Latin prefix unchanged", "rep", { 5 } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(uids(db().loadCorrespondence({ .searchQuery = row.search })), row.found);
+        EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::all, row.search, 50)), row.found);
+    }
+}
+
 // A short page of a broad list is found by walking the messages in date order, a long one by
 // sorting the candidates; both must give the same messages in the same order.
 TEST_F(MailDatabaseQueryTest, ShortAndLongPagesAgree)

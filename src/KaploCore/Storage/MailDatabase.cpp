@@ -429,6 +429,24 @@ CREATE TABLE IF NOT EXISTS draft_attachments (
     PRIMARY KEY (draft_id, id)
 );
 )SQL" },
+    // Words inside runs of Chinese, Japanese and Korean are found: the index reads such runs as their
+    // pairs of characters (see FullTextTokenizer_p.h) and holds every other word as before.
+    { 8, "indexing Chinese, Japanese and Korean words", R"SQL(
+DROP TABLE messages_fts;
+CREATE VIRTUAL TABLE messages_fts USING fts5(
+    message_key UNINDEXED,
+    subject,
+    sender,
+    snippet,
+    text_body,
+    content='message_texts',
+    content_rowid='fts_rowid',
+    tokenize='unicode61_pairs',
+    detail=none,
+    columnsize=0
+);
+INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
