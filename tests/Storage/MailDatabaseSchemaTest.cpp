@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 8;
+constexpr int currentVersion = 9;
 
 QStringList strings(const QVariantList& values)
 {
@@ -439,7 +439,7 @@ TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
         QStringLiteral("default"));
     EXPECT_EQ(sql.rows(QStringLiteral(
                   "SELECT in_reply_to, references_json, thread_id FROM messages WHERE uid = 1")),
-        QList<QVariantList>({ { QVariant(), QStringLiteral("[]"), QVariant() } }));
+        QList<QVariantList>({ { QVariant(), QStringLiteral("[]"), QStringLiteral("<a@example.com>") } }));
 
     // The stored triage row gains its new columns; the message that had none gets a Reception row
     // dated with the message.

@@ -1,6 +1,7 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/MailDatabaseRows_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
 #include <QDateTime>
@@ -276,6 +277,8 @@ struct SchemaUpgrade {
     qint64 version;
     const char* description;
     const char* sql;
+    // A change SQL alone cannot make, run after the SQL.
+    void (*change)(SQLiteConnection&) = nullptr;
 };
 
 constexpr SchemaUpgrade schemaUpgrades[] = {
@@ -447,6 +450,9 @@ CREATE VIRTUAL TABLE messages_fts USING fts5(
 );
 INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
 )SQL" },
+    // Conversations follow Message-ID, In-Reply-To and References instead of grouping every message
+    // whose subject matched (see MailDatabaseThreads.cpp).
+    { 9, "linking conversations by their headers", "", MailRows::relinkAllThreads },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
@@ -894,6 +900,8 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
         report(true);
         WriteTransaction transaction(connection);
         connection.exec(upgrade->sql);
+        if (upgrade->change)
+            upgrade->change(connection);
         connection.exec(
             QByteArray("PRAGMA user_version = " + QByteArray::number(upgrade->version) + ";").constData());
         transaction.commit();
