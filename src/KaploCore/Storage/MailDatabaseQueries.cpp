@@ -36,25 +36,6 @@ const QByteArray listColumns = leadingColumns + "\nNULL, NULL, NULL," + workflow
 
 constexpr int firstWorkflowColumn = 24;
 
-// The pieces of a search: the runs of letters, marks and digits.
-QStringList searchPieces(const QString& query)
-{
-    QStringList pieces;
-    QString current;
-    const auto flush = [&] {
-        if (!current.isEmpty())
-            pieces.append(std::exchange(current, QString()));
-    };
-    for (const char32_t codePoint : query.toUcs4()) {
-        if (QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint))
-            current.append(QString::fromUcs4(&codePoint, 1));
-        else
-            flush();
-    }
-    flush();
-    return pieces;
-}
-
 // Every word is quoted as a full-text string, so words such as AND, OR, NOT or NEAR stay words: user
 // text never becomes query syntax. A piece that the index reads as several words (letters joined by
 // a mark it keeps out of words) matches the messages that hold all of them, the last one as a
@@ -264,6 +245,24 @@ QList<EmailMessage> collectMessages(Statement& query, LoadAttachments&& loadAtta
 const auto withoutAttachments = [](const QString&) { return QList<EmailAttachment>(); };
 
 }  // namespace
+
+QStringList MailDatabase::searchPieces(const QString& query)
+{
+    QStringList pieces;
+    QString current;
+    const auto flush = [&] {
+        if (!current.isEmpty())
+            pieces.append(std::exchange(current, QString()));
+    };
+    for (const char32_t codePoint : query.toUcs4()) {
+        if (QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint))
+            current.append(QString::fromUcs4(&codePoint, 1));
+        else
+            flush();
+    }
+    flush();
+    return pieces;
+}
 
 QList<EmailAttachment> MailDatabase::loadAttachments(const QString& messageID)
 {
