@@ -22,8 +22,7 @@ KAPLO_FUZZ_TARGET(MIMEFuzzer)
     const QDateTime fallback = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
 
     const ParsedMIMEContent parsed = MIMEEngine::parseMessage(bytes, fallback);
-    static_cast<void>(
-        MIMEEngine::computeThreadID(parsed.subject, parsed.messageID, parsed.inReplyTo, parsed.references));
+    static_cast<void>(MIMEEngine::computeThreadID(parsed.messageID, parsed.inReplyTo, parsed.references));
     static_cast<void>(CorrespondenceAnalyzer::analyze(parsed.subject, parsed.snippet, parsed.textBody));
 
     const MIMEEngine::HeaderMap headers = MIMEEngine::parseHeaders(QString::fromUtf8(bytes));

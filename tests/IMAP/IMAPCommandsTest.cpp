@@ -242,6 +242,52 @@ TEST(IMAPMessageCommandsTest, SearchMergesEverySearchLineInOrder)
     }
 }
 
+// Words of a search go as quoted strings while they are ASCII; a word beyond ASCII goes as a UTF-8
+// literal under CHARSET UTF-8, in the same write where the server takes non-synchronising literals,
+// else only after its go-ahead.
+TEST(IMAPMessageCommandsTest, SearchWordsBeyondASCIIGoAsUTF8Literals)
+{
+    const QByteArray minutes = QStringLiteral("議事録").toUtf8();
+    struct Row {
+        const char* name;
+        QString capabilities;
+        QStringList words;
+        QList<QByteArray> exchange;  // what the client sends, then what the server answers, in turn
+        QList<quint32> expected;
+        QString expectedFailure;
+    };
+    const Row rows[] = {
+        { "ASCII words are quoted", "", { "pier", "a\"b\\c" },
+            { "A0002 UID SEARCH TEXT \"pier\" TEXT \"a\\\"b\\\\c\"\r\n", "* SEARCH 9 4\r\nA0002 OK\r\n" },
+            { 4, 9 }, "" },
+        { "LITERAL+ in one write", "LITERAL+", { "pier", QStringLiteral("議事録") },
+            { "A0002 UID SEARCH CHARSET UTF-8 TEXT \"pier\" TEXT {9+}\r\n" + minutes + "\r\n",
+                "* SEARCH 7\r\nA0002 OK\r\n" },
+            { 7 }, "" },
+        { "LITERAL- in one write", "LITERAL-", { QStringLiteral("議事録") },
+            { "A0002 UID SEARCH CHARSET UTF-8 TEXT {9+}\r\n" + minutes + "\r\n", "A0002 OK\r\n" }, {}, "" },
+        { "without either, after the go-ahead", "", { QStringLiteral("議事録"), "pier" },
+            { "A0002 UID SEARCH CHARSET UTF-8 TEXT {9}\r\n", "+ go ahead\r\n", minutes + " TEXT \"pier\"\r\n",
+                "* SEARCH 3\r\nA0002 OK\r\n" },
+            { 3 }, "" },
+        { "charset refused", "", { QStringLiteral("議事録") },
+            { "A0002 UID SEARCH CHARSET UTF-8 TEXT {9}\r\n", "A0002 NO [BADCHARSET (US-ASCII)] No\r\n" }, {},
+            "IMAP command failed: NO [BADCHARSET (US-ASCII)] No" },
+        { "no word sends nothing", "", {}, {}, {}, "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session run(signedIn(row.capabilities, {}));
+        for (qsizetype step = 0; step < row.exchange.size(); step += 2)
+            run.server.clientSends(row.exchange.at(step)).serverSends(row.exchange.at(step + 1));
+        QList<quint32> found;
+        EXPECT_EQ(failureOf([&] { found = run.connection.searchUIDsContainingAll(row.words); }),
+            row.expectedFailure);
+        EXPECT_EQ(found, row.expected);
+        EXPECT_TRANSCRIPT_PLAYED(run);
+    }
+}
+
 TEST(IMAPMessageCommandsTest, FetchesSendCompressedUIDSets)
 {
     const QString summaryItems = QStringLiteral(

@@ -642,6 +642,67 @@ TEST(IMAPSyncServiceMailIntegrationTest, AnHTMLOnlyNewsletterIsFoundByTheWordsOf
     EXPECT_EQ(found(QStringLiteral("quillwort")), QList<quint32>({ uid }));
 }
 
+// Mail older than the synced window is found by asking the server, in Latin script and in Japanese
+// sent as a UTF-8 literal, stored in the Filing Cabinet as it arrives, and found in the cache from then
+// on without the server; a search of words the server does not hold together stores nothing.
+TEST_P(MailOnEveryServer, ASearchFindsMailOlderThanTheWindowOnTheServerThenInTheCache)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const QString folder = server.folder(uniqueFolder("Archive2019"));
+    server.createFolders(server.user, server.password, { folder });
+    const IMAPSession other = otherClient(server, folder);
+    const auto plain = [](const char* subject, const QByteArray& body) {
+        return QByteArray("From: Kenji <kenji@example.jp>\r\nTo: user@example.com\r\nSubject: ") + subject
+            + "\r\nDate: Tue, 5 Mar 2019 09:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+              "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+            + body + "\r\n";
+    };
+    other->appendMessage(plain("Harbour survey", "The quillwort beds lie east of the pier."), folder, {});
+    other->appendMessage(plain("=?UTF-8?B?5a6a5L6L?=",
+                             "\xE4\xBC\x9A\xE8\xAD\xB0\xE3\x81\xAE\xE8\xAD\xB0\xE4\xBA"
+                             "\x8B\xE9\x8C\xB2\xE3\x82\x92\xE9\x80\x81\xE3\x82\x8A"
+                             "\xE3\x81\xBE\xE3\x81\x99"),
+        folder, {});
+    for (int filler = 1; filler <= 4; ++filler)
+        other->appendMessage(test::testMessage(filler), folder, {});
+    const QList<quint32> uids = serverUIDs(server, folder);
+    Client client(server);
+    client.knowFolder(folder);
+    (void)client.service.syncFolder(client.account, folder, 4);
+    const auto inCache = [&](const QString& search) {
+        QList<quint32> found;
+        for (const EmailMessage& message : client.database->loadCorrespondence({ .searchQuery = search }))
+            found.append(message.uid);
+        return found;
+    };
+    const QString minutes = QStringLiteral("議事録");
+    ASSERT_EQ(inCache(QStringLiteral("quillwort")), QList<quint32>());
+    ASSERT_EQ(inCache(minutes), QList<quint32>());
+
+    EXPECT_EQ(client.service.searchOnServer(client.account, QStringLiteral("pier quillwort"), 50), 1);
+    EXPECT_EQ(client.service.searchOnServer(client.account, QStringLiteral("quillwort zebra"), 50), 0);
+    (void)client.wire.takeCommands();
+    QList<quint32> stored;
+    EXPECT_EQ(client.service.searchOnServer(client.account, minutes, 50,
+                  [&](const QList<EmailMessage>& slice) {
+                      for (const EmailMessage& message : slice)
+                          stored.append(message.uid);
+                  }),
+        1);
+    EXPECT_EQ(stored, QList<quint32>({ uids.at(1) }));
+    const QList<QByteArray> sent = client.wire.takeCommands();
+    EXPECT_TRUE(std::any_of(sent.cbegin(), sent.cend(), [](const QByteArray& command) {
+        return command.startsWith("UID SEARCH CHARSET UTF-8 TEXT {9");
+    })) << sent.join('\n').toStdString();
+
+    EXPECT_EQ(inCache(QStringLiteral("quillwort")), QList<quint32>({ uids.at(0) }));
+    EXPECT_EQ(inCache(minutes), QList<quint32>({ uids.at(1) }));
+    EXPECT_TRUE(client.wire.takeCommands().isEmpty());
+    EXPECT_EQ(client.cached(folder, uids.at(0))->workflow.environment, CorrespondenceEnvironment::cabinet);
+    // Found once, a message is not fetched again.
+    EXPECT_EQ(client.service.searchOnServer(client.account, QStringLiteral("quillwort"), 50), 0);
+}
+
 // Marks, Move to Trash and Archive with the trash and archive folders named, with MOVE and UIDPLUS and
 // without them.
 TEST_P(MailOnEveryServer, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAndUIDPlus)

@@ -255,15 +255,16 @@ TEST(MIMEHeaderTest, KeepsRaw8BitHeaderText)
     EXPECT_EQ(summary.from, (QList<EmailAddress> { { u"Jörg"_qs, u"j@x.de"_qs } }));
 }
 
+// The subject names no conversation (the cache links replies that lack their headers), and no
+// empty header does either.
 TEST(MIMEHeaderTest, ComputesThreadIDs)
 {
-    EXPECT_EQ(computeThreadID(u"x"_qs, u"<m>"_qs, u"<p>"_qs, { u"<root1>"_qs, u"<p2>"_qs }), u"<root1>"_qs);
-    EXPECT_EQ(computeThreadID(u"x"_qs, u"<m>"_qs, u"<p2>"_qs, { u""_qs }), u"<p2>"_qs);
-    EXPECT_EQ(computeThreadID(u"Re: Fwd: Invoice 42"_qs, u"<m>"_qs, u""_qs, {}), u"subj::invoice 42"_qs);
-    EXPECT_EQ(computeThreadID(u"Re:"_qs, u"<m3>"_qs, std::nullopt, {}), u"<m3>"_qs);
-    EXPECT_EQ(computeThreadID(u""_qs, u""_qs, std::nullopt, {}), u""_qs);
-    const QString first = computeThreadID(u""_qs, std::nullopt, std::nullopt, {});
-    const QString second = computeThreadID(u""_qs, std::nullopt, std::nullopt, {});
+    EXPECT_EQ(computeThreadID(u"<m>"_qs, u"<p>"_qs, { u"<root1>"_qs, u"<p2>"_qs }), u"<root1>"_qs);
+    EXPECT_EQ(computeThreadID(u"<m>"_qs, u"<p2>"_qs, { u""_qs }), u"<p2>"_qs);
+    EXPECT_EQ(computeThreadID(u"<m>"_qs, u""_qs, {}), u"<m>"_qs);
+    EXPECT_EQ(computeThreadID(u"<m3>"_qs, std::nullopt, {}), u"<m3>"_qs);
+    const QString first = computeThreadID(u""_qs, std::nullopt, {});
+    const QString second = computeThreadID(std::nullopt, std::nullopt, {});
     EXPECT_NE(first, second);
     EXPECT_EQ(first, first.toUpper());
     EXPECT_EQ(first.size(), 36);

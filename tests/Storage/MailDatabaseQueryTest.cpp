@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kaplo {
 namespace {
 
@@ -138,6 +140,48 @@ TEST_F(MailDatabaseQueryTest, SearchMatchesWordPrefixesAndNeverTurnsUserTextInto
         SCOPED_TRACE(row.name);
         EXPECT_EQ(uids(db().loadCorrespondence({ .searchQuery = row.search })), row.correspondence);
         EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::all, row.search, 50)), row.folder);
+    }
+}
+
+// Chinese and Japanese write no spaces and Korean joins particles to its words: a word is found
+// inside its run of characters, in any of the three scripts and beside Latin letters, and only
+// where its characters stand side by side in that order.
+TEST_F(MailDatabaseQueryTest, SearchFindsChineseJapaneseAndKoreanWordsInsideTheirRuns)
+{
+    const auto workflow = placed("default", CorrespondenceEnvironment::reception);
+    store(1, 100, QStringLiteral("会議の議事録を送ります"), workflow);
+    store(2, 200, QStringLiteral("发布计划已更新"), workflow);
+    store(3, 300, QStringLiteral("주간 회의록을 공유합니다"), workflow);
+    store(4, 400, QStringLiteral("Q3レポートdraft for 東京"), workflow);
+    store(5, 500, QStringLiteral("Weekly report"), workflow);
+
+    struct Case {
+        const char* name;
+        QString search;
+        QList<quint32> found;
+    };
+    const Case cases[] = {
+        { "Japanese word inside a sentence", "議事録", { 1 } },
+        { "Japanese word's first pair", "議事", { 1 } },
+        { "one character inside a run", "議", { 1 } },
+        { "a pair across a particle", "録を", { 1 } },
+        { "one character ending a run", "京", { 4 } },
+        { "Chinese word inside its run", "计划", { 2 } },
+        { "Chinese whole run", "发布计划", { 2 } },
+        { "simplified characters are other characters", "议事录", {} },
+        { "characters in another order", "録議", {} },
+        { "Korean word with its particle", "회의록", { 3 } },
+        { "Korean word standing alone", "주간", { 3 } },
+        { "Katakana between Latin letters", "レポート", { 4 } },
+        { "Latin letters beside Katakana", "draft", { 4 } },
+        { "Latin and Kanji together", "q3 東京", { 4 } },
+        { "Latin words unchanged", "report", { 5 } },
+        { "Latin prefix unchanged", "rep", { 5 } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(uids(db().loadCorrespondence({ .searchQuery = row.search })), row.found);
+        EXPECT_EQ(uids(db().loadMessages(accountA, inbox, MessageFilter::all, row.search, 50)), row.found);
     }
 }
 
@@ -300,39 +344,118 @@ TEST_F(MailDatabaseQueryTest, StoredValuesThatAreNoRecordValueReadAsDefaults)
     EXPECT_EQ(db().loadMessageDetail(QStringLiteral("missing::INBOX::1")), std::nullopt);
 }
 
-TEST_F(MailDatabaseQueryTest, ThreadsJoinByLinksAndByTheSimpleSubjectReduction)
+// A conversation is what the headers link, in whatever order its messages arrive, and the same
+// when an older cache works it out again from its stored rows; the subject links only a reply
+// without those headers to mail between the same people.
+TEST_F(MailDatabaseQueryTest, ConversationsFollowTheirHeaders)
 {
-    const auto workflow = placed("default", CorrespondenceEnvironment::reception);
-    EmailMessage asked = fixtures::message(
-        accountA, inbox, 1, QStringLiteral("Re: Budget"), QStringLiteral("bob@example.com"), 500);
-    asked.threadID = QStringLiteral("thread-budget");
-    asked.inReplyTo = QStringLiteral("<parent@example.com>");
-    db().upsertMessages({ asked }, CorrespondenceEnvironment::cabinet);
+    struct Mail {
+        const char* id;
+        const char* inReplyTo;
+        QStringList references;
+        const char* subject;
+        const char* from;
+        const char* to = "ann@example.com";
+    };
+    struct Case {
+        const char* name;
+        QList<Mail> arrivals;
+        QList<QList<int>> conversations;  // indexes into arrivals
+    };
+    const Case cases[] = {
+        { "References chain",
+            { { "a", "", {}, "Plan", "bob@x.org" },
+                { "b", "a", { "a" }, "Re: Plan", "ann@example.com", "bob@x.org" },
+                { "c", "b", { "a", "b" }, "Re: Plan", "bob@x.org" } },
+            { { 0, 1, 2 } } },
+        { "reply without In-Reply-To",
+            { { "a", "", {}, "Plan", "bob@x.org" }, { "b", "", { "a" }, "Re: Plan", "cy@x.org" } },
+            { { 0, 1 } } },
+        { "client that drops References",
+            { { "a", "", {}, "Plan", "bob@x.org" }, { "b", "a", {}, "Re: Plan", "cy@x.org" },
+                { "c", "b", {}, "Re: Plan", "dee@x.org" } },
+            { { 0, 1, 2 } } },
+        { "replies before what they answer",
+            { { "c", "b", {}, "Re: Plan", "dee@x.org" }, { "b", "a", {}, "Re: Plan", "cy@x.org" },
+                { "a", "", {}, "Plan", "bob@x.org" } },
+            { { 0, 1, 2 } } },
+        { "two chains joined by a later reply",
+            { { "b", "a", {}, "Re: Plan", "cy@x.org" }, { "d", "c", {}, "Re: Plan", "cy@x.org" },
+                { "c", "", { "a", "b" }, "Re: Plan", "bob@x.org" } },
+            { { 0, 1, 2 } } },
+        { "same subject from unrelated senders",
+            { { "a", "", {}, "Quarterly report", "bob@x.org" },
+                { "b", "", {}, "Quarterly report", "cy@y.org" },
+                { "c", "", {}, "Re: Quarterly report", "dee@z.org" } },
+            { { 0 }, { 1 }, { 2 } } },
+        { "the same notice every month",
+            { { "a", "", {}, "Your invoice", "shop@x.org" }, { "b", "", {}, "Your invoice", "shop@x.org" } },
+            { { 0 }, { 1 } } },
+        { "reply without any header between the same people",
+            { { "a", "", {}, "Lunch", "bob@x.org" },
+                { "b", "", {}, "Re: Lunch", "ann@example.com", "bob@x.org" },
+                { "c", "", {}, "Re: Lunch", "cy@x.org" } },
+            { { 0, 1 }, { 2 } } },
+    };
 
-    store(2, 100, QStringLiteral("Budget"), workflow);
-    store(3, 200, QStringLiteral("Fwd: Re: Budget"), workflow);
-    store(4, 300, QStringLiteral("RE: Budget"), workflow);
-    store(5, 400, QStringLiteral("AW: Budget"), workflow);
-    EmailMessage parent = fixtures::message(accountA, QStringLiteral("Sent"), 6, QStringLiteral("Planning"),
-        QStringLiteral("ann@example.com"), 50);
-    parent.messageID = QStringLiteral("<parent@example.com>");
-    EmailMessage reply = fixtures::message(
-        accountA, inbox, 7, QStringLiteral("AW: Budget"), QStringLiteral("cy@example.com"), 600);
-    reply.inReplyTo = asked.messageID;
-    EmailMessage otherAccount = fixtures::message(
-        accountB, inbox, 8, QStringLiteral("Budget"), QStringLiteral("bob@example.com"), 700);
-    otherAccount.threadID = asked.threadID;
-    db().upsertMessages({ parent, reply, otherAccount }, CorrespondenceEnvironment::cabinet);
+    quint32 nextUID = 1;
+    struct Stored {
+        QList<EmailMessage> messages;
+        QList<QList<int>> conversations;
+        const char* name;
+    };
+    QList<Stored> stored;
+    for (const Case& row : cases) {
+        // Each case has ids and subjects of its own, so that the cases never link.
+        const QString tag = QString::number(nextUID);
+        Stored entry { {}, row.conversations, row.name };
+        for (const Mail& mail : row.arrivals) {
+            const auto id
+                = [&](const char* local) { return QStringLiteral("<%1.%2@x.org>").arg(local, tag); };
+            const quint32 uid = nextUID++;
+            EmailMessage message = fixtures::message(accountA, inbox, uid,
+                QString::fromUtf8(mail.subject) + QLatin1Char(' ') + tag, QString::fromUtf8(mail.from), uid);
+            message.to = { EmailAddress::make(std::nullopt, QString::fromUtf8(mail.to)) };
+            message.messageID = id(mail.id);
+            if (*mail.inReplyTo)
+                message.inReplyTo = id(mail.inReplyTo);
+            for (const QString& reference : mail.references)
+                message.references.append(id(reference.toUtf8().constData()));
+            // Each arrives in a batch of its own, as mail does over time.
+            db().upsertMessages({ message }, CorrespondenceEnvironment::reception);
+            entry.messages.append(message);
+        }
+        stored.append(entry);
+    }
 
-    EXPECT_EQ(uids(db().loadThreadMessages(asked)), QList<quint32>({ 6, 2, 3, 1, 7 }));
-
-    // Only links count for a subject that normalises to nothing; a message without In-Reply-To
-    // finds no parent.
-    EmailMessage bare = asked;
-    bare.subject = QStringLiteral("Re:");
-    bare.inReplyTo.reset();
-    bare.threadID = QStringLiteral("no-such-thread");
-    EXPECT_EQ(uids(db().loadThreadMessages(bare)), QList<quint32>({ 7 }));
+    const auto check = [&](const char* when) {
+        for (const Stored& entry : std::as_const(stored)) {
+            SCOPED_TRACE(std::string(entry.name) + ", " + when);
+            QList<QList<quint32>> expected;
+            for (const QList<int>& conversation : entry.conversations) {
+                QList<quint32> members;
+                for (const int index : conversation)
+                    members.append(entry.messages.at(index).uid);
+                std::sort(members.begin(), members.end());
+                expected.append(members);
+            }
+            QList<QList<quint32>> found;
+            for (const QList<int>& conversation : entry.conversations) {
+                QList<quint32> members
+                    = uids(db().loadThreadMessages(entry.messages.at(conversation.first())));
+                std::sort(members.begin(), members.end());
+                found.append(members);
+            }
+            EXPECT_EQ(found, expected);
+        }
+    };
+    check("as stored");
+    // An older cache grouped by subject; its upgrade links the stored rows by their headers.
+    cache_.close();
+    cache_.sql().exec(
+        QStringLiteral("UPDATE messages SET thread_id = 'subj::plan'; PRAGMA user_version = 8;"));
+    cache_.open();
+    check("after the upgrade");
 }
 
 TEST_F(MailDatabaseQueryTest, ALongConversationGivesItsFiftyOldest)

@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 7;
+constexpr int currentVersion = 9;
 
 QStringList strings(const QVariantList& values)
 {
@@ -439,7 +439,7 @@ TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)
         QStringLiteral("default"));
     EXPECT_EQ(sql.rows(QStringLiteral(
                   "SELECT in_reply_to, references_json, thread_id FROM messages WHERE uid = 1")),
-        QList<QVariantList>({ { QVariant(), QStringLiteral("[]"), QVariant() } }));
+        QList<QVariantList>({ { QVariant(), QStringLiteral("[]"), QStringLiteral("<a@example.com>") } }));
 
     // The stored triage row gains its new columns; the message that had none gets a Reception row
     // dated with the message.
@@ -560,7 +560,8 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 7)"));
+                           "version 99; this version reads up to %1)")
+                .arg(currentVersion));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));

@@ -1,6 +1,7 @@
 #include "support/TemporaryCache.h"
 
 #include "Storage/BodyCompression.h"
+#include "Storage/FullTextTokenizer_p.h"
 #include "Storage/MailDatabase.h"
 #include "support/TestPaths.h"
 
@@ -70,8 +71,8 @@ SqlProbe::SqlProbe(const QString& path)
         ADD_FAILURE() << "cannot open " << path.toStdString();
     sqlite3_busy_timeout(handle_, 2000);
     // The full-text index reads the stored bodies through the cache's own functions.
-    if (registerBodyCompression(handle_) != SQLITE_OK)
-        ADD_FAILURE() << "cannot add the body functions to " << path.toStdString();
+    if (registerBodyCompression(handle_) != SQLITE_OK || registerPairsTokenizer(handle_) != SQLITE_OK)
+        ADD_FAILURE() << "cannot add the body functions and the tokenizer to " << path.toStdString();
 }
 
 SqlProbe::~SqlProbe()

@@ -215,6 +215,63 @@ QList<quint32> IMAPConnection::searchUIDs(const QString& criteria)
     return uids;
 }
 
+QList<quint32> IMAPConnection::searchUIDsContainingAll(const QStringList& words)
+{
+    if (words.isEmpty())
+        return {};
+    const auto printableASCII = [](const QString& word) {
+        return std::all_of(
+            word.cbegin(), word.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    };
+    const bool anyBeyondASCII = !std::all_of(words.cbegin(), words.cend(), printableASCII);
+    // LITERAL- allows non-synchronising literals of up to 4096 bytes, more than a search word takes.
+    const bool nonSynchronising
+        = supportsCapability(QStringLiteral("LITERAL+")) || supportsCapability(QStringLiteral("LITERAL-"));
+    // The command in the pieces sent one after the other: each but the last ends with the size of the
+    // literal that begins the next, which goes once the server has said it may.
+    QList<QByteArray> pieces { anyBeyondASCII ? "UID SEARCH CHARSET UTF-8" : "UID SEARCH" };
+    for (const QString& word : words) {
+        if (printableASCII(word)) {
+            pieces.last() += " TEXT " + imapQuoted(word).toUtf8();
+            continue;
+        }
+        const QByteArray literal = word.toUtf8();
+        if (literal.contains('\0') || literal.contains('\r') || literal.contains('\n'))
+            throw IMAPError::commandFailed(
+                QStringLiteral("Text with a line break or NUL character cannot be sent to the server."));
+        const QByteArray size = QByteArray::number(literal.size());
+        if (nonSynchronising) {
+            pieces.last() += " TEXT {" + size + "+}\r\n" + literal;
+        } else {
+            pieces.last() += " TEXT {" + size + '}';
+            pieces.append(literal);
+        }
+    }
+
+    SocketTransport& transport = connectedTransport();
+    const QByteArray tag = nextTag().toUtf8();
+    transport.send(std::exchange(heldCommands_, {}) + tag + ' ' + pieces.takeFirst() + "\r\n");
+    TransferDeadline deadline = replyDeadline(kSearchTimeoutSeconds);
+    QList<quint32> uids;
+    for (;;) {
+        const IMAPResponseFrame frame = readNextFrame(kSearchTimeoutSeconds, deadline);
+        const QList<IMAPToken> response = tokenizeResponse(frame);
+        if (takeCompletion(tag, response, frame))
+            break;
+        if (IMAPResponseParser::isContinuationRequest(response)) {
+            if (pieces.isEmpty())
+                throw IMAPError::protocolError(
+                    QStringLiteral("The server asked for more of a search it had whole."));
+            transport.send(pieces.takeFirst() + "\r\n");
+        } else if (const std::optional<QList<quint32>> found
+            = IMAPResponseParser::parseSearchLine(response)) {
+            uids.append(*found);
+        }
+    }
+    std::sort(uids.begin(), uids.end());
+    return uids;
+}
+
 // Each response is read as it arrives, while the server still sends the next ones, and its tokens are
 // let go at once: what a large folder's sync waits for after the last byte is the completion alone.
 QList<IMAPFetchedMessage> IMAPConnection::fetchMessages(const QString& uidSet, const QString& items)

@@ -156,6 +156,11 @@ public:
     void setFlags(quint32 uid, const QList<QString>& add, const QList<QString>& remove);
     // The UIDs of the messages whose Message-ID header holds `messageID`, ascending.
     [[nodiscard]] QList<quint32> searchUIDsByMessageID(const QString& messageID);
+    // The UIDs of the messages whose header or text holds every one of the words (UID SEARCH TEXT
+    // for each), ascending; none for no word. A word beyond ASCII goes as a UTF-8 literal with
+    // CHARSET UTF-8: non-synchronising where the server offers LITERAL+ or LITERAL-, else after the
+    // server's go-ahead for each.
+    [[nodiscard]] QList<quint32> searchUIDsContainingAll(const QStringList& words);
     // UID MOVE where offered; otherwise COPY, then the original is marked deleted and expunged.
     IMAPMoveOutcome moveMessage(quint32 uid, const QString& targetFolder);
     // Marks the message deleted and expunges it.

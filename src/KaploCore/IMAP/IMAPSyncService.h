@@ -142,6 +142,13 @@ public:
     // Stores summaries of up to `batchLimit` server messages that the cache lacks, highest UID first;
     // returns how many were stored (0: nothing older is left).
     qint64 loadOlderMessages(const IMAPAccount& account, const QString& folderName, qsizetype batchLimit);
+    // Asks the server which messages of the account's selectable folders hold every piece of the
+    // search (as the cache's search reads it), folder after folder in the cached list's order, and
+    // stores the summaries of those the cache lacks, highest UID first, in the Filing Cabinet (mail
+    // found so is no new correspondence), up to `limit` in all; `onStored` hears each slice as soon as
+    // it is stored. Afterwards the cache's own search finds them. Returns how many it stored.
+    qint64 searchOnServer(const IMAPAccount& account, const QString& query, qsizetype limit,
+        const std::function<void(const QList<EmailMessage>&)>& onStored = {});
     // The message with its body: from the cache when the body is stored, else fetched whole, merged
     // into `message`, stored and returned.
     EmailMessage loadFullMessage(const IMAPAccount& account, const EmailMessage& message);

@@ -377,6 +377,34 @@ qint64 IMAPSyncService::loadOlderMessages(
     return stored;
 }
 
+qint64 IMAPSyncService::searchOnServer(const IMAPAccount& account, const QString& query, qsizetype limit,
+    const std::function<void(const QList<EmailMessage>&)>& onStored)
+{
+    const QStringList pieces = MailDatabase::searchPieces(query);
+    if (pieces.isEmpty())
+        return 0;
+    IMAPSession session = openSession(account);
+    qint64 stored = 0;
+    for (const MailboxFolder& folder : database_->loadFolders(account.id)) {
+        if (!folder.selectable)
+            continue;
+        if (stored >= limit)
+            break;
+        (void)session->selectFolder(folder.imapName, true);
+        const QList<quint32> found = session->searchUIDsContainingAll(pieces);
+        const QSet<quint32> cached = database_->cachedUIDs(account.id, folder.imapName);
+        QList<quint32> missing;
+        for (qsizetype index = found.size() - 1; index >= 0 && stored + missing.size() < limit; --index) {
+            if (!cached.contains(found[index]))
+                missing.append(found[index]);
+        }
+        stored += storeSummaries(session.connection(), account, folder.imapName,
+            CorrespondenceEnvironment::cabinet, missing, onStored);
+    }
+    session.close();
+    return stored;
+}
+
 EmailMessage IMAPSyncService::loadFullMessage(const IMAPAccount& account, const EmailMessage& message)
 {
     if (std::optional<EmailMessage> cached = database_->loadMessageDetail(message.id());

@@ -59,8 +59,7 @@ EmailMessage buildSummaryMessage(const IMAPFetchedMessage& fetched, const IMAPAc
     message.messageID = summary.messageID;
     message.inReplyTo = summary.inReplyTo;
     message.references = summary.references;
-    message.threadID = MIMEEngine::computeThreadID(
-        summary.subject, summary.messageID, summary.inReplyTo, summary.references);
+    message.threadID = MIMEEngine::computeThreadID(summary.messageID, summary.inReplyTo, summary.references);
     message.subject = summary.subject;
     message.from = summary.from;
     message.to = summary.to;
@@ -116,8 +115,7 @@ EmailMessage mergeFullBody(EmailMessage message, const ParsedMIMEContent& parsed
         message.inReplyTo = parsed.inReplyTo;
     if (!parsed.references.isEmpty())
         message.references = parsed.references;
-    message.threadID = MIMEEngine::computeThreadID(
-        parsed.subject, message.messageID, message.inReplyTo, message.references);
+    message.threadID = MIMEEngine::computeThreadID(message.messageID, message.inReplyTo, message.references);
     if (!parsed.snippet.isEmpty())
         message.snippet = parsed.snippet;
     message.textBody = parsed.textBody;

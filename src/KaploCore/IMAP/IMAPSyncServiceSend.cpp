@@ -66,8 +66,7 @@ EmailMessage makeLocalCopy(const IMAPAccount& account, const OutgoingMessageDraf
     copy.messageID = built.messageID;
     copy.inReplyTo = draft.inReplyTo;
     copy.references = draft.references;
-    copy.threadID
-        = MIMEEngine::computeThreadID(draft.subject, built.messageID, draft.inReplyTo, draft.references);
+    copy.threadID = MIMEEngine::computeThreadID(built.messageID, draft.inReplyTo, draft.references);
     copy.subject = draft.subject.isEmpty() ? QStringLiteral("(No Subject)") : draft.subject;
     copy.from = { draft.from };
     copy.to = draft.to;

@@ -4,7 +4,6 @@
 #include "MIME/MIMEEngine_p.h"
 #include "Models/CharacterClasses.h"
 
-#include "Models/CorrespondenceAnalyzer.h"
 #include "Models/JsonCoding.h"
 
 #include <QMap>
@@ -579,8 +578,8 @@ HeaderSummary parseHeaderSummary(const QByteArray& headerData, const QDateTime& 
     return detail::summarize(std::move(rawHeaders), headers, fallbackDate);
 }
 
-QString computeThreadID(const QString& subject, const std::optional<QString>& messageID,
-    const std::optional<QString>& inReplyTo, const QList<QString>& references)
+QString computeThreadID(const std::optional<QString>& messageID, const std::optional<QString>& inReplyTo,
+    const QList<QString>& references)
 {
     if (!references.isEmpty() && !references.first().isEmpty()) {
         return references.first();
@@ -588,11 +587,7 @@ QString computeThreadID(const QString& subject, const std::optional<QString>& me
     if (inReplyTo && !inReplyTo->isEmpty()) {
         return *inReplyTo;
     }
-    const QString normalized = CorrespondenceAnalyzer::normalizedThreadSubject(subject);
-    if (!normalized.isEmpty()) {
-        return QStringLiteral("subj::") + normalized;
-    }
-    if (messageID) {
+    if (messageID && !messageID->isEmpty()) {
         return *messageID;
     }
     return json::uuidText(QUuid::createUuid());

@@ -81,7 +81,9 @@ inline constexpr int snippetLength = 220;
 // time zone. None when the text fits no form.
 [[nodiscard]] std::optional<QDateTime> parseDate(const QString& fieldValue);
 [[nodiscard]] HeaderSummary parseHeaderSummary(const QByteArray& headerData, const QDateTime& fallbackDate);
-[[nodiscard]] QString computeThreadID(const QString& subject, const std::optional<QString>& messageID,
+// The conversation a message names by its own headers: the first of its References, else its
+// In-Reply-To, else its own Message-ID (a new id without one). The cache links these further.
+[[nodiscard]] QString computeThreadID(const std::optional<QString>& messageID,
     const std::optional<QString>& inReplyTo, const QList<QString>& references);
 
 // Whole messages.

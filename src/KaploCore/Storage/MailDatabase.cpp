@@ -1,6 +1,7 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/MailDatabaseRows_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
 #include <QDateTime>
@@ -276,6 +277,8 @@ struct SchemaUpgrade {
     qint64 version;
     const char* description;
     const char* sql;
+    // A change SQL alone cannot make, run after the SQL.
+    void (*change)(SQLiteConnection&) = nullptr;
 };
 
 constexpr SchemaUpgrade schemaUpgrades[] = {
@@ -429,6 +432,27 @@ CREATE TABLE IF NOT EXISTS draft_attachments (
     PRIMARY KEY (draft_id, id)
 );
 )SQL" },
+    // Words inside runs of Chinese, Japanese and Korean are found: the index reads such runs as their
+    // pairs of characters (see FullTextTokenizer_p.h) and holds every other word as before.
+    { 8, "indexing Chinese, Japanese and Korean words", R"SQL(
+DROP TABLE messages_fts;
+CREATE VIRTUAL TABLE messages_fts USING fts5(
+    message_key UNINDEXED,
+    subject,
+    sender,
+    snippet,
+    text_body,
+    content='message_texts',
+    content_rowid='fts_rowid',
+    tokenize='unicode61_pairs',
+    detail=none,
+    columnsize=0
+);
+INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
+)SQL" },
+    // Conversations follow Message-ID, In-Reply-To and References instead of grouping every message
+    // whose subject matched (see MailDatabaseThreads.cpp).
+    { 9, "linking conversations by their headers", "", MailRows::relinkAllThreads },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
@@ -876,6 +900,8 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
         report(true);
         WriteTransaction transaction(connection);
         connection.exec(upgrade->sql);
+        if (upgrade->change)
+            upgrade->change(connection);
         connection.exec(
             QByteArray("PRAGMA user_version = " + QByteArray::number(upgrade->version) + ";").constData());
         transaction.commit();

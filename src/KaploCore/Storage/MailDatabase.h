@@ -312,6 +312,9 @@ public:
 
     // ---- Correspondence, message and thread queries ----
 
+    // The pieces a search looks for, each as the prefix of a word: the runs of letters, marks and
+    // digits of the query; everything else separates them, so no text of the user becomes syntax.
+    [[nodiscard]] static QStringList searchPieces(const QString& query);
     // Newest first, without attachments; only messages that have a workflow row.
     [[nodiscard]] QList<EmailMessage> loadCorrespondence(const CorrespondenceQuery& query);
     // The folder's cached messages, newest first, without attachments. A search of punctuation only

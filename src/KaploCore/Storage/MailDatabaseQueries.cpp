@@ -36,25 +36,6 @@ const QByteArray listColumns = leadingColumns + "\nNULL, NULL, NULL," + workflow
 
 constexpr int firstWorkflowColumn = 24;
 
-// The pieces of a search: the runs of letters, marks and digits.
-QStringList searchPieces(const QString& query)
-{
-    QStringList pieces;
-    QString current;
-    const auto flush = [&] {
-        if (!current.isEmpty())
-            pieces.append(std::exchange(current, QString()));
-    };
-    for (const char32_t codePoint : query.toUcs4()) {
-        if (QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint))
-            current.append(QString::fromUcs4(&codePoint, 1));
-        else
-            flush();
-    }
-    flush();
-    return pieces;
-}
-
 // Every word is quoted as a full-text string, so words such as AND, OR, NOT or NEAR stay words: user
 // text never becomes query syntax. A piece that the index reads as several words (letters joined by
 // a mark it keeps out of words) matches the messages that hold all of them, the last one as a
@@ -264,6 +245,24 @@ QList<EmailMessage> collectMessages(Statement& query, LoadAttachments&& loadAtta
 const auto withoutAttachments = [](const QString&) { return QList<EmailAttachment>(); };
 
 }  // namespace
+
+QStringList MailDatabase::searchPieces(const QString& query)
+{
+    QStringList pieces;
+    QString current;
+    const auto flush = [&] {
+        if (!current.isEmpty())
+            pieces.append(std::exchange(current, QString()));
+    };
+    for (const char32_t codePoint : query.toUcs4()) {
+        if (QChar::isLetterOrNumber(codePoint) || QChar::isMark(codePoint))
+            current.append(QString::fromUcs4(&codePoint, 1));
+        else
+            flush();
+    }
+    flush();
+    return pieces;
+}
 
 QList<EmailAttachment> MailDatabase::loadAttachments(const QString& messageID)
 {
@@ -479,35 +478,19 @@ qint64 MailDatabase::unreadCount(const QUuid& accountID, const QString& folderNa
 
 QList<EmailMessage> MailDatabase::loadThreadMessages(const EmailMessage& message)
 {
-    const QString none = QStringLiteral("__none__");
-    const QString subject = CorrespondenceAnalyzer::normalizedThreadSubject(message.subject);
-
     const std::scoped_lock lock(mutex_);
-    // Each link is one indexed lookup that reads at most the 50 oldest messages it finds: the same
-    // thread, the parent (whose Message-ID is this one's In-Reply-To), the replies, and the same
-    // reduced subject, which a newsletter or an invoice can share with thousands of messages. The 50
-    // oldest of the conversation are among the 50 oldest of each link.
+    // The stored thread ids follow the headers (see MailDatabaseThreads.cpp): one indexed lookup.
     Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
 FROM messages m
 LEFT JOIN message_bodies b ON b.message_key = m.id
 LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
-WHERE m.rowid IN (
-    SELECT link FROM (
-        SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND thread_id = ?2
-                       ORDER BY date, uid LIMIT 50)
-        UNION SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND message_id = ?3
-                             ORDER BY date, uid LIMIT 50)
-        UNION SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND in_reply_to = ?4
-                             ORDER BY date, uid LIMIT 50)
-        UNION SELECT * FROM (SELECT rowid AS link, date, uid FROM messages WHERE account_id = ?1 AND ?5 != ''
-                                 AND LOWER(REPLACE(REPLACE(subject, 'Re: ', ''), 'Fwd: ', '')) = ?5
-                             ORDER BY date, uid LIMIT 50)
-    )
-    ORDER BY date, uid LIMIT 50
-  )
+WHERE m.rowid IN (SELECT rowid FROM messages WHERE account_id = ?1 AND thread_id = ?2 ORDER BY date, uid LIMIT 50)
 ORDER BY m.date ASC, m.uid ASC;)SQL");
-    query.bindAll(message.accountID, threadIdentifier(message), message.inReplyTo.value_or(none),
-        message.messageID.value_or(none), subject);
+    // A conversation merged since the message was read has the stored id.
+    Statement own = connection_->prepare("SELECT thread_id FROM messages WHERE id = ?;");
+    own.bindAll(message.id());
+    const QString thread = own.step() && !own.isNull(0) ? own.text(0, QString()) : threadIdentifier(message);
+    query.bindAll(message.accountID, thread);
     return collectMessages(query, [this](const QString& key) { return loadAttachments(key); });
 }
 

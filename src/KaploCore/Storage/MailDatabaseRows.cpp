@@ -38,8 +38,7 @@ QString threadIdentifier(const EmailMessage& message)
 {
     if (message.threadID)
         return *message.threadID;
-    return MIMEEngine::computeThreadID(
-        message.subject, message.messageID, message.inReplyTo, message.references);
+    return MIMEEngine::computeThreadID(message.messageID, message.inReplyTo, message.references);
 }
 
 void bindWorkflowRow(Statement& statement, const QString& messageID, const CorrespondenceWorkflow& workflow)

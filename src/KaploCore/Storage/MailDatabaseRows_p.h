@@ -42,6 +42,12 @@ QString senderDisplay(const QList<EmailAddress>& from);
 
 QString threadIdentifier(const EmailMessage& message);
 
+// The conversation a message being stored under `key` joins (see MailDatabaseThreads.cpp); the cached
+// conversations it links become that one.
+QString linkThread(SQLiteConnection& connection, const EmailMessage& message, const QString& key);
+// Sets every stored conversation anew from the messages' headers.
+void relinkAllThreads(SQLiteConnection& connection);
+
 // The sixteen columns of a workflow row, bound in column order.
 void bindWorkflowRow(Statement& statement, const QString& messageID, const CorrespondenceWorkflow& workflow);
 

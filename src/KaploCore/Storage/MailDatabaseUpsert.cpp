@@ -450,9 +450,9 @@ ON CONFLICT(message_id) DO UPDATE SET
             before = indexedTexts(*connection_, *knownRowid);
         upsertMessage
             .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
-                message.inReplyTo, jsonText(message.references), threadIdentifier(message), message.subject,
-                sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc), message.date,
-                message.snippet, message.isRead, message.isFlagged, message.isAnswered,
+                message.inReplyTo, jsonText(message.references), linkThread(*connection_, message, key),
+                message.subject, sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc),
+                message.date, message.snippet, message.isRead, message.isFlagged, message.isAnswered,
                 message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded)
             .execute();
         upsertMessage.reset();

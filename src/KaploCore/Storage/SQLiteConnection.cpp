@@ -2,6 +2,7 @@
 
 #include "Models/JsonCoding.h"
 #include "Storage/BodyCompression.h"
+#include "Storage/FullTextTokenizer_p.h"
 #include "Storage/MailDatabase.h"
 
 #include <QFile>
@@ -280,7 +281,8 @@ std::unique_ptr<SQLiteConnection> SQLiteConnection::open(
                                 : QStringLiteral("Unknown error"));
     auto connection
         = std::unique_ptr<SQLiteConnection>(new SQLiteConnection(handle, path, std::move(freeDiskSpace)));
-    if (result != SQLITE_OK || registerBodyCompression(handle) != SQLITE_OK)
+    if (result != SQLITE_OK || registerBodyCompression(handle) != SQLITE_OK
+        || registerPairsTokenizer(handle) != SQLITE_OK)
         throw connection->failure(MailDatabaseError::Code::openFailed);
     return connection;
 }
@@ -348,7 +350,7 @@ QStringList SQLiteConnection::fullTextWords(const QString& text)
     }
     void* tokenizerData = nullptr;
     fts5_tokenizer tokenizer {};
-    if (!api || api->xFindTokenizer(api, "unicode61", &tokenizerData, &tokenizer) != SQLITE_OK)
+    if (!api || api->xFindTokenizer(api, pairsTokenizerName, &tokenizerData, &tokenizer) != SQLITE_OK)
         throw MailDatabaseError(
             MailDatabaseError::Code::stepFailed, QStringLiteral("No full-text tokenizer"));
     Fts5Tokenizer* instance = nullptr;
