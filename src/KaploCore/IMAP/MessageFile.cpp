@@ -10,6 +10,26 @@
 
 namespace kaplo {
 
+namespace {
+
+// Whether the bytes start as an Internet message does: a header block that names at least one of
+// From, To, Subject, Date or Message-ID.
+bool looksLikeMessage(const QByteArray& raw)
+{
+    // The header block is text: a binary file has a zero byte at its start long before any header.
+    const QByteArray header = MIMEEngine::splitHeaderAndBody(raw).header;
+    if (header.contains('\0'))
+        return false;
+    const MIMEEngine::HeaderMap fields = MIMEEngine::parseHeaders(QString::fromUtf8(header));
+    for (const char* name : { "from", "to", "subject", "date", "message-id" }) {
+        if (fields.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 MessageFileError::MessageFileError(Code code, QString path, QString detail)
     : code_(code)
     , path_(std::move(path))
@@ -35,38 +55,25 @@ QString MessageFileError::userMessage() const
     Q_UNREACHABLE();
 }
 
-bool looksLikeMessage(const QByteArray& raw)
-{
-    // The header block is text: a binary file has a zero byte at its start long before any header.
-    const QByteArray header = MIMEEngine::splitHeaderAndBody(raw).header;
-    if (header.contains('\0'))
-        return false;
-    const MIMEEngine::HeaderMap fields = MIMEEngine::parseHeaders(QString::fromUtf8(header));
-    for (const char* name : { "from", "to", "subject", "date", "message-id" }) {
-        if (fields.contains(QLatin1String(name)))
-            return true;
-    }
-    return false;
-}
-
 EmailMessage readMessageFile(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
         throw MessageFileError(MessageFileError::Code::unreadable, path, QStringLiteral("it is a folder"));
+    const auto refuseIfTooLarge = [&](qint64 size) {
+        if (size > maximumMessageFileBytes)
+            throw MessageFileError(MessageFileError::Code::tooLarge, path,
+                QLocale().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat));
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw MessageFileError(MessageFileError::Code::unreadable, path, file.errorString());
-    // The size the file has now, not the one listed before it was opened.
-    if (file.size() > maximumMessageFileBytes)
-        throw MessageFileError(MessageFileError::Code::tooLarge, path,
-            QLocale().formattedDataSize(file.size(), 1, QLocale::DataSizeTraditionalFormat));
+    refuseIfTooLarge(file.size());
+    // A file that grows while it is read (or a device that says it has no size) stops at the limit.
     const QByteArray raw = file.read(maximumMessageFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw MessageFileError(MessageFileError::Code::unreadable, path, file.errorString());
-    if (raw.size() > maximumMessageFileBytes)
-        throw MessageFileError(MessageFileError::Code::tooLarge, path,
-            QLocale().formattedDataSize(raw.size(), 1, QLocale::DataSizeTraditionalFormat));
+    refuseIfTooLarge(raw.size());
     if (!looksLikeMessage(raw))
         throw MessageFileError(MessageFileError::Code::notAMessage, path);
     EmailMessage message;

@@ -42,8 +42,4 @@ inline constexpr qint64 maximumMessageFileBytes = 100 * 1024 * 1024;
 // MessageFileError.
 [[nodiscard]] EmailMessage readMessageFile(const QString& path);
 
-// Whether the bytes start as an Internet message does: a header block that names at least one of
-// From, To, Subject, Date or Message-ID.
-[[nodiscard]] bool looksLikeMessage(const QByteArray& raw);
-
 }  // namespace kaplo

@@ -126,7 +126,8 @@ TEST_F(ComposeFileDropsTest, FilesDroppedAnywhereAttachAndAFolderIsRefused)
     QLineEdit* to = field(QStringLiteral("To"));
     ASSERT_TRUE(to);
     ASSERT_TRUE(dropFiles(*to,
-        { write("report.pdf", "%PDF-1.4"), folder.filePath("Holiday Photos"), write("notes.txt", "notes") }));
+        { write("report.pdf", "%PDF-1.4"), folder.filePath("Holiday Photos/"),
+            write("notes.txt", "notes") }));
     EXPECT_EQ(attachedNames(), (QStringList { "report.pdf", "notes.txt" }));
     EXPECT_TRUE(to->text().isEmpty()) << to->text().toStdString();
     QLabel* error = view->findChild<QLabel*>("composeError");

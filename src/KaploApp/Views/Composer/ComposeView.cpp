@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -696,8 +697,10 @@ void ComposeView::attachFiles(const QStringList& paths)
     QStringList files;
     QStringList folders;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        (info.isDir() ? folders : files).append(info.isDir() ? info.fileName() : path);
+        if (QFileInfo(path).isDir())
+            folders.append(QDir(path).dirName());  // also for a path that ends in "/"
+        else
+            files.append(path);
     }
     const QStringList skipped = files.isEmpty() ? QStringList() : m_model->attachFiles(files);
     QStringList reasons;

@@ -153,7 +153,8 @@ void RichComposeTextView::insertFromMimeData(const QMimeData* source)
         return;
     }
     if (const QStringList files = localFilesIn(*source); !files.isEmpty()) {
-        // Image files only: any other file is no text to paste, and its path none either.
+        // Copied image files show as pictures; the other files of the same copy leave no path behind
+        // in the text. A copy without an image is pasted as the text it also carries.
         if (const QStringList others = inlineImageFiles(files); others.size() < files.size())
             return;
     }
