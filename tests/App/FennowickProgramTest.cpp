@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -92,6 +93,29 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
     const QImage frame(screenshot);
     ASSERT_FALSE(frame.isNull());
     EXPECT_LT(frame.width(), 700);
+}
+
+// Chromium refuses to run as root with its sandbox and would end the program at its first HTML message;
+// the program says so where it was started from, and runs on.
+TEST(FennowickProgramTest, RunAsRootWithTheSandboxOnSaysWhyHTMLMailShowsAsText)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root";
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto restore = qScopeGuard([&] {
+        if (!disabled.isNull())
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
+        if (!flags.isNull())
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    });
+    NewUser user;
+    const QString screenshot = test::screenshotPath(QStringLiteral("program-as-root"));
+    ASSERT_EQ(user.runUntilFirstFrame(screenshot), 0);
+    EXPECT_TRUE(user.errors.contains(QStringLiteral("Fennowick is running as root")));
+    EXPECT_TRUE(user.errors.contains(QStringLiteral("HTML mail is shown as plain text.")));
 }
 
 // A private mount namespace lets a test put a small file system of its own over the data folder.

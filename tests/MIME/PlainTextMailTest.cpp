@@ -85,6 +85,9 @@ TEST(PlainTextMailTest, PlainTextBecomesEscapedParagraphsQuotesAndLinks)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(plainTextMailHTML(row.text), row.html);
     }
+    // A long run of characters that could start a mail address is read once, not once from each.
+    EXPECT_TRUE(plainTextMailHTML(QString(300'000, u'a') + u" bo@example.com"_qs)
+                    .endsWith(u"<a href=\"mailto:bo@example.com\">bo@example.com</a></p>\n"_qs));
 }
 
 }  // namespace

@@ -53,13 +53,16 @@ std::pair<int, qsizetype> quoteOf(QStringView line)
     return { depth, at };
 }
 
-// The escaped text with its web and mail addresses as links.
+// The escaped text with its web and mail addresses as links. A mail address starts only where no
+// character of one stands before it, so that a long run of such characters is read once, not once from
+// each of its characters.
 QString linkedText(QStringView text)
 {
     static const QRegularExpression address(
         QStringLiteral(
-            "\\b(?:(?:https?://|www\\.)[^\\s<>\"]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*"
-            "\\.[A-Za-z]{2,})"),
+            "\\b(?:https?://"
+            "|www\\.)[^\\s<>\"]+|(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*"
+            "\\.[A-Za-z]{2,}"),
         QRegularExpression::CaseInsensitiveOption);
     QString html;
     qsizetype copied = 0;

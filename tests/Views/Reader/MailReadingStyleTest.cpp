@@ -46,6 +46,9 @@ TEST(MailReadingStyleTest, MailThatSetsItsOwnColorsKeepsItsLightSchemeUnderADark
         EXPECT_EQ(blocks.contains(QStringLiteral("background-color: #FFFFFF;")), row.keepsOwnLight);
         EXPECT_EQ(blocks.contains(QStringLiteral("color: #1F1F1F;")), row.keepsOwnLight);
     }
+    // Mail built so that a search would start again at each of its parts is read once.
+    EXPECT_FALSE(setsOwnColors(QStringLiteral("<a ").repeated(200'000)));
+    EXPECT_FALSE(declaresDarkSupport(QStringLiteral("color-scheme ").repeated(100'000)));
 }
 
 }  // namespace

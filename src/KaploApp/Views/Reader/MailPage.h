@@ -32,10 +32,9 @@ void registerMailViewSchemes();
 // first use and owned by the application object.
 [[nodiscard]] QWebEngineProfile* mailProfile();
 
-// Whether an address names the user's own machine or network: a loopback, private (RFC 1918,
-// fc00::/7), link-local or unspecified address, or a "localhost" or ".local" name. Mail never reaches
-// these, even with remote content allowed. A name is judged as written: one that resolves to such an
-// address is not known here.
+// Whether an address names the user's own machine or network as written (isLocalNetworkHost). Mail
+// never reaches these, even with remote content allowed; a name that resolves to such an address is
+// refused by the mail content proxy when it connects (MailContentProxy.h).
 [[nodiscard]] bool isLocalNetworkAddress(const QUrl& url);
 
 // Whether a clicked link may leave the app: a valid http or https address with a host, or a mailto

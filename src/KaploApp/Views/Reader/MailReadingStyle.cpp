@@ -50,19 +50,23 @@ const QString layoutFixesStyleBlock = QStringLiteral("<style>\n"
 
 bool setsOwnColors(const QString& html)
 {
-    // A CSS colour or background (not border-color and the like), or a colour attribute in a tag.
+    // A CSS colour or background (not border-color and the like), or a colour attribute in a tag. Each
+    // pattern reads a stretch of the mail once, however it is built: the tag's ends its search at the
+    // next "<".
     static const QRegularExpression css(QStringLiteral("(?:^|[^-\\w])(?:color|background(?:-color)?)\\s*:"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression attribute(
-        QStringLiteral("<[a-z][^>]*\\s(?:bgcolor|color|text|link|vlink|alink)\\s*="),
+        QStringLiteral("<[a-z][^<>]*\\s(?:bgcolor|color|text|link|vlink|alink)\\s*="),
         QRegularExpression::CaseInsensitiveOption);
     return css.match(html).hasMatch() || attribute.match(html).hasMatch();
 }
 
 bool declaresDarkSupport(const QString& html)
 {
+    // The declaration's value is short: a bounded look keeps a mail of repeated names from being read
+    // again from each.
     static const QRegularExpression darkScheme(
-        QStringLiteral("color-scheme[^;>}]*\\bdark\\b"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("color-scheme[^;>}]{0,200}?\\bdark\\b"), QRegularExpression::CaseInsensitiveOption);
     return darkScheme.match(html).hasMatch();
 }
 
