@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 // Test programs of the views get a QApplication. Test discovery (--gtest_list_tests) runs without one.
+// The reader column starts the web engine with its window, so every window may hold it.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    kaplo::test::drawOffscreenWithoutDisplay();
+    kaplo::test::prepareForWebEngine();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -50,6 +50,10 @@ HTMLMailWebView::HTMLMailWebView(
 {
     follow(blockedPage_);
     setAcceptDrops(false);
+    // Asking for the text starts the page's renderer now, without a load: the first message finds it
+    // running, and the window the view is in draws with the engine from its first showing instead of
+    // being made anew (black for a second or two) when the first message opens.
+    blockedPage_->toPlainText([](const QString&) {});
 }
 
 HTMLMailWebView::~HTMLMailWebView() = default;

@@ -203,12 +203,13 @@ QToolButton* quickActionButton(const QString& objectName, const QString& symbol,
 
 }  // namespace
 
-MessageReaderPane::MessageReaderPane(
-    MailStore& store, EmailMessage message, AttachmentServices services, QWidget* parent)
+MessageReaderPane::MessageReaderPane(MailStore& store, EmailMessage message, AttachmentServices services,
+    HTMLMailWebView& htmlView, QWidget* parent)
     : QWidget(parent)
     , store_(store)
     , message_(std::move(message))
     , services_(std::move(services))
+    , htmlView_(&htmlView)
 {
     build();
     const auto redraw = [this] { refresh(); };
@@ -304,25 +305,6 @@ void MessageReaderPane::pickThreadMessage(const EmailMessage& picked)
             pane->refresh();
         }
     }(QPointer(this), store_, picked);
-}
-
-HTMLMailWebView& MessageReaderPane::ensureHTMLView()
-{
-    if (htmlView_)
-        return *htmlView_;
-    htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, body_);
-    htmlView_->setObjectName(QStringLiteral("htmlBody"));
-    htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
-    body_->addWidget(htmlView_);
-    // Only the banner can change: the rest of the pane stays as it is.
-    connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
-        const QString shownID = displayedMessage().id();
-        if (reportedBlockedMessageIDs_.contains(shownID))
-            return;
-        reportedBlockedMessageIDs_.insert(shownID);
-        refreshBanner();
-    });
-    return *htmlView_;
 }
 
 void MessageReaderPane::build()
@@ -446,6 +428,17 @@ void MessageReaderPane::build()
     textView_->setFont(textFont);
     textView_->document()->setDocumentMargin(22);
     body_->addWidget(textView_);
+
+    htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
+    body_->addWidget(htmlView_);
+    // Only the banner can change: the rest of the pane stays as it is.
+    connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
+        const QString shownID = displayedMessage().id();
+        if (reportedBlockedMessageIDs_.contains(shownID))
+            return;
+        reportedBlockedMessageIDs_.insert(shownID);
+        refreshBanner();
+    });
 
     emptyPage_ = contentUnavailable(
         QStringLiteral("Empty Message"), QStringLiteral("doc.plaintext"), &emptyDescription_, body_);
@@ -621,13 +614,14 @@ void MessageReaderPane::allowRemoteImagesForDisplayed()
 
 void MessageReaderPane::refresh()
 {
+    // The body first: the engine starts on an HTML body while the rest of the pane is drawn.
+    refreshBody();
     refreshHeader();
     refreshWorkflowStrip();
     noteStrip_->setMessage(message_);
     refreshThreadStrip();
     refreshBanner();
     refreshAttachments();
-    refreshBody();
 }
 
 void MessageReaderPane::refreshBanner()
@@ -777,7 +771,7 @@ void MessageReaderPane::refreshBody()
         if (body_->currentWidget() != htmlView_)
             body_->setCurrentWidget(pendingPage_);
     } else if (!isBlank(shown.htmlBody)) {
-        ensureHTMLView().apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
+        htmlView_->apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
         body_->setCurrentWidget(htmlView_);
         return;
@@ -792,8 +786,7 @@ void MessageReaderPane::refreshBody()
         body_->setCurrentWidget(emptyPage_);
     }
     // Not shown, the HTML view still learns the counters, so that it never acts on a request it missed.
-    if (htmlView_)
-        htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
+    htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
 }
 
 bool MessageReaderPane::awaitsCachedBody(const EmailMessage& shown) const
@@ -808,8 +801,7 @@ void MessageReaderPane::runPrintRoad(bool asPDF)
         refreshBody();
         return;
     }
-    if (htmlView_)
-        htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
+    htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
     if (!shown.textBody)
         return;
     exportOrPrintPlainText(*shown.textBody, shown.subject, shown.primarySender().formatted(),

@@ -309,9 +309,8 @@ TEST_F(ReaderPaneTest, ANewsletterWithHundredsOfBlockedImagesRedrawsOnlyTheBanne
     ASSERT_FALSE(HTMLMailWebView::containsRemoteResources(html));
     const EmailMessage earlier = mail(2, QStringLiteral("Earlier"), QStringLiteral("earlier"));
     select(letter, { earlier, letter });
-    ASSERT_NE(pane().htmlView(), nullptr);
-    QWebEnginePage* page = pane().htmlView()->page();
-    QSignalSpy told(pane().htmlView(), &HTMLMailWebView::remoteContentBlocked);
+    QWebEnginePage* page = pane().htmlView().page();
+    QSignalSpy told(&pane().htmlView(), &HTMLMailWebView::remoteContentBlocked);
     QSignalSpy finished(page, &QWebEnginePage::loadFinished);
     const QList<QAbstractButton*> chipsBefore = chips();
     ASSERT_TRUE(finished.wait(30000));
