@@ -9,8 +9,9 @@
 // settled around it. The reader has settled once the store holds the body and the conversation and
 // is reading nothing more for the message; the body is shown at the first paint of the widget that
 // holds it once it has it: for HTML, the web view's first frame after its page has finished loading
-// the message (a frame painted while the page loads still shows the previous page or a blank one);
-// for plain text, the text view's first paint after it holds the text. Whichever of the two comes
+// the message that shows text and differs from what the view drew before the click (a frame painted
+// while the page loads, or as the view comes back into sight, may still show the previous page or a
+// blank one); for plain text, the text view's first paint after it holds the text. Whichever of the two comes
 // later ends the wait, and a body painted before the reader settled counts at the first paint of the
 // reader after it settled. Each wait is bounded: nothing shown within 10 s fails the run. Should the
 // engine put the page's frame on screen before the load ends, with no paint after it within a second,
@@ -40,6 +41,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QQuickWidget>
 #include <QSet>
 #include <QSplitter>
 #include <QTest>
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +80,21 @@ constexpr qsizetype twinTextSize = 20'000;
 bool holdsText(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty();
+}
+
+// Whether a frame of the web view shows text: dark pixels in the band of its first lines.
+bool hasText(const QImage& frame)
+{
+    const QImage band = frame.copy(0, 0, frame.width(), std::min(frame.height(), 120))
+                            .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < band.height(); ++y) {
+        for (int x = 0; x < band.width(); ++x) {
+            const QRgb pixel = band.pixel(x, y);
+            if (qAlpha(pixel) > 200 && qGray(pixel) < 100)
+                return true;
+        }
+    }
+    return false;
 }
 
 // A generated message without attachments, read and filed, a little newer than its neighbours, in
@@ -203,10 +221,12 @@ public:
     ~ReaderPaint() override { qApp->removeEventFilter(this); }
 
     void watch(QWidget* body) { body_ = body; }
-    void arm(QWidget* body)
+    // `showsBody`, when given, says whether the body widget's paint shows the new body.
+    void arm(QWidget* body, std::function<bool()> showsBody = {})
     {
         body_ = body;
         armed_ = true;
+        showsBody_ = std::move(showsBody);
     }
     // The body is shown with the latest paint noted, unless a paint showed it already; says whether it
     // did.
@@ -252,7 +272,7 @@ public:
         const Clock::time_point now = Clock::now();
         if (body_ && !bodyShown_ && (widget == body_ || body_->isAncestorOf(widget))) {
             latest_ = now;
-            if (armed_)
+            if (armed_ && (!showsBody_ || showsBody_()))
                 bodyShown(now);
         }
         if (settled_ && bodyShown_ && !readerPainted_) {
@@ -279,6 +299,7 @@ private:
     QWidget& reader_;
     QWidget* body_ = nullptr;
     bool armed_ = false;
+    std::function<bool()> showsBody_;
     bool settled_ = false;
     std::optional<Clock::time_point> settledAt_;
     std::optional<Clock::time_point> latest_;
@@ -370,6 +391,13 @@ struct ReaderOnScreen : StoreOverCache {
         };
         // Made with the reader, before its window first showed.
         auto* view = reader->findChild<HTMLMailWebView*>();
+        // What the view drew last: the previous HTML message, which it may show again for a moment.
+        auto* surface = view->findChild<QQuickWidget*>();
+        const QImage before = html && surface ? surface->grabFramebuffer() : QImage();
+        const auto showsNewText = [&] {
+            const QImage frame = surface->grabFramebuffer();
+            return frame != before && hasText(frame);
+        };
         std::optional<Clock::time_point> loadStarted;
         std::optional<Clock::time_point> loadFinished;
         bool frameBeforeLoadEnd = false;
@@ -390,7 +418,7 @@ struct ReaderOnScreen : StoreOverCache {
                     return;
                 }
                 loadFinished = Clock::now();
-                paint.arm(view);
+                paint.arm(view, showsNewText);
                 // The engine may have put the page's frame on screen before its load ended: then no
                 // paint follows, and that frame is the one.
                 QTimer::singleShot(lateFrameWaitMs, &paint, [&] { frameBeforeLoadEnd = paint.takeLatest(); });

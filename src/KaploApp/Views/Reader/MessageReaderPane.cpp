@@ -431,6 +431,7 @@ void MessageReaderPane::build()
 
     htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
     body_->addWidget(htmlView_);
+    connect(htmlView_, &QWebEngineView::loadFinished, this, &MessageReaderPane::refreshBody);
     // Only the banner can change: the rest of the pane stays as it is.
     connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
         const QString shownID = displayedMessage().id();
@@ -766,14 +767,15 @@ void MessageReaderPane::refreshBody()
     if (store_.isLoadingBody() && !shown.bodyLoaded) {
         body_->setCurrentWidget(loadingPage_);
     } else if (awaitsCachedBody(shown)) {
-        // A moment's wait: the previous page stays rather than a placeholder that would flash by. The
-        // HTML view keeps its old page until the new one has loaded anyway.
+        // A moment's wait: the previous page stays rather than a placeholder that would flash by.
         if (body_->currentWidget() != htmlView_)
             body_->setCurrentWidget(pendingPage_);
     } else if (!isBlank(shown.htmlBody)) {
         htmlView_->apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
-        body_->setCurrentWidget(htmlView_);
+        // Out of sight until the message has loaded: meanwhile the view would show the previous page, and
+        // each frame it draws redraws the whole window, which holds up the engine's own work on the load.
+        body_->setCurrentWidget(htmlView_->isLoadingContent() ? pendingPage_ : htmlView_);
         return;
     } else if (!isBlank(shown.textBody)) {
         if (textView_->toPlainText() != *shown.textBody)

@@ -121,7 +121,7 @@ TEST_F(ReaderPaneTest, ThreadStripPicksSwitchTheContentButNotTheHeader)
 
     QTest::mouseClick(chips().at(1), Qt::LeftButton);
     EXPECT_EQ(pane().displayedMessage().id(), second.id());
-    EXPECT_EQ(bodyPage(), QStringLiteral("htmlBody"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 30000));
     EXPECT_TRUE(visible(QStringLiteral("remoteImagesBanner")));
     EXPECT_TRUE(visible(QStringLiteral("attachmentsBar")));
     EXPECT_EQ(find<QLabel>(QStringLiteral("attachmentName"))->text(), QStringLiteral("offer.pdf"));
@@ -253,9 +253,11 @@ TEST_F(ReaderPaneTest, BodyShowsLoadingThenHTMLThenTextThenNothing)
     select(message);
     EXPECT_EQ(bodyPage(), QStringLiteral("textBody"));
     EXPECT_FALSE(pane().showsRemoteImagesBanner());
+    // The HTML view shows once its page has loaded the message, not the previous page meanwhile.
     message.htmlBody = QStringLiteral("<p>HTML</p>");
     select(message);
-    EXPECT_EQ(bodyPage(), QStringLiteral("htmlBody"));
+    EXPECT_EQ(bodyPage(), QStringLiteral("pendingBody"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 30000));
     message.htmlBody.reset();
     message.textBody = QStringLiteral("   ");
     select(message);
