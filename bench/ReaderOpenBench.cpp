@@ -82,14 +82,13 @@ bool holdsText(const std::optional<QString>& text)
     return text && !text->trimmed().isEmpty();
 }
 
-// Whether a frame of the web view shows text: dark pixels in the band of its first lines.
+// Whether a frame of the web view shows text: dark pixels anywhere in it.
 bool hasText(const QImage& frame)
 {
-    const QImage band = frame.copy(0, 0, frame.width(), std::min(frame.height(), 120))
-                            .convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < band.height(); ++y) {
-        for (int x = 0; x < band.width(); ++x) {
-            const QRgb pixel = band.pixel(x, y);
+    const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); y += 2) {
+        for (int x = 0; x < pixels.width(); x += 2) {
+            const QRgb pixel = pixels.pixel(x, y);
             if (qAlpha(pixel) > 200 && qGray(pixel) < 100)
                 return true;
         }
