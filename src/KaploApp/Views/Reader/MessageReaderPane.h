@@ -33,8 +33,8 @@ class SenderAvatar;
 class MessageReaderPane final : public QWidget {
     Q_OBJECT
 public:
-    // The pane shows HTML bodies in `htmlView`, which it takes into its body area and gives back when
-    // it goes.
+    // The pane shows HTML bodies in `htmlView`, which it takes into its body area: whoever lends it takes
+    // it back before the pane goes.
     MessageReaderPane(MailStore& store, EmailMessage message, AttachmentServices services,
         HTMLMailWebView& htmlView, QWidget* parent = nullptr);
     ~MessageReaderPane() override;
