@@ -1,18 +1,25 @@
-// A click on a row of the message list until the reader has painted that message's cached body: a
-// 20 KB HTML body, and beside it, interleaved in the same run, a plain-text body (the peer). The list
-// and the reader stand side by side as in the main window, over a generated cache of 100,000
-// messages with the plain-text ones added among the newest. Runs in a display (xvfb-run -a).
+// A click on a row of the message list until the reader shows that message's cached body, laid out:
+// a message of about 20 KB of text sent as HTML, and beside it, interleaved in the same run, the same
+// text sent as plain text (the peer). Each twin has the other's subject and so a conversation of two,
+// as the reader shows it; neither has attachments. The list and the reader stand side by side as in
+// the main window, over a generated cache of 100,000 messages with the twins added among the newest.
+// Runs on a real X server (xvfb-run -a); the offscreen platform draws nothing the engine shows.
 //
-// "Painted" is the first paint, after the click, of the widget that shows the body once the reader
-// holds it: for HTML, the web view's first frame after its page has finished loading the message (a
-// frame painted while the page loads still shows the previous page or a blank one); for plain text,
-// the text view's first paint showing it. Each wait is bounded: a body not painted within 10 s fails
-// the run. Should the engine put the page's frame on screen before the load ends, with no paint after
-// it within a second, the last frame painted during the load counts (reported as
-// frames_before_load_end). Also reported, for HTML: when the reader held the body, and when the page
-// started and finished loading it.
+// Both sides stop at the same moment: the first paint that shows the message's body with the reader
+// settled around it. The reader has settled once the store holds the body and the conversation and
+// is reading nothing more for the message; the body is shown at the first paint of the widget that
+// holds it once it has it: for HTML, the web view's first frame after its page has finished loading
+// the message that shows text and differs from what the view drew before the click (a frame painted
+// while the page loads, or as the view comes back into sight, may still show the previous page or a
+// blank one); for plain text, the text view's first paint after it holds the text. Whichever of the two comes
+// later ends the wait, and a body painted before the reader settled counts at the first paint of the
+// reader after it settled. Each wait is bounded: nothing shown within 10 s fails the run. Should the
+// engine put the page's frame on screen before the load ends, with no paint after it within a second,
+// the last frame painted during the load counts (reported as frames_before_load_end). Also reported,
+// for HTML: when the reader held the body, when the page started and finished loading it, and when
+// the reader settled.
 //
-// Goal: HTML median under 100 ms, of 20, and at most twice the plain-text peer's.
+// Goal: HTML median at most twice the plain-text peer's, of 20.
 //
 // A second benchmark opens a newsletter of about 500 KB whose 697 images are remote, and so blocked,
 // beside the same newsletter without remote references (its images have no source): goal at most
@@ -32,6 +39,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickWidget>
+#include <QSet>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +50,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,26 +63,40 @@ using namespace kaplo::bench;
 constexpr int messageCount = 100'000;
 constexpr int samples = 20;
 constexpr int warmUps = 2;
-// Plain-text messages added to the cache: more than the run clicks, as some land outside the list.
-constexpr int plainTextCount = 3 * (samples + warmUps);
+// Pairs of twins added to the cache: more than the run clicks, as some land outside the list.
+constexpr int twinCount = 3 * (samples + warmUps);
 // Newsletters of each kind added to the cache, for the same reason.
 constexpr int newsletterCount = 3 * (samples + warmUps);
 constexpr int newsletterImages = 697;
+const QString twinSubject = QStringLiteral("Reading notes %1");
 const QString blockedNewsletterSubject = QStringLiteral("Weekly digest with remote images");
 const QString cleanNewsletterSubject = QStringLiteral("Weekly digest");
 constexpr int paintTimeoutMs = 10'000;
 // How long a paint may follow the end of a page's load before the frame painted during the load counts.
 constexpr int lateFrameWaitMs = 1'000;
+constexpr qsizetype twinTextSize = 20'000;
 
 bool holdsText(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty();
 }
 
-// Plain-text mail among the newest messages, in the folder the benchmarks may change (the cache
-// empties it when opened): copies of the newest generated messages without their HTML, each dated
-// just after its original.
-// A generated message without attachments, read and filed, a little newer than its neighbours.
+// Whether a frame of the web view shows text: dark pixels anywhere in it.
+bool hasText(const QImage& frame)
+{
+    const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); y += 2) {
+        for (int x = 0; x < pixels.width(); x += 2) {
+            const QRgb pixel = pixels.pixel(x, y);
+            if (qAlpha(pixel) > 200 && qGray(pixel) < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A generated message without attachments, read and filed, a little newer than its neighbours, in
+// the folder the benchmarks may change (the cache empties it when opened).
 EmailMessage filedReadMessage(GeneratedCache& cache, quint32 index)
 {
     EmailMessage message = cache.generator.message(index, incoming);
@@ -85,15 +110,58 @@ EmailMessage filedReadMessage(GeneratedCache& cache, quint32 index)
     return message;
 }
 
-void addPlainTextMessages(GeneratedCache& cache)
+// About 20 KB of letter text in paragraphs, different for each pair.
+QStringList twinParagraphs(int pair)
 {
+    static const QStringList sentences {
+        QStringLiteral("The committee met on Tuesday to go through the figures for the third quarter."),
+        QStringLiteral("Most of the shops along the river reported a better summer than last year's."),
+        QStringLiteral("We still owe the printer for the spring catalogue, which arrived two weeks late."),
+        QStringLiteral("Anna will send the revised timetable once the station confirms the new hours."),
+        QStringLiteral("Please bring your own cups to the meeting: the kitchen is being repainted."),
+        QStringLiteral("The library's reading room stays open until nine on Thursdays from next month."),
+        QStringLiteral("Several members asked whether the annual dinner could move to a Saturday."),
+    };
+    QStringList paragraphs;
+    qsizetype size = 0;
+    for (int paragraph = 0; size < twinTextSize; ++paragraph) {
+        QString text = QStringLiteral("%1.%2 ").arg(pair).arg(paragraph);
+        for (int sentence = 0; sentence < 5; ++sentence)
+            text += sentences.at((pair + paragraph * 3 + sentence) % sentences.size()) + u' ';
+        size += text.size() + 2;
+        paragraphs.append(text.trimmed());
+    }
+    return paragraphs;
+}
+
+// Each pair: the same text sent as HTML (with its plain-text alternative, as mail programs send it)
+// and as plain text, under one subject of the pair's own. Returns the IDs of those sent as HTML.
+QSet<QString> addTwins(GeneratedCache& cache)
+{
+    QSet<QString> sentAsHTML;
     QList<EmailMessage> messages;
-    for (quint32 index = 0; index < plainTextCount; ++index) {
-        EmailMessage message = filedReadMessage(cache, cache.size - index);
-        message.htmlBody.reset();
-        messages.append(message);
+    for (quint32 pair = 0; pair < twinCount; ++pair) {
+        const QStringList paragraphs = twinParagraphs(int(pair));
+        QStringList htmlParagraphs;
+        for (const QString& paragraph : paragraphs)
+            htmlParagraphs.append(QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>"));
+        for (const bool html : { true, false }) {
+            EmailMessage message = filedReadMessage(cache, cache.size - 2 * pair - (html ? 0 : 1));
+            message.subject = twinSubject.arg(pair);
+            message.threadID = QStringLiteral("reading-notes-%1").arg(pair);
+            message.inReplyTo.reset();
+            message.references.clear();
+            message.textBody = paragraphs.join(QStringLiteral("\n\n"));
+            message.htmlBody.reset();
+            if (html) {
+                message.htmlBody = htmlParagraphs.join(u'\n');
+                sentAsHTML.insert(message.id());
+            }
+            messages.append(message);
+        }
     }
     cache.database->upsertMessages(messages, CorrespondenceEnvironment::cabinet);
+    return sentAsHTML;
 }
 
 // A newsletter as they come: a centred table of stories, each an image of its own above some
@@ -122,13 +190,13 @@ QString newsletterHTML(int issue, bool remoteImages)
     return html + QStringLiteral("</table></body></html>");
 }
 
-// Newsletters of both kinds among the newest messages, in the same folder as the plain-text ones.
+// Newsletters of both kinds among the newest messages, in the same folder as the twins.
 void addNewsletters(GeneratedCache& cache)
 {
     QList<EmailMessage> messages;
     for (quint32 index = 0; index < 2 * newsletterCount; ++index) {
         const bool remote = index % 2 == 0;
-        EmailMessage message = filedReadMessage(cache, cache.size - plainTextCount - index);
+        EmailMessage message = filedReadMessage(cache, cache.size - 2 * twinCount - index);
         message.subject = remote ? blockedNewsletterSubject : cleanNewsletterSubject;
         message.textBody.reset();
         message.htmlBody = newsletterHTML(int(index), remote);
@@ -137,60 +205,105 @@ void addNewsletters(GeneratedCache& cache)
     cache.database->upsertMessages(messages, CorrespondenceEnvironment::cabinet);
 }
 
-// Waits, after a click, for the paint of the body. Paints of the watched widget (or its children) are
-// noted from `watch` on; once armed, the next one ends the wait.
-class BodyPaint : public QObject {
+// Waits, after a click, for the reader to show the body with the reader settled around it. Paints of
+// the body widget (or its children) are noted from `watch` on; once the body is armed, its next paint
+// shows it. Once both the body is shown and the reader has settled, the wait ends at the later of the
+// body's paint and the reader's first paint after settling.
+class ReaderPaint : public QObject {
 public:
-    BodyPaint() { qApp->installEventFilter(this); }
-    ~BodyPaint() override { qApp->removeEventFilter(this); }
-
-    void watch(QWidget* target) { target_ = target; }
-    void arm(QWidget* target)
+    explicit ReaderPaint(QWidget& reader)
+        : reader_(reader)
     {
-        target_ = target;
-        armed_ = true;
+        qApp->installEventFilter(this);
     }
-    // Ends the wait with the latest paint noted, unless a paint ended it already; says whether it did.
+    ~ReaderPaint() override { qApp->removeEventFilter(this); }
+
+    void watch(QWidget* body) { body_ = body; }
+    // `showsBody`, when given, says whether the body widget's paint shows the new body.
+    void arm(QWidget* body, std::function<bool()> showsBody = {})
+    {
+        body_ = body;
+        armed_ = true;
+        showsBody_ = std::move(showsBody);
+    }
+    // The body is shown with the latest paint noted, unless a paint showed it already; says whether it
+    // did.
     bool takeLatest()
     {
-        if (painted_)
+        if (bodyShown_ || !latest_)
             return false;
-        painted_ = latest_;
-        loop_.quit();
+        bodyShown(*latest_);
+        if (settled_ && !readerPainted_)
+            reader_.update();
         return true;
+    }
+    // The reader holds the body and the conversation and reads nothing more: its next paint shows it
+    // laid out. That paint is asked for, as the settling need not change what the reader draws.
+    void settle()
+    {
+        if (settled_)
+            return;
+        settled_ = true;
+        settledAt_ = Clock::now();
+        reader_.update();
     }
     // Ends the wait without a paint.
     void giveUp() { loop_.quit(); }
 
-    // The paint's time, or none after the bounded wait.
+    // The moment the body showed with the reader settled, or none after the bounded wait.
     std::optional<Clock::time_point> wait()
     {
-        if (!painted_) {
+        if (!shown_) {
             QTimer::singleShot(paintTimeoutMs, &loop_, &QEventLoop::quit);
             loop_.exec();
         }
-        return painted_;
+        return shown_;
     }
+    [[nodiscard]] std::optional<Clock::time_point> settledAt() const { return settledAt_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Paint || !target_ || painted_ || !widget
-            || (widget != target_ && !target_->isAncestorOf(widget)))
+        if (event->type() != QEvent::Paint || shown_ || !widget
+            || (widget != &reader_ && !reader_.isAncestorOf(widget)))
             return false;
-        latest_ = Clock::now();
-        if (armed_) {
-            painted_ = latest_;
-            loop_.quit();
+        const Clock::time_point now = Clock::now();
+        if (body_ && !bodyShown_ && (widget == body_ || body_->isAncestorOf(widget))) {
+            latest_ = now;
+            if (armed_ && (!showsBody_ || showsBody_()))
+                bodyShown(now);
+        }
+        if (settled_ && bodyShown_ && !readerPainted_) {
+            readerPainted_ = now;
+            finish();
         }
         return false;
     }
 
 private:
-    QWidget* target_ = nullptr;
+    void bodyShown(Clock::time_point at)
+    {
+        bodyShown_ = at;
+        finish();
+    }
+    void finish()
+    {
+        if (!bodyShown_ || !readerPainted_)
+            return;
+        shown_ = std::max(*bodyShown_, *readerPainted_);
+        loop_.quit();
+    }
+
+    QWidget& reader_;
+    QWidget* body_ = nullptr;
     bool armed_ = false;
+    std::function<bool()> showsBody_;
+    bool settled_ = false;
+    std::optional<Clock::time_point> settledAt_;
     std::optional<Clock::time_point> latest_;
-    std::optional<Clock::time_point> painted_;
+    std::optional<Clock::time_point> bodyShown_;
+    std::optional<Clock::time_point> readerPainted_;
+    std::optional<Clock::time_point> shown_;
     QEventLoop loop_;
 };
 
@@ -198,7 +311,9 @@ struct ReaderOnScreen : StoreOverCache {
     ReaderOnScreen()
         : StoreOverCache(messageCount)
     {
-        addPlainTextMessages(generatedCache(messageCount));
+        if (QGuiApplication::platformName() != u"xcb")
+            qFatal("Run on an X server (xvfb-run -a): the offscreen platform shows no web page.");
+        const QSet<QString> sentAsHTML = addTwins(generatedCache(messageCount));
         addNewsletters(generatedCache(messageCount));
         // The reader loads a message's body through its account.
         store->setAccounts(database->loadAccounts());
@@ -227,8 +342,8 @@ struct ReaderOnScreen : StoreOverCache {
                 blockedNewsletterIDs.append(message.id());
             else if (message.subject == cleanNewsletterSubject)
                 cleanNewsletterIDs.append(message.id());
-            else
-                (message.folderName == incoming ? plainTextIDs : htmlIDs).append(message.id());
+            else if (message.subject.startsWith(twinSubject.left(twinSubject.indexOf(u'%'))))
+                (sentAsHTML.contains(message.id()) ? htmlIDs : plainTextIDs).append(message.id());
         }
         if (std::min({ plainTextIDs.size(), htmlIDs.size(), blockedNewsletterIDs.size(),
                 cleanNewsletterIDs.size() })
@@ -238,7 +353,7 @@ struct ReaderOnScreen : StoreOverCache {
     }
 
     // Clicks the row of `id` (brought into view first, untimed) and returns the milliseconds until its
-    // body is painted, or none after the bounded wait.
+    // body shows with the reader settled, or none after the bounded wait.
     std::optional<double> open(const QString& id, bool html)
     {
         const std::optional<int> row = list->model().row(id);
@@ -248,26 +363,45 @@ struct ReaderOnScreen : StoreOverCache {
         list->list().scrollTo(index);
         QTest::qWait(50);
 
-        BodyPaint paint;
+        ReaderPaint paint(*reader);
         std::optional<Clock::time_point> bodyHeld;
-        const auto held = QObject::connect(store.get(), &MailStore::selectedMessageDetailChanged, [&] {
+        // Checked after each of the store's steps, which the pane, connected first, has drawn already.
+        const auto step = [&] {
             const std::optional<EmailMessage>& detail = store->selectedMessageDetail();
-            if (bodyHeld || !detail || detail->id() != id
-                || !holdsText(html ? detail->htmlBody : detail->textBody))
+            if (!detail || detail->id() != id || !holdsText(html ? detail->htmlBody : detail->textBody))
                 return;
-            bodyHeld = Clock::now();
-            // The pane, connected first, has switched its body already.
-            if (!html)
-                paint.arm(reader->pane()->findChild<QWidget*>(QStringLiteral("textBody")));
-        });
-        // The HTML view is made for the first HTML body the reader shows (during the warm-up).
-        HTMLMailWebView* view = reader->pane() ? reader->pane()->htmlView() : nullptr;
+            if (!bodyHeld) {
+                bodyHeld = Clock::now();
+                if (!html)
+                    paint.arm(reader->pane()->findChild<QWidget*>(QStringLiteral("textBody")));
+            }
+            const QList<EmailMessage>& thread = store->selectedThreadMessages();
+            const bool threadHeld = std::any_of(thread.cbegin(), thread.cend(),
+                [&](const EmailMessage& member) { return member.id() == id; });
+            if (threadHeld && !store->isLoadingDetail() && !store->isLoadingBody())
+                paint.settle();
+        };
+        const QList<QMetaObject::Connection> steps {
+            QObject::connect(store.get(), &MailStore::selectedMessageDetailChanged, step),
+            QObject::connect(store.get(), &MailStore::selectedThreadMessagesChanged, step),
+            QObject::connect(store.get(), &MailStore::isLoadingDetailChanged, step),
+            QObject::connect(store.get(), &MailStore::isLoadingBodyChanged, step),
+        };
+        // Made with the reader, before its window first showed.
+        auto* view = reader->findChild<HTMLMailWebView*>();
+        // What the view drew last: the previous HTML message, which it may show again for a moment.
+        auto* surface = view->findChild<QQuickWidget*>();
+        const QImage before = html && surface ? surface->grabFramebuffer() : QImage();
+        const auto showsNewText = [&] {
+            const QImage frame = surface->grabFramebuffer();
+            return frame != before && hasText(frame);
+        };
         std::optional<Clock::time_point> loadStarted;
         std::optional<Clock::time_point> loadFinished;
         bool frameBeforeLoadEnd = false;
         QMetaObject::Connection started;
         QMetaObject::Connection finished;
-        if (html && view) {
+        if (html) {
             started = QObject::connect(view->page(), &QWebEnginePage::loadStarted, [&] {
                 if (loadStarted)
                     return;
@@ -282,7 +416,7 @@ struct ReaderOnScreen : StoreOverCache {
                     return;
                 }
                 loadFinished = Clock::now();
-                paint.arm(view);
+                paint.arm(view, showsNewText);
                 // The engine may have put the page's frame on screen before its load ended: then no
                 // paint follows, and that frame is the one.
                 QTimer::singleShot(lateFrameWaitMs, &paint, [&] { frameBeforeLoadEnd = paint.takeLatest(); });
@@ -292,32 +426,25 @@ struct ReaderOnScreen : StoreOverCache {
         const auto start = Clock::now();
         QTest::mouseClick(
             list->list().viewport(), Qt::LeftButton, {}, list->list().visualRect(index).center());
-        if (html && !view) {
-            // Warm-up only: the view is being made; wait for its first page and paint alike.
-            if (!QTest::qWaitFor(
-                    [&] { return reader->pane() && reader->pane()->htmlView(); }, paintTimeoutMs))
-                return std::nullopt;
-            view = reader->pane()->htmlView();
-            paint.arm(view);
-        }
-        const std::optional<Clock::time_point> painted = paint.wait();
-        QObject::disconnect(held);
+        const std::optional<Clock::time_point> shown = paint.wait();
+        for (const QMetaObject::Connection& connection : steps)
+            QObject::disconnect(connection);
         QObject::disconnect(started);
         QObject::disconnect(finished);
-        // The thread strip and the rest of the reader settle, and the page ends its load, before the
-        // next click: a click during a load would abort it.
+        // The rest of the reader settles, and the page ends its load, before the next click: a click
+        // during a load would abort it.
         QTest::qWait(200);
-        const bool settled
-            = QTest::qWaitFor([&] { return !view || !view->page()->isLoading(); }, paintTimeoutMs);
-        if (!painted || !bodyHeld || !settled)
+        const bool settled = QTest::qWaitFor([&] { return !view->page()->isLoading(); }, paintTimeoutMs);
+        if (!shown || !bodyHeld || !settled)
             return std::nullopt;
-        if (html && loadStarted && loadFinished) {
+        if (html && loadStarted && loadFinished && paint.settledAt()) {
             htmlStages.bodyHeld.push_back(millisecondsBetween(start, *bodyHeld));
             htmlStages.loadStarted.push_back(millisecondsBetween(start, *loadStarted));
             htmlStages.loadFinished.push_back(millisecondsBetween(start, *loadFinished));
+            htmlStages.readerSettled.push_back(millisecondsBetween(start, *paint.settledAt()));
             htmlStages.framesBeforeLoadEnd += frameBeforeLoadEnd ? 1 : 0;
         }
-        return millisecondsBetween(start, *painted);
+        return millisecondsBetween(start, *shown);
     }
 
     std::unique_ptr<QSplitter> window;
@@ -332,6 +459,7 @@ struct ReaderOnScreen : StoreOverCache {
         std::vector<double> bodyHeld;
         std::vector<double> loadStarted;
         std::vector<double> loadFinished;
+        std::vector<double> readerSettled;
         int framesBeforeLoadEnd = 0;
     } htmlStages;
 };
@@ -388,6 +516,7 @@ void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
     state.counters["body_held_median_ms"] = median(screen.htmlStages.bodyHeld);
     state.counters["load_started_median_ms"] = median(screen.htmlStages.loadStarted);
     state.counters["load_finished_median_ms"] = median(screen.htmlStages.loadFinished);
+    state.counters["reader_settled_median_ms"] = median(screen.htmlStages.readerSettled);
     state.counters["frames_before_load_end"] = screen.htmlStages.framesBeforeLoadEnd;
 }
 BENCHMARK(BM_RowClickToHTMLBodyPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(samples);

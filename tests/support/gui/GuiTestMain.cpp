@@ -1,3 +1,4 @@
+#include "Views/Reader/MailContentProxy.h"
 #include "support/gui/GuiProcess.h"
 
 #include <QApplication>
@@ -5,12 +6,14 @@
 #include <gtest/gtest.h>
 
 // Test programs of the views get a QApplication. Test discovery (--gtest_list_tests) runs without one.
+// The reader column starts the web engine with its window, so every window may hold it.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    kaplo::test::drawOffscreenWithoutDisplay();
+    kaplo::test::prepareForWebEngine();
     QApplication app(argc, argv);
+    kaplo::startMailContentProxy();
     return RUN_ALL_TESTS();
 }

@@ -51,6 +51,11 @@ HTMLMailWebView::HTMLMailWebView(
 {
     follow(blockedPage_);
     setAcceptDrops(false);
+    connect(this, &QWebEngineView::loadFinished, this, [this] { loadingContent_ = false; });
+    // Asking for the text starts the page's renderer now, without a load: the first message finds it
+    // running, and the window the view is in draws with the engine from its first showing instead of
+    // being made anew (black for a second or two) when the first message opens.
+    blockedPage_->toPlainText([](const QString&) {});
 }
 
 HTMLMailWebView::~HTMLMailWebView() = default;
@@ -97,6 +102,7 @@ void HTMLMailWebView::recordRequestCounters(qint64 printRequestID, qint64 pdfExp
 void HTMLMailWebView::loadContent(const Description& description)
 {
     const quint64 load = ++loadsStarted_;
+    loadingContent_ = true;
     const bool allow = description.allowRemoteImages;
     const auto prepare
         = [html = description.html, colors = palette(), allow, parts = description.inlineParts] {

@@ -52,6 +52,10 @@ public:
     // request made meanwhile is not the view's to carry out later.
     void recordRequestCounters(qint64 printRequestID, qint64 pdfExportRequestID);
 
+    // Whether content handed to the view has not finished loading yet: until then the view still
+    // shows the previous content (loadFinished tells the end).
+    [[nodiscard]] bool isLoadingContent() const { return loadingContent_; }
+
     // Whether the HTML holds a double- or single-quoted src attribute starting with "http", or a CSS
     // "url(" directly followed by "http", letter case aside.
     [[nodiscard]] static bool containsRemoteResources(const QString& html);
@@ -100,6 +104,7 @@ private:
     // capture gets the page that was shown when it was asked for.
     int capturesInFlight_ = 0;
     quint64 loadsStarted_ = 0;
+    bool loadingContent_ = false;
     std::optional<Description> heldLoad_;
 };
 

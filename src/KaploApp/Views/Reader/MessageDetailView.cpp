@@ -3,7 +3,9 @@
 #include "State/MailStore.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
+#include "Views/Reader/HTMLMailWebView.h"
 #include "Views/Reader/MessageReaderPane.h"
+#include "Views/Reader/WebEngineSandbox.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -39,6 +41,12 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
     column->addWidget(description);
     column->addStretch();
     addWidget(placeholder_);
+    // A process the engine refuses never makes a web page: the panes show HTML mail as its text.
+    if (!webEngineRefusesThisProcess()) {
+        htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, this);
+        htmlView_->setObjectName(QStringLiteral("htmlBody"));
+        htmlView_->hide();
+    }
     connect(&store_, &MailStore::selectedMessageDetailChanged, this, &MessageDetailView::follow);
     follow();
 }
@@ -50,6 +58,11 @@ void MessageDetailView::follow()
         // The pane goes with its state; the next selection starts afresh.
         if (pane_) {
             removeWidget(pane_);
+            // The view outlives the pane, which goes later.
+            if (htmlView_) {
+                htmlView_->hide();
+                htmlView_->setParent(this);
+            }
             pane_->deleteLater();
             pane_ = nullptr;
         }
@@ -59,7 +72,7 @@ void MessageDetailView::follow()
     if (pane_) {
         pane_->setMessage(*selected);
     } else {
-        pane_ = new MessageReaderPane(store_, *selected, services_, this);
+        pane_ = new MessageReaderPane(store_, *selected, services_, htmlView_, this);
         addWidget(pane_);
     }
     setCurrentWidget(pane_);

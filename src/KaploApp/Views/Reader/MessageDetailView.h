@@ -6,11 +6,13 @@
 
 namespace kaplo {
 
+class HTMLMailWebView;
 class MailStore;
 class MessageReaderPane;
 
 // The reader column: a placeholder while no message is selected, else the reader pane for the store's
-// selected message. At least 420 wide.
+// selected message. At least 420 wide. The HTML view is made with the column, before its window first
+// shows, and lent to each pane: the web engine is running when the first HTML message opens.
 class MessageDetailView final : public QStackedWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ private:
     MailStore& store_;
     AttachmentServices services_;
     QWidget* placeholder_ = nullptr;
+    HTMLMailWebView* htmlView_ = nullptr;
     MessageReaderPane* pane_ = nullptr;
 };
 

@@ -214,12 +214,13 @@ QToolButton* quickActionButton(const QString& objectName, const QString& symbol,
 
 }  // namespace
 
-MessageReaderPane::MessageReaderPane(
-    MailStore& store, EmailMessage message, AttachmentServices services, QWidget* parent)
+MessageReaderPane::MessageReaderPane(MailStore& store, EmailMessage message, AttachmentServices services,
+    HTMLMailWebView* htmlView, QWidget* parent)
     : QWidget(parent)
     , store_(store)
     , message_(std::move(message))
     , services_(std::move(services))
+    , htmlView_(htmlView)
 {
     build();
     const auto redraw = [this] { refresh(); };
@@ -316,25 +317,6 @@ void MessageReaderPane::pickThreadMessage(const EmailMessage& picked)
             pane->refresh();
         }
     }(QPointer(this), store_, picked);
-}
-
-HTMLMailWebView& MessageReaderPane::ensureHTMLView()
-{
-    if (htmlView_)
-        return *htmlView_;
-    htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, body_);
-    htmlView_->setObjectName(QStringLiteral("htmlBody"));
-    htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
-    body_->addWidget(htmlView_);
-    // Only the banner can change: the rest of the pane stays as it is.
-    connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
-        const QString shownID = displayedMessage().id();
-        if (reportedBlockedMessageIDs_.contains(shownID))
-            return;
-        reportedBlockedMessageIDs_.insert(shownID);
-        refreshBanner();
-    });
-    return *htmlView_;
 }
 
 void MessageReaderPane::build()
@@ -452,6 +434,20 @@ void MessageReaderPane::build()
     textView_ = new PlainTextMailView(services_.opener, body_);
     textView_->setObjectName(QStringLiteral("textBody"));
     body_->addWidget(textView_);
+
+    if (htmlView_) {
+        htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
+        body_->addWidget(htmlView_);
+        connect(htmlView_, &QWebEngineView::loadFinished, this, &MessageReaderPane::refreshBody);
+        // Only the banner can change: the rest of the pane stays as it is.
+        connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
+            const QString shownID = displayedMessage().id();
+            if (reportedBlockedMessageIDs_.contains(shownID))
+                return;
+            reportedBlockedMessageIDs_.insert(shownID);
+            refreshBanner();
+        });
+    }
 
     emptyPage_ = contentUnavailable(
         QStringLiteral("Empty Message"), QStringLiteral("doc.plaintext"), &emptyDescription_, body_);
@@ -629,13 +625,14 @@ void MessageReaderPane::allowRemoteImagesForDisplayed()
 
 void MessageReaderPane::refresh()
 {
+    // The body first: the engine starts on an HTML body while the rest of the pane is drawn.
+    refreshBody();
     refreshHeader();
     refreshWorkflowStrip();
     noteStrip_->setMessage(message_);
     refreshThreadStrip();
     refreshBanner();
     refreshAttachments();
-    refreshBody();
 }
 
 void MessageReaderPane::refreshBanner()
@@ -780,16 +777,17 @@ void MessageReaderPane::refreshBody()
     if (store_.isLoadingBody() && !shown.bodyLoaded) {
         body_->setCurrentWidget(loadingPage_);
     } else if (awaitsCachedBody(shown)) {
-        // A moment's wait: the previous page stays rather than a placeholder that would flash by. The
-        // HTML view keeps its old page until the new one has loaded anyway.
+        // A moment's wait: the previous page stays rather than a placeholder that would flash by.
         if (body_->currentWidget() != htmlView_)
             body_->setCurrentWidget(pendingPage_);
-    } else if (!isBlank(shown.htmlBody) && webEngineRefusesThisProcess()) {
+    } else if (!isBlank(shown.htmlBody) && !htmlView_) {
         showTextInsteadOfHTML(shown);
     } else if (!isBlank(shown.htmlBody)) {
-        ensureHTMLView().apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
+        htmlView_->apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
-        body_->setCurrentWidget(htmlView_);
+        // Out of sight until the message has loaded: meanwhile the view would show the previous page, and
+        // each frame it draws redraws the whole window, which holds up the engine's own work on the load.
+        body_->setCurrentWidget(htmlView_->isLoadingContent() ? pendingPage_ : htmlView_);
         return;
     } else if (!isBlank(shown.textBody)) {
         textView_->showText(*shown.textBody, store_.plainTextInFixedWidth());
@@ -822,7 +820,7 @@ bool MessageReaderPane::awaitsCachedBody(const EmailMessage& shown) const
 void MessageReaderPane::runPrintRoad(bool asPDF)
 {
     const EmailMessage shown = displayedMessage();
-    const bool refused = webEngineRefusesThisProcess();
+    const bool refused = !htmlView_;
     if (!isBlank(shown.htmlBody) && !refused && !(store_.isLoadingBody() && !shown.bodyLoaded)) {
         refreshBody();
         return;

@@ -33,8 +33,10 @@ class SenderAvatar;
 class MessageReaderPane final : public QWidget {
     Q_OBJECT
 public:
-    MessageReaderPane(
-        MailStore& store, EmailMessage message, AttachmentServices services, QWidget* parent = nullptr);
+    // The pane shows HTML bodies in `htmlView`, which it takes into its body area: whoever lends it takes
+    // it back before the pane goes.
+    MessageReaderPane(MailStore& store, EmailMessage message, AttachmentServices services,
+        HTMLMailWebView* htmlView, QWidget* parent = nullptr);
     ~MessageReaderPane() override;
 
     // The pane drawn for another selected message: the picked thread message and the note editing go
@@ -46,7 +48,6 @@ public:
     [[nodiscard]] bool allowRemoteImages() const;
     [[nodiscard]] QList<EmailAttachment> visibleAttachments() const;
     [[nodiscard]] bool showsRemoteImagesBanner() const;
-    // The HTML body's view, made when the pane first shows one; null before.
     [[nodiscard]] HTMLMailWebView* htmlView() const { return htmlView_; }
     // The bar for where the message stands (inside its sideways scroll area for Reception and desk).
     [[nodiscard]] QWidget* workflowBar() const { return workflowBar_; }
@@ -58,8 +59,6 @@ public:
 
 private:
     void build();
-    // The HTML view is made for the first HTML body the pane shows: plain-text mail needs no web engine.
-    HTMLMailWebView& ensureHTMLView();
     QWidget* buildHeader();
     QWidget* buildQuickActions();
     void refresh();

@@ -125,7 +125,7 @@ TEST_F(ReaderPaneTest, ThreadStripPicksSwitchTheContentButNotTheHeader)
 
     QTest::mouseClick(chips().at(1), Qt::LeftButton);
     EXPECT_EQ(pane().displayedMessage().id(), second.id());
-    EXPECT_EQ(bodyPage(), QStringLiteral("htmlBody"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 30000));
     EXPECT_TRUE(visible(QStringLiteral("remoteImagesBanner")));
     EXPECT_TRUE(visible(QStringLiteral("attachmentsBar")));
     EXPECT_EQ(find<QLabel>(QStringLiteral("attachmentName"))->text(), QStringLiteral("offer.pdf"));
@@ -257,9 +257,11 @@ TEST_F(ReaderPaneTest, BodyShowsLoadingThenHTMLThenTextThenNothing)
     select(message);
     EXPECT_EQ(bodyPage(), QStringLiteral("textBody"));
     EXPECT_FALSE(pane().showsRemoteImagesBanner());
+    // The HTML view shows once its page has loaded the message, not the previous page meanwhile.
     message.htmlBody = QStringLiteral("<p>HTML</p>");
     select(message);
-    EXPECT_EQ(bodyPage(), QStringLiteral("htmlBody"));
+    EXPECT_EQ(bodyPage(), QStringLiteral("pendingBody"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 30000));
     message.htmlBody.reset();
     message.textBody = QStringLiteral("   ");
     select(message);
@@ -313,7 +315,6 @@ TEST_F(ReaderPaneTest, ANewsletterWithHundredsOfBlockedImagesRedrawsOnlyTheBanne
     ASSERT_FALSE(HTMLMailWebView::containsRemoteResources(html));
     const EmailMessage earlier = mail(2, QStringLiteral("Earlier"), QStringLiteral("earlier"));
     select(letter, { earlier, letter });
-    ASSERT_NE(pane().htmlView(), nullptr);
     QWebEnginePage* page = pane().htmlView()->page();
     QSignalSpy told(pane().htmlView(), &HTMLMailWebView::remoteContentBlocked);
     QSignalSpy finished(page, &QWebEnginePage::loadFinished);
@@ -431,6 +432,9 @@ TEST_F(ReaderPaneTest, RunAsRootWithTheSandboxOnHTMLMailShowsAsTextWithANotice)
     });
     if (!webEngineRefusesThisProcess())
         GTEST_SKIP() << "not root: the web engine runs with its sandbox here";
+    // A reader made while the engine refuses this process.
+    view = std::make_unique<MessageDetailView>(store(), AttachmentServices { opener, dialogs, &files });
+    view->show();
     EmailMessage letter = mail(1, QStringLiteral("Newsletter"), QString());
     letter.textBody.reset();
     letter.htmlBody = QStringLiteral("<h1>Weekly</h1><p>HTML-ONLY-TEXT</p>");
