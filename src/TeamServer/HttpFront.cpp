@@ -208,8 +208,8 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
 }
 
 template <typename Stream>
-net::awaitable<void> serveConnection(
-    Stream stream, TeamService& service, EventHub& hub, HttpFrontOptions options)
+net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventHub& hub,
+    HttpFrontOptions options, net::thread_pool& mailThread)
 {
     const tcp::endpoint peer = lowest(stream).remote_endpoint();
     beast::flat_buffer buffer;
@@ -244,6 +244,14 @@ net::awaitable<void> serveConnection(
             co_await serveEvents(
                 stream, hub, std::move(events), request.version(), options.keepAliveInterval);
             co_return;
+        }
+        if (reply.mail) {
+            const OutgoingMail mail = *reply.mail;
+            const auto send = options.sendMail;
+            const bool sent = send
+                && co_await net::co_spawn(
+                    mailThread, [&]() -> net::awaitable<bool> { co_return send(mail); }, net::use_awaitable);
+            reply.body = reply.bodyAfterMail(sent);
         }
         if (reply.change)
             hub.publish(*reply.change);
@@ -286,7 +294,8 @@ void HttpFront::start()
                 }
                 if (!options_.tls) {
                     net::co_spawn(io_,
-                        serveConnection(beast::tcp_stream(std::move(socket)), service_, *hub_, options_),
+                        serveConnection(
+                            beast::tcp_stream(std::move(socket)), service_, *hub_, options_, mailThread_),
                         net::detached);
                     continue;
                 }
@@ -299,7 +308,8 @@ void HttpFront::start()
                         auto [error]
                             = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
                         if (!error)
-                            co_await serveConnection(std::move(stream), service_, *hub_, options_);
+                            co_await serveConnection(
+                                std::move(stream), service_, *hub_, options_, mailThread_);
                     },
                     net::detached);
             }

@@ -5,8 +5,10 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +25,8 @@ struct HttpFrontOptions {
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     // A comment line on every idle event stream this often, well inside the client's 300 seconds.
     std::chrono::seconds keepAliveInterval { 60 };
+    // Sends a mail, blocking; runs on a thread of its own so that no connection waits for the relay.
+    std::function<bool(const OutgoingMail&)> sendMail;
 };
 
 class EventHub;
@@ -45,6 +49,7 @@ private:
     HttpFrontOptions options_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<EventHub> hub_;
+    boost::asio::thread_pool mailThread_ { 1 };
 };
 
 }  // namespace kaplo::teamserver

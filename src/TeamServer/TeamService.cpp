@@ -65,7 +65,8 @@ QByteArray errorBody(const QString& message)
 
 TeamReply ok(std::optional<TeamChange> change = std::nullopt)
 {
-    return { 200, json::serialize(json::ObjectWriter().set("ok", true).object()), std::move(change) };
+    return { 200, json::serialize(json::ObjectWriter().set("ok", true).object()), std::move(change),
+        std::nullopt, {} };
 }
 
 QJsonObject requestObject(const QByteArray& body)
@@ -265,13 +266,13 @@ TeamReply TeamService::handle(const TeamRequest& request)
         }
         return dispatch(*match.route, match.id, request);
     } catch (const CallError& error) {
-        return { error.status, errorBody(error.message), std::nullopt };
+        return { error.status, errorBody(error.message), std::nullopt, std::nullopt, {} };
     } catch (const JsonDecodingError& error) {
-        return { 400, errorBody(error.userMessage()), std::nullopt };
+        return { 400, errorBody(error.userMessage()), std::nullopt, std::nullopt, {} };
     } catch (const std::exception& error) {
         qCWarning(logTeamServer) << request.method << "failed:" << error.what();
         return { 500, errorBody(QStringLiteral("The team server could not do this. Try again later.")),
-            std::nullopt };
+            std::nullopt, std::nullopt, {} };
     }
 }
 
@@ -300,7 +301,7 @@ TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const
     case TeamCall::fetchSync:
         return fetchSync(*viewer);
     case TeamCall::streamEvents:
-        return { 200, {}, std::nullopt };  // the stream itself belongs to the HTTP side
+        return { 200, {}, std::nullopt, std::nullopt, {} };  // the stream itself belongs to the HTTP side
     case TeamCall::createInvite:
         return createInvite(*viewer, request.body);
     case TeamCall::listInvites:
@@ -365,7 +366,7 @@ TeamReply TeamService::signedIn(const StoredUser& user)
     const TeamUser teamUser { user.id, user.orgID, user.name, user.email, user.role };
     const QJsonObject body
         = json::ObjectWriter().set("token", token).set("user", teamUser).set("org", *org).object();
-    return { 200, json::serialize(body), std::nullopt };
+    return { 200, json::serialize(body), std::nullopt, std::nullopt, {} };
 }
 
 TeamReply TeamService::registerAccount(const TeamRequest& request)
@@ -445,8 +446,21 @@ TeamReply TeamService::forgotPassword(const TeamRequest& request)
     resetRequests_.count(email, request.clientAddress, time);
     // The reply is the same whether or not the address has an account, so that it tells no one which
     // addresses do. Without a mail relay the code waits for the admin command that makes a fresh one.
-    return { 200, json::serialize(json::ObjectWriter().set("ok", true).set("emailSent", false).object()),
-        std::nullopt };
+    const auto body = [](bool emailSent) {
+        return json::serialize(json::ObjectWriter().set("ok", true).set("emailSent", emailSent).object());
+    };
+    if (!options_.mailRelay)
+        return { 200, body(false), std::nullopt, std::nullopt, {} };
+    const std::optional<StoredUser> user = store_.userByEmail(email);
+    if (!user)
+        return { 200, body(true), std::nullopt, std::nullopt, {} };
+    const std::optional<QString> code = issueResetCode(email);
+    const OutgoingMail mail { user->email, QStringLiteral("Your Fennowick team password reset code"),
+        QStringLiteral(
+            "Hello %1,\n\nYour code to reset your team password is %2. It is valid for 15 minutes.\n\n"
+            "If you did not ask for it, ignore this mail: your password stays as it is.\n")
+            .arg(user->name, code.value_or(QString())) };
+    return { 200, {}, std::nullopt, mail, body };
 }
 
 std::optional<QString> TeamService::issueResetCode(const QString& email)
@@ -540,7 +554,7 @@ TeamReply TeamService::fetchSync(const TeamViewer& viewer)
     appendKind("routingRules", RecordKind::rule);
     appendKind("workflows", RecordKind::workflow);
     body += '}';
-    return { 200, body, std::nullopt };
+    return { 200, body, std::nullopt, std::nullopt, {} };
 }
 
 // --- Invites and members ---------------------------------------------------------------------------------
@@ -551,7 +565,6 @@ TeamInvite TeamService::withLinks(TeamInvite invite) const
     if (!options_.publicURL.isEmpty())
         link += QStringLiteral("&server=") + QString::fromLatin1(QUrl::toPercentEncoding(options_.publicURL));
     invite.deepLink = link;
-    invite.emailSent = false;
     return invite;
 }
 
@@ -583,9 +596,23 @@ TeamReply TeamService::createInvite(const TeamViewer& viewer, const QByteArray& 
                 409, QStringLiteral("Someone with this e-mail address already has an account here."));
         store_.addInvite({ invite, viewer.userID });
     });
-    const QJsonObject reply = json::ObjectWriter().set("invite", withLinks(invite)).object();
-    return { 200, json::serialize(reply),
-        TeamChange { viewer.orgID, QStringLiteral("invites"), {}, true, false } };
+    const TeamInvite linked = withLinks(invite);
+    const TeamChange change { viewer.orgID, QStringLiteral("invites"), {}, true, false };
+    const auto replyBody = [linked](bool emailSent) {
+        TeamInvite sent = linked;
+        sent.emailSent = emailSent;
+        return json::serialize(json::ObjectWriter().set("invite", sent).object());
+    };
+    if (!options_.mailRelay)
+        return { 200, replyBody(false), change, std::nullopt, {} };
+    const std::optional<TeamOrg> org = store_.team(viewer.orgID);
+    const OutgoingMail mail { email, QStringLiteral("You are invited to a team on Fennowick"),
+        QStringLiteral(
+            "Hello %1,\n\nYou are invited to join the team %2 in Fennowick. Open this link on the "
+            "computer where Fennowick runs:\n\n%3\n\nor register in Fennowick's team settings with "
+            "the invite code %4.\n")
+            .arg(name, org ? org->name : QString(), linked.deepLink.value_or(QString()), linked.code) };
+    return { 200, {}, change, mail, replyBody };
 }
 
 TeamReply TeamService::listInvites(const TeamViewer& viewer)
@@ -596,7 +623,8 @@ TeamReply TeamService::listInvites(const TeamViewer& viewer)
         if (!invite.acceptedAt && invite.createdAt.value_or(0) + inviteSeconds >= time)
             open.append(withLinks(invite));
     }
-    return { 200, json::serialize(json::ObjectWriter().set("invites", open).object()), std::nullopt };
+    return { 200, json::serialize(json::ObjectWriter().set("invites", open).object()), std::nullopt,
+        std::nullopt, {} };
 }
 
 namespace {

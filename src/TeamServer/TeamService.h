@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttemptLimiter.h"
+#include "MailRelay.h"
 #include "TeamAccess.h"
 #include "TeamCrypto.h"
 #include "TeamStore.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The calls of the team API, free of HTTP: a request comes in as its method, target, bearer token and
@@ -21,6 +23,8 @@ struct TeamServiceOptions {
     bool openRegistration = false;
     // The address clients reach this server at, put into invite links.
     QString publicURL;
+    // Invites and reset codes go out by mail; without a relay an admin hands them over.
+    bool mailRelay = false;
 };
 
 struct TeamRequest {
@@ -44,6 +48,10 @@ struct TeamReply {
     int status = 200;
     QByteArray body;
     std::optional<TeamChange> change;
+    // A mail to send before replying; the reply's body then comes from `bodyAfterMail`, told whether the
+    // relay took the mail.
+    std::optional<OutgoingMail> mail;
+    std::function<QByteArray(bool emailSent)> bodyAfterMail;
 };
 
 // The signed-in user behind a token, as far as access is concerned.

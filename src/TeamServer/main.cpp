@@ -1,6 +1,7 @@
 // fennowick-team-server: the team server that Fennowick's team features speak to.
 
 #include "HttpFront.h"
+#include "MailRelay.h"
 #include "SqliteTeamStore.h"
 #include "TeamCrypto.h"
 #include "TeamService.h"
@@ -54,7 +55,47 @@ struct Settings {
     bool behindProxy = false;
     bool openRegistration = false;
     QString publicURL;
+    std::optional<MailRelaySettings> relay;
 };
+
+std::optional<MailRelaySettings> readRelay(const QCommandLineParser& parser)
+{
+    const QString host = parser.value(QStringLiteral("smtp-host"));
+    if (host.isEmpty())
+        return std::nullopt;
+    MailRelaySettings relay;
+    relay.host = host;
+    bool isNumber = false;
+    const uint port = parser.value(QStringLiteral("smtp-port")).toUInt(&isNumber);
+    if (!isNumber || port == 0 || port > 65535)
+        throw UsageError("--smtp-port needs a number from 1 to 65535");
+    relay.port = static_cast<quint16>(port);
+    const QString security = parser.value(QStringLiteral("smtp-security"));
+    if (security == u"starttls")
+        relay.security = kaplo::IMAPSecurityMode::starttls;
+    else if (security == u"tls")
+        relay.security = kaplo::IMAPSecurityMode::tls;
+    else if (security == u"none")
+        relay.security = kaplo::IMAPSecurityMode::plaintext;
+    else
+        throw UsageError("--smtp-security is starttls, tls or none");
+    // The relay's password and the reset codes would cross the network in clear text.
+    boost::system::error_code notAnAddress;
+    const auto address = net::ip::make_address(host.toStdString(), notAnAddress);
+    const bool onThisMachine = host == u"localhost" || (!notAnAddress && address.is_loopback());
+    if (relay.security == kaplo::IMAPSecurityMode::plaintext && !onThisMachine)
+        throw UsageError("--smtp-security none is only for a relay on this machine");
+    relay.username = parser.value(QStringLiteral("smtp-user"));
+    relay.from = parser.value(QStringLiteral("mail-from"));
+    const QString passwordFile = parser.value(QStringLiteral("smtp-password-file"));
+    if (relay.username.isEmpty() || passwordFile.isEmpty() || relay.from.isEmpty())
+        throw UsageError("a mail relay needs --smtp-user, --smtp-password-file and --mail-from");
+    QFile file(passwordFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UsageError("the relay's password file cannot be read: " + passwordFile.toStdString());
+    relay.password = QString::fromUtf8(file.readAll()).trimmed();
+    return relay;
+}
 
 Settings readSettings(const QCommandLineParser& parser)
 {
@@ -85,6 +126,7 @@ Settings readSettings(const QCommandLineParser& parser)
     if (tls && settings.behindProxy)
         throw UsageError("--behind-proxy expects the proxy to end TLS: leave out --tls-cert and --tls-key");
     settings.publicURL = parser.value(QStringLiteral("public-url"));
+    settings.relay = readRelay(parser);
     if (settings.publicURL.isEmpty() && settings.port != 0) {
         const QString host = QString::fromStdString(settings.address.to_string());
         settings.publicURL
@@ -97,11 +139,16 @@ Settings readSettings(const QCommandLineParser& parser)
 
 int serve(const Settings& settings, TeamService& service)
 {
+    std::optional<MailRelay> relay;
+    if (settings.relay)
+        relay.emplace(*settings.relay);
     net::io_context io(1);
     std::optional<net::ssl::context> tls;
     HttpFrontOptions options;
     options.endpoint = { settings.address, settings.port };
     options.behindProxy = settings.behindProxy;
+    if (relay)
+        options.sendMail = [&relay](const OutgoingMail& mail) { return relay->send(mail); };
     if (!settings.certificate.isEmpty()) {
         tls.emplace(net::ssl::context::tls_server);
         tls->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2
@@ -155,6 +202,19 @@ int main(int argc, char** argv)
                            "come from X-Forwarded-For.") },
         { QStringLiteral("open-registration"),
             QStringLiteral("Let anyone start a new team (otherwise only the first team needs no code).") },
+        { QStringLiteral("smtp-host"),
+            QStringLiteral("Send invites and reset codes through this SMTP relay."), QStringLiteral("host") },
+        { QStringLiteral("smtp-port"), QStringLiteral("The relay's port (default: 587)."),
+            QStringLiteral("port"), QStringLiteral("587") },
+        { QStringLiteral("smtp-security"),
+            QStringLiteral("starttls (the default), tls or none (this machine only)."),
+            QStringLiteral("mode"), QStringLiteral("starttls") },
+        { QStringLiteral("smtp-user"), QStringLiteral("The user name at the relay."),
+            QStringLiteral("name") },
+        { QStringLiteral("smtp-password-file"), QStringLiteral("A file holding the relay's password."),
+            QStringLiteral("file") },
+        { QStringLiteral("mail-from"), QStringLiteral("The sender address of the server's mails."),
+            QStringLiteral("address") },
         { QStringLiteral("public-url"),
             QStringLiteral("The address members reach this server at, written into invite links."),
             QStringLiteral("url") },
@@ -172,7 +232,8 @@ int main(int argc, char** argv)
         initialiseCrypto();
         SqliteTeamStore store(folder + QStringLiteral("/team.sqlite"));
         const SecretBox secrets(folder + QStringLiteral("/secret.key"));
-        TeamService service(store, secrets, { settings.openRegistration, settings.publicURL });
+        TeamService service(
+            store, secrets, { settings.openRegistration, settings.publicURL, settings.relay.has_value() });
         QTextStream out(stdout);
         if (command == u"serve" && arguments.size() <= 1)
             return serve(settings, service);

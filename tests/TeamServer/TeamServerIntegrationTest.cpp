@@ -7,8 +7,11 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/TeamServerProcess.h"
+#include "support/TestServers.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,61 @@ TEST_F(TeamServerEndToEnd, ABodyBeyondTheCapIsRefusedAndBadJsonIsAnsweredWithIts
     EXPECT_EQ(refusal({ { "id", 7 } }).first, 400);
     // The connection and the server live on.
     EXPECT_NO_THROW((void)TeamSyncClient::fetchSync(session));
+}
+
+}  // namespace
+}  // namespace kaplo
+
+namespace kaplo {
+namespace {
+
+// The newest mail the test SMTP server accepted for `recipient`.
+QString lastMailTo(const QString& outDir, const QString& recipient)
+{
+    QDir folder(outDir);
+    const QStringList mails = folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
+    for (auto name = mails.rbegin(); name != mails.rend(); ++name) {
+        QFile file(folder.filePath(*name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.contains(QStringLiteral("To: ") + recipient))
+            return text;
+    }
+    return {};
+}
+
+TEST(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
+{
+    KAPLO_REQUIRE_SMTP(smtp);
+    QTemporaryDir secrets;
+    QFile passwordFile(secrets.filePath(QStringLiteral("relay-password")));
+    ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
+    passwordFile.write(smtp.password.toUtf8() + "\n");
+    passwordFile.close();
+    TeamServerProcess server({ "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
+        "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file", passwordFile.fileName(),
+        "--mail-from", "team@example.com" });
+
+    const TeamSession ann = TeamSyncClient::registerAccount(
+        server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
+    const TeamInvite invite
+        = TeamSyncClient::createInvite(ann, "bob@example.com", "Bob", TeamRole::member, {});
+    EXPECT_EQ(invite.emailSent, true);
+    EXPECT_TRUE(lastMailTo(smtp.outDir, "bob@example.com").contains(invite.code));
+
+    EXPECT_TRUE(TeamSyncClient::forgotPassword(server.url(), "ann@example.com"));
+    const QString mail = lastMailTo(smtp.outDir, "ann@example.com");
+    const QRegularExpressionMatch code
+        = QRegularExpression(QStringLiteral("code to reset your team password is (\\d{6})")).match(mail);
+    ASSERT_TRUE(code.hasMatch()) << mail.toStdString();
+    const TeamSession renewed
+        = TeamSyncClient::resetPassword(server.url(), "ann@example.com", code.captured(1), "new horse here");
+    EXPECT_NE(renewed.token, ann.token);
+    EXPECT_THROW((void)TeamSyncClient::fetchSync(ann), TeamSyncError);
+    // An address without an account gets the same answer and no mail.
+    EXPECT_TRUE(TeamSyncClient::forgotPassword(server.url(), "nobody@example.com"));
+    EXPECT_TRUE(lastMailTo(smtp.outDir, "nobody@example.com").isEmpty());
 }
 
 }  // namespace

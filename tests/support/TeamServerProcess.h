@@ -15,7 +15,12 @@ namespace kaplo::test {
 
 class TeamServerProcess {
 public:
-    TeamServerProcess() { start(0); }
+    // `arguments` go to the program beside its data folder and port.
+    explicit TeamServerProcess(QStringList arguments = {})
+        : arguments_(std::move(arguments))
+    {
+        start(0);
+    }
     ~TeamServerProcess() { stop(); }
     TeamServerProcess(const TeamServerProcess&) = delete;
     TeamServerProcess& operator=(const TeamServerProcess&) = delete;
@@ -56,7 +61,9 @@ private:
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
-            { QStringLiteral("--data"), data_.path(), QStringLiteral("--port"), QString::number(port) });
+            QStringList {
+                QStringLiteral("--data"), data_.path(), QStringLiteral("--port"), QString::number(port) }
+                + arguments_);
         ASSERT_TRUE(process_.waitForStarted(10'000));
         // The first line names the address it listens on.
         ASSERT_TRUE(QTest::qWaitFor([&] { return process_.canReadLine(); }, 30'000));
@@ -66,6 +73,7 @@ private:
         ASSERT_NE(port_, 0) << line.constData();
     }
 
+    QStringList arguments_;
     QTemporaryDir data_;
     QProcess process_;
     quint16 port_ = 0;
