@@ -152,6 +152,12 @@ public:
         const void* data = sqlite3_column_blob(statement_, column);
         return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(statement_, column));
     }
+    // The column's bytes without a copy, valid until the next step.
+    [[nodiscard]] QByteArrayView view(int column) const
+    {
+        const void* data = sqlite3_column_blob(statement_, column);
+        return { static_cast<const char*>(data), sqlite3_column_bytes(statement_, column) };
+    }
     [[nodiscard]] double real(int column) const { return sqlite3_column_double(statement_, column); }
     [[nodiscard]] qint64 integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
@@ -522,34 +528,36 @@ void SqliteTeamStore::removeDeskRecords(const QString& orgID, const QString& des
 }
 
 void SqliteTeamStore::forEachRecord(const QString& orgID, RecordKind kind,
-    const std::optional<QList<QString>>& deskIDs, const std::function<void(const StoredRecord&)>& visit)
+    const std::optional<QList<QString>>& deskIDs,
+    const std::function<void(QByteArrayView json, std::optional<QByteArrayView> sealedSecret)>& visit)
 {
+    const auto visitAll = [&](Statement& statement) {
+        while (statement.step()) {
+            visit(statement.view(0),
+                statement.isNull(1) ? std::nullopt : std::optional<QByteArrayView>(statement.view(1)));
+        }
+    };
     const QString kindName = QString::fromLatin1(kindText(kind));
     if (!deskIDs) {
         Statement statement(db_,
-            "SELECT id, desk_id, body, sealed_secret FROM records WHERE org_id = ? AND kind = ? ORDER BY id",
+            "SELECT body, sealed_secret FROM records WHERE org_id = ? AND kind = ? ORDER BY id",
             { orgID, kindName });
-        while (statement.step())
-            visit(readRecord(statement));
+        visitAll(statement);
         return;
     }
     // Records of no desk first, then desk by desk: one indexed range per desk instead of a list of
     // parameters whose length would change the statement.
     Statement shared(db_,
-        "SELECT id, desk_id, body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND desk_id IS "
-        "NULL"
-        " ORDER BY id",
+        "SELECT body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND desk_id IS NULL ORDER BY "
+        "id",
         { orgID, kindName });
-    while (shared.step())
-        visit(readRecord(shared));
+    visitAll(shared);
     for (const QString& deskID : *deskIDs) {
         Statement statement(db_,
-            "SELECT id, desk_id, body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND desk_id "
-            "= ?"
-            " ORDER BY id",
+            "SELECT body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND desk_id = ? ORDER BY "
+            "id",
             { orgID, kindName, deskID });
-        while (statement.step())
-            visit(readRecord(statement));
+        visitAll(statement);
     }
 }
 

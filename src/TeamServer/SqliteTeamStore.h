@@ -59,7 +59,8 @@ public:
     bool removeRecord(const QString& orgID, RecordKind kind, const QString& id) override;
     void removeDeskRecords(const QString& orgID, const QString& deskID) override;
     void forEachRecord(const QString& orgID, RecordKind kind, const std::optional<QList<QString>>& deskIDs,
-        const std::function<void(const StoredRecord&)>& visit) override;
+        const std::function<void(QByteArrayView json, std::optional<QByteArrayView> sealedSecret)>& visit)
+        override;
 
 private:
     void execute(const char* sql);

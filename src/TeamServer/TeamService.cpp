@@ -533,17 +533,18 @@ TeamReply TeamService::fetchSync(const TeamViewer& viewer)
         body += key;
         body += "\":[";
         bool firstRecord = true;
-        store_.forEachRecord(viewer.orgID, kind, viewer.deskIDs, [&](const StoredRecord& record) {
-            if (!std::exchange(firstRecord, false))
-                body += ',';
-            if (record.sealedSecret) {
-                QJsonObject object = json::requireObject(json::parse(record.json));
-                object.insert(QLatin1StringView("secret"), secrets_.open(*record.sealedSecret));
-                body += json::serialize(object);
-            } else {
-                body += record.json;
-            }
-        });
+        store_.forEachRecord(viewer.orgID, kind, viewer.deskIDs,
+            [&](QByteArrayView json, std::optional<QByteArrayView> sealed) {
+                if (!std::exchange(firstRecord, false))
+                    body += ',';
+                if (sealed) {
+                    QJsonObject object = json::requireObject(json::parse(json.toByteArray()));
+                    object.insert(QLatin1StringView("secret"), secrets_.open(sealed->toByteArray()));
+                    body += json::serialize(object);
+                } else {
+                    body += json;
+                }
+            });
         body += ']';
     };
     appendKind("desks", RecordKind::desk);

@@ -106,10 +106,12 @@ public:
     virtual bool removeRecord(const QString& orgID, RecordKind kind, const QString& id) = 0;
     // Removes every record of the team that belongs to the desk.
     virtual void removeDeskRecords(const QString& orgID, const QString& deskID) = 0;
-    // Hands every record of one kind to `visit`, in id order; `deskIDs` limits them to those desks
-    // (records of no desk always pass).
+    // Hands the JSON text and the sealed secret (if any) of every record of one kind to `visit`, in id
+    // order; `deskIDs` limits them to those desks (records of no desk always pass). The views last only
+    // for the call.
     virtual void forEachRecord(const QString& orgID, RecordKind kind,
-        const std::optional<QList<QString>>& deskIDs, const std::function<void(const StoredRecord&)>& visit)
+        const std::optional<QList<QString>>& deskIDs,
+        const std::function<void(QByteArrayView json, std::optional<QByteArrayView> sealedSecret)>& visit)
         = 0;
 };
 
