@@ -120,12 +120,14 @@ void BM_Snapshot(benchmark::State& state)
     for (auto _ : state) {
         const TeamReply reply
             = shared.service->handle({ "GET", "/v1/sync", shared.token, {}, QStringLiteral("127.0.0.1") });
+        if (reply.status != 200)
+            state.SkipWithError(reply.body.constData());
         bytes = reply.body.size();
         benchmark::DoNotOptimize(reply.body.constData());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least the snapshot must do: read every row's stored text once, on a connection of its own.
 void BM_SnapshotBareSQL(benchmark::State& state)
@@ -154,7 +156,7 @@ void BM_SnapshotBareSQL(benchmark::State& state)
     sqlite3_finalize(records);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SnapshotBareSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotBareSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One workflow change as the client sends it, committed to disk before the reply.
 void BM_UpsertWorkflow(benchmark::State& state)
@@ -171,7 +173,7 @@ void BM_UpsertWorkflow(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UpsertWorkflow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpsertWorkflow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // --- The real program with 500 open event streams ------------------------------------------------------
 
