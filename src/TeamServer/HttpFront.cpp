@@ -24,6 +24,8 @@ namespace http = beast::http;
 using tcp = net::ip::tcp;
 constexpr auto noThrow = net::as_tuple(net::use_awaitable);
 
+Q_LOGGING_CATEGORY(logHttpFront, "fennowick.teamserver.http")
+
 namespace {
 
 constexpr auto requestTimeout = std::chrono::seconds(30);
@@ -211,7 +213,10 @@ template <typename Stream>
 net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventHub& hub,
     HttpFrontOptions options, net::thread_pool& mailThread)
 {
-    const tcp::endpoint peer = lowest(stream).remote_endpoint();
+    boost::system::error_code gone;
+    const tcp::endpoint peer = lowest(stream).remote_endpoint(gone);
+    if (gone)
+        co_return;
     beast::flat_buffer buffer;
     while (true) {
         http::request_parser<http::string_body> parser;
@@ -262,6 +267,19 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventH
     }
 }
 
+// A failure inside one connection (the store refusing a read, memory running out) ends that connection
+// and is logged; it must not end the server with every other connection.
+void endOfConnection(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        qCWarning(logHttpFront) << "a connection ended with a failure:" << error.what();
+    }
+}
+
 }  // namespace
 
 HttpFront::HttpFront(net::io_context& io, TeamService& service, HttpFrontOptions options)
@@ -296,7 +314,7 @@ void HttpFront::start()
                     net::co_spawn(io_,
                         serveConnection(
                             beast::tcp_stream(std::move(socket)), service_, *hub_, options_, mailThread_),
-                        net::detached);
+                        endOfConnection);
                     continue;
                 }
                 net::co_spawn(
@@ -311,7 +329,7 @@ void HttpFront::start()
                             co_await serveConnection(
                                 std::move(stream), service_, *hub_, options_, mailThread_);
                     },
-                    net::detached);
+                    endOfConnection);
             }
         },
         net::detached);
