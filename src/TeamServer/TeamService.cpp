@@ -519,7 +519,9 @@ TeamReply TeamService::fetchSync(const TeamViewer& viewer)
     // The stored records are already in their canonical JSON form: they are joined as they are, which
     // keeps a snapshot of a hundred thousand records close to the cost of reading them.
     QByteArray body;
-    body.reserve(64 * 1024);
+    // Room for a snapshot as large as the last one and a little more, so that a large team's snapshot is
+    // written once instead of moved at every growth of the buffer.
+    body.reserve(std::max<qsizetype>(64 * 1024, lastSnapshotBytes_ + lastSnapshotBytes_ / 8));
     body += "{\"members\":[";
     bool first = true;
     for (const StoredUser& user : store_.users(viewer.orgID)) {
@@ -555,6 +557,7 @@ TeamReply TeamService::fetchSync(const TeamViewer& viewer)
     appendKind("routingRules", RecordKind::rule);
     appendKind("workflows", RecordKind::workflow);
     body += '}';
+    lastSnapshotBytes_ = body.size();
     return { 200, body, std::nullopt, std::nullopt, {} };
 }
 

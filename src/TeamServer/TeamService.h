@@ -115,6 +115,7 @@ private:
     AttemptLimits resetRequests_;
     AttemptLimits failedResets_;
     AttemptLimits registrations_;
+    qsizetype lastSnapshotBytes_ = 0;
 };
 
 }  // namespace kaplo::teamserver
