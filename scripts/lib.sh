@@ -11,6 +11,8 @@ FENNOWICK_BUILD_PACKAGES=(
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
   libzstd-dev  # compresses the bodies kept in the mail cache
+  libboost1.81-dev  # Boost.Beast: the team server's HTTP, with hundreds of idle event streams on one thread
+  libsodium-dev  # the team server's Argon2id password hashes, tokens and sealed account secrets
   fonts-material-design-icons-iconfont  # the symbol font, embedded into the program at build time
 )
 FENNOWICK_TEST_PACKAGES=(

@@ -1,0 +1,337 @@
+// The team server with a team of real size: the snapshot of 50 members, 20 desks, 200 trays and
+// 100,000 workflow records beside a bare SQL read of the same rows, upserts per second, a change's event
+// reaching 500 open event streams of the real program, and the memory each idle stream holds there.
+
+#include "BenchMain.h"
+#include "Timing.h"
+
+#include "Models/JsonCoding.h"
+#include "SqliteTeamStore.h"
+#include "TeamCrypto.h"
+#include "TeamService.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <boost/asio.hpp>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using namespace kaplo;
+using namespace kaplo::teamserver;
+using kaplo::bench::Clock;
+using kaplo::bench::millisecondsBetween;
+namespace net = boost::asio;
+
+constexpr int memberCount = 50;
+constexpr int deskCount = 20;
+constexpr int trayCount = 200;
+constexpr int workflowCount = 100'000;
+constexpr int streamCount = 500;
+
+QString deskOf(int index)
+{
+    return QStringLiteral("desk_%1").arg(index % deskCount);
+}
+
+QByteArray workflowBody(int index, const QString& deskID)
+{
+    return json::serialize(json::ObjectWriter()
+                               .set("deskID", deskID)
+                               .set("environment", QStringLiteral("desk"))
+                               .set("trayID", QStringLiteral("tray_%1").arg(index % trayCount))
+                               .set("status", QStringLiteral("action_required"))
+                               .set("visibility", QStringLiteral("shared"))
+                               .set("responsibility", QStringLiteral("unassigned"))
+                               .set("statusNote", QStringLiteral("Waiting for the signed copy"))
+                               .set("updatedAt", 1'790'000'000.0 + index)
+                               .object());
+}
+
+// One team of real size in a temporary store, written straight through the store in one transaction.
+struct Team {
+    Team()
+    {
+        initialiseCrypto();
+        store = std::make_unique<SqliteTeamStore>(folder.filePath(QStringLiteral("team.sqlite")));
+        secrets = std::make_unique<SecretBox>(folder.filePath(QStringLiteral("secret.key")));
+        service = std::make_unique<TeamService>(*store, *secrets, TeamServiceOptions {});
+        const TeamReply registered = service->handle({ "POST", "/v1/auth/register", std::nullopt,
+            R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})",
+            QStringLiteral("127.0.0.1") });
+        const json::ObjectReader reader(json::parse(registered.body));
+        token = reader.required<QString>("token");
+        orgID = reader.required<TeamOrg>("org").id;
+        const QByteArray someHash = hashPassword(QStringLiteral("member password"));
+        store->transaction([&] {
+            for (int index = 1; index < memberCount; ++index) {
+                store->addUser(
+                    { QStringLiteral("user_%1").arg(index), orgID, QStringLiteral("Member %1").arg(index),
+                        QStringLiteral("member%1@example.com").arg(index), TeamRole::member, someHash, {} });
+            }
+            for (int index = 0; index < deskCount; ++index) {
+                const Desk desk { QStringLiteral("desk_%1").arg(index), QStringLiteral("Desk %1").arg(index),
+                    "tray", "#2563EB", true, index };
+                store->putRecord(orgID, RecordKind::desk,
+                    { desk.id, desk.id, json::serialize(toJson(desk)), std::nullopt });
+            }
+            for (int index = 0; index < trayCount; ++index) {
+                const DeskTray tray { QStringLiteral("tray_%1").arg(index),
+                    QStringLiteral("desk_%1").arg(index % deskCount), QStringLiteral("Tray %1").arg(index),
+                    "tray", "#000000", TrayKind::custom, index, false };
+                store->putRecord(orgID, RecordKind::tray,
+                    { tray.id, tray.deskID, json::serialize(toJson(tray)), std::nullopt });
+            }
+            for (int index = 0; index < workflowCount; ++index) {
+                const QString id
+                    = QStringLiteral("%1/INBOX/%2").arg("5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11").arg(index);
+                QJsonObject object = json::parse(workflowBody(index, deskOf(index))).toObject();
+                object.insert(QStringLiteral("messageID"), id);
+                store->putRecord(orgID, RecordKind::workflow,
+                    { id, QStringLiteral("desk_%1").arg(index % deskCount), json::serialize(object),
+                        std::nullopt });
+            }
+        });
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<SqliteTeamStore> store;
+    std::unique_ptr<SecretBox> secrets;
+    std::unique_ptr<TeamService> service;
+    QString token;
+    QString orgID;
+};
+
+Team& team()
+{
+    static Team built;
+    return built;
+}
+
+void BM_Snapshot(benchmark::State& state)
+{
+    Team& shared = team();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const TeamReply reply
+            = shared.service->handle({ "GET", "/v1/sync", shared.token, {}, QStringLiteral("127.0.0.1") });
+        if (reply.status != 200)
+            state.SkipWithError(reply.body.constData());
+        bytes = reply.body.size();
+        benchmark::DoNotOptimize(reply.body.constData());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least the snapshot must do: read every row's stored text once, on a connection of its own.
+void BM_SnapshotBareSQL(benchmark::State& state)
+{
+    Team& shared = team();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(shared.folder.filePath(QStringLiteral("team.sqlite")).toUtf8().constData(), &db,
+        SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* users = nullptr;
+    sqlite3_stmt* records = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, name, email, role FROM users WHERE org_id = ?", -1, &users, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT body FROM records WHERE org_id = ? ORDER BY kind, id", -1, &records, nullptr);
+    const QByteArray org = shared.orgID.toUtf8();
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (sqlite3_stmt* statement : { users, records }) {
+            sqlite3_bind_text(statement, 1, org.constData(), static_cast<int>(org.size()), SQLITE_STATIC);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                total += static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+            sqlite3_reset(statement);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(users);
+    sqlite3_finalize(records);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SnapshotBareSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One workflow change as the client sends it, committed to disk before the reply.
+void BM_UpsertWorkflow(benchmark::State& state)
+{
+    Team& shared = team();
+    int index = 0;
+    for (auto _ : state) {
+        const QByteArray target = "/v1/workflows/bench%2F" + QByteArray::number(index);
+        const TeamReply reply = shared.service->handle(
+            { "PUT", target, shared.token, workflowBody(index, deskOf(index)), QStringLiteral("127.0.0.1") });
+        if (reply.status != 200)
+            state.SkipWithError(reply.body.constData());
+        ++index;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UpsertWorkflow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// --- The real program with 500 open event streams ------------------------------------------------------
+
+struct RunningServer {
+    RunningServer()
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
+            { QStringLiteral("--data"), data.path(), QStringLiteral("--port"), QStringLiteral("0") });
+        process.waitForReadyRead(30'000);
+        const QByteArray line = process.readLine();
+        const qsizetype colon = line.indexOf(':', line.indexOf("127.0.0.1"));
+        port
+            = static_cast<unsigned short>(line.mid(colon + 1, line.indexOf(' ', colon) - colon - 1).toUInt());
+    }
+    ~RunningServer()
+    {
+        process.terminate();
+        process.waitForFinished(10'000);
+    }
+    [[nodiscard]] long residentKilobytes() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        return 0;
+    }
+
+    QTemporaryDir data;
+    QProcess process;
+    unsigned short port = 0;
+};
+
+// One request on a connection of its own, which the server closes after its reply; returns the reply.
+std::string exchange(net::io_context& io, unsigned short port, const std::string& request)
+{
+    net::ip::tcp::socket socket(io);
+    socket.connect({ net::ip::make_address("127.0.0.1"), port });
+    net::write(socket, net::buffer(request));
+    std::string reply;
+    boost::system::error_code error;
+    std::array<char, 4096> chunk {};
+    while (true) {
+        const std::size_t read = socket.read_some(net::buffer(chunk), error);
+        reply.append(chunk.data(), read);
+        if (error)  // the server closes the connection after its reply
+            break;
+    }
+    return reply;
+}
+
+std::string request(
+    const std::string& method, const std::string& target, const std::string& token, const std::string& body)
+{
+    return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        + (token.empty() ? "" : "Authorization: Bearer " + token + "\r\n")
+        + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void BM_EventToStreams(benchmark::State& state)
+{
+    RunningServer server;
+    net::io_context io;
+    const std::string registered = exchange(io, server.port,
+        request("POST", "/v1/auth/register", {},
+            R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})"));
+    const std::size_t tokenAt = registered.find("\"token\":\"") + 9;
+    const std::string token = registered.substr(tokenAt, registered.find('"', tokenAt) - tokenAt);
+    (void)exchange(io, server.port,
+        request("PUT", "/v1/desks/d1", token,
+            R"({"id": "d1", "name": "D", "iconName": "i", "colorHex": "#000", "isShared": true, "sortOrder": 0})"));
+    const long before = server.residentKilobytes();
+
+    // Every stream waits for its greeting before the measurement starts.
+    struct Stream {
+        explicit Stream(net::io_context& io)
+            : socket(io)
+        {
+        }
+        net::ip::tcp::socket socket;
+        std::array<char, 2048> buffer {};
+        std::string seen;
+    };
+    std::vector<std::unique_ptr<Stream>> streams;
+    const std::string subscribe
+        = "GET /v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+    for (int index = 0; index < streamCount; ++index) {
+        auto stream = std::make_unique<Stream>(io);
+        stream->socket.connect({ net::ip::make_address("127.0.0.1"), server.port });
+        net::write(stream->socket, net::buffer(subscribe));
+        while (stream->seen.find("connected") == std::string::npos) {
+            const std::size_t read = stream->socket.read_some(net::buffer(stream->buffer));
+            stream->seen.append(stream->buffer.data(), read);
+        }
+        stream->seen.clear();
+        streams.push_back(std::move(stream));
+    }
+    const long idle = server.residentKilobytes();
+
+    std::vector<double> lastArrivals;
+    int round = 0;
+    for (auto _ : state) {
+        int arrived = 0;
+        Clock::time_point last;
+        std::function<void(Stream&)> readOn = [&](Stream& stream) {
+            stream.socket.async_read_some(
+                net::buffer(stream.buffer), [&](boost::system::error_code error, std::size_t read) {
+                    if (error)
+                        return;
+                    stream.seen.append(stream.buffer.data(), read);
+                    if (stream.seen.find("event: workflows") != std::string::npos) {
+                        stream.seen.clear();
+                        last = Clock::now();
+                        if (++arrived == streamCount)
+                            io.stop();
+                        return;
+                    }
+                    readOn(stream);
+                });
+        };
+        for (auto& stream : streams)
+            readOn(*stream);
+        // The change goes on a connection of its own; its reply is the moment the events are measured from.
+        net::ip::tcp::socket writer(io);
+        writer.connect({ net::ip::make_address("127.0.0.1"), server.port });
+        const std::string change = request("PUT", "/v1/workflows/INBOX%2F" + std::to_string(round), token,
+            workflowBody(round, QStringLiteral("d1")).toStdString());
+        ++round;
+        net::write(writer, net::buffer(change));
+        std::string reply;
+        Clock::time_point replied;
+        std::array<char, 1024> replyBuffer {};
+        std::function<void()> readReply = [&] {
+            writer.async_read_some(
+                net::buffer(replyBuffer), [&](boost::system::error_code error, std::size_t read) {
+                    reply.append(replyBuffer.data(), read);
+                    if (!error && reply.find("{\"ok\":true}") == std::string::npos)
+                        return readReply();
+                    replied = Clock::now();
+                });
+        };
+        readReply();
+        io.restart();
+        io.run();
+        state.SetIterationTime(std::max(0.0, millisecondsBetween(replied, last)) / 1000.0);
+        lastArrivals.push_back(millisecondsBetween(replied, last));
+    }
+    state.counters["streams"] = streamCount;
+    state.counters["KB_per_idle_stream"] = static_cast<double>(idle - before) / streamCount;
+    state.counters["last_event_after_reply_ms"] = *std::max_element(lastArrivals.begin(), lastArrivals.end());
+}
+BENCHMARK(BM_EventToStreams)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return kaplo::bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,338 @@
+#include "HttpFront.h"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <QLoggingCategory>
+
+#include <deque>
+#include <list>
+
+namespace kaplo::teamserver {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+constexpr auto noThrow = net::as_tuple(net::use_awaitable);
+
+Q_LOGGING_CATEGORY(logHttpFront, "fennowick.teamserver.http")
+
+namespace {
+
+constexpr auto requestTimeout = std::chrono::seconds(30);
+constexpr std::size_t maxHeaderBytes = 16 * 1024;
+
+}  // namespace
+
+// The open event streams, each with the changes waiting to be written to it.
+struct EventStream {
+    explicit EventStream(net::any_io_executor executor, TeamViewer viewer, QString token)
+        : viewer(std::move(viewer))
+        , token(std::move(token))
+        , wake(std::move(executor), std::chrono::steady_clock::time_point::max())
+    {
+    }
+    TeamViewer viewer;
+    QString token;
+    std::deque<QByteArray> pending;
+    net::steady_timer wake;
+    bool ended = false;
+};
+
+class EventHub {
+public:
+    explicit EventHub(TeamService& service)
+        : service_(service)
+    {
+    }
+
+    std::list<std::shared_ptr<EventStream>>::iterator add(std::shared_ptr<EventStream> stream)
+    {
+        return streams_.insert(streams_.end(), std::move(stream));
+    }
+    void remove(std::list<std::shared_ptr<EventStream>>::iterator position) { streams_.erase(position); }
+
+    void publish(const TeamChange& change)
+    {
+        const QByteArray text = "event: " + change.event.toUtf8() + "\ndata: {}\n\n";
+        for (const std::shared_ptr<EventStream>& stream : streams_) {
+            if (stream->viewer.orgID != change.orgID)
+                continue;
+            if (change.sessionsEnded) {
+                const std::optional<TeamViewer> viewer = service_.viewerForToken(stream->token);
+                if (!viewer) {
+                    stream->ended = true;
+                    stream->wake.cancel();
+                    continue;
+                }
+                stream->viewer = *viewer;
+            }
+            if (TeamService::reaches(stream->viewer, change)) {
+                stream->pending.push_back(text);
+                stream->wake.cancel();
+            }
+        }
+    }
+
+private:
+    TeamService& service_;
+    std::list<std::shared_ptr<EventStream>> streams_;
+};
+
+namespace {
+
+std::optional<QString> bearerToken(const http::request<http::string_body>& request)
+{
+    const auto header = request.find(http::field::authorization);
+    if (header == request.end())
+        return std::nullopt;
+    const std::string_view value = header->value();
+    if (!value.starts_with("Bearer "))
+        return std::nullopt;
+    const std::string_view token = value.substr(7);
+    return QString::fromUtf8(token.data(), static_cast<qsizetype>(token.size()));
+}
+
+QString clientAddress(
+    const tcp::endpoint& peer, const http::request<http::string_body>& request, bool behindProxy)
+{
+    if (behindProxy) {
+        const auto forwarded = request.find("X-Forwarded-For");
+        if (forwarded != request.end()) {
+            const std::string_view list = forwarded->value();
+            const std::string_view last
+                = list.substr(list.rfind(',') == std::string_view::npos ? 0 : list.rfind(',') + 1);
+            return QString::fromLatin1(last.data(), static_cast<qsizetype>(last.size())).trimmed();
+        }
+    }
+    return QString::fromStdString(peer.address().to_string());
+}
+
+http::response<http::string_body> jsonResponse(
+    int status, const QByteArray& body, unsigned version, bool keepAlive)
+{
+    http::response<http::string_body> response { static_cast<http::status>(status), version };
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.set(http::field::cache_control, "no-store");
+    response.body().assign(body.constData(), static_cast<std::size_t>(body.size()));
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
+    return response;
+}
+
+QByteArray errorJson(const char* message)
+{
+    return QByteArray("{\"error\":\"") + message + "\"}";
+}
+
+tcp::socket& lowest(beast::tcp_stream& stream)
+{
+    return stream.socket();
+}
+
+tcp::socket& lowest(beast::ssl_stream<beast::tcp_stream>& stream)
+{
+    return beast::get_lowest_layer(stream).socket();
+}
+
+template <typename Stream> void setTimeout(Stream& stream, std::optional<std::chrono::seconds> timeout)
+{
+    auto& layer = beast::get_lowest_layer(stream);
+    if (timeout)
+        layer.expires_after(*timeout);
+    else
+        layer.expires_never();
+}
+
+// Writes the stream's head, then its events as they come, and a comment line whenever it has been
+// quiet for the keep-alive interval. Ends when a write fails or the token stops holding.
+template <typename Stream>
+net::awaitable<void> serveEvents(Stream& stream, EventHub& hub, std::shared_ptr<EventStream> events,
+    unsigned version, std::chrono::seconds keepAlive)
+{
+    const auto position = hub.add(events);
+    struct Leave {
+        EventHub& hub;
+        decltype(position) at;
+        ~Leave() { hub.remove(at); }
+    } leave { hub, position };
+
+    http::response<http::empty_body> head { http::status::ok, version };
+    head.set(http::field::content_type, "text/event-stream");
+    head.set(http::field::cache_control, "no-store");
+    head.chunked(true);
+    http::response_serializer<http::empty_body> serializer { head };
+    setTimeout(stream, requestTimeout);
+    if (auto [error, written] = co_await http::async_write_header(stream, serializer, noThrow); error)
+        co_return;
+    events->pending.push_back("event: connected\ndata: {}\n\n");
+    while (!events->ended) {
+        QByteArray text;
+        while (!events->pending.empty()) {
+            text += events->pending.front();
+            events->pending.pop_front();
+        }
+        if (text.isEmpty())
+            text = ": keep-alive\n\n";
+        setTimeout(stream, requestTimeout);
+        auto [error, written] = co_await net::async_write(stream,
+            http::make_chunk(net::buffer(text.constData(), static_cast<std::size_t>(text.size()))), noThrow);
+        if (error)
+            co_return;
+        setTimeout(stream, std::nullopt);
+        if (!events->pending.empty())
+            continue;
+        events->wake.expires_after(keepAlive);
+        (void)co_await events->wake.async_wait(noThrow);
+    }
+}
+
+// Reads what the client still sends, for a short while, before the connection closes: a client that is
+// still writing its body would otherwise meet a reset instead of the reply that says why.
+template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
+{
+    setTimeout(stream, std::chrono::seconds(5));
+    std::array<char, 16 * 1024> sink {};
+    while (true) {
+        auto [error, read] = co_await stream.async_read_some(net::buffer(sink), noThrow);
+        if (error)
+            co_return;
+    }
+}
+
+template <typename Stream>
+net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventHub& hub,
+    HttpFrontOptions options, net::thread_pool& mailThread)
+{
+    boost::system::error_code gone;
+    const tcp::endpoint peer = lowest(stream).remote_endpoint(gone);
+    if (gone)
+        co_return;
+    beast::flat_buffer buffer;
+    while (true) {
+        http::request_parser<http::string_body> parser;
+        parser.body_limit(options.maxBodyBytes);
+        parser.header_limit(maxHeaderBytes);
+        setTimeout(stream, requestTimeout);
+        auto [readError, bytes] = co_await http::async_read(stream, buffer, parser, noThrow);
+        if (readError == http::error::body_limit) {
+            auto response = jsonResponse(413, errorJson("The request is too large."), 11, false);
+            (void)co_await http::async_write(stream, response, noThrow);
+            co_await discardRest(stream);
+            co_return;
+        }
+        if (readError)
+            co_return;
+        http::request<http::string_body>& request = parser.get();
+        const TeamRequest teamRequest {
+            QByteArray::fromStdString(std::string(request.method_string())),
+            QByteArray::fromStdString(std::string(request.target())),
+            bearerToken(request),
+            QByteArray::fromStdString(request.body()),
+            clientAddress(peer, request, options.behindProxy),
+        };
+        TeamReply reply = service.handle(teamRequest);
+        const RouteMatch match = matchRoute(request.method_string(), request.target());
+        if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
+            buffer.shrink_to_fit();
+            auto events = std::make_shared<EventStream>(co_await net::this_coro::executor,
+                *service.viewerForToken(*teamRequest.bearerToken), *teamRequest.bearerToken);
+            co_await serveEvents(
+                stream, hub, std::move(events), request.version(), options.keepAliveInterval);
+            co_return;
+        }
+        if (reply.mail) {
+            const OutgoingMail mail = *reply.mail;
+            const auto send = options.sendMail;
+            const bool sent = send
+                && co_await net::co_spawn(
+                    mailThread, [&]() -> net::awaitable<bool> { co_return send(mail); }, net::use_awaitable);
+            reply.body = reply.bodyAfterMail(sent);
+        }
+        if (reply.change)
+            hub.publish(*reply.change);
+        auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
+        auto [writeError, written] = co_await http::async_write(stream, response, noThrow);
+        if (writeError || !response.keep_alive())
+            co_return;
+    }
+}
+
+// A failure inside one connection (the store refusing a read, memory running out) ends that connection
+// and is logged; it must not end the server with every other connection.
+void endOfConnection(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        qCWarning(logHttpFront) << "a connection ended with a failure:" << error.what();
+    }
+}
+
+}  // namespace
+
+HttpFront::HttpFront(net::io_context& io, TeamService& service, HttpFrontOptions options)
+    : io_(io)
+    , service_(service)
+    , options_(std::move(options))
+    , acceptor_(io, options_.endpoint)
+    , hub_(std::make_unique<EventHub>(service))
+{
+}
+
+HttpFront::~HttpFront() = default;
+
+unsigned short HttpFront::port() const
+{
+    return acceptor_.local_endpoint().port();
+}
+
+void HttpFront::start()
+{
+    net::co_spawn(
+        io_,
+        [this]() -> net::awaitable<void> {
+            while (true) {
+                auto [error, socket] = co_await acceptor_.async_accept(noThrow);
+                if (error) {
+                    if (error == net::error::operation_aborted)
+                        co_return;
+                    continue;
+                }
+                if (!options_.tls) {
+                    net::co_spawn(io_,
+                        serveConnection(
+                            beast::tcp_stream(std::move(socket)), service_, *hub_, options_, mailThread_),
+                        endOfConnection);
+                    continue;
+                }
+                net::co_spawn(
+                    io_,
+                    [this, socket = std::move(socket)]() mutable -> net::awaitable<void> {
+                        beast::ssl_stream<beast::tcp_stream> stream(
+                            beast::tcp_stream(std::move(socket)), **options_.tls);
+                        setTimeout(stream, requestTimeout);
+                        auto [error]
+                            = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
+                        if (!error)
+                            co_await serveConnection(
+                                std::move(stream), service_, *hub_, options_, mailThread_);
+                    },
+                    endOfConnection);
+            }
+        },
+        net::detached);
+}
+
+}  // namespace kaplo::teamserver

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "TeamService.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The HTTP side of the team server: Boost.Beast on one thread, every connection a coroutine, so that
+// hundreds of idle event streams cost a few kilobytes each and no thread.
+
+namespace kaplo::teamserver {
+
+struct HttpFrontOptions {
+    boost::asio::ip::tcp::endpoint endpoint;
+    std::optional<boost::asio::ssl::context*> tls;  // none: plain HTTP
+    // Behind a reverse proxy the client's address is the last one of X-Forwarded-For.
+    bool behindProxy = false;
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    // A comment line on every idle event stream this often, well inside the client's 300 seconds.
+    std::chrono::seconds keepAliveInterval { 60 };
+    // Sends a mail, blocking; runs on a thread of its own so that no connection waits for the relay.
+    std::function<bool(const OutgoingMail&)> sendMail;
+};
+
+class EventHub;
+
+class HttpFront {
+public:
+    HttpFront(boost::asio::io_context& io, TeamService& service, HttpFrontOptions options);
+    ~HttpFront();
+    HttpFront(const HttpFront&) = delete;
+    HttpFront& operator=(const HttpFront&) = delete;
+
+    // The port actually listened on (the one asked for, or the one the system chose for port 0).
+    [[nodiscard]] unsigned short port() const;
+    // Starts accepting; the connections run on the io_context.
+    void start();
+
+private:
+    boost::asio::io_context& io_;
+    TeamService& service_;
+    HttpFrontOptions options_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    std::unique_ptr<EventHub> hub_;
+    boost::asio::thread_pool mailThread_ { 1 };
+};
+
+}  // namespace kaplo::teamserver

@@ -1,0 +1,274 @@
+// Two real client stores, each over its own cache, against the real team server program: what a team
+// does from registration to a killed server, through the client's own team code.
+
+#include "State/MailStore.h"
+#include "State/TeamSupport.h"
+#include "Sync/TeamSyncClient.h"
+#include "support/CacheFixtures.h"
+#include "support/MailStoreHarness.h"
+#include "support/TeamServerProcess.h"
+#include "support/TestServers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace kaplo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::MailStoreHarness;
+using test::TeamServerProcess;
+
+const QUuid sharedAccountID { QStringLiteral("{5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11}") };
+
+MailStoreTimings quickTimings()
+{
+    MailStoreTimings timings;
+    timings.teamEvents.waitAfterRefusal = 100ms;
+    timings.teamEvents.waitAfterFailure = 100ms;
+    return timings;
+}
+
+// The same message in a cache, on the shared desk and shared with it.
+EmailMessage putSharedMessage(MailStoreHarness& harness, const QString& deskID)
+{
+    harness.database().saveAccount(fixtures::account(sharedAccountID, deskID));
+    EmailMessage message = fixtures::message(sharedAccountID, QStringLiteral("INBOX"), 7,
+        QStringLiteral("Invoice 42"), QStringLiteral("billing@example.com"), 1'700'000'000);
+    harness.database().upsertMessages({ message }, CorrespondenceEnvironment::reception);
+    message.workflow.deskID = deskID;
+    message.workflow.environment = CorrespondenceEnvironment::desk;
+    message.workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+    message.workflow.updatedAt = fixtures::at(1'700'000'100);
+    harness.database().updateWorkflow(message.id(), message.workflow);
+    return message;
+}
+
+template <typename T> void expectOk(const test::Awaited<T>& awaited)
+{
+    try {
+        if (awaited.error)
+            std::rethrow_exception(awaited.error);
+    } catch (const MailError& error) {
+        FAIL() << error.userMessage().toStdString();
+    }
+}
+
+class TeamServerEndToEnd : public ::testing::Test {
+protected:
+    TeamServerProcess& server() { return server_; }
+
+    TeamServerProcess server_;
+    MailStoreHarness ann { quickTimings() };
+    MailStoreHarness bob { quickTimings() };
+};
+
+TEST_F(TeamServerEndToEnd, ATeamSharesADeskItsTraysRulesAndWorkflowAndTheServerKeepsWhatItAcknowledged)
+{
+    MailStore& a = ann.store();
+    MailStore& b = bob.store();
+    // Ann starts the team and shares a desk with a tray and a rule.
+    expectOk(test::await(a.teamRegister(
+        server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
+    ASSERT_TRUE(a.teamSession());
+    EXPECT_EQ(a.teamSession()->user.role, TeamRole::admin);
+    test::await(a.createDesk("Billing", "doc.text", "#10B981", true));
+    const QString deskID = a.activeDeskID();
+    ASSERT_TRUE(a.desks().last().isShared);
+    test::await(a.addCustomTray("Invoices", "tray", "#000000"));
+    RoutingRule rule
+        = RoutingRule::make(QStringLiteral("rule_billing"), deskID, QStringLiteral("@example.com"),
+            CorrespondenceEnvironment::desk, std::nullopt, std::nullopt, fixtures::at(1'700'000'000));
+    test::await(a.saveRoutingRule(rule, false));
+
+    // Bob joins with the invite's code and sees the desk, its trays and its rule.
+    const auto invited
+        = test::await(a.teamCreateInvite("bob@example.com", "Bob", TeamRole::member, { deskID }));
+    expectOk(invited);
+    ASSERT_TRUE(invited.value);
+    EXPECT_TRUE(invited.value->deepLink.value_or(QString()).startsWith("fennowick://join?code="));
+    expectOk(test::await(b.teamRegister(
+        server().url(), "Bob", "bob@example.com", "bobs horse", std::nullopt, invited.value->code)));
+    ASSERT_TRUE(b.teamSession());
+    EXPECT_EQ(b.teamSession()->user.role, TeamRole::member);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<Desk> desks = bob.database().loadDesks();
+            return std::any_of(
+                desks.begin(), desks.end(), [&](const Desk& desk) { return desk.id == deskID; });
+        },
+        5'000));
+    const QList<DeskTray> trays = bob.database().loadTrays(deskID);
+    EXPECT_TRUE(std::any_of(
+        trays.begin(), trays.end(), [](const DeskTray& tray) { return tray.name == "Invoices"; }));
+    ASSERT_EQ(bob.database().loadRoutingRules(deskID).size(), 1);
+    EXPECT_EQ(bob.database().loadRoutingRules(deskID).at(0).senderPattern, "@example.com");
+
+    // Ann changes a shared message's workflow; Bob's cache has it within a second, by the event stream.
+    const EmailMessage annMessage = putSharedMessage(ann, deskID);
+    const EmailMessage bobMessage = putSharedMessage(bob, deskID);
+    QTest::qWait(300);  // Bob's stream is connected
+    const auto status = [&] { return bob.database().loadMessageDetail(bobMessage.id())->workflow.status; };
+    ASSERT_EQ(status(), WorkflowStatus::actionRequired);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    test::await(a.setStatus(WorkflowStatus::waitingOn, annMessage));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::waitingOn; }, 1'000))
+        << "not there after " << elapsed.elapsed() << " ms";
+
+    // Bob, a member, is told no when he tries an admin's change.
+    try {
+        TeamSyncClient::upsertDesk(*b.teamSession(), Desk { deskID, "Mine now", "doc", "#000000", true, 1 });
+        ADD_FAILURE() << "a member changed a desk";
+    } catch (const TeamSyncError& error) {
+        EXPECT_EQ(error.status(), 403);
+        EXPECT_EQ(error.detail(), "Only a team admin can do this.");
+    }
+
+    // A password reset by the admin's code ends Bob's old token.
+    const TeamSession oldSession = *b.teamSession();
+    const QString code = server().command({ "reset-code", "bob@example.com" });
+    ASSERT_EQ(code.size(), 6);
+    expectOk(test::await(b.teamResetPassword(server().url(), "bob@example.com", code, "bobs new horse")));
+    EXPECT_NE(b.teamSession()->token, oldSession.token);
+    try {
+        (void)TeamSyncClient::fetchSync(oldSession);
+        ADD_FAILURE() << "the old token still works";
+    } catch (const TeamSyncError& error) {
+        EXPECT_EQ(error.status(), 401);
+    }
+
+    // A restart loses nothing.
+    const TeamSyncPayload before = TeamSyncClient::fetchSync(*a.teamSession());
+    server().stop();
+    server().restart();
+    const TeamSyncPayload after = TeamSyncClient::fetchSync(*a.teamSession());
+    EXPECT_EQ(after.desks, before.desks);
+    EXPECT_EQ(after.trays, before.trays);
+    EXPECT_EQ(after.routingRules, before.routingRules);
+    EXPECT_EQ(after.workflows, before.workflows);
+    ASSERT_EQ(after.workflows.size(), 1);
+    EXPECT_EQ(after.workflows.at(0).status, "waiting_on");
+    EXPECT_NO_THROW((void)TeamSyncClient::fetchSync(*b.teamSession()));
+}
+
+TEST_F(TeamServerEndToEnd, AServerKilledDuringWritesKeepsEverythingItAcknowledged)
+{
+    expectOk(test::await(ann.store().teamRegister(
+        server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
+    const TeamSession session = *ann.store().teamSession();
+    TeamSyncClient::upsertDesk(session, Desk { "desk_team", "Team", "doc", "#000000", true, 1 });
+
+    std::atomic<int> acknowledged = 0;
+    std::atomic<bool> failed = false;
+    std::thread writer([&] {
+        CorrespondenceWorkflow workflow = CorrespondenceWorkflow::makeDefault(fixtures::at(1'700'000'000));
+        workflow.deskID = "desk_team";
+        workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+        while (!failed) {
+            try {
+                TeamSyncClient::upsertWorkflow(
+                    session, QStringLiteral("INBOX/%1").arg(acknowledged.load()), workflow);
+                ++acknowledged;
+            } catch (...) {
+                failed = true;
+            }
+        }
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return acknowledged >= 50; }, 20'000));
+    server().kill();
+    writer.join();
+    const int written = acknowledged;
+    ASSERT_GE(written, 50);
+    server().restart();
+    const TeamSyncPayload after = TeamSyncClient::fetchSync(session);
+    QSet<QString> kept;
+    for (const SyncedWorkflow& workflow : after.workflows)
+        kept.insert(workflow.messageID);
+    for (int index = 0; index < written; ++index)
+        EXPECT_TRUE(kept.contains(QStringLiteral("INBOX/%1").arg(index))) << index;
+}
+
+TEST_F(TeamServerEndToEnd, ABodyBeyondTheCapIsRefusedAndBadJsonIsAnsweredWithItsFault)
+{
+    expectOk(test::await(ann.store().teamRegister(
+        server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
+    const TeamSession session = *ann.store().teamSession();
+    const auto refusal = [&](const QJsonObject& body) -> std::pair<int, QString> {
+        try {
+            (void)TeamSyncClient::send(session.serverURL, "/v1/desks/d1", "PUT", session.token, body);
+        } catch (const TeamSyncError& error) {
+            return { error.status(), error.detail() };
+        }
+        return { 200, {} };
+    };
+    EXPECT_EQ(refusal({ { "id", "d1" }, { "name", QString(5'000'000, u'x') } }),
+        std::pair(413, QStringLiteral("The request is too large.")));
+    EXPECT_EQ(refusal({ { "id", 7 } }).first, 400);
+    // The connection and the server live on.
+    EXPECT_NO_THROW((void)TeamSyncClient::fetchSync(session));
+}
+
+}  // namespace
+}  // namespace kaplo
+
+namespace kaplo {
+namespace {
+
+// The newest mail the test SMTP server accepted for `recipient`.
+QString lastMailTo(const QString& outDir, const QString& recipient)
+{
+    QDir folder(outDir);
+    const QStringList mails = folder.entryList({ QStringLiteral("*.eml") }, QDir::Files, QDir::Name);
+    for (auto name = mails.rbegin(); name != mails.rend(); ++name) {
+        QFile file(folder.filePath(*name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.contains(QStringLiteral("To: ") + recipient))
+            return text;
+    }
+    return {};
+}
+
+TEST(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
+{
+    KAPLO_REQUIRE_SMTP(smtp);
+    QTemporaryDir secrets;
+    QFile passwordFile(secrets.filePath(QStringLiteral("relay-password")));
+    ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
+    passwordFile.write(smtp.password.toUtf8() + "\n");
+    passwordFile.close();
+    TeamServerProcess server({ "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
+        "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file", passwordFile.fileName(),
+        "--mail-from", "team@example.com" });
+
+    const TeamSession ann = TeamSyncClient::registerAccount(
+        server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
+    const TeamInvite invite
+        = TeamSyncClient::createInvite(ann, "bob@example.com", "Bob", TeamRole::member, {});
+    EXPECT_EQ(invite.emailSent, true);
+    EXPECT_TRUE(lastMailTo(smtp.outDir, "bob@example.com").contains(invite.code));
+
+    EXPECT_TRUE(TeamSyncClient::forgotPassword(server.url(), "ann@example.com"));
+    const QString mail = lastMailTo(smtp.outDir, "ann@example.com");
+    const QRegularExpressionMatch code
+        = QRegularExpression(QStringLiteral("code to reset your team password is (\\d{6})")).match(mail);
+    ASSERT_TRUE(code.hasMatch()) << mail.toStdString();
+    const TeamSession renewed
+        = TeamSyncClient::resetPassword(server.url(), "ann@example.com", code.captured(1), "new horse here");
+    EXPECT_NE(renewed.token, ann.token);
+    EXPECT_THROW((void)TeamSyncClient::fetchSync(ann), TeamSyncError);
+    // An address without an account gets the same answer and no mail.
+    EXPECT_TRUE(TeamSyncClient::forgotPassword(server.url(), "nobody@example.com"));
+    EXPECT_TRUE(lastMailTo(smtp.outDir, "nobody@example.com").isEmpty());
+}
+
+}  // namespace
+}  // namespace kaplo

@@ -1,0 +1,82 @@
+#pragma once
+
+// The real team server program from the build tree, on a free loopback port with a throw-away data
+// folder. The including target defines FENNOWICK_TEAM_SERVER_PATH.
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace kaplo::test {
+
+class TeamServerProcess {
+public:
+    // `arguments` go to the program beside its data folder and port.
+    explicit TeamServerProcess(QStringList arguments = {})
+        : arguments_(std::move(arguments))
+    {
+        start(0);
+    }
+    ~TeamServerProcess() { stop(); }
+    TeamServerProcess(const TeamServerProcess&) = delete;
+    TeamServerProcess& operator=(const TeamServerProcess&) = delete;
+
+    [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    [[nodiscard]] QString dataFolder() const { return data_.path(); }
+
+    // Ends the server as the service manager would, and waits for it.
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        process_.waitForFinished(10'000);
+    }
+    // Ends it at once, whatever it is doing.
+    void kill()
+    {
+        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+        process_.waitForFinished(10'000);
+    }
+    // Starts it again over the same data on the same port.
+    void restart() { start(port_); }
+
+    // Runs an admin command of the program over the server's data folder and returns what it printed.
+    [[nodiscard]] QString command(const QStringList& arguments) const
+    {
+        QProcess process;
+        process.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
+            QStringList { QStringLiteral("--data"), data_.path() } + arguments);
+        EXPECT_TRUE(process.waitForFinished(30'000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    void start(quint16 port)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
+            QStringList {
+                QStringLiteral("--data"), data_.path(), QStringLiteral("--port"), QString::number(port) }
+                + arguments_);
+        ASSERT_TRUE(process_.waitForStarted(10'000));
+        // The first line names the address it listens on.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return process_.canReadLine(); }, 30'000));
+        const QByteArray line = process_.readLine();
+        const qsizetype colon = line.indexOf(':', line.indexOf("127.0.0.1"));
+        port_ = static_cast<quint16>(line.mid(colon + 1, line.indexOf(' ', colon) - colon - 1).toUInt());
+        ASSERT_NE(port_, 0) << line.constData();
+    }
+
+    QStringList arguments_;
+    QTemporaryDir data_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+}  // namespace kaplo::test
