@@ -145,6 +145,7 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     activeDeskID_ = preferences.activeDeskID;
     blockRemoteImagesByDefault_ = preferences.blockRemoteImagesByDefault;
     compactRows_ = preferences.compactRows;
+    showsConversations_ = preferences.showsConversations;
     archiveOnServerWhenFiling_ = preferences.archiveOnServerWhenFiling;
     saveSentToIMAP_ = preferences.saveSentToIMAP;
     enableNotifications_ = preferences.enableNotifications;
@@ -353,6 +354,9 @@ void MailStore::setActiveCabinetTrayFilterID(const std::optional<QString>& value
 void MailStore::setSearchText(const QString& value)
 {
     assign(searchText_, value, &MailStore::searchTextChanged);
+    // New words are looked for in the cache first.
+    if (searchSource_ == SearchSource::server)
+        setSearchSource(SearchSource::cache);
     // A keystroke within the pause cancels the reload of the one before; a reload under way runs on.
     searchTimer_.start();
 }

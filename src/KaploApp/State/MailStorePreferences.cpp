@@ -32,6 +32,13 @@ void MailStore::setCompactRows(bool value)
     writePreference(preferenceKeys::compactRows, value);
 }
 
+void MailStore::setShowsConversations(bool value)
+{
+    assign(showsConversations_, value, &MailStore::showsConversationsChanged);
+    writePreference(preferenceKeys::showsConversations, value);
+    requestReload();
+}
+
 void MailStore::setArchiveOnServerWhenFiling(bool value)
 {
     assign(archiveOnServerWhenFiling_, value, &MailStore::archiveOnServerWhenFilingChanged);

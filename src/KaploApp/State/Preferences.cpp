@@ -43,6 +43,7 @@ Preferences Preferences::read(const QSettings& settings)
     read.blockRemoteImagesByDefault
         = readBool(settings, keys::blockRemoteImages, defaults.blockRemoteImagesByDefault);
     read.compactRows = readBool(settings, keys::compactRows, defaults.compactRows);
+    read.showsConversations = readBool(settings, keys::showsConversations, defaults.showsConversations);
     read.archiveOnServerWhenFiling
         = readBool(settings, keys::archiveOnServer, defaults.archiveOnServerWhenFiling);
     read.saveSentToIMAP = readBool(settings, keys::saveSentToIMAP, defaults.saveSentToIMAP);

@@ -15,6 +15,7 @@ namespace preferenceKeys {
 inline constexpr QLatin1StringView activeDeskID { "kaplo.activeDeskID" };
 inline constexpr QLatin1StringView blockRemoteImages { "kaplo.blockRemoteImages" };
 inline constexpr QLatin1StringView compactRows { "kaplo.compactRows" };
+inline constexpr QLatin1StringView showsConversations { "kaplo.showsConversations" };
 inline constexpr QLatin1StringView archiveOnServer { "kaplo.archiveOnServer" };
 inline constexpr QLatin1StringView saveSentToIMAP { "kaplo.saveSentToIMAP" };
 inline constexpr QLatin1StringView enableNotifications { "kaplo.enableNotifications" };
@@ -39,6 +40,7 @@ struct Preferences {
     QString activeDeskID { QStringLiteral("default") };
     bool blockRemoteImagesByDefault = true;
     bool compactRows = false;
+    bool showsConversations = false;
     bool archiveOnServerWhenFiling = false;
     bool saveSentToIMAP = true;
     bool enableNotifications = true;
