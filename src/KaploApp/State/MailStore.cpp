@@ -146,6 +146,7 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     blockRemoteImagesByDefault_ = preferences.blockRemoteImagesByDefault;
     compactRows_ = preferences.compactRows;
     plainTextInFixedWidth_ = preferences.plainTextInFixedWidth;
+    showsConversations_ = preferences.showsConversations;
     archiveOnServerWhenFiling_ = preferences.archiveOnServerWhenFiling;
     saveSentToIMAP_ = preferences.saveSentToIMAP;
     enableNotifications_ = preferences.enableNotifications;
@@ -354,6 +355,9 @@ void MailStore::setActiveCabinetTrayFilterID(const std::optional<QString>& value
 void MailStore::setSearchText(const QString& value)
 {
     assign(searchText_, value, &MailStore::searchTextChanged);
+    // New words are looked for in the cache first.
+    if (searchSource_ == SearchSource::server)
+        setSearchSource(SearchSource::cache);
     // A keystroke within the pause cancels the reload of the one before; a reload under way runs on.
     searchTimer_.start();
 }

@@ -235,6 +235,9 @@ class MailStore final : public QObject {
     // Plain-text mail in a fixed-width font, so that tables and aligned output keep their columns.
     Q_PROPERTY(bool plainTextInFixedWidth READ plainTextInFixedWidth WRITE setPlainTextInFixedWidth NOTIFY
             plainTextInFixedWidthChanged)
+    Q_PROPERTY(bool showsConversations READ showsConversations WRITE setShowsConversations NOTIFY
+            showsConversationsChanged)
+    Q_PROPERTY(SearchSource searchSource READ searchSource WRITE setSearchSource NOTIFY searchSourceChanged)
     Q_PROPERTY(bool archiveOnServerWhenFiling READ archiveOnServerWhenFiling WRITE
             setArchiveOnServerWhenFiling NOTIFY archiveOnServerWhenFilingChanged)
     Q_PROPERTY(bool saveSentToIMAP READ saveSentToIMAP WRITE setSaveSentToIMAP NOTIFY saveSentToIMAPChanged)
@@ -433,6 +436,23 @@ public:
     // Pages up to 100 older inbox messages of the active desk's account (else the first account) into
     // the cache; one page at a time.
     QCoro::Task<> loadOlderInInbox();
+
+    // --- Search -------------------------------------------------------------------------------------
+
+    // Where the list's search results come from.
+    enum class SearchSource {
+        cache,  // the cache alone
+        searchingServer,  // the servers are being asked; what they find joins the list as it arrives
+        server,  // the cache after the servers were asked
+    };
+    Q_ENUM(SearchSource)
+    // Asks the servers of the active desk's accounts for the search's words, one account after the
+    // other, and stores what they find that the cache lacks: the list then shows the whole desk's
+    // results, reloaded as each slice arrives. A search that changes meanwhile ends it. Runs by itself
+    // when a search leaves the list short of a page while the server holds mail older than the cache.
+    QCoro::Task<> searchOnServer();
+    // What the search field says of its results: "" without a search.
+    [[nodiscard]] QString searchSourceText() const;
 
     // --- Accounts -----------------------------------------------------------------------------------
     //
@@ -860,6 +880,15 @@ public:
     [[nodiscard]] bool blockRemoteImagesByDefault() const { return blockRemoteImagesByDefault_; }
     [[nodiscard]] bool compactRows() const { return compactRows_; }
     [[nodiscard]] bool plainTextInFixedWidth() const { return plainTextInFixedWidth_; }
+    // The list shows one row per conversation, its newest message, with how many of the list's
+    // messages it holds; the reader opens it to all of them.
+    [[nodiscard]] bool showsConversations() const { return showsConversations_; }
+    // How many of the list's messages the conversation of a row holds: 1 unless showsConversations.
+    [[nodiscard]] qsizetype conversationCount(const QString& messageID) const
+    {
+        return conversationCounts_.value(messageID, 1);
+    }
+    [[nodiscard]] SearchSource searchSource() const { return searchSource_; }
     [[nodiscard]] bool archiveOnServerWhenFiling() const { return archiveOnServerWhenFiling_; }
     [[nodiscard]] bool saveSentToIMAP() const { return saveSentToIMAP_; }
     [[nodiscard]] bool enableNotifications() const { return enableNotifications_; }
@@ -939,6 +968,8 @@ public:
     void setBlockRemoteImagesByDefault(bool value);
     void setCompactRows(bool value);
     void setPlainTextInFixedWidth(bool value);
+    void setShowsConversations(bool value);
+    void setSearchSource(SearchSource value);
     void setArchiveOnServerWhenFiling(bool value);
     void setSaveSentToIMAP(bool value);
     void setEnableNotifications(bool value);
@@ -1016,6 +1047,8 @@ Q_SIGNALS:
     void blockRemoteImagesByDefaultChanged();
     void compactRowsChanged();
     void plainTextInFixedWidthChanged();
+    void showsConversationsChanged();
+    void searchSourceChanged();
     void archiveOnServerWhenFilingChanged();
     void saveSentToIMAPChanged();
     void enableNotificationsChanged();
@@ -1125,6 +1158,11 @@ private:
     void requestReload();
     // The list query of the navigation state; none when the overview has nothing to search.
     [[nodiscard]] std::optional<CorrespondenceQuery> activeViewQuery() const;
+    // The rows, newest first, with each conversation's newest row alone; counts them in
+    // conversationCounts_.
+    [[nodiscard]] QList<EmailMessage> foldConversations(const QList<EmailMessage>& rows);
+    // The most rows a list loads.
+    static constexpr qint64 listLimit = 500;
     // After a reload: the open message's row refreshes the reader, keeping a loaded body.
     void refreshReaderFromList();
     void celebrateClearedCounts(qint64 receptionBefore, qint64 needsActionBefore);
@@ -1381,6 +1419,9 @@ private:
     bool blockRemoteImagesByDefault_ {};
     bool compactRows_ {};
     bool plainTextInFixedWidth_ {};
+    bool showsConversations_ {};
+    QHash<QString, qsizetype> conversationCounts_ {};  // by the message key of a conversation's row
+    SearchSource searchSource_ { SearchSource::cache };
     bool archiveOnServerWhenFiling_ {};
     bool saveSentToIMAP_ {};
     bool enableNotifications_ {};

@@ -8,12 +8,6 @@
 
 namespace kaplo {
 
-namespace {
-
-constexpr qint64 listLimit = 500;
-
-}  // namespace
-
 QCoro::Task<> MailStore::reloadActiveView()
 {
     const QPointer self(this);
@@ -52,7 +46,15 @@ QCoro::Task<> MailStore::reloadActiveView()
         }
         rows = std::move(*listed);
     }
+    const bool shortOfAPage = rows.size() < listLimit;
+    if (showsConversations_)
+        rows = foldConversations(rows);
+    else
+        conversationCounts_.clear();
     setMessages(rows);
+    if (searchSource_ == SearchSource::cache && !searchText_.trimmed().isEmpty() && shortOfAPage
+        && hasOlderInInbox_)
+        searchOnServer();
     refreshReaderFromList();
     refreshDockBadge();
     if (sameScope)
@@ -66,6 +68,9 @@ std::optional<CorrespondenceQuery> MailStore::activeViewQuery() const
     query.workspaceID = activeWorkspaceFilterID_;
     query.searchQuery = searchText_;
     query.limit = listLimit;
+    // The servers search every folder: what they found is shown wherever it was filed on the desk.
+    if (searchSource_ != SearchSource::cache && !searchText_.trimmed().isEmpty())
+        return query;
     switch (destination_.kind()) {
     case SidebarDestination::Kind::deskGlobalStatus:
         query.environment = CorrespondenceEnvironment::desk;

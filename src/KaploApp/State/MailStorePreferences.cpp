@@ -38,6 +38,13 @@ void MailStore::setPlainTextInFixedWidth(bool value)
     writePreference(preferenceKeys::plainTextInFixedWidth, value);
 }
 
+void MailStore::setShowsConversations(bool value)
+{
+    assign(showsConversations_, value, &MailStore::showsConversationsChanged);
+    writePreference(preferenceKeys::showsConversations, value);
+    requestReload();
+}
+
 void MailStore::setArchiveOnServerWhenFiling(bool value)
 {
     assign(archiveOnServerWhenFiling_, value, &MailStore::archiveOnServerWhenFilingChanged);

@@ -45,6 +45,7 @@ Preferences Preferences::read(const QSettings& settings)
     read.compactRows = readBool(settings, keys::compactRows, defaults.compactRows);
     read.plainTextInFixedWidth
         = readBool(settings, keys::plainTextInFixedWidth, defaults.plainTextInFixedWidth);
+    read.showsConversations = readBool(settings, keys::showsConversations, defaults.showsConversations);
     read.archiveOnServerWhenFiling
         = readBool(settings, keys::archiveOnServer, defaults.archiveOnServerWhenFiling);
     read.saveSentToIMAP = readBool(settings, keys::saveSentToIMAP, defaults.saveSentToIMAP);

@@ -16,6 +16,7 @@ inline constexpr QLatin1StringView activeDeskID { "kaplo.activeDeskID" };
 inline constexpr QLatin1StringView blockRemoteImages { "kaplo.blockRemoteImages" };
 inline constexpr QLatin1StringView compactRows { "kaplo.compactRows" };
 inline constexpr QLatin1StringView plainTextInFixedWidth { "kaplo.plainTextInFixedWidth" };
+inline constexpr QLatin1StringView showsConversations { "kaplo.showsConversations" };
 inline constexpr QLatin1StringView archiveOnServer { "kaplo.archiveOnServer" };
 inline constexpr QLatin1StringView saveSentToIMAP { "kaplo.saveSentToIMAP" };
 inline constexpr QLatin1StringView enableNotifications { "kaplo.enableNotifications" };
@@ -41,6 +42,7 @@ struct Preferences {
     bool blockRemoteImagesByDefault = true;
     bool compactRows = false;
     bool plainTextInFixedWidth = false;
+    bool showsConversations = false;
     bool archiveOnServerWhenFiling = false;
     bool saveSentToIMAP = true;
     bool enableNotifications = true;

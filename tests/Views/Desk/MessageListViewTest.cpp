@@ -430,7 +430,7 @@ TEST_F(MessageListViewTest, ClearFiltersOnlyForStatusOrWorkspaceFiltersAndKeepsV
     EXPECT_EQ(store.activeVisibilityFilter(), CorrespondenceVisibility::sharedOnDesk);
 }
 
-TEST_F(MessageListViewTest, LoadOlderMailOnlyInReceptionWithOlderMailAndNoSearch)
+TEST_F(MessageListViewTest, LoadOlderMailInReceptionWithOlderMailAndSearchOnServerUnderASearch)
 {
     const auto loadOlderControl = [&]() -> QWidget* {
         if (!view.model().showsLoadOlderRow())
@@ -459,13 +459,64 @@ TEST_F(MessageListViewTest, LoadOlderMailOnlyInReceptionWithOlderMailAndNoSearch
 
     store.setSearchText(QStringLiteral("invoice"));
     reload();
-    EXPECT_EQ(loadOlderControl(), nullptr);
+    ASSERT_NE(loadOlderControl(), nullptr);
+    EXPECT_NE(loadOlderControl()->findChild<QPushButton*>(QStringLiteral("searchOnServer")), nullptr);
+    EXPECT_EQ(loadOlderControl()->findChild<QPushButton*>(QStringLiteral("loadOlderMail")), nullptr);
+    EXPECT_TRUE(view.header()
+                    .findChild<QLabel*>(QStringLiteral("headerSubtitle"))
+                    ->text()
+                    .endsWith(QStringLiteral("Results in the cache")));
+    test::saveScreenshot(view, QStringLiteral("message-list-search-on-server"));
     store.setSearchText(QString());
     navigate(SidebarDestination::filingCabinet());
     EXPECT_EQ(loadOlderControl(), nullptr);
     navigate(SidebarDestination::reception());
     store.setHasOlderInInbox(false);
     EXPECT_EQ(loadOlderControl(), nullptr);
+}
+
+// A conversation of three messages linked by their headers is one row with its count once the user
+// turns on the header's "Conversations" toggle, and three rows again when it is off; a message of
+// another conversation with the same subject keeps its own row.
+TEST_F(MessageListViewTest, ConversationRowsFoldEachConversationIntoItsNewestMessage)
+{
+    QList<EmailMessage> conversation;
+    for (quint32 uid = 20; uid <= 22; ++uid) {
+        EmailMessage message = placed({ "Venue for the offsite", "Mia Chen", Environment::reception }, uid);
+        if (uid > 20) {
+            message.inReplyTo = conversation.last().messageID;
+            message.references = { conversation.first().messageID.value() };
+        }
+        conversation.append(message);
+    }
+    EmailMessage unrelated = placed({ "Venue for the offsite", "Tom Gray", Environment::reception }, 23);
+    harness.database().upsertMessages(
+        conversation + QList<EmailMessage> { unrelated }, Environment::reception);
+    navigate(SidebarDestination::reception());
+    const int separateRows = view.model().messageCount();
+
+    auto* toggle = view.header().findChild<QToolButton*>(QStringLiteral("conversationsToggle"));
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    reload();
+    EXPECT_TRUE(store.showsConversations());
+    ASSERT_EQ(view.model().messageCount(), separateRows - 2);
+    const std::optional<int> folded = view.model().row(conversation.last().id());
+    ASSERT_TRUE(folded);
+    EXPECT_EQ(view.model().content(*folded).conversationCount, 3);
+    EXPECT_TRUE(view.model()
+                    .data(view.model().index(*folded), Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(QStringLiteral("3 messages")));
+    const std::optional<int> other = view.model().row(unrelated.id());
+    ASSERT_TRUE(other);
+    EXPECT_EQ(view.model().content(*other).conversationCount, 1);
+    test::saveScreenshot(view, QStringLiteral("message-list-conversations"));
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    reload();
+    EXPECT_FALSE(store.showsConversations());
+    EXPECT_EQ(view.model().messageCount(), separateRows);
 }
 
 // --- The header ------------------------------------------------------------------------------------
@@ -516,7 +567,7 @@ TEST_F(MessageListViewTest, HeaderSubtitleAndIconByDestination)
     store.setActiveVisibilityFilter(std::nullopt);
     store.setSearchText(QStringLiteral("zzzz"));
     reload();
-    EXPECT_EQ(view.header().subtitle(), QStringLiteral("No search results"));
+    EXPECT_EQ(view.header().subtitle(), QStringLiteral("No search results · Results in the cache"));
     store.setSearchText(QString());
 }
 

@@ -162,6 +162,8 @@ QString senderDisplayText(const EmailMessage& message)
 QString CorrespondenceRowContent::accessibleText() const
 {
     QStringList parts { sender, subject, date };
+    if (conversationCount > 1)
+        parts.append(QStringLiteral("%1 messages").arg(conversationCount));
     if (isUnread)
         parts.append(QStringLiteral("unread"));
     return parts.join(QStringLiteral(", "));
@@ -191,6 +193,7 @@ CorrespondenceRowContent correspondenceRowContent(const EmailMessage& message, c
         content.note = noteLine(message);
     content.badges = badges(message, store, destination, dates);
     content.compact = compact;
+    content.conversationCount = store.conversationCount(content.messageID);
     return content;
 }
 
@@ -391,6 +394,8 @@ void CorrespondenceRowDelegate::paintTopLine(QPainter& painter, const Correspond
         right -= topLineSpacing;
     };
     drawTrailingText(content.date, m_caption, content.isUnread && !selected ? Theme::accent() : secondary);
+    if (content.conversationCount > 1)
+        drawTrailingText(QString::number(content.conversationCount), m_captionSemibold, secondary);
     if (content.isFlagged)
         drawTrailingSymbol(QStringLiteral("star.fill"), Theme::yellow());
     if (content.hasAttachments)

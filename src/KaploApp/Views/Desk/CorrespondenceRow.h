@@ -67,6 +67,8 @@ struct CorrespondenceRowContent {
     std::optional<RowNote> note {};  // never in compact rows
     QList<RowBadge> badges {};
     bool compact = false;
+    // The messages of the row's conversation in the list, when it shows conversations.
+    qsizetype conversationCount = 1;
 
     // Sender, subject, date and, for unread mail, "unread", as a screen reader reads the row.
     [[nodiscard]] QString accessibleText() const;

@@ -155,6 +155,17 @@ MessageListHeader::MessageListHeader(MailStore& store, QWidget* parent)
     titleRow->addWidget(m_iconFrame, 0, Qt::AlignVCenter);
     titleRow->addLayout(texts, 1);
     titleRow->addWidget(m_syncBadge, 0, Qt::AlignVCenter);
+    m_conversations = new QToolButton(this);
+    m_conversations->setObjectName(QStringLiteral("conversationsToggle"));
+    m_conversations->setText(QStringLiteral("Conversations"));
+    m_conversations->setToolTip(QStringLiteral("Show one row per conversation"));
+    m_conversations->setFont(Theme::font(TextStyle::caption));
+    m_conversations->setCheckable(true);
+    m_conversations->setChecked(m_store.showsConversations());
+    connect(m_conversations, &QToolButton::toggled, &m_store, &MailStore::setShowsConversations);
+    connect(&m_store, &MailStore::showsConversationsChanged, m_conversations,
+        [this] { m_conversations->setChecked(m_store.showsConversations()); });
+    titleRow->addWidget(m_conversations, 0, Qt::AlignVCenter);
     m_column->addLayout(titleRow);
 
     for (const auto changed : { &MailStore::destinationChanged, &MailStore::dashboardChanged,
@@ -162,7 +173,8 @@ MessageListHeader::MessageListHeader(MailStore& store, QWidget* parent)
              &MailStore::desksChanged, &MailStore::activeDeskIDChanged, &MailStore::deskMembersChanged,
              &MailStore::syncStatesChanged, &MailStore::activeWorkspaceFilterIDChanged,
              &MailStore::activeTrayStatusFilterChanged, &MailStore::activeVisibilityFilterChanged,
-             &MailStore::activeResponsibilityFilterChanged, &MailStore::activeCabinetTrayFilterIDChanged })
+             &MailStore::activeResponsibilityFilterChanged, &MailStore::activeCabinetTrayFilterIDChanged,
+             &MailStore::searchSourceChanged, &MailStore::searchTextChanged })
         connect(&m_store, changed, this, &MessageListHeader::rebuild);
     rebuild();
 }
@@ -191,6 +203,12 @@ std::optional<TraySummaryMetrics> MessageListHeader::activeTrayMetrics(const Mai
 }
 
 QString MessageListHeader::headerSubtitle(const MailStore& store)
+{
+    const QString source = store.searchSourceText();
+    return source.isEmpty() ? listSubtitle(store) : listSubtitle(store) + separator + source;
+}
+
+QString MessageListHeader::listSubtitle(const MailStore& store)
 {
     const qint64 listed = store.messages().size();
     const SidebarDestination& destination = store.destination();

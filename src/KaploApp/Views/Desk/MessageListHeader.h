@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kaplo {
@@ -38,11 +39,13 @@ public:
     // The counts of the tray shown, from the dashboard (filtered by workspace only); none outside a
     // tray or when the dashboard does not list it.
     [[nodiscard]] static std::optional<TraySummaryMetrics> activeTrayMetrics(const MailStore& store);
+    // The list's subtitle; under a search, followed by where its results come from.
     [[nodiscard]] static QString headerSubtitle(const MailStore& store);
     // Whether the visibility filters apply: the desk is shared or has two or more members.
     [[nodiscard]] static bool isSharedForFilters(const MailStore& store);
 
 private:
+    [[nodiscard]] static QString listSubtitle(const MailStore& store);
     void rebuild();
     void showIcon();
     [[nodiscard]] QWidget* buildWorkspacePills();
@@ -63,6 +66,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     KaploLottieBadge* m_syncBadge = nullptr;
+    QToolButton* m_conversations = nullptr;  // one row per conversation, remembered
     QPointer<QWidget> m_workspaceRow;
     QPointer<QWidget> m_filterArea;
     QString m_workspaceKey;

@@ -14,7 +14,8 @@ MessageListModel::MessageListModel(MailStore& store, const SmartDateFormatter& d
     for (const auto changed : { &MailStore::messagesChanged, &MailStore::destinationChanged,
              &MailStore::traysChanged, &MailStore::workspacesChanged, &MailStore::desksChanged,
              &MailStore::activeDeskIDChanged, &MailStore::deskMembersChanged, &MailStore::compactRowsChanged,
-             &MailStore::hasOlderInInboxChanged, &MailStore::searchTextChanged })
+             &MailStore::hasOlderInInboxChanged, &MailStore::searchTextChanged,
+             &MailStore::searchSourceChanged })
         connect(&m_store, changed, this, &MessageListModel::reload);
     reload();
 }
@@ -40,7 +41,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
         return isLoadOlder ? QVariant() : QVariant::fromValue(&m_contents[index.row()]);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return isLoadOlder ? QStringLiteral("Load Older Mail") : m_contents[index.row()].accessibleText();
+        return isLoadOlder ? footerText() : m_contents[index.row()].accessibleText();
     default:
         return {};
     }
@@ -65,8 +66,15 @@ std::optional<int> MessageListModel::row(const QString& messageID) const
 
 bool MessageListModel::wantsLoadOlderRow() const
 {
-    return m_store.destination() == SidebarDestination::reception() && m_store.hasOlderInInbox()
-        && m_store.searchText().isEmpty();
+    if (!m_store.searchText().trimmed().isEmpty())
+        return m_store.searchSource() == MailStore::SearchSource::cache;
+    return m_store.destination() == SidebarDestination::reception() && m_store.hasOlderInInbox();
+}
+
+QString MessageListModel::footerText() const
+{
+    return m_store.searchText().trimmed().isEmpty() ? QStringLiteral("Load Older Mail")
+                                                    : QStringLiteral("Search on Server");
 }
 
 void MessageListModel::reload()

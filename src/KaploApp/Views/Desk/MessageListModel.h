@@ -37,6 +37,8 @@ public:
 
     [[nodiscard]] int messageCount() const { return static_cast<int>(m_messages.size()); }
     [[nodiscard]] bool showsLoadOlderRow() const { return m_showsLoadOlder; }
+    // What the list's last row offers: "Load Older Mail" without a search, "Search on Server" with one.
+    [[nodiscard]] QString footerText() const;
     [[nodiscard]] std::optional<int> row(const QString& messageID) const;
     [[nodiscard]] const EmailMessage& message(int row) const { return m_messages[row]; }
     [[nodiscard]] const CorrespondenceRowContent& content(int row) const { return m_contents[row]; }

@@ -339,6 +339,10 @@ QWidget* MessageListView::buildSearchPage()
     column->addWidget(m_searchTitle);
     column->addWidget(textLabel(
         QStringLiteral("Check the spelling or try a new search."), TextStyle::callout, true, true, page));
+    m_searchServer = new QPushButton(QStringLiteral("Search on Server"), page);
+    m_searchServer->setObjectName(QStringLiteral("searchOnServer"));
+    connect(m_searchServer, &QPushButton::clicked, this, [this] { m_store.searchOnServer(); });
+    addCentred(column, m_searchServer);
     column->addStretch(1);
     return page;
 }
@@ -406,6 +410,7 @@ void MessageListView::followStore()
              &MailStore::searchTextChanged, &MailStore::destinationChanged })
         connect(&m_store, changed, this, &MessageListView::showContent);
     connect(&m_store, &MailStore::searchTextChanged, this, &MessageListView::showSearchText);
+    connect(&m_store, &MailStore::searchSourceChanged, this, &MessageListView::showSearchText);
     connect(
         &m_store, &MailStore::activeTrayStatusFilterChanged, this, &MessageListView::showClearFiltersButton);
     connect(
@@ -481,6 +486,7 @@ void MessageListView::showSearchText()
 {
     m_searchTitle->setText(
         QStringLiteral("No Results for \u201C") + m_store.searchText() + QStringLiteral("\u201D"));
+    m_searchServer->setVisible(m_store.searchSource() == MailStore::SearchSource::cache);
 }
 
 void MessageListView::showClearFiltersButton()
@@ -506,10 +512,16 @@ void MessageListView::showLoadOlderRow()
         progress->setAccessibleName(QStringLiteral("Loading older mail"));
         layout->addWidget(progress);
     } else {
-        auto* button = new QPushButton(QStringLiteral("Load Older Mail"), holder);
-        button->setObjectName(QStringLiteral("loadOlderMail"));
+        const bool searching = !m_store.searchText().trimmed().isEmpty();
+        auto* button = new QPushButton(m_model->footerText(), holder);
+        button->setObjectName(searching ? QStringLiteral("searchOnServer") : QStringLiteral("loadOlderMail"));
         button->setFont(Theme::font(TextStyle::callout));
-        connect(button, &QPushButton::clicked, this, [this] { m_store.loadOlderInInbox(); });
+        connect(button, &QPushButton::clicked, this, [this, searching] {
+            if (searching)
+                m_store.searchOnServer();
+            else
+                m_store.loadOlderInInbox();
+        });
         layout->addWidget(button);
     }
     layout->addStretch(1);

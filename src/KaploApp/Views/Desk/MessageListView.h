@@ -145,6 +145,7 @@ private:
     CorrespondenceRowDelegate* m_delegate = nullptr;
     QWidget* m_noAccountPage = nullptr;
     QWidget* m_searchPage = nullptr;
+    QPushButton* m_searchServer = nullptr;  // "Search on Server" under a search the cache cannot answer
     QLabel* m_searchTitle = nullptr;
     QWidget* m_receptionPage = nullptr;
     QWidget* m_cabinetPage = nullptr;
