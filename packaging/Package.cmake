@@ -2,7 +2,8 @@
 # `cpack --config BUILD_DIR/CPackConfig.cmake` in a Release build (scripts/check-package.sh).
 # Another program joins with a component of its own in its install rules, its name added to
 # CPACK_COMPONENTS_ALL, and its CPACK_DEBIAN_<COMPONENT>_* settings beside those of `fennowick` below:
-# the package name, the description and, for a service, maintainer scripts (a system user made with
+# the package name, the description, a changelog and copyright file in its own doc folder and, for a
+# service, its systemd unit as one more install rule and maintainer scripts (a system user made with
 # `adduser --system` in its postinst) through CPACK_DEBIAN_<COMPONENT>_PACKAGE_CONTROL_EXTRA.
 set(FENNOWICK_PACKAGE_MAINTAINER "Fennowick maintainers <maintainers@fennowick.com>" CACHE STRING
   "The Maintainer field of the Debian packages")
