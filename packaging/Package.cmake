@@ -30,6 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_FENNOWICK_PACKAGE_NAME fennowick)
+# Loaded while the program runs, so no link names them: QtKeychain reaches the Secret Service through
+# libsecret, and Qt reads TIFF signature logos with the image format plugins. The linked ones follow.
+set(CPACK_DEBIAN_FENNOWICK_PACKAGE_DEPENDS libsecret-1-0)
+set(CPACK_DEBIAN_FENNOWICK_PACKAGE_RECOMMENDS qt6-image-formats-plugins)
 set(CPACK_COMPONENT_FENNOWICK_DESCRIPTION "mail client built around a paper desk
 Fennowick is a mail client built around a paper-desk way of triage: new mail
 lands in Reception and is routed onto a desk's trays with a status, or filed to
