@@ -11,7 +11,7 @@ expected=(
   bin/fennowick
   share/applications/fennowick.desktop
   share/metainfo/fennowick.metainfo.xml
-  share/man/man1/fennowick.1
+  share/man/man1/fennowick.1.gz
   share/icons/hicolor/scalable/apps/fennowick.svg
 )
 for size in 16 24 32 48 64 128 256; do

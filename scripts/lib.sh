@@ -23,6 +23,9 @@ FENNOWICK_TEST_PACKAGES=(
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
   git  # scripts/check-format.sh asks it which files the tree holds
   desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files
+  # scripts/check-package.sh: dpkg-shlibdeps (dpkg-dev) and file for CPack's Debian package, lintian, and a
+  # fresh Debian root to install it on
+  dpkg-dev file lintian mmdebstrap
 )
 # Cyrus IMAP's master process and tools, and saslpasswd2 for its users: tests/support/servers/cyrus.sh
 # runs the server programs from the package file beside Dovecot, with whose package they conflict.
