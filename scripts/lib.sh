@@ -11,6 +11,7 @@ FENNOWICK_BUILD_PACKAGES=(
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
   libzstd-dev  # compresses the bodies kept in the mail cache
+  libhunspell-dev  # checks the spelling in the composer, with the dictionaries the system has
   fonts-material-design-icons-iconfont  # the symbol font, embedded into the program at build time
 )
 FENNOWICK_TEST_PACKAGES=(
@@ -18,6 +19,7 @@ FENNOWICK_TEST_PACKAGES=(
   libglib2.0-dev  # the keyring tests keep GDBus from ending the process when their private bus stops
   xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
   clang-14 libclang-rt-14-dev clang-format
+  hunspell-en-us  # the dictionary the typing benchmark checks a long message with
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
   git  # scripts/check-format.sh asks it which files the tree holds
   desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files

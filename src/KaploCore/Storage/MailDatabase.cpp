@@ -1,6 +1,7 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/Correspondents_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
 #include <QDateTime>
@@ -276,6 +277,8 @@ struct SchemaUpgrade {
     qint64 version;
     const char* description;
     const char* sql;
+    // Work SQL alone cannot do, run after the SQL in the same transaction.
+    void (*fill)(SQLiteConnection&) = nullptr;
 };
 
 constexpr SchemaUpgrade schemaUpgrades[] = {
@@ -429,6 +432,9 @@ CREATE TABLE IF NOT EXISTS draft_attachments (
     PRIMARY KEY (draft_id, id)
 );
 )SQL" },
+    // Completing an address reads the people the user corresponds with from an index of their own,
+    // kept as mail is stored, and filled here from the mail stored before.
+    { 8, "indexing the people you correspond with", "", fillCorrespondents },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
@@ -876,6 +882,8 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
         report(true);
         WriteTransaction transaction(connection);
         connection.exec(upgrade->sql);
+        if (upgrade->fill)
+            upgrade->fill(connection);
         connection.exec(
             QByteArray("PRAGMA user_version = " + QByteArray::number(upgrade->version) + ";").constData());
         transaction.commit();
