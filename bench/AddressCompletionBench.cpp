@@ -6,7 +6,8 @@
 // prefix of the names and addresses below is typed key by key. Runs in a display (xvfb-run -a) or with
 // QT_QPA_PLATFORM=offscreen.
 //
-// Goal: offers within 30 ms of a key press.
+// Goal: offers within 30 ms of a key press. Measured under a load average of 30 on 8 cores: a key to its
+// offers 5.8 ms median, 13.7 ms at the 95th percentile, 30.6 ms worst; the index alone 0.4 ms median.
 #include "BenchMain.h"
 #include "Timing.h"
 
@@ -17,6 +18,7 @@
 #include "Views/Composer/AddressCompleter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -138,10 +140,18 @@ struct CorrespondenceCache {
     std::unique_ptr<MailStore> store;
 };
 
+// Built at the first use and gone before the application object, which its store needs.
+std::unique_ptr<CorrespondenceCache>& cacheSlot()
+{
+    static std::unique_ptr<CorrespondenceCache> slot;
+    return slot;
+}
+
 CorrespondenceCache& cache()
 {
-    static CorrespondenceCache built;
-    return built;
+    if (!cacheSlot())
+        cacheSlot() = std::make_unique<CorrespondenceCache>();
+    return *cacheSlot();
 }
 
 // What a user types, key by key: first names, last names with and without accents, an address.
@@ -153,6 +163,15 @@ void report(benchmark::State& state, const std::vector<double>& times)
     state.counters["median_ms"] = median(times);
     state.counters["p95_ms"] = percentile(times, 0.95);
     state.counters["worst_ms"] = worst(times);
+}
+
+// A key with its text, as the keyboard gives it: Qt's test keys know ASCII letters only.
+void typeKey(QLineEdit& field, QChar key)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(&field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(&field, &release);
 }
 
 void BM_KeyToOffers(benchmark::State& state)
@@ -173,8 +192,8 @@ void BM_KeyToOffers(benchmark::State& state)
         for (const QString& text : typedTexts) {
             field.clear();
             for (const QChar key : text) {
-                const double elapsed = millisecondsUntilSignal(completer, &AddressCompleter::offersShown,
-                    [&] { QTest::keyClicks(&field, QString(key)); });
+                const double elapsed = millisecondsUntilSignal(
+                    completer, &AddressCompleter::offersShown, [&] { typeKey(field, key); });
                 recordIteration(state, times, elapsed);
                 shown += completer->offers().size();
             }
@@ -189,13 +208,12 @@ BENCHMARK(BM_KeyToOffers)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_IndexQuery(benchmark::State& state)
 {
     CorrespondenceCache& built = cache();
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(lastDate, Qt::UTC);
     std::vector<double> times;
     for (auto _ : state) {
         for (const QString& text : typedTexts) {
             for (qsizetype length = 1; length <= text.size(); ++length)
                 recordIteration(state, times, milliseconds([&] {
-                    benchmark::DoNotOptimize(built.database->correspondents(text.left(length), 8, now));
+                    benchmark::DoNotOptimize(built.database->correspondents(text.left(length), 8));
                 }));
         }
     }
@@ -207,5 +225,5 @@ BENCHMARK(BM_IndexQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    return kaplo::bench::runBenchmarks<QApplication>(argc, argv);
+    return kaplo::bench::runBenchmarks<QApplication>(argc, argv, [] { cacheSlot().reset(); });
 }

@@ -56,7 +56,7 @@ protected:
     QStringList offers(const QString& typed, int limit = 8)
     {
         QStringList addresses;
-        for (const EmailAddress& found : db().correspondents(typed, limit, at(now)))
+        for (const EmailAddress& found : db().correspondents(typed, limit))
             addresses.append(found.address);
         return addresses;
     }
@@ -110,7 +110,7 @@ TEST_F(CorrespondentsTest, TypedTextsFindPeopleByAnyWordOfTheirNameAndByTheirAdd
         SCOPED_TRACE(row.name);
         EXPECT_EQ(offers(row.typed), row.expected);
     }
-    const QList<EmailAddress> zoe = db().correspondents(QStringLiteral("zoe"), 8, at(now));
+    const QList<EmailAddress> zoe = db().correspondents(QStringLiteral("zoe"), 8);
     ASSERT_EQ(zoe.size(), 1);
     EXPECT_EQ(zoe.first().name, QStringLiteral("Zoë Ångström"));
 }
@@ -138,6 +138,18 @@ TEST_F(CorrespondentsTest, PeopleTheUserWroteToComeFirstAndRecentBeforeOld)
         wrote(
             { person(QStringLiteral("Pat Often"), QStringLiteral("pat.often@example.org")) }, now - 5 * day);
     EXPECT_EQ(offers(QStringLiteral("pat"), 1), QStringList { QStringLiteral("pat.often@example.org") });
+
+    // A word that over a thousand people share ranks them the same way.
+    QList<EmailAddress> crowd;
+    for (int index = 0; index < 1100; ++index)
+        crowd.append(person(QString(), QStringLiteral("member%1@crowd.example").arg(index)));
+    received(
+        person(QStringLiteral("Crowd List"), QStringLiteral("list@crowd.example")), now - 9 * day, crowd);
+    wrote({ person(QStringLiteral("Carol Crowd"), QStringLiteral("carol@crowd.example")) }, now - 30 * day);
+    EXPECT_EQ(offers(QStringLiteral("crowd"), 3),
+        (QStringList { QStringLiteral("carol@crowd.example"), QStringLiteral("list@crowd.example"),
+            QStringLiteral("member0@crowd.example") }));
+    EXPECT_EQ(offers(QStringLiteral("crowd carol")), QStringList { QStringLiteral("carol@crowd.example") });
 }
 
 TEST_F(CorrespondentsTest, AMessageStoredAgainCountsOnceAndANewerNameReplacesTheOld)
@@ -152,7 +164,7 @@ TEST_F(CorrespondentsTest, AMessageStoredAgainCountsOnceAndANewerNameReplacesThe
         db().upsertMessages({ again }, CorrespondenceEnvironment::reception);
     received(person(QStringLiteral("Lee Later"), QStringLiteral("LEE@example.org")), now - day);
 
-    const QList<EmailAddress> found = db().correspondents(QStringLiteral("l"), 8, at(now));
+    const QList<EmailAddress> found = db().correspondents(QStringLiteral("l"), 8);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().name, QStringLiteral("Lee Later"));
     EXPECT_TRUE(offers(QStringLiteral("early")).isEmpty());

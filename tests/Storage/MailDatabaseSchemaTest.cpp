@@ -52,11 +52,11 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
     EXPECT_EQ(indexes,
-        QStringList({ "idx_attachments_message", "idx_correspondent_words_key", "idx_messages_date",
-            "idx_messages_flagged", "idx_messages_folder_date", "idx_messages_in_reply_to",
-            "idx_messages_message_id", "idx_messages_thread", "idx_messages_thread_subject",
-            "idx_messages_unread", "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_status_date",
-            "idx_meta_tray_date", "idx_meta_workspace" }));
+        QStringList({ "idx_attachments_message", "idx_correspondent_words_key", "idx_correspondents_score",
+            "idx_messages_date", "idx_messages_flagged", "idx_messages_folder_date",
+            "idx_messages_in_reply_to", "idx_messages_message_id", "idx_messages_thread",
+            "idx_messages_thread_subject", "idx_messages_unread", "idx_meta_env_tray_status",
+            "idx_meta_reminder", "idx_meta_status_date", "idx_meta_tray_date", "idx_meta_workspace" }));
     EXPECT_EQ(
         sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
         QStringLiteral("auth_method"));

@@ -15,10 +15,8 @@ constexpr int maxAddressOffers = 8;
 
 QCoro::Task<QList<EmailAddress>> MailStore::addressOffers(QString typed)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto call = onDatabase([typed, now](MailDatabase& database) {
-        return database.correspondents(typed, maxAddressOffers, now);
-    });
+    const auto call = onDatabase(
+        [typed](MailDatabase& database) { return database.correspondents(typed, maxAddressOffers); });
     auto offers = co_await call;
     // A completion the cache could not give is no news for the user: the field works as before.
     co_return offers ? *offers : QList<EmailAddress> {};

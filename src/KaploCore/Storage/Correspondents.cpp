@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kaplo {
 
@@ -50,11 +51,10 @@ CREATE TABLE IF NOT EXISTS correspondents (
     address_key TEXT PRIMARY KEY,
     address TEXT NOT NULL,
     name TEXT NOT NULL,
-    sent_count INTEGER NOT NULL DEFAULT 0,
-    received_count INTEGER NOT NULL DEFAULT 0,
-    last_sent REAL NOT NULL DEFAULT 0,
-    last_received REAL NOT NULL DEFAULT 0
+    score REAL NOT NULL DEFAULT 0,
+    last_contact REAL NOT NULL DEFAULT 0
 ) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS idx_correspondents_score ON correspondents(score DESC, address_key);
 CREATE TABLE IF NOT EXISTS correspondent_words (
     word TEXT NOT NULL,
     address_key TEXT NOT NULL,
@@ -66,11 +66,22 @@ CREATE INDEX IF NOT EXISTS idx_correspondent_words_key ON correspondent_words(ad
 // At most this many words of a typed text narrow the offers; more add nothing a person types.
 constexpr int maxSearchWords = 4;
 
-// Mail the user wrote weighs four times mail the user received, and either weighs less as it ages:
-// half after three months.
-constexpr const char* rankSQL
-    = "4.0 * c.sent_count / (1.0 + MAX(0.0, ?1 - c.last_sent) / 7776000.0) "
-      "+ 1.0 * c.received_count / (1.0 + MAX(0.0, ?1 - c.last_received) / 7776000.0)";
+// Mail the user wrote weighs four times mail the user received, and each weighs half as much every
+// three months. A person's score is the sum over their mail of weight × 2^(age of the mail in
+// half-lives, counted from 2001): the same order at any later time as the decayed sum, so that it is
+// kept as mail arrives and ranks without a clock.
+constexpr double sentWeight = 4.0;
+constexpr double halfLifeSeconds = 90.0 * 86'400;
+constexpr double scoreEpoch = 978'307'200;  // 2001-01-01
+
+double contactScore(bool sentTo, double date)
+{
+    return (sentTo ? sentWeight : 1.0) * std::exp2((date - scoreEpoch) / halfLifeSeconds);
+}
+
+// A typed word whose prefix more people's words share than this is asked for by walking the people
+// best first until enough match; a rarer one by reading its matches and ranking them.
+constexpr int broadPrefixWords = 1000;
 
 }  // namespace
 
@@ -117,13 +128,8 @@ void CorrespondentTally::count(const EmailAddress& person, bool sentTo, double d
     if (key.isEmpty() || !key.contains(QLatin1Char('@')) || ownAddresses_.contains(key))
         return;
     Counts& counts = counts_[key];
-    if (sentTo) {
-        ++counts.sentCount;
-        counts.lastSent = std::max(counts.lastSent, date);
-    } else {
-        ++counts.receivedCount;
-        counts.lastReceived = std::max(counts.lastReceived, date);
-    }
+    counts.score += contactScore(sentTo, date);
+    counts.lastContact = std::max(counts.lastContact, date);
     // The newest name given wins: people correct their names, rarely the other way round.
     const QString name = person.name.value_or(QString()).trimmed();
     if (counts.address.isEmpty() || (!name.isEmpty() && date >= counts.nameDate)) {
@@ -139,24 +145,21 @@ void CorrespondentTally::write(SQLiteConnection& connection) const
 {
     Statement before = connection.prepare("SELECT name FROM correspondents WHERE address_key = ?;");
     Statement upsert = connection.prepare(R"SQL(
-INSERT INTO correspondents (address_key, address, name, sent_count, received_count, last_sent, last_received)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)
+INSERT INTO correspondents (address_key, address, name, score, last_contact)
+VALUES (?1, ?2, ?3, ?4, ?5)
 ON CONFLICT (address_key) DO UPDATE SET
-    name = CASE WHEN excluded.name != '' AND (correspondents.name = ''
-                     OR ?8 >= MAX(correspondents.last_sent, correspondents.last_received))
+    name = CASE WHEN excluded.name != '' AND (correspondents.name = '' OR ?6 >= correspondents.last_contact)
                 THEN excluded.name ELSE correspondents.name END,
-    sent_count = correspondents.sent_count + excluded.sent_count,
-    received_count = correspondents.received_count + excluded.received_count,
-    last_sent = MAX(correspondents.last_sent, excluded.last_sent),
-    last_received = MAX(correspondents.last_received, excluded.last_received)
+    score = correspondents.score + excluded.score,
+    last_contact = MAX(correspondents.last_contact, excluded.last_contact)
 RETURNING name, address;)SQL");
     for (auto entry = counts_.cbegin(); entry != counts_.cend(); ++entry) {
         const Counts& counts = entry.value();
         before.bindAll(entry.key());
         const std::optional<QString> oldName = before.step() ? before.text(0) : std::nullopt;
         before.reset();
-        upsert.bindAll(entry.key(), counts.address, counts.name, counts.sentCount, counts.receivedCount,
-            counts.lastSent, counts.lastReceived, counts.nameDate);
+        upsert.bindAll(
+            entry.key(), counts.address, counts.name, counts.score, counts.lastContact, counts.nameDate);
         upsert.step();
         const QString name = upsert.text(0, QString());
         const QString address = upsert.text(1, QString());
@@ -182,29 +185,35 @@ void fillCorrespondents(SQLiteConnection& connection)
     tally.write(connection);
 }
 
-QList<EmailAddress> MailDatabase::correspondents(const QString& typed, int limit, const QDateTime& now)
+QList<EmailAddress> MailDatabase::correspondents(const QString& typed, int limit)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     const QStringList words = searchFolded(typed).split(spaces, Qt::SkipEmptyParts).mid(0, maxSearchWords);
     if (words.isEmpty() || limit <= 0)
         return {};
     // Each word is a prefix of some word of the person: a range of the words' index, which ends
-    // before the prefix followed by the last code point.
-    QByteArray sql = "SELECT c.name, c.address FROM correspondents c WHERE c.address_key IN "
-                     "(SELECT address_key FROM correspondent_words WHERE word >= ?2 AND word < ?3)";
-    for (int index = 1; index < words.size(); ++index) {
-        const QByteArray low = QByteArray::number(2 * index + 2);
-        const QByteArray high = QByteArray::number(2 * index + 3);
-        sql += " AND EXISTS (SELECT 1 FROM correspondent_words w WHERE w.address_key = c.address_key AND "
-               "w.word >= ?"
-            + low + " AND w.word < ?" + high + ")";
-    }
-    sql += QByteArray(" ORDER BY ") + rankSQL + " DESC, c.address_key LIMIT ?"
-        + QByteArray::number(2 * words.size() + 2) + ";";
+    // before the prefix followed by the last code point. Parameters 2k+1 and 2k+2 bound word k.
+    const auto matches = [](qsizetype index) {
+        return "EXISTS (SELECT 1 FROM correspondent_words w WHERE w.address_key = c.address_key AND w.word "
+               ">= ?"
+            + QByteArray::number(2 * index + 1) + " AND w.word < ?" + QByteArray::number(2 * index + 2) + ")";
+    };
     const std::scoped_lock lock(mutex_);
+    Statement breadth = connection_->prepare(
+        "SELECT COUNT(*) FROM (SELECT 1 FROM correspondent_words WHERE word >= ?1 AND word < ?2 LIMIT ?3);");
+    const QString firstEnd = words.first() + QChar(0xDBFF) + QChar(0xDFFF);
+    breadth.bindAll(words.first(), firstEnd, broadPrefixWords).step();
+    const bool broad = breadth.int64(0) >= broadPrefixWords;
+    breadth.reset();
+    QByteArray sql = "SELECT c.name, c.address FROM correspondents c ";
+    sql += broad ? "INDEXED BY idx_correspondents_score WHERE " + matches(0)
+                 : QByteArray("WHERE c.address_key IN "
+                              "(SELECT address_key FROM correspondent_words WHERE word >= ?1 AND word < ?2)");
+    for (qsizetype index = 1; index < words.size(); ++index)
+        sql += " AND " + matches(index);
+    sql += " ORDER BY c.score DESC, c.address_key LIMIT ?" + QByteArray::number(2 * words.size() + 1) + ";";
     Statement query = connection_->prepare(sql);
-    query.bind(1, MailRows::secondsSince1970(now));
-    int index = 2;
+    int index = 1;
     for (const QString& word : words) {
         query.bind(index++, word);
         query.bind(index++, QString(word + QChar(0xDBFF) + QChar(0xDFFF)));

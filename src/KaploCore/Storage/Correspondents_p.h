@@ -36,10 +36,8 @@ private:
     struct Counts {
         QString address;
         QString name;
-        qint64 sentCount = 0;
-        qint64 receivedCount = 0;
-        double lastSent = 0;
-        double lastReceived = 0;
+        double score = 0;
+        double lastContact = 0;
         double nameDate = -1;
     };
     void count(const EmailAddress& person, bool sentTo, double date);

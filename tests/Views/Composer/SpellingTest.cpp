@@ -135,6 +135,8 @@ TEST_F(SpellingTest, MisspeltWordsAreUnderlinedAndASuggestionReplacesOne)
     QLineEdit* title = subject(*view);
     title->setFocus();
     QTest::keyClicks(title, QStringLiteral("Meeting agnda"));
+    test::saveScreenshot(
+        title->grab().toImage().scaled(title->size() * 2), QStringLiteral("compose-spelling-subject"));
     view->editor().setFocus();
     QTest::keyClicks(&view->editor(), QStringLiteral("The quick brown fox jumpd over the lazy dog at noon"));
     EXPECT_EQ(subjectUnderlines(*view), QStringList { QStringLiteral("8+5") });
