@@ -13,6 +13,7 @@ FENNOWICK_BUILD_PACKAGES=(
   libzstd-dev  # compresses the bodies kept in the mail cache
   libboost1.81-dev  # Boost.Beast: the team server's HTTP, with hundreds of idle event streams on one thread
   libsodium-dev  # the team server's Argon2id password hashes, tokens and sealed account secrets
+  libhunspell-dev  # checks the spelling in the composer, with the dictionaries the system has
   fonts-material-design-icons-iconfont  # the symbol font, embedded into the program at build time
 )
 FENNOWICK_TEST_PACKAGES=(
@@ -20,6 +21,7 @@ FENNOWICK_TEST_PACKAGES=(
   libglib2.0-dev  # the keyring tests keep GDBus from ending the process when their private bus stops
   xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
   clang-14 libclang-rt-14-dev clang-format
+  hunspell-en-us  # the dictionary the typing benchmark checks a long message with
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
   git  # scripts/check-format.sh asks it which files the tree holds
   desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files

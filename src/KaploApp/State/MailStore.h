@@ -658,6 +658,10 @@ public:
 
     // --- Sending, the outbox and compose drafts -------------------------------------------------------
 
+    // The people whose name or address has words starting as those of `typed`, best first, for the
+    // composer's address fields (see MailDatabase::correspondents); none when the cache cannot say.
+    QCoro::Task<QList<EmailAddress>> addressOffers(QString typed);
+
     // How a flush of the outbox was asked for.
     enum class OutboxFlush {
         automatic,  // start-up, the network's return, a wake: skips what a server refused in this run

@@ -31,6 +31,8 @@ inline constexpr QLatin1StringView googleOAuthClientID { "kaplo.oauth.googleClie
 inline constexpr QLatin1StringView microsoftOAuthClientID { "kaplo.oauth.microsoftClientID" };
 // Not mirrored: the team forms write the server address they last sent to, invite links read it.
 inline constexpr QLatin1StringView teamLastServerURL { "kaplo.team.lastServerURL" };
+// Not mirrored: each composer starts in the spelling language last picked in one.
+inline constexpr QLatin1StringView spellingLanguage { "kaplo.composer.spellingLanguage" };
 }  // namespace preferenceKeys
 
 // The user's preference store: QSettings of the organisation "Fennowick".

@@ -1,6 +1,7 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/Correspondents_p.h"
 #include "Storage/MailDatabaseRows_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
@@ -453,6 +454,9 @@ INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
     // Conversations follow Message-ID, In-Reply-To and References instead of grouping every message
     // whose subject matched (see MailDatabaseThreads.cpp).
     { 9, "linking conversations by their headers", "", MailRows::relinkAllThreads },
+    // Completing an address reads the people the user corresponds with from an index of their own,
+    // kept as mail is stored, and filled here from the mail stored before.
+    { 10, "indexing the people you correspond with", "", fillCorrespondents },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a

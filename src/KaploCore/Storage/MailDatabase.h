@@ -327,6 +327,15 @@ public:
     // The message's conversation within its account, oldest first, at most 50, with attachments.
     [[nodiscard]] QList<EmailMessage> loadThreadMessages(const EmailMessage& message);
 
+    // ---- Correspondents ----
+
+    // The people whose name or address has a word starting with each word of `typed` (letter case and
+    // accents aside), with the name the newest mail gave them (absent when none did), at most `limit`,
+    // those the user wrote to most and most lately first: mail the user wrote counts more than mail
+    // received, and older mail less. Reads the index of correspondents that storing mail keeps, never
+    // the messages.
+    [[nodiscard]] QList<EmailAddress> correspondents(const QString& typed, int limit);
+
 private:
     void openAndMigrate(const QString& databasePath, const MailDatabaseOptions& options);
     void openConnection(const QString& databasePath, const MailDatabaseOptions& options);

@@ -5,6 +5,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "Models/CorrespondenceAnalyzer.h"
+#include "Storage/Correspondents_p.h"
 #include "Storage/MailDatabaseRows_p.h"
 
 #include <algorithm>
@@ -441,6 +442,7 @@ ON CONFLICT(message_id) DO UPDATE SET
     extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
     extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
     QList<FullTextChange> fullTextChanges;
+    CorrespondentTally correspondents(*connection_);
     for (const EmailMessage& message : messages) {
         const QString key = message.id();
         const QString sender = senderDisplay(message.from);
@@ -458,6 +460,10 @@ ON CONFLICT(message_id) DO UPDATE SET
         upsertMessage.reset();
         const std::optional<QString> htmlText = indexedTextWithoutTextBody(message);
         const qint64 rowid = storeBodies(*connection_, message, key, htmlText, knownRowid);
+        // A message counts for its people once, when first stored, not at every sync of its flags.
+        if (!knownRowid)
+            correspondents.add(
+                message.accountID, message.folderName, message.from, message.to + message.cc, message.date);
         if (!knownRowid && !message.subject.isEmpty() && !message.snippet.isEmpty()) {
             // New mail: the stored texts are the message's own, so they need not be read back.
             fullTextChanges.append({ rowid, std::nullopt,
@@ -496,6 +502,7 @@ ON CONFLICT(message_id) DO UPDATE SET
             replaceAttachments(message.attachments, key);
     }
     writeFullTextChanges(*connection_, fullTextChanges);
+    correspondents.write(*connection_);
 }
 
 void MailDatabase::replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID)

@@ -1,7 +1,9 @@
 #include "Views/Composer/ComposeView.h"
 
+#include "Views/Composer/AddressCompleter.h"
 #include "Views/Composer/ComposeFileDrops.h"
 #include "Views/Composer/ComposeModel.h"
+#include "Views/Composer/ComposerSpelling.h"
 #include "Views/Composer/RichComposeController.h"
 #include "Views/Composer/RichComposeTextView.h"
 #include "Views/Look/ButtonStyles.h"
@@ -228,6 +230,7 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
     layout->addWidget(buildFormattingBar());
     layout->addWidget(divider(this));
     m_editor = new RichComposeTextView(*m_model, *m_controller, this);
+    m_spelling = new ComposerSpelling(*m_subject, *m_editor, this);
     m_editor->setMinimumHeight(225);
     layout->addWidget(m_editor, 1);
 
@@ -393,6 +396,8 @@ QWidget* ComposeView::buildAddressBlock()
     connect(m_cc, &QLineEdit::textEdited, m_model, &ComposeModel::setCcText);
     connect(m_bcc, &QLineEdit::textEdited, m_model, &ComposeModel::setBccText);
     connect(m_subject, &QLineEdit::textEdited, m_model, &ComposeModel::setSubject);
+    for (QLineEdit* field : { m_to, m_cc, m_bcc })
+        new AddressCompleter(*field, m_store);
 
     auto* toRow = addressRow(block, fieldLabel(QStringLiteral("To:"), m_to, block), m_to, 8, m_ccBccButton);
     m_ccRow = addressRow(block, fieldLabel(QStringLiteral("Cc:"), m_cc, block), m_cc, 7);
@@ -547,6 +552,7 @@ QWidget* ComposeView::buildFooter()
     row->addWidget(attach);
     row->addWidget(m_signatureMenu);
     row->addWidget(m_waitingOn);
+    row->addWidget(&m_spelling->languagePicker());
     row->addStretch(1);
     row->addWidget(m_draftNotice);
     row->addWidget(m_smtpStatus);

@@ -20,6 +20,7 @@ class QWidget;
 namespace kaplo {
 
 class ComposeModel;
+class ComposerSpelling;
 class DialogService;
 class RichComposeController;
 class RichComposeTextView;
@@ -60,6 +61,7 @@ public:
     [[nodiscard]] RichComposeController& controller() const { return *m_controller; }
     [[nodiscard]] RichComposeTextView& editor() const { return *m_editor; }
     [[nodiscard]] ComposeLinkPopover& linkPopover() const { return *m_linkPopover; }
+    [[nodiscard]] ComposerSpelling& spelling() const { return *m_spelling; }
 
     // The window's title for its context ("New Message", "Reply", ...).
     [[nodiscard]] static QString titleFor(const MailStore::ComposerContext& context);
@@ -95,6 +97,7 @@ private:
     RichComposeController* m_controller;
     RichComposeTextView* m_editor = nullptr;
     ComposeLinkPopover* m_linkPopover = nullptr;
+    ComposerSpelling* m_spelling = nullptr;
     QPushButton* m_send = nullptr;
     QProgressBar* m_progress = nullptr;
     QWidget* m_fromRow = nullptr;
