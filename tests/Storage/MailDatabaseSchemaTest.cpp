@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 7;
+constexpr int currentVersion = 8;
 
 QStringList strings(const QVariantList& values)
 {
@@ -44,10 +44,10 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
                                             "NOT LIKE 'messages_fts_%' ORDER BY name")));
     EXPECT_EQ(tables,
-        QStringList(
-            { "accounts", "attachments", "compose_drafts", "correspondence_counts", "correspondence_meta",
-                "desk_members", "desks", "draft_attachments", "folders", "message_bodies", "messages",
-                "messages_fts", "outbox_queue", "routing_rules", "signatures", "trays", "workspaces" }));
+        QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
+            "correspondence_meta", "desk_members", "desks", "draft_attachments", "folders", "message_bodies",
+            "messages", "messages_fts", "outbox_queue", "routing_rules", "signatures", "trash_origins",
+            "trays", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
@@ -56,7 +56,7 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
             "idx_messages_folder_date", "idx_messages_in_reply_to", "idx_messages_message_id",
             "idx_messages_thread", "idx_messages_thread_subject", "idx_messages_unread",
             "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_status_date", "idx_meta_tray_date",
-            "idx_meta_workspace" }));
+            "idx_meta_workspace", "idx_trash_origins" }));
     EXPECT_EQ(
         sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
         QStringLiteral("auth_method"));
@@ -560,7 +560,7 @@ TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
         EXPECT_EQ(error.code(), MailDatabaseError::Code::openFailed);
         EXPECT_EQ(error.userMessage(),
             QStringLiteral("Failed to open mail cache: it was written by a newer version of Fennowick (cache "
-                           "version 99; this version reads up to 7)"));
+                           "version 99; this version reads up to 8)"));
     }
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral("-wal")));

@@ -429,6 +429,20 @@ CREATE TABLE IF NOT EXISTS draft_attachments (
     PRIMARY KEY (draft_id, id)
 );
 )SQL" },
+    // Where each message moved to the trash came from, for its Restore: the server keeps no such
+    // record. A copy is found by its UID in the trash folder, or by its Message-ID where the server
+    // did not name the UID.
+    { 8, "remembering where deleted mail came from", R"SQL(
+CREATE TABLE IF NOT EXISTS trash_origins (
+    account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    trash_folder TEXT NOT NULL,
+    trash_uid INTEGER,
+    message_id TEXT,
+    original_folder TEXT NOT NULL,
+    trashed_at REAL NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_trash_origins ON trash_origins(account_id, trash_folder);
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
