@@ -731,13 +731,14 @@ TEST_P(MailOnEveryServer, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAn
     EXPECT_FALSE(message(3).isRead);
     EXPECT_FALSE(serverFlags(3).contains("\\Seen"));
 
-    EXPECT_EQ(client.service.moveToTrash(client.account, message(4), trash), IMAPRemovalOutcome::removed);
+    EXPECT_EQ(
+        client.service.moveToTrash(client.account, message(4), trash).original, IMAPRemovalOutcome::removed);
     EXPECT_FALSE(client.cached(folder, uid[4]));
     EXPECT_EQ(serverUIDs(server, trash).size(), 1);
 
     // The archived copy's UID: from COPYUID, or found by its Message-ID without UIDPLUS.
     const std::optional<quint32> archivedUID
-        = client.service.archiveMessageOnServer(client.account, message(5), archive);
+        = client.service.moveMessageOnServer(client.account, message(5), archive);
     EXPECT_EQ(archivedUID, serverUIDs(server, archive).value(0));
     EXPECT_TRUE(archivedUID);
     EXPECT_TRUE(client.cached(folder, uid[5])) << "filed in the cabinet, still cached";
@@ -747,7 +748,7 @@ TEST_P(MailOnEveryServer, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAn
     EXPECT_EQ(serverUIDs(server, archive).size(), 2);
 
     // In the trash already, letter case aside: deleted for good, copied nowhere.
-    EXPECT_EQ(client.service.moveToTrash(client.account, message(3), folder.toUpper()),
+    EXPECT_EQ(client.service.moveToTrash(client.account, message(3), folder.toUpper()).original,
         IMAPRemovalOutcome::removed);
     EXPECT_EQ(serverUIDs(server, folder), QList<quint32>({ uid[1], uid[2] }));
     EXPECT_EQ(serverUIDs(server, trash).size(), 1);
@@ -757,7 +758,8 @@ TEST_P(MailOnEveryServer, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAn
         const IMAPSession other = otherClient(server, folder);
         other->setFlags(uid[1], { "\\Deleted" }, {});
     }
-    const IMAPRemovalOutcome kept = client.service.moveToTrash(client.account, message(2), std::nullopt);
+    const IMAPRemovalOutcome kept
+        = client.service.moveToTrash(client.account, message(2), std::nullopt).original;
     EXPECT_FALSE(client.cached(folder, uid[2]));
     if (!server.hasUIDPLUS) {
         EXPECT_EQ(kept, IMAPRemovalOutcome::leftMarkedDeleted);
@@ -766,6 +768,127 @@ TEST_P(MailOnEveryServer, MarksTrashAndArchiveReachTheServerWithAndWithoutMoveAn
         EXPECT_EQ(kept, IMAPRemovalOutcome::removed);
         EXPECT_EQ(serverUIDs(server, folder), QList<quint32>({ uid[1] }));
     }
+}
+
+// A message moved into another folder and back, then deleted, brought back from the trash by its
+// undo, deleted again and restored from the trash's own list, with and without MOVE and UIDPLUS: the
+// server and the cache agree after each step, the message keeps its record where it came back from an
+// undo, and emptying the trash removes what is left for good.
+TEST_P(MailOnEveryServer, AMessageMovesBetweenFoldersAndComesBackFromTheTrash)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, GetParam());
+    const QString folder = server.folder(uniqueFolder("Moves"));
+    const QString receipts = server.folder(uniqueFolder("Receipts"));
+    const QString trash = server.folder(uniqueFolder("Trash"));
+    server.createFolders(server.user, server.password, { receipts, trash });
+    const QHash<int, quint32> uid = seed(server, folder, 1, 3);
+    Client client(server);
+    client.knowFolder(folder);
+    client.knowFolder(receipts);
+    client.knowFolder(trash, FolderRole::trash);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    const auto subjectsIn = [&](const QString& name) {
+        QStringList subjects;
+        for (const EmailMessage& message :
+            client.database->loadMessages(client.account.id, name, MessageFilter::all, QString(), 50))
+            subjects.append(message.subject);
+        subjects.sort();
+        return subjects;
+    };
+    const EmailMessage first = client.cached(folder, uid[1]).value();
+
+    // Into the folder and out again: one copy on the server, the cache's row follows it.
+    const std::optional<quint32> filed = client.service.moveMessage(client.account, first, receipts);
+    ASSERT_TRUE(filed);
+    EXPECT_EQ(serverUIDs(server, receipts), QList<quint32>({ *filed }));
+    EXPECT_EQ(serverUIDs(server, folder).size(), 2);
+    EXPECT_EQ(subjectsIn(receipts), QStringList({ first.subject }));
+    EXPECT_FALSE(client.cached(folder, uid[1]));
+    const std::optional<quint32> back
+        = client.service.moveMessage(client.account, client.cached(receipts, *filed).value(), folder);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(serverUIDs(server, receipts).isEmpty());
+    EXPECT_TRUE(serverUIDs(server, folder).contains(*back));
+    EXPECT_TRUE(subjectsIn(receipts).isEmpty());
+    EXPECT_EQ(client.cached(folder, *back).value().subject, first.subject);
+
+    // Delete, then its undo: the message as it was listed, with its record, where the server put it.
+    EmailMessage listed = client.cached(folder, uid[2]).value();
+    listed.workflow.environment = CorrespondenceEnvironment::desk;
+    listed.workflow.status = WorkflowStatus::waitingOn;
+    const IMAPMoveOutcome deleted = client.service.moveToTrash(client.account, listed, trash);
+    if (server.hasUIDPLUS) {
+        EXPECT_TRUE(deleted.targetUID) << "COPYUID names the copy";
+    }
+    EXPECT_EQ(serverUIDs(server, trash).size(), 1);
+    EmailMessage inTrash = listed;
+    inTrash.folderName = trash;
+    inTrash.uid = deleted.targetUID.value_or(0);
+    const std::optional<quint32> undone = client.service.restoreFromTrash(client.account, inTrash, folder);
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(serverUIDs(server, trash).isEmpty());
+    EXPECT_TRUE(serverUIDs(server, folder).contains(*undone));
+    const EmailMessage restored = client.cached(folder, *undone).value();
+    EXPECT_EQ(restored.subject, listed.subject);
+    EXPECT_EQ(restored.workflow.status, WorkflowStatus::waitingOn);
+    EXPECT_EQ(restored.workflow.environment, CorrespondenceEnvironment::desk);
+
+    // Deleted again and restored from the trash's list: the origin remembered here names the folder.
+    (void)client.service.moveToTrash(client.account, restored, trash);
+    (void)client.service.syncFolder(client.account, trash, 150);
+    const QList<EmailMessage> trashed
+        = client.database->loadMessages(client.account.id, trash, MessageFilter::all, QString(), 50);
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_EQ(trashed.first().workflow.environment, CorrespondenceEnvironment::cabinet)
+        << "deleted mail is never in Reception";
+    EXPECT_EQ(client.database->trashOrigin(
+                  client.account.id, trash, trashed.first().uid, trashed.first().messageID),
+        folder);
+    const std::optional<quint32> again
+        = client.service.restoreFromTrash(client.account, trashed.first(), folder);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(serverUIDs(server, trash).isEmpty());
+    EXPECT_EQ(serverUIDs(server, folder).size(), 3);
+    EXPECT_TRUE(subjectsIn(trash).isEmpty());
+    EXPECT_EQ(client.database->trashOrigin(
+                  client.account.id, trash, trashed.first().uid, trashed.first().messageID),
+        std::nullopt);
+
+    // Emptied: gone for good from both sides, and so is what the cache remembered of it.
+    const EmailMessage third = client.cached(folder, uid[3]).value();
+    const IMAPMoveOutcome thrown = client.service.moveToTrash(client.account, third, trash);
+    (void)client.service.syncFolder(client.account, trash, 150);
+    client.service.emptyTrash(client.account, trash);
+    EXPECT_TRUE(serverUIDs(server, trash).isEmpty());
+    EXPECT_TRUE(subjectsIn(trash).isEmpty());
+    EXPECT_EQ(serverUIDs(server, folder).size(), 2);
+    EXPECT_EQ(
+        client.database->trashOrigin(client.account.id, trash, thrown.targetUID.value_or(0), third.messageID),
+        std::nullopt);
+    client.service.emptyTrash(client.account, trash);  // an empty trash stays empty, without an error
+}
+
+// The user's own folders as the server lists them: nested by the server's delimiter, their names
+// decoded from modified UTF-7, after the special folders.
+TEST(IMAPSyncServiceMailIntegrationTest, TheUsersFolderTreeIsListedWithDecodedNames)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
+    const test::TestUser user = server.addUser();
+    server.createFolders(user.name, user.password,
+        { QStringLiteral("Receipts"), QStringLiteral("Projects/Apollo"),
+            QStringLiteral("Entw&APw-rfe 2026") });
+    Client client(server);
+    client.account.username = user.name;
+    client.secrets->savePassword(user.password, client.account);
+
+    QStringList rows;
+    for (const MailboxFolder& folder : client.service.syncFolders(client.account))
+        rows.append(folder.imapName + u'|' + folder.displayName + u'|' + toString(folder.role));
+    EXPECT_EQ(rows,
+        QStringList({ "INBOX|Inbox|inbox", "Sent|Sent|sent", "Drafts|Drafts|drafts",
+            "Archive|Archive|archive", "Junk|Junk|spam", "Trash|Trash|trash", "Projects/Apollo|Apollo|custom",
+            "Entw&APw-rfe 2026|Entwürfe 2026|custom", "Projects|Projects|custom",
+            "Receipts|Receipts|custom" }));
 }
 
 TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnlyWhereTheCacheGoesFirst)
@@ -792,7 +915,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnly
     EXPECT_TRUE(signInRefused([&] { client.service.setRead(true, client.account, unread); }));
     EXPECT_TRUE(client.cached(folder, uid[1])->isRead) << "the cache went first";
     EXPECT_TRUE(
-        signInRefused([&] { (void)client.service.archiveMessageOnServer(client.account, other, archive); }));
+        signInRefused([&] { (void)client.service.moveMessageOnServer(client.account, other, archive); }));
     EXPECT_EQ(client.cached(folder, uid[2]), other);
     EXPECT_EQ(serverUIDs(server, folder).size(), 2);
     EXPECT_TRUE(serverUIDs(server, archive).isEmpty());

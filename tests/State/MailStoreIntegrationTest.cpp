@@ -287,6 +287,102 @@ TEST_F(StoreOnDovecot, AccountWhoseFoldersHoldNoTrashAsksBeforeDeletingForGood)
     EXPECT_EQ(store().bannerError(), std::nullopt);
 }
 
+// A server folder opens in the list and is synced as it opens; a message moved into it and out again
+// follows on the server; Delete is undone to where it was, with its record, and a message deleted
+// again comes back from the Trash's own list by "Restore"; emptying the Trash deletes for good. On
+// the server with MOVE and UIDPLUS and on the one with neither, where copies are found by Message-ID.
+TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
+{
+    for (bool withUidplus : { true, false }) {
+        SCOPED_TRACE(withUidplus ? "with MOVE and UIDPLUS" : "without them");
+        if (!withUidplus)
+            useServerWithoutUidplus();
+        maildir(QStringLiteral("Receipts")).addSeen(testMessage(1, "Parking receipt"), QStringLiteral("S"));
+        maildir().addSeen(testMessage(2, "Launch window"), QStringLiteral("S"));
+        maildir().addSeen(testMessage(3, "Budget review"), QStringLiteral("S"));
+        syncAll();
+        const SidebarDestination receipts
+            = SidebarDestination::folder(account.id, QStringLiteral("Receipts"));
+        store().navigate(receipts);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 10'000))
+            << "opening the folder syncs it";
+        EXPECT_EQ(store().currentDestinationTitle(), QStringLiteral("Receipts"));
+
+        store().navigate(SidebarDestination::reception());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 2; }, 10'000));
+        const auto listed = [&](const char* subject) {
+            const auto found = std::find_if(store().messages().cbegin(), store().messages().cend(),
+                [&](const EmailMessage& row) { return row.subject == QLatin1String(subject); });
+            return found == store().messages().cend() ? std::nullopt : std::optional(*found);
+        };
+        ASSERT_TRUE(runToEnd(store().moveToFolder(*listed("Budget review 3"), QStringLiteral("Receipts"))));
+        EXPECT_FALSE(listed("Budget review 3"));
+        EXPECT_EQ(serverFlags("Receipts").size(), 2);
+        store().navigate(receipts);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 2; }, 10'000));
+        ASSERT_TRUE(runToEnd(store().moveToFolder(*listed("Budget review 3"), QStringLiteral("INBOX"))));
+        EXPECT_EQ(serverFlags("Receipts").size(), 1);
+        EXPECT_EQ(serverFlags("INBOX").size(), 2);
+
+        // Delete, then Undo: back on the tray it was given, and in the server's inbox. Each list is
+        // waited for by what it holds: the one before it may hold as many rows.
+        const auto shows = [&](const QStringList& subjects, const QString& folder) {
+            return QTest::qWaitFor(
+                [&] {
+                    QStringList shown;
+                    for (const EmailMessage& row : store().messages()) {
+                        if (row.folderName == folder)
+                            shown.append(row.subject);
+                    }
+                    shown.sort();
+                    return shown == subjects && store().messages().size() == subjects.size();
+                },
+                10'000);
+        };
+        const QString inbox = QStringLiteral("INBOX");
+        store().navigate(SidebarDestination::reception());
+        ASSERT_TRUE(shows({ "Budget review 3", "Launch window 2" }, inbox));
+        ASSERT_TRUE(runToEnd(store().moveToTray(*listed("Launch window 2"), QStringLiteral("invoice"))));
+        store().navigate(SidebarDestination::tray(store().resolvedTrayID(QStringLiteral("invoice"))));
+        ASSERT_TRUE(shows({ "Launch window 2" }, inbox));
+        const EmailMessage onTray = store().messages().first();
+        ASSERT_TRUE(runToEnd(store().moveToTrash(onTray)));
+        EXPECT_TRUE(store().messages().isEmpty());
+        EXPECT_EQ(store().undoToastMessage(), QStringLiteral("Moved to Trash"));
+        EXPECT_EQ(serverFlags("Trash").size(), 1);
+        ASSERT_TRUE(runToEnd(store().undoLastWorkflowChange()));
+        ASSERT_TRUE(shows({ "Launch window 2" }, inbox)) << "back on its tray";
+        EXPECT_EQ(store().messages().first().workflow.trayID, onTray.workflow.trayID);
+        EXPECT_EQ(store().selectedMessageID(), store().messages().first().id()) << "and open again";
+        EXPECT_TRUE(serverFlags("Trash").isEmpty());
+        EXPECT_EQ(serverFlags("INBOX").size(), 2);
+
+        // Deleted again, then restored from the Trash folder's list: back in the inbox, in Reception.
+        ASSERT_TRUE(runToEnd(store().moveToTrash(store().messages().first())));
+        const QString trash = QStringLiteral("Trash");
+        store().navigate(SidebarDestination::folder(account.id, trash));
+        ASSERT_TRUE(shows({ "Launch window 2" }, trash));
+        ASSERT_TRUE(runToEnd(store().restoreFromTrash(store().messages().first())));
+        EXPECT_TRUE(store().messages().isEmpty());
+        EXPECT_TRUE(serverFlags("Trash").isEmpty());
+        EXPECT_EQ(serverFlags("INBOX").size(), 2);
+        store().navigate(SidebarDestination::reception());
+        ASSERT_TRUE(shows({ "Budget review 3", "Launch window 2" }, inbox));
+
+        // "Empty Trash" once the user allows it.
+        ASSERT_TRUE(runToEnd(store().moveToTrash(*listed("Launch window 2"))));
+        store().navigate(SidebarDestination::folder(account.id, trash));
+        ASSERT_TRUE(shows({ "Launch window 2" }, trash));
+        store().setTrashAwaitingEmptying(account.id);
+        ASSERT_TRUE(runToEnd(store().emptyTrashAwaitingEmptying()));
+        EXPECT_EQ(store().trashAwaitingEmptying(), std::nullopt);
+        EXPECT_TRUE(store().messages().isEmpty());
+        EXPECT_TRUE(serverFlags("Trash").isEmpty());
+        EXPECT_EQ(serverFlags("INBOX").size(), 1);
+        EXPECT_EQ(store().bannerError(), std::nullopt);
+    }
+}
+
 TEST_F(StoreOnDovecot, ARefusedMoveShowsItsMessageAndSyncsTheMessageBack)
 {
     maildir().addSeen(testMessage(1), QStringLiteral("S"));

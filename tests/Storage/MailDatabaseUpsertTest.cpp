@@ -379,6 +379,51 @@ TEST_F(MailDatabaseUpsertTest, RekeyingAMessageCarriesEverythingToItsNewPlace)
     EXPECT_EQ(db().rekeyMessage(key(1), QStringLiteral("Archive"), 41), std::nullopt) << "no longer cached";
 }
 
+// Where deleted mail came from: found by its UID in the trash, else by its Message-ID (the latest
+// deletion), never by a blank Message-ID; forgotten one by one, all at once when the trash is
+// emptied, and with the account.
+TEST_F(MailDatabaseUpsertTest, TheOriginOfDeletedMailIsFoundByUIDOrMessageID)
+{
+    const QString trash = QStringLiteral("Trash");
+    const std::optional<QString> noID;
+    db().rememberTrashOrigin(account, trash, 7, QStringLiteral("<a@example.com>"), QStringLiteral("INBOX"));
+    db().rememberTrashOrigin(
+        account, trash, std::nullopt, QStringLiteral("<b@example.com>"), QStringLiteral("Work"));
+    db().rememberTrashOrigin(account, trash, 9, QStringLiteral(" "), QStringLiteral("Receipts"));
+    struct Row {
+        const char* name;
+        quint32 uid;
+        std::optional<QString> messageID;
+        std::optional<QString> origin;
+    };
+    const Row rows[] = {
+        { "by its UID", 7, noID, QStringLiteral("INBOX") },
+        { "by its UID whatever the Message-ID says", 7, QStringLiteral("<b@example.com>"),
+            QStringLiteral("INBOX") },
+        { "by its Message-ID when the server named no UID", 12, QStringLiteral("<b@example.com>"),
+            QStringLiteral("Work") },
+        { "a blank Message-ID finds nothing", 12, QStringLiteral(" "), std::nullopt },
+        { "a blank Message-ID kept, its UID finds it", 9, noID, QStringLiteral("Receipts") },
+        { "deleted elsewhere", 8, QStringLiteral("<c@example.com>"), std::nullopt },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(db().trashOrigin(account, trash, row.uid, row.messageID), row.origin);
+    }
+    EXPECT_EQ(db().trashOrigin(account, QStringLiteral("Other"), 7, noID), std::nullopt);
+
+    db().forgetTrashOrigin(account, trash, 7, noID);
+    EXPECT_EQ(db().trashOrigin(account, trash, 7, QStringLiteral("<a@example.com>")), std::nullopt);
+    EXPECT_EQ(
+        db().trashOrigin(account, trash, 12, QStringLiteral("<b@example.com>")), QStringLiteral("Work"));
+    db().forgetTrashOrigin(account, trash, std::nullopt, std::nullopt);
+    EXPECT_EQ(db().trashOrigin(account, trash, 9, noID), std::nullopt);
+
+    db().rememberTrashOrigin(account, trash, 3, noID, QStringLiteral("INBOX"));
+    db().deleteAccount(account);
+    EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM trash_origins")).toInt(), 0);
+}
+
 TEST_F(MailDatabaseUpsertTest, ClearingAFolderLeavesFoldersThatOnlyLookAlike)
 {
     const QStringList folders = { "A_B", "AxB", "a_b", "A_B::Sub", "Other" };

@@ -197,6 +197,8 @@ class MailStore final : public QObject {
             setPendingInviteServerURL NOTIFY pendingInviteServerURLChanged)
     Q_PROPERTY(QList<EmailMessage> messagesAwaitingPermanentDeletion READ messagesAwaitingPermanentDeletion
             WRITE setMessagesAwaitingPermanentDeletion NOTIFY messagesAwaitingPermanentDeletionChanged)
+    Q_PROPERTY(std::optional<QUuid> trashAwaitingEmptying READ trashAwaitingEmptying WRITE
+            setTrashAwaitingEmptying NOTIFY trashAwaitingEmptyingChanged)
     Q_PROPERTY(std::optional<QString> inviteServerAwaitingConfirmation READ inviteServerAwaitingConfirmation
             WRITE setInviteServerAwaitingConfirmation NOTIFY inviteServerAwaitingConfirmationChanged)
     Q_PROPERTY(bool showAddAccountSheet READ showAddAccountSheet WRITE setShowAddAccountSheet NOTIFY
@@ -311,8 +313,18 @@ public:
         QString newMessageID_ {};
     };
 
-    // One undoable workflow change, of one message or of a bulk action's messages together: each
-    // message's record as it was before.
+    // A message the user moved to the trash, as it was before, with where its copy went.
+    struct TrashedMessage {
+        EmailMessage message {};
+        QString trashFolder {};
+        // As the server named it; none when it did not, and the copy is found by its Message-ID.
+        std::optional<quint32> trashUID {};
+
+        bool operator==(const TrashedMessage&) const = default;
+    };
+
+    // One undoable change: a workflow change, of one message or of a bulk action's messages together,
+    // with each message's record as it was before; or a message moved to the trash.
     struct WorkflowUndoEntry {
         struct Previous {
             QString messageID {};
@@ -322,6 +334,7 @@ public:
         };
         QList<Previous> previousWorkflows {};
         QString description {};
+        std::optional<TrashedMessage> trashed {};
 
         bool operator==(const WorkflowUndoEntry&) const = default;
     };
@@ -417,7 +430,8 @@ public:
     // .eml file), or why it could not be fetched.
     QCoro::Task<CallOutcome<QByteArray>> loadOriginalMessage(EmailMessage message);
     // Takes the row out of the list, opens the next one when it was open, and moves the message into
-    // the account's trash folder. A refusal shows its message and syncs the account again. When the
+    // the account's trash folder, with "Moved to Trash" and its Undo in the toast. A refusal shows its
+    // message and syncs the account again. When the
     // account has no trash folder the row comes back and the message waits in
     // `messagesAwaitingPermanentDeletion` for the user to allow deleting it for good (an empty list
     // written there keeps the messages).
@@ -425,6 +439,22 @@ public:
     // The user allows it: each waiting message leaves the list as moveToTrash() takes it, and is
     // deleted for good on the server.
     QCoro::Task<> deleteAwaitingMessagesPermanently();
+    // --- Server folders ------------------------------------------------------------------------------
+
+    // The account's folder of that IMAP name among the known folders.
+    [[nodiscard]] std::optional<MailboxFolder> knownFolder(
+        const QUuid& accountID, const QString& imapName) const;
+    // The folder `destination` shows, among the known folders; none for the desk's places.
+    [[nodiscard]] std::optional<MailboxFolder> shownFolder() const;
+    // Moves the message to another folder of its account on the server; the row leaves the list and
+    // the cache follows it there. A refusal shows its message and puts the row back.
+    QCoro::Task<> moveToFolder(EmailMessage message, QString folderName);
+    // Moves a message of the trash folder back to the folder it was deleted from, as remembered here,
+    // else to the inbox.
+    QCoro::Task<> restoreFromTrash(EmailMessage message);
+    // The user allows it: the trash folder of `trashAwaitingEmptying` is emptied for good.
+    QCoro::Task<> emptyTrashAwaitingEmptying();
+
     // The row to open when the listed message `id` leaves the list: the one after it, else the one
     // before it; none when it is the only row or not listed.
     [[nodiscard]] std::optional<QString> nextMessageIDAfterRemoving(const QString& id) const;
@@ -600,7 +630,8 @@ public:
     QCoro::Task<bool> setStatusNote(std::optional<QString> note, EmailMessage message);
     // Reverts the newest undo entry, whatever the toast shows: the previous record comes back stamped
     // with the current time, so that it also wins over the undone change on the team server, where a
-    // shared record is sent like any change. With an empty stack nothing happens.
+    // shared record is sent like any change; a message moved to the trash moves back where it was,
+    // with its record as it was. With an empty stack nothing happens.
     QCoro::Task<> undoLastWorkflowChange();
 
     // The listed rows of the multiple selection, in list order.
@@ -855,6 +886,7 @@ public:
     {
         return messagesAwaitingPermanentDeletion_;
     }
+    [[nodiscard]] const std::optional<QUuid>& trashAwaitingEmptying() const { return trashAwaitingEmptying_; }
     [[nodiscard]] const std::optional<QString>& inviteServerAwaitingConfirmation() const
     {
         return inviteServerAwaitingConfirmation_;
@@ -952,6 +984,7 @@ public:
     void setPendingInviteCode(const std::optional<QString>& value);
     void setPendingInviteServerURL(const std::optional<QString>& value);
     void setMessagesAwaitingPermanentDeletion(const QList<EmailMessage>& value);
+    void setTrashAwaitingEmptying(const std::optional<QUuid>& value);
     void setInviteServerAwaitingConfirmation(const std::optional<QString>& value);
     void setShowAddAccountSheet(bool value);
     void setEditingAccount(const std::optional<IMAPAccount>& value);
@@ -1031,6 +1064,7 @@ Q_SIGNALS:
     void pendingInviteCodeChanged();
     void pendingInviteServerURLChanged();
     void messagesAwaitingPermanentDeletionChanged();
+    void trashAwaitingEmptyingChanged();
     void inviteServerAwaitingConfirmationChanged();
     void showAddAccountSheetChanged();
     void editingAccountChanged();
@@ -1250,6 +1284,20 @@ private:
     // The service moves the message into `trash` or, with none, deletes it for good; then the view
     // reloads, or a refusal shows in the banner and the account syncs again.
     QCoro::Task<> removeOnServer(IMAPAccount account, EmailMessage message, std::optional<QString> trash);
+    // Undoes the deletion of `trashed`: its copy moves back from the trash where it was, with its
+    // record as it was.
+    QCoro::Task<> undoMoveToTrash(TrashedMessage trashed);
+    // The steps of the moves back from the trash: the service's move on a worker, then the view; a
+    // refusal or a copy that cannot be found shows in the banner.
+    QCoro::Task<> putBackFromTrash(IMAPAccount account, EmailMessage trashed, QString destination);
+    // The record of a message moved to `folderName` as `uid`: mail not on the desk is filed as mail
+    // arriving in that folder is, so that mail moved out of the inbox leaves Reception and mail moved
+    // into it waits there again.
+    QCoro::Task<> fileMovedMessage(EmailMessage message, QString folderName, quint32 uid);
+    // Syncs the shown folder when it is one of `account`'s and not its inbox, which syncs anyway.
+    QCoro::Task<> syncShownFolder(IMAPAccount account);
+    // Syncs the folder's newest mail and counters, then shows them; a failure shows in the banner.
+    QCoro::Task<> refreshFolder(IMAPAccount account, QString folderName);
 
     // Account sync. With the account's folder list known from an earlier sync, the inbox is synced
     // before the folder list: new mail is what the user waits for, and the list's sign-in and STATUS
@@ -1399,6 +1447,7 @@ private:
     std::optional<QString> pendingInviteCode_ {};  // invite code from an invite link
     std::optional<QString> pendingInviteServerURL_ {};  // team-server address from an invite link
     QList<EmailMessage> messagesAwaitingPermanentDeletion_ {};  // trashed where no trash folder exists
+    std::optional<QUuid> trashAwaitingEmptying_ {};  // the account whose trash the user asked to empty
     std::optional<QString>
         inviteServerAwaitingConfirmation_ {};  // an invite link's unfamiliar team server, not yet trusted
     bool showAddAccountSheet_ { false };  // the account sheet is shown

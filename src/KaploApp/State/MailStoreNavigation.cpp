@@ -34,7 +34,21 @@ QCoro::Task<> MailStore::reloadActiveView()
     // Not declared in the condition: GCC 12 destroys such a variable twice when it spans a suspension.
     QList<EmailMessage> rows;
     const std::optional<CorrespondenceQuery> query = activeViewQuery();
-    if (query) {
+    if (destination_.kind() == SidebarDestination::Kind::folder) {
+        const auto listedCall
+            = onDatabase([accountID = *destination_.accountID(), folderName = *destination_.folderName(),
+                             search = searchText_](MailDatabase& database) {
+                  return database.loadMessages(accountID, folderName, MessageFilter::all, search, listLimit);
+              });
+        auto listed = co_await listedCall;
+        if (!self)
+            co_return;
+        if (!listed) {
+            setBannerError(listed.errorMessage());
+            co_return;
+        }
+        rows = std::move(*listed);
+    } else if (query) {
         const auto listedCall = onDatabase(
             [query = *query](MailDatabase& database) { return database.loadCorrespondence(query); });
         auto listed = co_await listedCall;
@@ -99,6 +113,9 @@ std::optional<CorrespondenceQuery> MailStore::activeViewQuery() const
         if (query.searchQuery.isEmpty())
             return std::nullopt;
         break;
+    case SidebarDestination::Kind::folder:
+        // A folder lists its cached mail whatever the desk made of it.
+        return std::nullopt;
     }
     return query;
 }
@@ -164,6 +181,10 @@ void MailStore::navigate(const SidebarDestination& destination)
     setSelectedMessageIDs({});
     setSelectedMessageDetail(std::nullopt);
     requestReload();
+    if (destination.kind() == SidebarDestination::Kind::folder) {
+        if (const std::optional<IMAPAccount> owner = account(*destination.accountID()))
+            syncShownFolder(*owner);
+    }
 }
 
 void MailStore::switchDesk(const QString& deskID)
@@ -222,6 +243,10 @@ QString MailStore::currentDestinationTitle() const
         return deskName + separator + QStringLiteral("Filing Cabinet");
     case SidebarDestination::Kind::deskGlobalStatus:
         return deskName + separator + shortTitle(*destination_.status());
+    case SidebarDestination::Kind::folder: {
+        const std::optional<MailboxFolder> folder = shownFolder();
+        return folder ? folder->displayName : *destination_.folderName();
+    }
     }
     Q_UNREACHABLE();
 }

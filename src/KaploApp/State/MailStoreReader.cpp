@@ -273,18 +273,103 @@ QCoro::Task<> MailStore::removeOnServer(
 {
     const QPointer self(this);
     const auto movedCall = onService([account, message, trash](IMAPSyncService& service) {
-        service.moveToTrash(account, message, trash);
+        return service.moveToTrash(account, message, trash);
     });
     auto moved = co_await movedCall;
     if (!self)
         co_return;
     if (moved) {
+        // Mail deleted for good, with no trash or from the trash itself, has no way back.
+        if (trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0)
+            pushUndoEntry({ {}, QStringLiteral("Moved to Trash"),
+                TrashedMessage { message, *trash, moved->targetUID } });
         co_await reloadActiveView();
     } else {
         postAccountNotice(account, moved.errorMessage());
         auto syncAccountTask = syncAccount(account);
         co_await syncAccountTask;
     }
+}
+
+QCoro::Task<> MailStore::restoreFromTrash(EmailMessage message)
+{
+    const QPointer self(this);
+    const std::optional<IMAPAccount> owner = account(message.accountID);
+    if (!owner)
+        co_return;
+    (void)takeOutOfList(message);
+    const auto originCall = onDatabase([message](MailDatabase& database) {
+        return database.trashOrigin(message.accountID, message.folderName, message.uid, message.messageID);
+    });
+    auto origin = co_await originCall;
+    if (!self)
+        co_return;
+    const QString destination = origin && *origin ? **origin : knownInboxName(owner->id);
+    // Back in its folder it is filed as that folder's new mail would be: the trash's own filing means
+    // nothing there.
+    const std::optional<MailboxFolder> target = knownFolder(owner->id, destination);
+    message.workflow.environment = arrivalEnvironment(target ? target->role : FolderRole::inbox);
+    co_await putBackFromTrash(*owner, message, destination);
+}
+
+QCoro::Task<> MailStore::undoMoveToTrash(TrashedMessage trashed)
+{
+    const std::optional<IMAPAccount> owner = account(trashed.message.accountID);
+    if (!owner)
+        co_return;
+    EmailMessage copy = trashed.message;
+    copy.folderName = trashed.trashFolder;
+    copy.uid = trashed.trashUID.value_or(0);
+    co_await putBackFromTrash(*owner, copy, trashed.message.folderName);
+}
+
+QCoro::Task<> MailStore::putBackFromTrash(IMAPAccount account, EmailMessage trashed, QString destination)
+{
+    const QPointer self(this);
+    const auto restoredCall = onService([account, trashed, destination](IMAPSyncService& service) {
+        return service.restoreFromTrash(account, trashed, destination);
+    });
+    auto restored = co_await restoredCall;
+    if (!self)
+        co_return;
+    if (!restored)
+        postAccountNotice(account, restored.errorMessage());
+    else if (!*restored)
+        postAccountNotice(account, QStringLiteral("The message is no longer in the Trash."));
+    co_await reloadActiveView();
+    if (!self || !restored || !*restored)
+        co_return;
+    EmailMessage back = trashed;
+    back.folderName = destination;
+    back.uid = **restored;
+    if (indexOfMessage(messages_, back.id()) >= 0)
+        selectMessage(back.id());
+}
+
+QCoro::Task<> MailStore::emptyTrashAwaitingEmptying()
+{
+    const QPointer self(this);
+    const std::optional<QUuid> accountID = trashAwaitingEmptying_;
+    setTrashAwaitingEmptying(std::nullopt);
+    const std::optional<IMAPAccount> owner = accountID ? account(*accountID) : std::nullopt;
+    const std::optional<MailboxFolder> trash
+        = owner ? trashFolder(foldersByAccount_.value(owner->id)) : std::nullopt;
+    if (!trash)
+        co_return;
+    if (shownFolder() == trash) {
+        setSelectedMessageID(std::nullopt);
+        setSelectedMessageIDs({});
+        setSelectedMessageDetail(std::nullopt);
+        setMessages({});
+    }
+    const auto emptiedCall = onService([account = *owner, name = trash->imapName](
+                                           IMAPSyncService& service) { service.emptyTrash(account, name); });
+    auto emptied = co_await emptiedCall;
+    if (!self)
+        co_return;
+    if (!emptied)
+        postAccountNotice(*owner, emptied.errorMessage());
+    co_await refreshFolder(*owner, trash->imapName);
 }
 
 void MailStore::setMessagesAwaitingPermanentDeletion(const QList<EmailMessage>& value)

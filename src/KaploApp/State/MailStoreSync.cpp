@@ -94,6 +94,7 @@ QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
     completedInitialSyncAccountIDs_.insert(account.id);
     if (syncedBeforeInThisRun)
         announceNewMail(*inbox);
+    co_await syncShownFolder(account);
 }
 
 QCoro::Task<std::optional<QList<MailboxFolder>>> MailStore::syncFolderList(IMAPAccount account)

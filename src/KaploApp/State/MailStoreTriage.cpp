@@ -376,6 +376,10 @@ QCoro::Task<> MailStore::undoLastWorkflowChange()
     const WorkflowUndoEntry entry = stack.takeLast();
     setUndoStack(stack);
     dismissUndoToast();
+    if (entry.trashed) {
+        co_await undoMoveToTrash(*entry.trashed);
+        co_return;
+    }
 
     // Stamped now: with the old time, the next team-state merge would find the undone change newer
     // and bring it back.
@@ -434,15 +438,9 @@ QCoro::Task<> MailStore::archiveFiledMessage(EmailMessage message)
         co_return;
     const QString folderName = archive->imapName;
 
-    // The cache follows the message at once, on the same thread, so that an inbox sync in between
-    // has as little time as possible to find it gone and drop it with its workflow row.
-    const auto archivedCall = onService(
-        [account = *owner, message, folderName](IMAPSyncService& service) -> std::optional<quint32> {
-            const std::optional<quint32> uid = service.archiveMessageOnServer(account, message, folderName);
-            if (!uid || !service.database().rekeyMessage(message.id(), folderName, *uid))
-                return std::nullopt;
-            return uid;
-        });
+    const auto archivedCall = onService([account = *owner, message, folderName](IMAPSyncService& service) {
+        return service.moveMessage(account, message, folderName);
+    });
     const auto archived = co_await archivedCall;
     // A failure is not reported: the item stays filed in the cache either way.
     if (!self || !archived || !*archived)

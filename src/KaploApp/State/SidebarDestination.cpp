@@ -18,6 +18,14 @@ SidebarDestination SidebarDestination::tray(const QString& trayID)
     return destination;
 }
 
+SidebarDestination SidebarDestination::folder(const QUuid& accountID, const QString& imapName)
+{
+    SidebarDestination destination(Kind::folder);
+    destination.accountID_ = accountID;
+    destination.folderName_ = imapName;
+    return destination;
+}
+
 size_t qHash(const SidebarDestination& destination, size_t seed)
 {
     seed = ::qHash(static_cast<int>(destination.kind()), seed);
@@ -25,6 +33,8 @@ size_t qHash(const SidebarDestination& destination, size_t seed)
         return ::qHash(toString(*destination.status()), seed);
     if (destination.trayID())
         return ::qHash(*destination.trayID(), seed);
+    if (destination.folderName())
+        return ::qHash(*destination.folderName(), ::qHash(*destination.accountID(), seed));
     return seed;
 }
 

@@ -472,6 +472,12 @@ IMAPRemovalOutcome IMAPConnection::deleteMessagePermanently(quint32 uid)
     return expungeMarkedMessage(uid);
 }
 
+void IMAPConnection::deleteAllMessages()
+{
+    sendRawCommand(QStringLiteral("STORE 1:* +FLAGS.SILENT (\\Deleted)"), kStoreTimeoutSeconds);
+    sendRawCommand(QStringLiteral("EXPUNGE"), kStoreTimeoutSeconds);
+}
+
 // UID EXPUNGE removes exactly the one message. A plain EXPUNGE removes every message marked deleted, so
 // it is sent only when no other message of the folder carries the mark.
 IMAPRemovalOutcome IMAPConnection::expungeMarkedMessage(quint32 uid)

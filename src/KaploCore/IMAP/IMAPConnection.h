@@ -165,6 +165,9 @@ public:
     IMAPMoveOutcome moveMessage(quint32 uid, const QString& targetFolder);
     // Marks the message deleted and expunges it.
     IMAPRemovalOutcome deleteMessagePermanently(quint32 uid);
+    // Marks every message of the selected folder deleted and expunges the folder: what emptying a
+    // trash folder asks for, so a plain EXPUNGE takes nothing the user meant to keep.
+    void deleteAllMessages();
 
     // IDLE on the selected folder. While idling only waitForIdleEvent() and stopIdle() may be used.
     void startIdle();

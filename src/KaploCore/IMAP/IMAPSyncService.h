@@ -164,16 +164,30 @@ public:
     void setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message);
     // Removes the message from the cache, then moves it to the trash folder (the named one, else the
     // cached list's trash folder by any reading), or deletes it for good when the account has none or
-    // the message lies there already (letter case aside).
-    IMAPRemovalOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
+    // the message lies there already (letter case aside). A moved message's origin is remembered for
+    // its Restore; the outcome names its UID in the trash when the server did.
+    IMAPMoveOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
         const std::optional<QString>& trashFolderName);
-    // Moves the message to the archive folder on the server only; the cached message stays. Returns the
-    // UID of the archived copy, as COPYUID names it or, without that, as a search of the archive folder
-    // for its Message-ID finds it (the newest of several). None when it cannot be known: a message
-    // without a Message-ID on a server without UIDPLUS then stays where it is, since its copy could
-    // never be found again.
-    std::optional<quint32> archiveMessageOnServer(
-        const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName);
+    // Moves the message to another folder on the server only; the cache is not touched. Returns the UID
+    // of the moved copy, as COPYUID names it or, without that, as a search of the target folder for its
+    // Message-ID finds it (the newest of several). None when it cannot be known: a message without a
+    // Message-ID on a server without UIDPLUS then stays where it is, since its copy could never be
+    // found again.
+    std::optional<quint32> moveMessageOnServer(
+        const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
+    // moveMessageOnServer(), then the cache follows: the cached message takes its new key with its
+    // body and workflow row, or, when it is not cached, `message` is stored there as it is.
+    std::optional<quint32> moveMessage(
+        const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
+    // Moves a message of the trash folder (`trashed.folderName`) back to `destination` with
+    // moveMessage(), its cached trash copy giving way to `trashed` with its workflow row, and forgets
+    // its origin. A `trashed.uid` of 0 is looked up by the Message-ID (the newest of several). None
+    // when the message is no longer in the trash or its copy cannot be found.
+    std::optional<quint32> restoreFromTrash(
+        const IMAPAccount& account, EmailMessage trashed, const QString& destination);
+    // Deletes every message of the trash folder for good, in the cache and on the server, and forgets
+    // their origins.
+    void emptyTrash(const IMAPAccount& account, const QString& trashFolderName);
     // Removes the message from the cache, then moves it to the archive folder.
     IMAPRemovalOutcome archiveMessage(
         const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName);

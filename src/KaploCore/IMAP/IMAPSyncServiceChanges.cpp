@@ -33,7 +33,7 @@ void IMAPSyncService::setFlag(
     session.close();
 }
 
-IMAPRemovalOutcome IMAPSyncService::moveToTrash(
+IMAPMoveOutcome IMAPSyncService::moveToTrash(
     const IMAPAccount& account, const EmailMessage& message, const std::optional<QString>& trashFolderName)
 {
     // A caller that knows no trash may hold a folder list older than the cache's: deleting for good
@@ -48,14 +48,18 @@ IMAPRemovalOutcome IMAPSyncService::moveToTrash(
     IMAPSession session = openSession(account);
     (void)session->selectFolder(message.folderName, false);
     const bool movable = trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0;
-    const IMAPRemovalOutcome outcome = movable ? session->moveMessage(message.uid, *trash).original
-                                               : session->deleteMessagePermanently(message.uid);
+    const IMAPMoveOutcome outcome = movable
+        ? session->moveMessage(message.uid, *trash)
+        : IMAPMoveOutcome { session->deleteMessagePermanently(message.uid) };
     session.close();
+    if (movable)
+        database_->rememberTrashOrigin(
+            account.id, *trash, outcome.targetUID, message.messageID, message.folderName);
     return outcome;
 }
 
-std::optional<quint32> IMAPSyncService::archiveMessageOnServer(
-    const IMAPAccount& account, const EmailMessage& message, const QString& archiveFolderName)
+std::optional<quint32> IMAPSyncService::moveMessageOnServer(
+    const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder)
 {
     const QString messageID = message.messageID.value_or(QString()).trimmed();
     IMAPSession session = openSession(account);
@@ -64,15 +68,67 @@ std::optional<quint32> IMAPSyncService::archiveMessageOnServer(
         return std::nullopt;
     }
     (void)session->selectFolder(message.folderName, false);
-    std::optional<quint32> archivedUID = session->moveMessage(message.uid, archiveFolderName).targetUID;
-    if (!archivedUID && !messageID.isEmpty()) {
-        (void)session->selectFolder(archiveFolderName, true);
+    std::optional<quint32> movedUID = session->moveMessage(message.uid, targetFolder).targetUID;
+    if (!movedUID && !messageID.isEmpty()) {
+        (void)session->selectFolder(targetFolder, true);
         const QList<quint32> found = session->searchUIDsByMessageID(messageID);
         if (!found.isEmpty())
-            archivedUID = found.last();
+            movedUID = found.last();
     }
     session.close();
-    return archivedUID;
+    return movedUID;
+}
+
+std::optional<quint32> IMAPSyncService::moveMessage(
+    const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder)
+{
+    database_->forgetFolderHighestModSeq(account.id, message.folderName);
+    const std::optional<quint32> uid = moveMessageOnServer(account, message, targetFolder);
+    if (!uid)
+        return std::nullopt;
+    // On the same thread at once, so that a sync in between has as little time as possible to find
+    // the message gone and drop it with its workflow row.
+    if (!database_->rekeyMessage(message.id(), targetFolder, *uid)) {
+        EmailMessage moved = message;
+        moved.folderName = targetFolder;
+        moved.uid = *uid;
+        database_->upsertMessages({ moved }, moved.workflow.environment);
+    }
+    return uid;
+}
+
+std::optional<quint32> IMAPSyncService::restoreFromTrash(
+    const IMAPAccount& account, EmailMessage trashed, const QString& destination)
+{
+    const QString messageID = trashed.messageID.value_or(QString()).trimmed();
+    if (trashed.uid == 0) {
+        if (messageID.isEmpty())
+            return std::nullopt;
+        IMAPSession session = openSession(account);
+        (void)session->selectFolder(trashed.folderName, true);
+        const QList<quint32> found = session->searchUIDsByMessageID(messageID);
+        session.close();
+        if (found.isEmpty())
+            return std::nullopt;
+        trashed.uid = found.last();
+    }
+    // The trash's cached copy carries the trash's own filing: the message comes back with the record
+    // the caller gives it.
+    database_->deleteMessages(account.id, trashed.folderName, { trashed.uid });
+    const std::optional<quint32> uid = moveMessage(account, trashed, destination);
+    database_->forgetTrashOrigin(account.id, trashed.folderName, trashed.uid, trashed.messageID);
+    return uid;
+}
+
+void IMAPSyncService::emptyTrash(const IMAPAccount& account, const QString& trashFolderName)
+{
+    database_->forgetFolderHighestModSeq(account.id, trashFolderName);
+    database_->clearFolderMessages(account.id, trashFolderName);
+    IMAPSession session = openSession(account);
+    if (session->selectFolder(trashFolderName, false).exists > 0)
+        session->deleteAllMessages();
+    session.close();
+    database_->forgetTrashOrigin(account.id, trashFolderName, std::nullopt, std::nullopt);
 }
 
 IMAPRemovalOutcome IMAPSyncService::archiveMessage(

@@ -25,12 +25,10 @@ constexpr qint64 kPrefetchedBodies = 12;
 // syncs, about three hours at the app's sync every five minutes.
 constexpr qsizetype kFlagRefreshSliceSize = 300;
 
-// Mail of the Sent and Archive folders is filed already; everything else arrives in Reception.
+// A folder not listed yet is taken for the inbox, whose mail a first sync may bring before the list.
 CorrespondenceEnvironment defaultEnvironment(const std::optional<MailboxFolder>& folder)
 {
-    if (folder && (folder->role == FolderRole::sent || folder->role == FolderRole::archive))
-        return CorrespondenceEnvironment::cabinet;
-    return CorrespondenceEnvironment::reception;
+    return folder ? arrivalEnvironment(folder->role) : CorrespondenceEnvironment::reception;
 }
 
 std::optional<MailboxFolder> cachedFolder(const QList<MailboxFolder>& folders, const QString& imapName)

@@ -94,6 +94,12 @@ FolderRole folderRoleFromName(const QString& name, const std::optional<QString>&
     return FolderRole::custom;
 }
 
+CorrespondenceEnvironment arrivalEnvironment(FolderRole role)
+{
+    return role == FolderRole::inbox ? CorrespondenceEnvironment::reception
+                                     : CorrespondenceEnvironment::cabinet;
+}
+
 std::optional<MailboxFolder> trashFolder(const QList<MailboxFolder>& folders)
 {
     // Trash names are ASCII, and modified UTF-7 leaves ASCII letters, "." and "/" as they are: the

@@ -2,6 +2,7 @@
 
 #include "Models/Hashing.h"
 #include "Models/JsonCoding.h"
+#include "Models/WorkflowModels.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -56,6 +57,10 @@ struct MailboxFolder {
 // server lists none, as for a flat namespace) with empty levels dropped, compared ignoring letter case
 // with the usual names of each role; `custom` when none matches.
 [[nodiscard]] FolderRole folderRoleFromName(const QString& name, const std::optional<QString>& delimiter);
+
+// Where mail that arrives in a folder of the role is filed: the inbox's waits in Reception; every
+// other folder's mail was put there by someone, so it is filed already.
+[[nodiscard]] CorrespondenceEnvironment arrivalEnvironment(FolderRole role);
 
 // The first folder with the trash role, else the first that is plainly a trash folder by any other
 // reading: a \Trash attribute, or its name split at its own delimiter or at "/". A role stored before

@@ -457,6 +457,20 @@ INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
     // Completing an address reads the people the user corresponds with from an index of their own,
     // kept as mail is stored, and filled here from the mail stored before.
     { 10, "indexing the people you correspond with", "", fillCorrespondents },
+    // Where each message moved to the trash came from, for its Restore: the server keeps no such
+    // record. A copy is found by its UID in the trash folder, or by its Message-ID where the server
+    // did not name the UID.
+    { 11, "remembering where deleted mail came from", R"SQL(
+CREATE TABLE IF NOT EXISTS trash_origins (
+    account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    trash_folder TEXT NOT NULL,
+    trash_uid INTEGER,
+    message_id TEXT,
+    original_folder TEXT NOT NULL,
+    trashed_at REAL NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_trash_origins ON trash_origins(account_id, trash_folder);
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a

@@ -274,6 +274,19 @@ public:
     // nothing; a message cached there already gives way. Returns the new key, or none when
     // `messageID` is not cached.
     std::optional<QString> rekeyMessage(const QString& messageID, const QString& folderName, quint32 uid);
+    // Remembers that the message now in `trashFolder` as `trashUID` (none when the server did not
+    // say) with the Message-ID `messageID` came from `originalFolder`.
+    void rememberTrashOrigin(const QUuid& accountID, const QString& trashFolder,
+        const std::optional<quint32>& trashUID, const std::optional<QString>& messageID,
+        const QString& originalFolder);
+    // The folder the trashed message came from, found by its UID, else by its Message-ID (the latest
+    // deletion); none when it was not deleted here.
+    [[nodiscard]] std::optional<QString> trashOrigin(const QUuid& accountID, const QString& trashFolder,
+        quint32 trashUID, const std::optional<QString>& messageID);
+    // Forgets the origin of that message once it left the trash; with neither a UID nor a
+    // Message-ID, every origin of the trash folder (emptied).
+    void forgetTrashOrigin(const QUuid& accountID, const QString& trashFolder,
+        const std::optional<quint32>& trashUID, const std::optional<QString>& messageID);
     // The folder's local copies (isLocalUID) whose Message-ID a server copy in the same folder
     // carries: once the server's copy is cached they are duplicates, and the folder sync drops them.
     [[nodiscard]] QList<quint32> localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName);

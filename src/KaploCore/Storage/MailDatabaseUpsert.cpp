@@ -362,6 +362,69 @@ std::optional<QString> MailDatabase::rekeyMessage(
     return newKey;
 }
 
+namespace {
+
+// A blank Message-ID finds nothing: it would match every other message without one.
+std::optional<QString> findableMessageID(const std::optional<QString>& messageID)
+{
+    if (!messageID || messageID->trimmed().isEmpty())
+        return std::nullopt;
+    return messageID->trimmed();
+}
+
+}  // namespace
+
+void MailDatabase::rememberTrashOrigin(const QUuid& accountID, const QString& trashFolder,
+    const std::optional<quint32>& trashUID, const std::optional<QString>& messageID,
+    const QString& originalFolder)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement insert = connection_->prepare(R"SQL(
+INSERT INTO trash_origins (account_id, trash_folder, trash_uid, message_id, original_folder, trashed_at)
+VALUES (?, ?, ?, ?, ?, ?);)SQL");
+    insert.bindAll(accountID, trashFolder);
+    if (trashUID)
+        insert.bind(3, static_cast<qint64>(*trashUID));
+    else
+        insert.bind(3, nullptr);
+    insert.bind(4, findableMessageID(messageID));
+    insert.bind(5, originalFolder);
+    insert.bind(6, QDateTime::currentDateTimeUtc());
+    insert.execute();
+}
+
+std::optional<QString> MailDatabase::trashOrigin(const QUuid& accountID, const QString& trashFolder,
+    quint32 trashUID, const std::optional<QString>& messageID)
+{
+    const std::scoped_lock lock(mutex_);
+    Statement query = connection_->prepare(R"SQL(
+SELECT original_folder FROM trash_origins
+WHERE account_id = ?1 AND trash_folder = ?2 AND (trash_uid = ?3 OR message_id = ?4)
+ORDER BY trash_uid = ?3 DESC, trashed_at DESC LIMIT 1;)SQL");
+    query.bindAll(accountID, trashFolder, static_cast<qint64>(trashUID), findableMessageID(messageID));
+    if (!query.step())
+        return std::nullopt;
+    return query.text(0);
+}
+
+void MailDatabase::forgetTrashOrigin(const QUuid& accountID, const QString& trashFolder,
+    const std::optional<quint32>& trashUID, const std::optional<QString>& messageID)
+{
+    const std::scoped_lock lock(mutex_);
+    const std::optional<QString> findable = findableMessageID(messageID);
+    Statement remove = connection_->prepare(R"SQL(
+DELETE FROM trash_origins
+WHERE account_id = ?1 AND trash_folder = ?2
+  AND ((?3 IS NULL AND ?4 IS NULL) OR trash_uid = ?3 OR message_id = ?4);)SQL");
+    remove.bindAll(accountID, trashFolder);
+    if (trashUID)
+        remove.bind(3, static_cast<qint64>(*trashUID));
+    else
+        remove.bind(3, nullptr);
+    remove.bind(4, findable);
+    remove.execute();
+}
+
 QList<quint32> MailDatabase::localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName)
 {
     const std::scoped_lock lock(mutex_);

@@ -152,13 +152,14 @@ TEST_F(TriageFromTheListTest, MenuEntriesByWhereTheMessageStands)
     const Case cases[] = {
         { "unread in Reception", Environment::reception, false, false, true,
             { "Move to Tray>", "Set Status>", "Workspace>", "—", "Reply", "Forward", "—", "Mark as Read",
-                "Add Star", "—", "File to Cabinet", "Move to Trash" } },
+                "Add Star", "—", "File to Cabinet", "Move to Folder>", "Move to Trash" } },
         { "read and starred on the desk", Environment::desk, true, true, true,
             { "Move to Tray>", "Set Status>", "Workspace>", "—", "Reply", "Forward", "—", "Mark as Unread",
-                "Remove Star", "—", "Return to Reception", "File to Cabinet", "Move to Trash" } },
+                "Remove Star", "—", "Return to Reception", "File to Cabinet", "Move to Folder>",
+                "Move to Trash" } },
         { "in the cabinet without workspaces", Environment::cabinet, false, false, false,
             { "Move to Tray>", "—", "Reply", "Forward", "—", "Mark as Read", "Add Star", "—",
-                "Restore to Desk", "Return to Reception", "Move to Trash" } },
+                "Restore to Desk", "Return to Reception", "Move to Folder>", "Move to Trash" } },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

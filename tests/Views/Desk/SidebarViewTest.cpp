@@ -4,6 +4,7 @@
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/MotionPreference.h"
 #include "Views/Look/Theme.h"
+#include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/gui/Screenshots.h"
 
@@ -74,6 +75,64 @@ TEST(SidebarModelTest, LinesAndFlagsWithAndWithoutTrays)
     EXPECT_EQ(model.flags(model.index(4)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     EXPECT_EQ(model.rowOf(SidebarDestination::filingCabinet()), 6);
     EXPECT_EQ(model.rowOf(SidebarDestination::tray(QStringLiteral("gone"))), std::nullopt);
+}
+
+// An account's line shows or hides its folders: the special ones in the server's folder order, then
+// the user's tree with each folder under its parent, named by its last level, decoded.
+TEST(SidebarModelTest, MailboxLinesListEachAccountsFoldersAsATree)
+{
+    const QUuid ann = QUuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    IMAPAccount account = fixtures::account(ann);
+    account.displayName = QStringLiteral("Ann");
+    const auto folder = [&](const char* name, FolderRole role, qint64 unread, qint64 total) {
+        const QString imapName = QString::fromUtf8(name);
+        // As the folder list stores them: the inbox by its role's name, the others by their last level.
+        const QString shown
+            = role == FolderRole::inbox ? QStringLiteral("Inbox") : imapName.section(u'/', -1);
+        return MailboxFolder { ann, imapName, shown, QStringLiteral("/"), role, {}, 1, 1, total, unread,
+            true };
+    };
+    // In the cache's order: by role, then by name.
+    const QList<MailboxFolder> folders { folder("INBOX", FolderRole::inbox, 2, 9),
+        folder("Sent", FolderRole::sent, 0, 4), folder("Trash", FolderRole::trash, 0, 1),
+        folder("Projects/Apollo", FolderRole::custom, 1, 3),
+        folder("Entw&APw-rfe 2026", FolderRole::custom, 0, 0), folder("Projects", FolderRole::custom, 0, 0),
+        folder("Projects Archive", FolderRole::custom, 0, 0), folder("Receipts", FolderRole::custom, 5, 7) };
+
+    EXPECT_TRUE(SidebarModel::mailboxEntries({}, {}, {}).isEmpty());
+    const QList<SidebarEntry> closed = SidebarModel::mailboxEntries({ account }, { { ann, folders } }, {});
+    EXPECT_EQ(titles(closed), (QStringList { "Mailboxes", "Ann" }));
+    EXPECT_EQ(closed[1].action, SidebarEntry::Action::toggleAccount);
+    EXPECT_EQ(closed[1].symbol, QStringLiteral("chevron.right"));
+
+    const QList<SidebarEntry> open = SidebarModel::mailboxEntries({ account }, { { ann, folders } }, { ann });
+    struct Line {
+        const char* title;
+        int depth;
+        qint64 badge;
+        const char* imapName;
+    };
+    const Line expected[] = { { "Inbox", 1, 2, "INBOX" }, { "Sent", 1, 0, "Sent" },
+        { "Trash", 1, 0, "Trash" }, { "Entwürfe 2026", 1, 0, "Entw&APw-rfe 2026" },
+        { "Projects", 1, 0, "Projects" }, { "Apollo", 2, 1, "Projects/Apollo" },
+        { "Projects Archive", 1, 0, "Projects Archive" }, { "Receipts", 1, 5, "Receipts" } };
+    ASSERT_EQ(open.size(), 2 + std::size(expected));
+    EXPECT_EQ(open[1].symbol, QStringLiteral("chevron.down"));
+    for (qsizetype index = 0; index < qsizetype(std::size(expected)); ++index) {
+        const Line& line = expected[index];
+        const SidebarEntry& entry = open[index + 2];
+        SCOPED_TRACE(line.title);
+        EXPECT_EQ(entry.kind, Kind::place);
+        EXPECT_EQ(entry.title, QString::fromUtf8(line.title));
+        EXPECT_EQ(entry.depth, line.depth);
+        EXPECT_EQ(entry.badge, line.badge);
+        EXPECT_EQ(entry.destination, SidebarDestination::folder(ann, QString::fromUtf8(line.imapName)));
+    }
+
+    // The section stands between the Filing Cabinet and the day's lines.
+    const QStringList lines = titles(SidebarModel::entries(DeskDashboardSnapshot {}, closed));
+    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("Filing Cabinet"))),
+        (QStringList { "Filing Cabinet", "Mailboxes", "Ann", "Day & Settings", "End Day", "Settings…" }));
 }
 
 class SidebarViewTest : public ::testing::Test {

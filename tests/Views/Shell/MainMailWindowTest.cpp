@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPSyncService.h"
 
+#include "Views/Desk/MessageListModel.h"
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Desk/SidebarView.h"
@@ -15,6 +16,7 @@
 #include "Views/Shell/MainWindowToolbar.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
+#include "support/Maildir.h"
 #include "support/ScriptedTransport.h"
 #include "support/StoreTasks.h"
 #include "support/TestServers.h"
@@ -26,6 +28,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -667,6 +670,167 @@ TEST(MainMailWindowOnDovecot, AConnectionErrorNamesTheAccountAndGoesOnceTheServe
     EXPECT_EQ(noticeText(*window.noticeRows().first()).text(),
         QStringLiteral("Team Sync: Team server is restarting."));
     test::saveScreenshot(window, QStringLiteral("main-window-notice-server-back"));
+}
+
+// A user's mailbox on Dovecot with folders of their own: the sidebar lists them under the account
+// once it is opened, with their unread counts; a folder opens in the list; Delete takes the open
+// message to the Trash with the undo toast, and Ctrl+Z brings it back, on the server too.
+TEST(MainMailWindowOnDovecot, TheSidebarOpensTheFoldersAndCtrlZUndoesDelete)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, test::IMAPServerKind::dovecot);
+    const test::TestUser user = server.addUser();
+    server.createFolders(user.name, user.password,
+        { QStringLiteral("Receipts"), QStringLiteral("Projects/Apollo"),
+            QStringLiteral("Entw&APw-rfe 2026") });
+    const auto serverSession = [&](const QString& folder) {
+        IMAPSession session(std::make_unique<IMAPConnection>(server.host, server.port,
+                                IMAPSecurityMode::plaintext, test::testCATransports()),
+            user.name, user.password, MailAuthMethod::password);
+        (void)session->selectFolder(folder, false);
+        return session;
+    };
+    {
+        const IMAPSession seeding = serverSession(QStringLiteral("INBOX"));
+        seeding->appendMessage(
+            test::testMessage(1, "Receipt for your order"), QStringLiteral("Receipts"), {});
+        seeding->appendMessage(test::testMessage(2, "Launch window"), QStringLiteral("INBOX"), {});
+        seeding->appendMessage(test::testMessage(3, "Budget review"), QStringLiteral("INBOX"), { "\\Seen" });
+    }
+    const auto uidsIn = [&](const QString& folder) { return serverSession(folder)->searchAllUIDs(); };
+
+    IMAPSyncService::Settings trustingTestCA;
+    trustingTestCA.transportFactory = test::testCATransports();
+    test::MailStoreHarness harness(MailStoreTimings {}, std::move(trustingTestCA));
+    MailStore& store = harness.store();
+    IMAPAccount account = fixtures::account(QUuid::createUuid());
+    account.displayName = QStringLiteral("Ann Example");
+    account.host = server.host;
+    account.port = server.port;
+    account.security = IMAPSecurityMode::plaintext;
+    account.username = user.name;
+    harness.service().addOrUpdateAccount(account, user.password);
+    store.setHasCompletedOnboarding(true);
+    MainMailWindow window { store };
+    window.resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
+    ASSERT_TRUE(test::runToEnd(store.syncAllAccounts()));
+
+    SidebarView& sidebar = *window.findChild<SidebarView*>();
+    const auto row = [&](const QString& title) {
+        const QList<SidebarEntry>& entries = sidebar.model().entries();
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            if (entries[index].title == title)
+                return int(index);
+        }
+        return -1;
+    };
+    const auto click = [&](const QString& title) {
+        const int line = row(title);
+        ASSERT_GE(line, 0) << title.toStdString();
+        sidebar.list().scrollTo(sidebar.model().index(line));
+        QTest::mouseClick(sidebar.list().viewport(), Qt::LeftButton, {},
+            sidebar.list().visualRect(sidebar.model().index(line)).center());
+    };
+    ASSERT_GE(row(QStringLiteral("Ann Example")), 0);
+    EXPECT_EQ(row(QStringLiteral("Receipts")), -1) << "an account's folders wait until it is opened";
+    click(QStringLiteral("Ann Example"));
+    ASSERT_GE(row(QStringLiteral("Receipts")), 0);
+    const QList<SidebarEntry>& entries = sidebar.model().entries();
+    EXPECT_EQ(entries[row(QStringLiteral("Inbox"))].badge, 1);
+    EXPECT_EQ(entries[row(QStringLiteral("Receipts"))].badge, 1);
+    EXPECT_EQ(entries[row(QStringLiteral("Apollo"))].depth, 2);
+    EXPECT_GE(row(QStringLiteral("Entwürfe 2026")), 0);
+    EXPECT_LT(row(QStringLiteral("Trash")), row(QStringLiteral("Entwürfe 2026")))
+        << "special folders come first";
+    test::saveScreenshot(window, QStringLiteral("main-window-folders"));
+
+    click(QStringLiteral("Receipts"));
+    EXPECT_EQ(store.destination(), SidebarDestination::folder(account.id, QStringLiteral("Receipts")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
+    EXPECT_EQ(store.messages().first().subject, QStringLiteral("Receipt for your order 1"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Receipts \u2014 Fennowick"));
+    test::saveScreenshot(window, QStringLiteral("main-window-folder-receipts"));
+
+    click(QStringLiteral("Inbox"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 2; }, 20'000));
+    const EmailMessage launch = *std::find_if(store.messages().cbegin(), store.messages().cend(),
+        [](const EmailMessage& message) { return message.subject == QStringLiteral("Launch window 2"); });
+    store.selectMessage(launch.id());
+    const KaploMenuCommands commands(store, *window.menuBar(), {});
+    ASSERT_TRUE(test::activateWindow(window));
+    window.findChild<MessageListView*>()->setFocus();
+    QTest::keyClick(&window, Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.undoStack().isEmpty(); }, 20'000));
+    EXPECT_EQ(store.messages().size(), 1);
+    EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Moved to Trash"));
+    EXPECT_TRUE(store.undoToastOffersUndo());
+    EXPECT_EQ(uidsIn(QStringLiteral("INBOX")).size(), 1);
+    EXPECT_EQ(uidsIn(QStringLiteral("Trash")).size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.undoToast().isVisible(); }, 2000));
+    QTest::qWait(300);
+    test::saveScreenshot(window, QStringLiteral("main-window-deleted-with-undo"));
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 2; }, 20'000));
+    EXPECT_EQ(uidsIn(QStringLiteral("INBOX")).size(), 2);
+    EXPECT_TRUE(uidsIn(QStringLiteral("Trash")).isEmpty());
+    EXPECT_EQ(store.selectedMessageDetail().value().subject, QStringLiteral("Launch window 2"));
+    EXPECT_EQ(store.selectedMessageDetail()->workflow.environment, CorrespondenceEnvironment::reception);
+    test::saveScreenshot(window, QStringLiteral("main-window-delete-undone"));
+
+    // A row dragged onto a folder's line moves there: what the list's drag carries, dropped.
+    MessageListModel& model = *window.findChild<MessageListModel*>();
+    const std::optional<int> budgetRow = model.row(
+        std::find_if(store.messages().cbegin(), store.messages().cend(), [](const EmailMessage& message) {
+            return message.subject == QStringLiteral("Budget review 3");
+        })->id());
+    ASSERT_TRUE(budgetRow);
+    const std::unique_ptr<QMimeData> dragged(model.mimeData({ model.index(*budgetRow) }));
+    ASSERT_TRUE(dragged);
+    QWidget* lines = sidebar.list().viewport();
+    sidebar.list().scrollTo(sidebar.model().index(row(QStringLiteral("Receipts"))));
+    const QPoint onReceipts
+        = sidebar.list().visualRect(sidebar.model().index(row(QStringLiteral("Receipts")))).center();
+    const QPoint onInbox
+        = sidebar.list().visualRect(sidebar.model().index(row(QStringLiteral("Inbox")))).center();
+    // As a drag arrives: its entry makes the lines the target of its moves and its drop.
+    QDragEnterEvent enter(onInbox, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(lines, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent overInbox(onInbox, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(lines, &overInbox);
+    EXPECT_FALSE(overInbox.isAccepted()) << "the folder it lies in already takes no drop";
+    QDragMoveEvent over(onReceipts, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(lines, &over);
+    EXPECT_TRUE(over.isAccepted());
+    QDropEvent drop(onReceipts, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(lines, &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uidsIn(QStringLiteral("Receipts")).size() == 2; }, 20'000));
+    EXPECT_EQ(uidsIn(QStringLiteral("INBOX")).size(), 1);
+
+    // "Empty Trash" over the Trash's list asks first, and its sheet's button empties it on the server.
+    ASSERT_TRUE(test::runToEnd(store.moveToTrash(store.messages().first())));
+    click(QStringLiteral("Trash"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
+    auto* empty = window.findChild<QPushButton*>(QStringLiteral("emptyTrashButton"));
+    ASSERT_NE(empty, nullptr);
+    QTest::mouseClick(empty, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<QMessageBox*>(window.sheets().currentSheet()) != nullptr; }, 5000));
+    auto* sheet = qobject_cast<QMessageBox*>(window.sheets().currentSheet());
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Empty Trash?"));
+    test::saveScreenshot(window, QStringLiteral("main-window-empty-trash"));
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* button : sheet->buttons()) {
+        if (button->text() == QStringLiteral("Empty Trash"))
+            confirm = button;
+    }
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uidsIn(QStringLiteral("Trash")).isEmpty(); }, 20'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.messages().isEmpty(); }, 20'000));
+    EXPECT_EQ(store.bannerError(), std::nullopt);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,6 +106,11 @@ HeaderIcon headerIcon(const MailStore& store)
     case SidebarDestination::Kind::filingCabinet:
         return { HeaderIcon::View::symbol, QStringLiteral("archivebox"), Theme::secondary(), 0,
             dashboard.cabinetCount };
+    case SidebarDestination::Kind::folder: {
+        const std::optional<MailboxFolder> folder = store.shownFolder();
+        return { HeaderIcon::View::symbol, systemImage(folder ? folder->role : FolderRole::custom),
+            Theme::secondary(), 0, listed };
+    }
     }
     Q_UNREACHABLE();
 }
@@ -237,6 +243,12 @@ QString MessageListHeader::listSubtitle(const MailStore& store)
             + QStringLiteral(" across all trays");
     case SidebarDestination::Kind::filingCabinet:
         return countText(listed, QStringLiteral("archived item"), QStringLiteral("archived items"));
+    case SidebarDestination::Kind::folder: {
+        const std::optional<MailboxFolder> folder = store.shownFolder();
+        const qint64 total = folder ? std::max(folder->totalCount, listed) : listed;
+        return countText(total, QStringLiteral("message"), QStringLiteral("messages")) + separator
+            + number(folder ? folder->unreadCount : 0) + QStringLiteral(" unread");
+    }
     }
     Q_UNREACHABLE();
 }
@@ -299,6 +311,9 @@ QString MessageListHeader::filterAreaKey() const
         parts << optionalKey(m_store.activeCabinetTrayFilterID());
         for (const DeskTray& tray : m_store.trays())
             parts << tray.id << tray.name << tray.colorHex;
+        break;
+    case SidebarDestination::Kind::folder:
+        parts << destination.accountID()->toString() << *destination.folderName();
         break;
     case SidebarDestination::Kind::deskGlobalStatus:
     case SidebarDestination::Kind::myDeskOverview:
@@ -393,11 +408,30 @@ QWidget* MessageListHeader::buildFilterArea()
         return isSharedForFilters(m_store) ? buildVisibilityFilterStrip() : nullptr;
     case SidebarDestination::Kind::filingCabinet:
         return buildCabinetTrayFilterBar();
+    case SidebarDestination::Kind::folder:
+        return buildTrashBar();
     case SidebarDestination::Kind::deskGlobalStatus:
     case SidebarDestination::Kind::myDeskOverview:
         return nullptr;
     }
     Q_UNREACHABLE();
+}
+
+QWidget* MessageListHeader::buildTrashBar()
+{
+    const std::optional<MailboxFolder> shown = m_store.shownFolder();
+    if (!shown || trashFolder(m_store.foldersByAccount().value(shown->accountID)) != shown)
+        return nullptr;
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* empty = new QPushButton(QStringLiteral("Empty Trash"), bar);
+    empty->setObjectName(QStringLiteral("emptyTrashButton"));
+    connect(empty, &QPushButton::clicked, this,
+        [this, accountID = shown->accountID] { m_store.setTrashAwaitingEmptying(accountID); });
+    row->addWidget(empty);
+    row->addStretch(1);
+    return bar;
 }
 
 QWidget* MessageListHeader::buildTrayStatusFilterBar()

@@ -54,6 +54,8 @@ private:
     [[nodiscard]] QWidget* buildVisibilityFilterStrip();
     [[nodiscard]] QWidget* buildResponsibilityControl();
     [[nodiscard]] QWidget* buildCabinetTrayFilterBar();
+    // "Empty Trash" over the list of a trash folder; none for other folders.
+    [[nodiscard]] QWidget* buildTrashBar();
     [[nodiscard]] QString workspacePillsKey() const;
     [[nodiscard]] QString filterAreaKey() const;
     void replace(QPointer<QWidget>& slot, QWidget* replacement, int layoutIndex);

@@ -2,6 +2,8 @@
 
 #include "Views/Look/SmartDateFormatter.h"
 
+#include <QMimeData>
+
 namespace kaplo {
 
 MessageListModel::MessageListModel(MailStore& store, const SmartDateFormatter& dates, QObject* parent)
@@ -53,7 +55,24 @@ Qt::ItemFlags MessageListModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     if (index.row() == messageCount())
         return Qt::ItemIsEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList MessageListModel::mimeTypes() const
+{
+    return { QString::fromLatin1(messageIDMimeType) };
+}
+
+QMimeData* MessageListModel::mimeData(const QModelIndexList& indexes) const
+{
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.row() < messageCount()) {
+            auto* data = new QMimeData;
+            data->setData(QString::fromLatin1(messageIDMimeType), m_messages[index.row()].id().toUtf8());
+            return data;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<int> MessageListModel::row(const QString& messageID) const

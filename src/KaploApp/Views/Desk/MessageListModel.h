@@ -13,6 +13,9 @@ namespace kaplo {
 
 class SmartDateFormatter;
 
+// What a message row carries when it is dragged: the message's identifier.
+inline constexpr const char* messageIDMimeType = "application/x-fennowick-message-id";
+
 // The rows of the message list: one per message of `MailStore::messages`, in that order and keyed by
 // message identifier, then the "Load Older Mail" row while Reception has older inbox mail and no search
 // runs. Each row's content is worked out when the list changes, never while painting. A change that
@@ -34,6 +37,10 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    [[nodiscard]] QStringList mimeTypes() const override;
+    // The first message row's identifier, for a drop on a folder.
+    [[nodiscard]] QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    [[nodiscard]] Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
 
     [[nodiscard]] int messageCount() const { return static_cast<int>(m_messages.size()); }
     [[nodiscard]] bool showsLoadOlderRow() const { return m_showsLoadOlder; }

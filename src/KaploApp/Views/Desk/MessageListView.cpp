@@ -1,5 +1,6 @@
 #include "Views/Desk/MessageListView.h"
 
+#include "IMAP/ModifiedUTF7.h"
 #include "Views/Desk/BulkActionBar.h"
 #include "Views/Desk/CorrespondenceRow.h"
 #include "Views/Desk/MessageListHeader.h"
@@ -297,6 +298,9 @@ QWidget* MessageListView::buildListArea()
     m_delegate = new CorrespondenceRowDelegate(m_list);
     m_list->setRowDelegate(m_delegate);
     m_list->setModel(m_model);
+    // A row dragged onto a folder in the sidebar moves there.
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
     layout->addWidget(m_list);
 
     // The bar floats over the list's bottom, outside the layout; it springs in from the bottom edge.
@@ -453,6 +457,7 @@ MessageListView::Content MessageListView::content() const
     case SidebarDestination::Kind::tray:
     case SidebarDestination::Kind::deskGlobalStatus:
     case SidebarDestination::Kind::myDeskOverview:
+    case SidebarDestination::Kind::folder:
         return Content::upToDate;
     }
     Q_UNREACHABLE();
@@ -719,10 +724,32 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
                     symbolIcon(QStringLiteral("archivebox"), symbols), QStringLiteral("File to Cabinet")),
             &QAction::triggered, this, [this, message] { m_store.fileToCabinet(message); });
     }
+    addFolderEntries(*menu, message);
     QAction* trash
         = menu->addAction(symbolIcon(QStringLiteral("trash"), Theme::red()), QStringLiteral("Move to Trash"));
     connect(trash, &QAction::triggered, this, [this, message] { m_store.moveToTrash(message); });
     return menu;
+}
+
+void MessageListView::addFolderEntries(QMenu& menu, const EmailMessage& message)
+{
+    const QList<MailboxFolder> folders = m_store.foldersByAccount().value(message.accountID);
+    const std::optional<MailboxFolder> trash = trashFolder(folders);
+    if (trash && trash->imapName == message.folderName) {
+        connect(menu.addAction(symbolIcon(QStringLiteral("tray.and.arrow.up"), Theme::secondary()),
+                    QStringLiteral("Restore")),
+            &QAction::triggered, this, [this, message] { m_store.restoreFromTrash(message); });
+    }
+    QMenu* moveTo = menu.addMenu(QStringLiteral("Move to Folder"));
+    for (const MailboxFolder& folder : folders) {
+        if (!folder.selectable || folder.imapName == message.folderName)
+            continue;
+        connect(moveTo->addAction(symbolIcon(systemImage(folder.role), Theme::secondary()),
+                    ModifiedUTF7::decode(folder.imapName)),
+            &QAction::triggered, this,
+            [this, message, name = folder.imapName] { m_store.moveToFolder(message, name); });
+    }
+    moveTo->setEnabled(!moveTo->isEmpty());
 }
 
 void MessageListView::rememberScrollPosition()

@@ -107,6 +107,8 @@ public:
     // The menu of a row: triage, answer, mark, file or trash that one message, as captured now. It
     // never changes the selection (some of its operations move it on).
     [[nodiscard]] std::unique_ptr<QMenu> correspondenceContextMenu(const EmailMessage& message);
+    // "Restore" for mail in the trash, and "Move to Folder" with the account's other folders.
+    void addFolderEntries(QMenu& menu, const EmailMessage& message);
 
 private:
     QWidget* buildListArea();

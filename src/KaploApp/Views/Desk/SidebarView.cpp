@@ -1,16 +1,20 @@
 #include "Views/Desk/SidebarView.h"
 
+#include "IMAP/ModifiedUTF7.h"
 #include "State/MailStore.h"
 #include "Views/Desk/DeskSwitcherHeader.h"
+#include "Views/Desk/MessageListModel.h"
 #include "Views/Desk/SyncStatusLine.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
@@ -25,6 +29,31 @@ constexpr int iconSize = 14;
 constexpr int rowInset = 8;
 constexpr int iconLeft = 10;
 constexpr int iconSlot = 22;
+// How far each level of the folder tree stands in.
+constexpr int levelIndent = 12;
+
+// A folder's place in the user's tree: its name as the server lists it, decoded, cut at its
+// delimiter; empty levels dropped.
+QStringList folderLevels(const MailboxFolder& folder)
+{
+    const QString decoded = ModifiedUTF7::decode(folder.imapName);
+    if (!folder.delimiter || folder.delimiter->isEmpty())
+        return { decoded };
+    QStringList levels = decoded.split(*folder.delimiter, Qt::SkipEmptyParts);
+    return levels.isEmpty() ? QStringList { decoded } : levels;
+}
+
+// Level by level, ignoring letter case under the user's locale, so that a folder's children follow it
+// before any sibling whose name merely starts with the same letters.
+bool precedesInTree(const QStringList& left, const QStringList& right)
+{
+    for (qsizetype level = 0; level < std::min(left.size(), right.size()); ++level) {
+        const int order = QString::localeAwareCompare(left[level].toLower(), right[level].toLower());
+        if (order != 0)
+            return order < 0;
+    }
+    return left.size() < right.size();
+}
 
 // Whether two line lists have the same lines, differing at most in their counts, colours and badges.
 bool sameLines(const QList<SidebarEntry>& left, const QList<SidebarEntry>& right)
@@ -35,7 +64,7 @@ bool sameLines(const QList<SidebarEntry>& left, const QList<SidebarEntry>& right
         const SidebarEntry& a = left[index];
         const SidebarEntry& b = right[index];
         if (a.kind != b.kind || a.title != b.title || a.symbol != b.symbol || a.destination != b.destination
-            || a.tray != b.tray || a.action != b.action)
+            || a.tray != b.tray || a.action != b.action || a.depth != b.depth)
             return false;
     }
     return true;
@@ -95,7 +124,7 @@ private:
         const qreal right = paintBadge(painter, line, entry.badge, selected);
         const QFont font = Theme::font(TextStyle::body);
         const QFontMetricsF metrics(font);
-        const qreal left = line.left() + iconLeft - rowInset + iconSlot + 6;
+        const qreal left = line.left() + iconLeft - rowInset + iconSlot + 6 + entry.depth * levelIndent;
         painter.setFont(font);
         painter.setPen(text);
         painter.drawText(QRectF(left, line.top(), right - left, line.height()),
@@ -155,7 +184,8 @@ SidebarModel::SidebarModel(QObject* parent)
 {
 }
 
-QList<SidebarEntry> SidebarModel::entries(const DeskDashboardSnapshot& dashboard)
+QList<SidebarEntry> SidebarModel::entries(
+    const DeskDashboardSnapshot& dashboard, const QList<SidebarEntry>& mailboxes)
 {
     using Kind = SidebarEntry::Kind;
     using Action = SidebarEntry::Action;
@@ -185,6 +215,7 @@ QList<SidebarEntry> SidebarModel::entries(const DeskDashboardSnapshot& dashboard
     lines.append({ Kind::place, QStringLiteral("Filing Cabinet"), QStringLiteral("archivebox"), 0,
         dashboard.cabinetCount, Theme::secondary(), dashboard.cabinetCount,
         SidebarDestination::filingCabinet() });
+    lines.append(mailboxes);
     lines.append(header(QStringLiteral("Day & Settings")));
     lines.append(button(QStringLiteral("End Day"), QStringLiteral("moon.stars"), QColor(), Action::endDay));
     lines.append(
@@ -200,6 +231,48 @@ QList<SidebarEntry> SidebarModel::withDrafts(QList<SidebarEntry> lines, qsizetyp
     lines.insert(below,
         SidebarEntry { SidebarEntry::Kind::button, QStringLiteral("Drafts"), QStringLiteral("doc.text"), 0, 0,
             QColor(), draftCount, std::nullopt, std::nullopt, SidebarEntry::Action::drafts });
+    return lines;
+}
+
+QList<SidebarEntry> SidebarModel::mailboxEntries(const QList<IMAPAccount>& accounts,
+    const QHash<QUuid, QList<MailboxFolder>>& folders, const QSet<QUuid>& expanded)
+{
+    if (accounts.isEmpty())
+        return {};
+    QList<SidebarEntry> lines { { SidebarEntry::Kind::header, QStringLiteral("Mailboxes") } };
+    for (const IMAPAccount& account : accounts) {
+        const bool open = expanded.contains(account.id);
+        SidebarEntry accountLine { SidebarEntry::Kind::button,
+            account.displayName.isEmpty() ? account.emailAddress : account.displayName,
+            open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right") };
+        accountLine.action = SidebarEntry::Action::toggleAccount;
+        accountLine.accountID = account.id;
+        lines.append(accountLine);
+        if (!open)
+            continue;
+        // The special folders keep the server's folder order; the user's own follow as a tree.
+        QList<std::pair<QStringList, MailboxFolder>> tree;
+        QList<MailboxFolder> special;
+        for (const MailboxFolder& folder : folders.value(account.id)) {
+            if (folder.role == FolderRole::custom)
+                tree.append({ folderLevels(folder), folder });
+            else
+                special.append(folder);
+        }
+        std::stable_sort(tree.begin(), tree.end(),
+            [](const auto& left, const auto& right) { return precedesInTree(left.first, right.first); });
+        const auto folderLine = [&](const MailboxFolder& folder, const QString& title, int depth) {
+            SidebarEntry line { SidebarEntry::Kind::place, title, systemImage(folder.role),
+                folder.unreadCount, folder.totalCount, Theme::secondary(), folder.unreadCount,
+                SidebarDestination::folder(account.id, folder.imapName) };
+            line.depth = depth;
+            return line;
+        };
+        for (const MailboxFolder& folder : special)
+            lines.append(folderLine(folder, folder.displayName, 1));
+        for (const auto& [levels, folder] : tree)
+            lines.append(folderLine(folder, levels.constLast(), int(levels.size())));
+    }
     return lines;
 }
 
@@ -307,17 +380,23 @@ SidebarView::SidebarView(MailStore& store, std::function<void()> openSettings, Q
     connect(m_list, &QListView::customContextMenuRequested, this, &SidebarView::showContextMenu);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SidebarView::showEntries);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &SidebarView::showEntries);
-    connect(&m_store, &MailStore::dashboardChanged, this, &SidebarView::showLines);
-    connect(&m_store, &MailStore::composeDraftsChanged, this, &SidebarView::showLines);
+    connect(&m_store, &MailStore::dashboardChanged, this, &SidebarView::showStore);
+    connect(&m_store, &MailStore::accountsChanged, this, &SidebarView::showStore);
+    connect(&m_store, &MailStore::foldersByAccountChanged, this, &SidebarView::showStore);
+    connect(&m_store, &MailStore::composeDraftsChanged, this, &SidebarView::showStore);
     connect(&m_store, &MailStore::destinationChanged, this, &SidebarView::showDestination);
-    showLines();
+    m_list->viewport()->setAcceptDrops(true);
+    m_list->viewport()->installEventFilter(this);
+    showStore();
     showEntries();
 }
 
-void SidebarView::showLines()
+void SidebarView::showStore()
 {
-    m_model->setEntries(
-        SidebarModel::withDrafts(SidebarModel::entries(m_store.dashboard()), m_store.composeDrafts().size()));
+    m_model->setEntries(SidebarModel::withDrafts(SidebarModel::entries(m_store.dashboard(),
+                                                     SidebarModel::mailboxEntries(m_store.accounts(),
+                                                         m_store.foldersByAccount(), m_expandedAccounts)),
+        m_store.composeDrafts().size()));
 }
 
 QSize SidebarView::sizeHint() const
@@ -346,7 +425,7 @@ void SidebarView::showEntries()
             auto* carrier = new QWidget;
             carrier->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* layout = new QHBoxLayout(carrier);
-            layout->setContentsMargins(iconLeft, 0, 0, 0);
+            layout->setContentsMargins(iconLeft + entry.depth * levelIndent, 0, 0, 0);
             auto* icon = new DynamicStateSymbolIcon(entry.symbol, int(entry.activeCount),
                 int(entry.totalCount), entry.color, row == selectedRow, iconSize, carrier);
             layout->addWidget(icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -399,8 +478,14 @@ void SidebarView::run(int row)
 {
     if (row < 0 || row >= m_model->entries().size())
         return;
-    switch (m_model->entries().at(row).action) {
+    const SidebarEntry& entry = m_model->entries().at(row);
+    switch (entry.action) {
     case SidebarEntry::Action::none:
+        return;
+    case SidebarEntry::Action::toggleAccount:
+        if (!m_expandedAccounts.remove(*entry.accountID))
+            m_expandedAccounts.insert(*entry.accountID);
+        showStore();
         return;
     case SidebarEntry::Action::addTray:
         m_store.setShowAddTraySheet(true);
@@ -420,8 +505,51 @@ void SidebarView::run(int row)
     }
 }
 
+std::optional<MailboxFolder> SidebarView::folderAt(const QPoint& position) const
+{
+    const QModelIndex index = m_list->indexAt(position);
+    if (!index.isValid())
+        return std::nullopt;
+    const std::optional<SidebarDestination>& destination = m_model->entries().at(index.row()).destination;
+    if (!destination || destination->kind() != SidebarDestination::Kind::folder)
+        return std::nullopt;
+    return m_store.knownFolder(*destination->accountID(), *destination->folderName());
+}
+
+bool SidebarView::dropOnFolder(QDropEvent& event)
+{
+    const std::optional<MailboxFolder> folder = folderAt(event.position().toPoint());
+    const QString id = QString::fromUtf8(event.mimeData()->data(QString::fromLatin1(messageIDMimeType)));
+    const QList<EmailMessage>& rows = m_store.messages();
+    const auto message
+        = std::find_if(rows.cbegin(), rows.cend(), [&](const EmailMessage& row) { return row.id() == id; });
+    // Mail moves between the folders of its own account only.
+    if (!folder || message == rows.cend() || message->accountID != folder->accountID
+        || message->folderName == folder->imapName)
+        return false;
+    if (event.type() == QEvent::Drop)
+        m_store.moveToFolder(*message, folder->imapName);
+    event.setDropAction(Qt::MoveAction);
+    event.accept();
+    return true;
+}
+
 bool SidebarView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport()
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+            || event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        // Enter is accepted for any message, so that the moves over the lines are seen at all.
+        if (event->type() == QEvent::DragEnter
+            && drop->mimeData()->hasFormat(QString::fromLatin1(messageIDMimeType))) {
+            drop->acceptProposedAction();
+            return true;
+        }
+        if (!dropOnFolder(*drop))
+            drop->ignore();
+        return true;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

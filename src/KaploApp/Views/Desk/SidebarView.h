@@ -1,17 +1,22 @@
 #pragma once
 
+#include "Models/AccountModels.h"
 #include "Models/DeskModels.h"
+#include "Models/FolderModels.h"
 #include "State/SidebarDestination.h"
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QListView;
+class QDropEvent;
 class QMenu;
 
 namespace kaplo {
@@ -27,7 +32,7 @@ struct SidebarEntry {
         place,  // a destination with its state icon and count
         button,  // runs an action; not selectable
     };
-    enum class Action { none, addTray, endDay, settings, drafts };
+    enum class Action { none, addTray, endDay, settings, drafts, toggleAccount };
 
     Kind kind = Kind::place;
     QString title {};
@@ -41,12 +46,17 @@ struct SidebarEntry {
     std::optional<SidebarDestination> destination {};
     std::optional<DeskTray> tray {};
     Action action = Action::none;
+    // How far the line stands in: a folder under its account, a subfolder under its parent.
+    int depth = 0;
+    // The account of an account's line, whose folders it shows or hides.
+    std::optional<QUuid> accountID {};
 
     bool operator==(const SidebarEntry&) const = default;
 };
 
 // The sidebar's lines for a dashboard snapshot: Reception; "My Desk" with the overview, one line per
-// tray and "Add Tray"; the Filing Cabinet; "Day & Settings" with "End Day" and "Settings…".
+// tray and "Add Tray"; the Filing Cabinet; the lines of `mailboxes`; "Day & Settings" with "End Day"
+// and "Settings…".
 class SidebarModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -54,7 +64,13 @@ public:
 
     explicit SidebarModel(QObject* parent = nullptr);
 
-    [[nodiscard]] static QList<SidebarEntry> entries(const DeskDashboardSnapshot& dashboard);
+    [[nodiscard]] static QList<SidebarEntry> entries(
+        const DeskDashboardSnapshot& dashboard, const QList<SidebarEntry>& mailboxes = {});
+    // "Mailboxes" with a line per account and, under each account in `expanded`, its folders as the
+    // server lists them: the special folders in their order, then the user's own as a tree, each
+    // under its parent, named by its last level.
+    [[nodiscard]] static QList<SidebarEntry> mailboxEntries(const QList<IMAPAccount>& accounts,
+        const QHash<QUuid, QList<MailboxFolder>>& folders, const QSet<QUuid>& expanded);
     // `lines` with "Drafts" and the count of saved drafts below Reception.
     [[nodiscard]] static QList<SidebarEntry> withDrafts(QList<SidebarEntry> lines, qsizetype draftCount);
 
@@ -102,7 +118,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showLines();
     void showEntries();
     void showDestination();
     void userSelected();
@@ -110,6 +125,11 @@ private:
     // Moves the current line by `step` lines, over the section titles; a place becomes the destination.
     void moveCurrent(int step);
     void showContextMenu(const QPoint& position);
+    // The lines for the store's dashboard, drafts, accounts and folders.
+    void showStore();
+    // A message dropped on a folder's line moves there.
+    bool dropOnFolder(QDropEvent& event);
+    [[nodiscard]] std::optional<MailboxFolder> folderAt(const QPoint& position) const;
 
     MailStore& m_store;
     std::function<void()> m_openSettings;
@@ -118,6 +138,7 @@ private:
     SidebarModel* m_model;
     QList<DynamicStateSymbolIcon*> m_icons;
     bool m_showingDestination = false;
+    QSet<QUuid> m_expandedAccounts;
 };
 
 }  // namespace kaplo

@@ -52,6 +52,7 @@ constexpr std::array symbolTable {
     SymbolEntry { "checkmark", 0xe5ca },  // check
     SymbolEntry { "checkmark.circle.fill", 0xe86c },  // check_circle
     SymbolEntry { "checkmark.seal.fill", 0xef76 },  // verified
+    SymbolEntry { "chevron.down", 0xe5cf },  // expand_more
     SymbolEntry { "chevron.left", 0xe5cb },  // chevron_left
     SymbolEntry { "chevron.right", 0xe5cc },  // chevron_right
     SymbolEntry { "chevron.up.chevron.down", 0xe5d7 },  // unfold_more

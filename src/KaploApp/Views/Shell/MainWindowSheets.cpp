@@ -98,6 +98,21 @@ QDialog* permanentDeletionSheet(MailStore& store, QWidget* parent)
     return sheet;
 }
 
+// Asks before the trash is emptied; closing it any other way keeps the mail.
+QDialog* emptyTrashSheet(MailStore& store, QWidget* parent)
+{
+    auto* sheet = new QMessageBox(QMessageBox::Warning, QStringLiteral("Empty Trash?"),
+        QStringLiteral("Every message in the Trash will be deleted from the server for good."),
+        QMessageBox::NoButton, parent);
+    QPushButton* empty = sheet->addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
+    sheet->setDefaultButton(sheet->addButton(QMessageBox::Cancel));
+    QObject::connect(sheet, &QDialog::finished, &store, [sheet, empty, &store] {
+        if (sheet->clickedButton() == empty)
+            store.emptyTrashAwaitingEmptying();
+    });
+    return sheet;
+}
+
 }  // namespace
 
 QList<MainWindowSheet> mainWindowSheets()
@@ -155,6 +170,20 @@ QList<MainWindowSheet> mainWindowSheets()
             },
             permanentDeletionSheet,
             [](MailStore& store) { store.setMessagesAwaitingPermanentDeletion({}); },
+        },
+        {
+            QStringLiteral("Empty Trash?"),
+            [](MailStore& store, QObject* context, std::function<void()> onChange) {
+                QObject::connect(
+                    &store, &MailStore::trashAwaitingEmptyingChanged, context, std::move(onChange));
+            },
+            [](const MailStore& store) -> std::optional<QString> {
+                if (!store.trashAwaitingEmptying())
+                    return std::nullopt;
+                return store.trashAwaitingEmptying()->toString();
+            },
+            emptyTrashSheet,
+            [](MailStore& store) { store.setTrashAwaitingEmptying(std::nullopt); },
         },
         flagSheet(QStringLiteral("End Day Review"), &MailStore::showEndDaySheet,
             &MailStore::setShowEndDaySheet, &MailStore::showEndDaySheetChanged,
