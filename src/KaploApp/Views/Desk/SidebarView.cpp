@@ -393,10 +393,10 @@ SidebarView::SidebarView(MailStore& store, std::function<void()> openSettings, Q
 
 void SidebarView::showStore()
 {
-    m_model->setEntries(SidebarModel::withDrafts(SidebarModel::entries(m_store.dashboard(),
-                                                     SidebarModel::mailboxEntries(m_store.accounts(),
-                                                         m_store.foldersByAccount(), m_expandedAccounts)),
-        m_store.composeDrafts().size()));
+    const QList<SidebarEntry> mailboxes
+        = SidebarModel::mailboxEntries(m_store.accounts(), m_store.foldersByAccount(), m_expandedAccounts);
+    m_model->setEntries(SidebarModel::withDrafts(
+        SidebarModel::entries(m_store.dashboard(), mailboxes), m_store.composeDrafts().size()));
 }
 
 QSize SidebarView::sizeHint() const
