@@ -62,24 +62,24 @@ TEST(PlainTextMailTest, PlainTextBecomesEscapedParagraphsQuotesAndLinks)
     const QString p = QStringLiteral("<p dir=\"auto\" style=\"white-space: pre-wrap\">");
     const Row rows[] = {
         { "markup is text", u"<b>bold</b> & <script>x</script>"_qs,
-            p + u"&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;x&lt;/script&gt;</p>\n"_qs },
+            p + u"&lt;b&gt;bold&lt;/b&gt; &amp; &lt;script&gt;x&lt;/script&gt;</p>"_qs },
         { "paragraphs at blank lines, lines kept", u"one\ntwo\n\nthree"_qs,
-            p + u"one<br>two</p>\n"_qs + p + u"three</p>\n"_qs },
+            p + u"one<br>two</p>"_qs + p + u"three</p>"_qs },
         { "a web address at the end of a sentence", u"See https://example.com/a?b=1&c=2."_qs,
-            p + u"See <a href=\"https://example.com/a?b=1&amp;c=2\">https://example.com/a?b=1&amp;c=2</a>.</p>\n"_qs },
+            p + u"See <a href=\"https://example.com/a?b=1&amp;c=2\">https://example.com/a?b=1&amp;c=2</a>.</p>"_qs },
         { "www without a scheme, in brackets", u"(www.example.org)"_qs,
-            p + u"(<a href=\"https://www.example.org\">www.example.org</a>)</p>\n"_qs },
+            p + u"(<a href=\"https://www.example.org\">www.example.org</a>)</p>"_qs },
         { "a mail address", u"Write to ann.lee+news@example.co.uk, please"_qs,
-            p + u"Write to <a href=\"mailto:ann.lee+news@example.co.uk\">ann.lee+news@example.co.uk</a>, please</p>\n"_qs },
+            p + u"Write to <a href=\"mailto:ann.lee+news@example.co.uk\">ann.lee+news@example.co.uk</a>, please</p>"_qs },
         { "an address cannot break out of its attribute", u"http://x.example/\"onmouseover=\"y"_qs,
-            p + u"<a href=\"http://x.example/\">http://x.example/</a>&quot;onmouseover=&quot;y</p>\n"_qs },
+            p + u"<a href=\"http://x.example/\">http://x.example/</a>&quot;onmouseover=&quot;y</p>"_qs },
         { "nested quotes, both ways of writing them", u"> > deep\n>> deeper still\n> shallow\nreply"_qs,
-            u"<blockquote>\n<blockquote>\n"_qs + p + u"deep<br>deeper still</p>\n</blockquote>\n"_qs + p
-                + u"shallow</p>\n</blockquote>\n"_qs + p + u"reply</p>\n"_qs },
+            u"<blockquote><blockquote>"_qs + p + u"deep<br>deeper still</p></blockquote>"_qs + p
+                + u"shallow</p></blockquote>"_qs + p + u"reply</p>"_qs },
         { "a right-to-left paragraph", u"שלום עולם\n\nHello"_qs,
-            p + u"שלום עולם</p>\n"_qs + p + u"Hello</p>\n"_qs },
+            p + u"שלום עולם</p>"_qs + p + u"Hello</p>"_qs },
         { "an ASCII table keeps its spaces", u"| a  | bb |\n|----|----|"_qs,
-            p + u"| a  | bb |<br>|----|----|</p>\n"_qs },
+            p + u"| a  | bb |<br>|----|----|</p>"_qs },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,7 +87,7 @@ TEST(PlainTextMailTest, PlainTextBecomesEscapedParagraphsQuotesAndLinks)
     }
     // A long run of characters that could start a mail address is read once, not once from each.
     EXPECT_TRUE(plainTextMailHTML(QString(300'000, u'a') + u" bo@example.com"_qs)
-                    .endsWith(u"<a href=\"mailto:bo@example.com\">bo@example.com</a></p>\n"_qs));
+                    .endsWith(u"<a href=\"mailto:bo@example.com\">bo@example.com</a></p>"_qs));
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ QString plainTextMailHTML(const QString& text)
         if (paragraph.isEmpty())
             return;
         html += QStringLiteral("<p dir=\"auto\" style=\"white-space: pre-wrap\">")
-            + paragraph.join(QStringLiteral("<br>")) + QStringLiteral("</p>\n");
+            + paragraph.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
         paragraph.clear();
     };
     for (QStringView line : QStringView(text).split(u'\n')) {
@@ -142,9 +142,9 @@ QString plainTextMailHTML(const QString& text)
         if (depth != openQuotes) {
             closeParagraph();
             for (; openQuotes < depth; ++openQuotes)
-                html += QStringLiteral("<blockquote>\n");
+                html += QStringLiteral("<blockquote>");
             for (; openQuotes > depth; --openQuotes)
-                html += QStringLiteral("</blockquote>\n");
+                html += QStringLiteral("</blockquote>");
         }
         const QStringView own = line.sliced(textStart);
         if (own.trimmed().isEmpty())
@@ -154,7 +154,7 @@ QString plainTextMailHTML(const QString& text)
     }
     closeParagraph();
     for (; openQuotes > 0; --openQuotes)
-        html += QStringLiteral("</blockquote>\n");
+        html += QStringLiteral("</blockquote>");
     return html;
 }
 

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -89,7 +90,7 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     const QLabel* shown = visible<QLabel>(QStringLiteral("subject"));
-                    const QPlainTextEdit* body = visible<QPlainTextEdit>(QStringLiteral("textBody"));
+                    const QTextEdit* body = visible<QTextEdit>(QStringLiteral("textBody"));
                     return shown && shown->text() == subject && body && body->toPlainText() == text;
                 },
                 5000));
@@ -194,7 +195,7 @@ TEST_F(ComposerWindowsTest, AReplyIsWrittenWhileOtherMailIsReadAndASecondMessage
     ASSERT_TRUE(test::activateWindow(window));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     ASSERT_NO_FATAL_FAILURE(read(QStringLiteral("Room booking"), booking));
-    QPlainTextEdit* text = visible<QPlainTextEdit>(QStringLiteral("textBody"));
+    QTextEdit* text = visible<QTextEdit>(QStringLiteral("textBody"));
     QTest::mouseClick(text->viewport(), Qt::LeftButton);
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);

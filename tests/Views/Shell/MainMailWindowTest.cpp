@@ -761,7 +761,8 @@ TEST(MainMailWindowOnDovecot, TheSidebarOpensTheFoldersAndCtrlZUndoesDelete)
     window.findChild<MessageListView*>()->setFocus();
     QTest::keyClick(&window, Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.undoStack().isEmpty(); }, 20'000));
-    EXPECT_EQ(store.messages().size(), 1);
+    // The list reloads after the move is recorded.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
     EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Moved to Trash"));
     EXPECT_TRUE(store.undoToastOffersUndo());
     EXPECT_EQ(uidsIn(QStringLiteral("INBOX")).size(), 1);

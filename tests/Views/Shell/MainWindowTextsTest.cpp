@@ -216,7 +216,8 @@ protected:
         settle();
         const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
         test::saveScreenshot(window, QStringLiteral("texts-%1-%2").arg(state, size));
-        EXPECT_EQ(textFaults(window), QStringList()) << size.toStdString();
+        EXPECT_EQ(textFaults(window), QStringList())
+            << size.toStdString() << " " << textFaults(window).join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(actionsOutOfReach(), QStringList()) << size.toStdString();
         EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" \u2014 Fennowick")))
             << window.windowTitle().toStdString();

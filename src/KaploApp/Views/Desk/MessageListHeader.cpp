@@ -6,6 +6,7 @@
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/KaploLottieBadge.h"
 #include "Views/Look/SideScroller.h"
+#include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 
 #include <QApplication>
@@ -163,9 +164,12 @@ MessageListHeader::MessageListHeader(MailStore& store, QWidget* parent)
     titleRow->addWidget(m_syncBadge, 0, Qt::AlignVCenter);
     m_conversations = new QToolButton(this);
     m_conversations->setObjectName(QStringLiteral("conversationsToggle"));
-    m_conversations->setText(QStringLiteral("Conversations"));
+    // An icon only: the title and its subtitle need the width at the window's smallest size.
+    m_conversations->setIcon(symbolIcon(QStringLiteral("bubble.left.and.bubble.right"), Theme::secondary()));
+    m_conversations->setIconSize(QSize(16, 16));
+    m_conversations->setAutoRaise(true);
     m_conversations->setToolTip(QStringLiteral("Show one row per conversation"));
-    m_conversations->setFont(Theme::font(TextStyle::caption));
+    m_conversations->setAccessibleName(QStringLiteral("Conversations"));
     m_conversations->setCheckable(true);
     m_conversations->setChecked(m_store.showsConversations());
     connect(m_conversations, &QToolButton::toggled, &m_store, &MailStore::setShowsConversations);
