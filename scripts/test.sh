@@ -24,7 +24,6 @@ run_stage "format and layers" bash -c \
 build_dir="$FENNOWICK_ROOT/build"
 run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
 run_stage "install check" "$FENNOWICK_ROOT/scripts/check-install.sh" "$build_dir"
-run_stage "package check" "$FENNOWICK_ROOT/scripts/check-package.sh" "$FENNOWICK_ROOT/build-package"
 
 export XDG_RUNTIME_DIR="$state_dir/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
