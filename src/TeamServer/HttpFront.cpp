@@ -91,7 +91,9 @@ private:
 
 // Group commit: a call handled while a group is open joins its transaction, and the group is committed
 // once the calls that became ready with it have run: one trip to the disk for all of them instead of
-// one each. No reply leaves before its group's commit has returned.
+// one each. The commit waits for the disk on a thread of its own, so that the connections go on being
+// served meanwhile; calls that arrive during it wait and form the next group. No reply leaves before its
+// group's commit has returned.
 class CommitGroups {
 public:
     CommitGroups(net::io_context& io, TeamStore& store)
@@ -99,16 +101,29 @@ public:
         , store_(store)
     {
     }
+    ~CommitGroups() { writer_.join(); }
+    CommitGroups(const CommitGroups&) = delete;
+    CommitGroups& operator=(const CommitGroups&) = delete;
 
     // The call's reply once its group is committed; the store's failure when the group could not be.
     net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request)
     {
+        co_await storeFree();
         if (!open_ && !open())
             co_return TeamService::storeFailure();
         const std::shared_ptr<Group> group = open_;
         TeamReply reply = service.handle(request);
         (void)co_await group->committed.async_wait(noThrow);
         co_return group->succeeded ? std::move(reply) : TeamService::storeFailure();
+    }
+
+    // Returns once no commit is in flight: the store is then this thread's until the next suspension.
+    net::awaitable<void> storeFree()
+    {
+        while (committing_) {
+            const std::shared_ptr<Group> group = committing_;
+            (void)co_await group->committed.async_wait(noThrow);
+        }
     }
 
 private:
@@ -131,25 +146,36 @@ private:
         }
         open_ = std::make_shared<Group>(io_);
         // Posted behind the calls already waiting to run, which so join this group.
-        net::post(io_, [this] { commit(); });
+        net::post(io_, [this] { net::co_spawn(io_, commit(), net::detached); });
         return true;
     }
 
-    void commit()
+    net::awaitable<void> commit()
     {
         const std::shared_ptr<Group> group = std::exchange(open_, nullptr);
+        committing_ = group;
+        group->succeeded = co_await net::co_spawn(
+            writer_, [this]() -> net::awaitable<bool> { co_return commitToDisk(); }, net::use_awaitable);
+        committing_ = nullptr;
+        group->committed.cancel();
+    }
+
+    bool commitToDisk()
+    {
         try {
             store_.commitGroup();
-            group->succeeded = true;
+            return true;
         } catch (const TeamStoreError& error) {
             qCWarning(logHttpFront) << "a group of calls could not be committed:" << error.what();
+            return false;
         }
-        group->committed.cancel();
     }
 
     net::io_context& io_;
     TeamStore& store_;
     std::shared_ptr<Group> open_;
+    std::shared_ptr<Group> committing_;
+    net::thread_pool writer_ { 1 };
 };
 
 namespace {
@@ -308,6 +334,7 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
         const RouteMatch match = matchRoute(request.method_string(), request.target());
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
+            co_await groups.storeFree();
             auto events = std::make_shared<EventStream>(co_await net::this_coro::executor,
                 *service.viewerForToken(*teamRequest.bearerToken), *teamRequest.bearerToken);
             co_await serveEvents(
@@ -322,8 +349,10 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
                     mailThread, [&]() -> net::awaitable<bool> { co_return send(mail); }, net::use_awaitable);
             reply.body = reply.bodyAfterMail(sent);
         }
-        if (reply.change)
+        if (reply.change) {
+            co_await groups.storeFree();
             hub.publish(*reply.change);
+        }
         auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
         auto [writeError, written] = co_await http::async_write(stream, response, noThrow);
         if (writeError || !response.keep_alive())
