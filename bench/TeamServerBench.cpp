@@ -1,6 +1,7 @@
 // The team server with a team of real size: the snapshot of 50 members, 20 desks, 200 trays and
-// 100,000 workflow records beside a bare SQL read of the same rows, upserts per second, a change's event
-// reaching 500 open event streams of the real program, and the memory each idle stream holds there.
+// 100,000 workflow records beside a bare SQL read of the same rows, upserts per second (through the calls,
+// and from one and from fifty members' connections to the real program), a change's event reaching 500
+// open event streams of the real program, and the memory each idle stream holds there.
 
 #include "BenchMain.h"
 #include "Timing.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
 #include <sqlite3.h>
 
@@ -158,7 +161,8 @@ void BM_SnapshotBareSQL(benchmark::State& state)
 }
 BENCHMARK(BM_SnapshotBareSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One workflow change as the client sends it, committed to disk before the reply.
+// One workflow change as the client sends it, committed to disk before the reply, straight through the
+// calls without HTTP.
 void BM_UpsertWorkflow(benchmark::State& state)
 {
     Team& shared = team();
@@ -235,18 +239,68 @@ std::string request(
         + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-void BM_EventToStreams(benchmark::State& state)
+// Registers a team on the server and gives it the shared desk d1; returns the admin's token.
+std::string teamWithSharedDesk(net::io_context& io, unsigned short port)
 {
-    RunningServer server;
-    net::io_context io;
-    const std::string registered = exchange(io, server.port,
+    const std::string registered = exchange(io, port,
         request("POST", "/v1/auth/register", {},
             R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})"));
     const std::size_t tokenAt = registered.find("\"token\":\"") + 9;
     const std::string token = registered.substr(tokenAt, registered.find('"', tokenAt) - tokenAt);
-    (void)exchange(io, server.port,
+    (void)exchange(io, port,
         request("PUT", "/v1/desks/d1", token,
             R"({"id": "d1", "name": "D", "iconName": "i", "colorHex": "#000", "isShared": true, "sortOrder": 0})"));
+    return token;
+}
+
+// Members' connections, kept open as the client keeps them, each upserting workflow records one after
+// another against the real program: the upserts per second a team gets, one member alone and fifty at once.
+void BM_UpsertsFromMembers(benchmark::State& state)
+{
+    namespace http = boost::beast::http;
+    constexpr int upsertsPerMember = 40;
+    const int members = static_cast<int>(state.range(0));
+    RunningServer server;
+    net::io_context io;
+    const std::string token = teamWithSharedDesk(io, server.port);
+    const std::string body = workflowBody(0, QStringLiteral("d1")).toStdString();
+    int refused = 0;
+    const auto member = [&](int number) -> net::awaitable<void> {
+        boost::beast::tcp_stream stream(io);
+        co_await stream.async_connect(
+            { net::ip::make_address("127.0.0.1"), server.port }, net::use_awaitable);
+        boost::beast::flat_buffer buffer;
+        for (int index = 0; index < upsertsPerMember; ++index) {
+            http::request<http::string_body> put { http::verb::put,
+                "/v1/workflows/member" + std::to_string(number) + "%2F" + std::to_string(index), 11 };
+            put.set(http::field::host, "127.0.0.1");
+            put.set(http::field::authorization, "Bearer " + token);
+            put.body() = body;
+            put.prepare_payload();
+            co_await http::async_write(stream, put, net::use_awaitable);
+            http::response<http::string_body> reply;
+            co_await http::async_read(stream, buffer, reply, net::use_awaitable);
+            refused += reply.result_int() == 200 ? 0 : 1;
+        }
+    };
+    for (auto _ : state) {
+        for (int number = 0; number < members; ++number)
+            net::co_spawn(io, member(number), net::detached);
+        io.restart();
+        io.run();
+    }
+    if (refused > 0)
+        state.SkipWithError("the server refused upserts");
+    state.counters["members"] = members;
+    state.SetItemsProcessed(state.iterations() * members * upsertsPerMember);
+}
+BENCHMARK(BM_UpsertsFromMembers)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EventToStreams(benchmark::State& state)
+{
+    RunningServer server;
+    net::io_context io;
+    const std::string token = teamWithSharedDesk(io, server.port);
     const long before = server.residentKilobytes();
 
     // Every stream waits for its greeting before the measurement starts.

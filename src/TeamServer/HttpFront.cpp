@@ -3,6 +3,7 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -86,6 +87,95 @@ public:
 private:
     TeamService& service_;
     std::list<std::shared_ptr<EventStream>> streams_;
+};
+
+// Group commit: a call handled while a group is open joins its transaction, and the group is committed
+// once the calls that became ready with it have run: one trip to the disk for all of them instead of
+// one each. The commit waits for the disk on a thread of its own, so that the connections go on being
+// served meanwhile; calls that arrive during it wait and form the next group. No reply leaves before its
+// group's commit has returned.
+class CommitGroups {
+public:
+    CommitGroups(net::io_context& io, TeamStore& store)
+        : io_(io)
+        , store_(store)
+    {
+    }
+    ~CommitGroups() { writer_.join(); }
+    CommitGroups(const CommitGroups&) = delete;
+    CommitGroups& operator=(const CommitGroups&) = delete;
+
+    // The call's reply once its group is committed; the store's failure when the group could not be.
+    net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request)
+    {
+        co_await storeFree();
+        if (!open_ && !open())
+            co_return TeamService::storeFailure();
+        const std::shared_ptr<Group> group = open_;
+        TeamReply reply = service.handle(request);
+        (void)co_await group->committed.async_wait(noThrow);
+        co_return group->succeeded ? std::move(reply) : TeamService::storeFailure();
+    }
+
+    // Returns once no commit is in flight: the store is then this thread's until the next suspension.
+    net::awaitable<void> storeFree()
+    {
+        while (committing_) {
+            const std::shared_ptr<Group> group = committing_;
+            (void)co_await group->committed.async_wait(noThrow);
+        }
+    }
+
+private:
+    struct Group {
+        explicit Group(net::io_context& io)
+            : committed(io, std::chrono::steady_clock::time_point::max())
+        {
+        }
+        net::steady_timer committed;  // cancelled once the commit has returned
+        bool succeeded = false;
+    };
+
+    bool open()
+    {
+        try {
+            store_.openGroup();
+        } catch (const TeamStoreError& error) {
+            qCWarning(logHttpFront) << "a group of calls could not begin:" << error.what();
+            return false;
+        }
+        open_ = std::make_shared<Group>(io_);
+        // Posted behind the calls already waiting to run, which so join this group.
+        net::post(io_, [this] { net::co_spawn(io_, commit(), net::detached); });
+        return true;
+    }
+
+    net::awaitable<void> commit()
+    {
+        const std::shared_ptr<Group> group = std::exchange(open_, nullptr);
+        committing_ = group;
+        group->succeeded = co_await net::co_spawn(
+            writer_, [this]() -> net::awaitable<bool> { co_return commitToDisk(); }, net::use_awaitable);
+        committing_ = nullptr;
+        group->committed.cancel();
+    }
+
+    bool commitToDisk()
+    {
+        try {
+            store_.commitGroup();
+            return true;
+        } catch (const TeamStoreError& error) {
+            qCWarning(logHttpFront) << "a group of calls could not be committed:" << error.what();
+            return false;
+        }
+    }
+
+    net::io_context& io_;
+    TeamStore& store_;
+    std::shared_ptr<Group> open_;
+    std::shared_ptr<Group> committing_;
+    net::thread_pool writer_ { 1 };
 };
 
 namespace {
@@ -210,7 +300,7 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
 }
 
 template <typename Stream>
-net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventHub& hub,
+net::awaitable<void> serveConnection(Stream stream, TeamService& service, CommitGroups& groups, EventHub& hub,
     HttpFrontOptions options, net::thread_pool& mailThread)
 {
     boost::system::error_code gone;
@@ -240,10 +330,11 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventH
             QByteArray::fromStdString(request.body()),
             clientAddress(peer, request, options.behindProxy),
         };
-        TeamReply reply = service.handle(teamRequest);
+        TeamReply reply = co_await groups.handle(service, teamRequest);
         const RouteMatch match = matchRoute(request.method_string(), request.target());
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
+            co_await groups.storeFree();
             auto events = std::make_shared<EventStream>(co_await net::this_coro::executor,
                 *service.viewerForToken(*teamRequest.bearerToken), *teamRequest.bearerToken);
             co_await serveEvents(
@@ -258,8 +349,10 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, EventH
                     mailThread, [&]() -> net::awaitable<bool> { co_return send(mail); }, net::use_awaitable);
             reply.body = reply.bodyAfterMail(sent);
         }
-        if (reply.change)
+        if (reply.change) {
+            co_await groups.storeFree();
             hub.publish(*reply.change);
+        }
         auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
         auto [writeError, written] = co_await http::async_write(stream, response, noThrow);
         if (writeError || !response.keep_alive())
@@ -282,12 +375,13 @@ void endOfConnection(const std::exception_ptr& failure)
 
 }  // namespace
 
-HttpFront::HttpFront(net::io_context& io, TeamService& service, HttpFrontOptions options)
+HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service, HttpFrontOptions options)
     : io_(io)
     , service_(service)
     , options_(std::move(options))
     , acceptor_(io, options_.endpoint)
     , hub_(std::make_unique<EventHub>(service))
+    , groups_(std::make_unique<CommitGroups>(io, store))
 {
 }
 
@@ -312,8 +406,8 @@ void HttpFront::start()
                 }
                 if (!options_.tls) {
                     net::co_spawn(io_,
-                        serveConnection(
-                            beast::tcp_stream(std::move(socket)), service_, *hub_, options_, mailThread_),
+                        serveConnection(beast::tcp_stream(std::move(socket)), service_, *groups_, *hub_,
+                            options_, mailThread_),
                         endOfConnection);
                     continue;
                 }
@@ -327,7 +421,7 @@ void HttpFront::start()
                             = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
                         if (!error)
                             co_await serveConnection(
-                                std::move(stream), service_, *hub_, options_, mailThread_);
+                                std::move(stream), service_, *groups_, *hub_, options_, mailThread_);
                     },
                     endOfConnection);
             }

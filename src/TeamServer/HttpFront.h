@@ -30,10 +30,12 @@ struct HttpFrontOptions {
 };
 
 class EventHub;
+class CommitGroups;
 
 class HttpFront {
 public:
-    HttpFront(boost::asio::io_context& io, TeamService& service, HttpFrontOptions options);
+    // Every call runs in a group of calls committed to `store` together (the service's store).
+    HttpFront(boost::asio::io_context& io, TeamStore& store, TeamService& service, HttpFrontOptions options);
     ~HttpFront();
     HttpFront(const HttpFront&) = delete;
     HttpFront& operator=(const HttpFront&) = delete;
@@ -49,6 +51,7 @@ private:
     HttpFrontOptions options_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<EventHub> hub_;
+    std::unique_ptr<CommitGroups> groups_;
     boost::asio::thread_pool mailThread_ { 1 };
 };
 

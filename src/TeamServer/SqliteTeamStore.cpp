@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <variant>
 
 namespace kaplo::teamserver {
@@ -106,19 +108,64 @@ template <typename T> Value optionalValue(const std::optional<T>& value)
     return value ? Value(*value) : Value();
 }
 
-// One prepared statement with its parameters bound in order; finalised when it goes out of scope.
+}  // namespace
+
+// Statements prepared once and kept for the connection's life: preparing costs more than most of the
+// statements take to run. A statement in use is lent out, so that a nested use of the same text prepares
+// one of its own.
+class PreparedStatements {
+public:
+    explicit PreparedStatements(sqlite3* db)
+        : db(db)
+    {
+    }
+    ~PreparedStatements()
+    {
+        for (const auto& [sql, statement] : kept_)
+            sqlite3_finalize(statement);
+    }
+    PreparedStatements(const PreparedStatements&) = delete;
+    PreparedStatements& operator=(const PreparedStatements&) = delete;
+
+    sqlite3_stmt* lend(const char* sql)
+    {
+        if (auto found = kept_.extract(sql))
+            return found.mapped();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            throw TeamStoreError(sqlite3_errmsg(db));
+        return statement;
+    }
+    void giveBack(const char* sql, sqlite3_stmt* statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (!kept_.try_emplace(sql, statement).second)
+            sqlite3_finalize(statement);
+    }
+
+    sqlite3* const db;
+
+private:
+    std::unordered_map<std::string, sqlite3_stmt*> kept_;
+};
+
+namespace {
+
+// One prepared statement with its parameters bound in order; handed back when it goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql, std::initializer_list<Value> values)
-        : db_(db)
+    Statement(PreparedStatements& prepared, const char* sql, std::initializer_list<Value> values)
+        : prepared_(prepared)
+        , db_(prepared.db)
+        , sql_(sql)
+        , statement_(prepared.lend(sql))
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
-            fail();
         int index = 1;
         for (const Value& value : values)
             bind(index++, value);
     }
-    ~Statement() { sqlite3_finalize(statement_); }
+    ~Statement() { prepared_.giveBack(sql_, statement_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -184,8 +231,10 @@ private:
     }
     [[noreturn]] void fail() const { throw TeamStoreError(sqlite3_errmsg(db_)); }
 
+    PreparedStatements& prepared_;
     sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
+    const char* sql_;
+    sqlite3_stmt* statement_;
 };
 
 }  // namespace
@@ -199,6 +248,7 @@ SqliteTeamStore::SqliteTeamStore(const QString& path)
         sqlite3_close(db_);
         throw TeamStoreError(message);
     }
+    statements_ = std::make_unique<PreparedStatements>(db_);
     sqlite3_busy_timeout(db_, 5000);
     execute("PRAGMA journal_mode = WAL");
     execute("PRAGMA synchronous = FULL");
@@ -208,6 +258,7 @@ SqliteTeamStore::SqliteTeamStore(const QString& path)
 
 SqliteTeamStore::~SqliteTeamStore()
 {
+    statements_.reset();
     sqlite3_close(db_);
 }
 
@@ -223,7 +274,7 @@ void SqliteTeamStore::execute(const char* sql)
 
 int SqliteTeamStore::schemaVersion()
 {
-    Statement statement(db_, "PRAGMA user_version", {});
+    Statement statement(*statements_, "PRAGMA user_version", {});
     return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
 }
 
@@ -242,39 +293,55 @@ void SqliteTeamStore::migrate()
 
 void SqliteTeamStore::transaction(const std::function<void()>& work)
 {
-    if (transactionDepth_ > 0) {
-        work();
-        return;
-    }
-    execute("BEGIN IMMEDIATE");
+    const bool outermost = transactionDepth_ == 0;
+    execute(outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT unit");
     ++transactionDepth_;
     try {
         work();
     } catch (...) {
         --transactionDepth_;
-        execute("ROLLBACK");
+        execute(outermost ? "ROLLBACK" : "ROLLBACK TO unit; RELEASE unit");
         throw;
     }
     --transactionDepth_;
-    execute("COMMIT");
+    execute(outermost ? "COMMIT" : "RELEASE unit");
+}
+
+void SqliteTeamStore::openGroup()
+{
+    execute("BEGIN IMMEDIATE");
+    ++transactionDepth_;
+}
+
+void SqliteTeamStore::commitGroup()
+{
+    --transactionDepth_;
+    try {
+        execute("COMMIT");
+    } catch (const TeamStoreError&) {
+        // A failed COMMIT can leave the transaction open; what it held must not join the next group.
+        if (sqlite3_get_autocommit(db_) == 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 // --- Teams and users -------------------------------------------------------------------------------------
 
 int SqliteTeamStore::teamCount()
 {
-    Statement statement(db_, "SELECT COUNT(*) FROM teams", {});
+    Statement statement(*statements_, "SELECT COUNT(*) FROM teams", {});
     return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
 }
 
 void SqliteTeamStore::addTeam(const TeamOrg& org)
 {
-    Statement(db_, "INSERT INTO teams (id, name) VALUES (?, ?)", { org.id, org.name }).run();
+    Statement(*statements_, "INSERT INTO teams (id, name) VALUES (?, ?)", { org.id, org.name }).run();
 }
 
 std::optional<TeamOrg> SqliteTeamStore::team(const QString& orgID)
 {
-    Statement statement(db_, "SELECT id, name FROM teams WHERE id = ?", { orgID });
+    Statement statement(*statements_, "SELECT id, name FROM teams WHERE id = ?", { orgID });
     if (!statement.step())
         return std::nullopt;
     return TeamOrg { statement.text(0), statement.text(1) };
@@ -303,7 +370,7 @@ std::optional<StoredUser> firstUser(Statement& statement)
 
 void SqliteTeamStore::addUser(const StoredUser& user)
 {
-    Statement(db_,
+    Statement(*statements_,
         "INSERT INTO users (id, org_id, name, email, email_key, role, password_hash, desk_ids)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         { user.id, user.orgID, user.name, user.email, emailKey(user.email), toString(user.role),
@@ -314,21 +381,21 @@ void SqliteTeamStore::addUser(const StoredUser& user)
 std::optional<StoredUser> SqliteTeamStore::userByEmail(const QString& email)
 {
     Statement statement(
-        db_, "SELECT " KAPLO_USER_COLUMNS " FROM users WHERE email_key = ?", { emailKey(email) });
+        *statements_, "SELECT " KAPLO_USER_COLUMNS " FROM users WHERE email_key = ?", { emailKey(email) });
     return firstUser(statement);
 }
 
 std::optional<StoredUser> SqliteTeamStore::userByID(const QString& orgID, const QString& userID)
 {
-    Statement statement(
-        db_, "SELECT " KAPLO_USER_COLUMNS " FROM users WHERE id = ? AND org_id = ?", { userID, orgID });
+    Statement statement(*statements_, "SELECT " KAPLO_USER_COLUMNS " FROM users WHERE id = ? AND org_id = ?",
+        { userID, orgID });
     return firstUser(statement);
 }
 
 QList<StoredUser> SqliteTeamStore::users(const QString& orgID)
 {
-    Statement statement(
-        db_, "SELECT " KAPLO_USER_COLUMNS " FROM users WHERE org_id = ? ORDER BY email_key", { orgID });
+    Statement statement(*statements_,
+        "SELECT " KAPLO_USER_COLUMNS " FROM users WHERE org_id = ? ORDER BY email_key", { orgID });
     QList<StoredUser> found;
     while (statement.step())
         found.append(readUser(statement));
@@ -337,31 +404,31 @@ QList<StoredUser> SqliteTeamStore::users(const QString& orgID)
 
 void SqliteTeamStore::setRole(const QString& userID, TeamRole role)
 {
-    Statement(db_, "UPDATE users SET role = ? WHERE id = ?", { toString(role), userID }).run();
+    Statement(*statements_, "UPDATE users SET role = ? WHERE id = ?", { toString(role), userID }).run();
 }
 
 void SqliteTeamStore::setPasswordHash(const QString& userID, const QByteArray& hash)
 {
-    Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?", { hash, userID }).run();
+    Statement(*statements_, "UPDATE users SET password_hash = ? WHERE id = ?", { hash, userID }).run();
 }
 
 void SqliteTeamStore::removeUser(const QString& userID)
 {
-    Statement(db_, "DELETE FROM users WHERE id = ?", { userID }).run();
+    Statement(*statements_, "DELETE FROM users WHERE id = ?", { userID }).run();
 }
 
 // --- Tokens ----------------------------------------------------------------------------------------------
 
 void SqliteTeamStore::addToken(const QByteArray& tokenHash, const QString& userID, double createdAt)
 {
-    Statement(db_, "INSERT INTO tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)",
+    Statement(*statements_, "INSERT INTO tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)",
         { tokenHash, userID, createdAt })
         .run();
 }
 
 std::optional<StoredUser> SqliteTeamStore::userByToken(const QByteArray& tokenHash)
 {
-    Statement statement(db_,
+    Statement statement(*statements_,
         "SELECT " KAPLO_USER_COLUMNS " FROM tokens JOIN users ON users.id = tokens.user_id"
         " WHERE tokens.token_hash = ?",
         { tokenHash });
@@ -370,7 +437,7 @@ std::optional<StoredUser> SqliteTeamStore::userByToken(const QByteArray& tokenHa
 
 void SqliteTeamStore::revokeTokens(const QString& userID)
 {
-    Statement(db_, "DELETE FROM tokens WHERE user_id = ?", { userID }).run();
+    Statement(*statements_, "DELETE FROM tokens WHERE user_id = ?", { userID }).run();
 }
 
 // --- Invites and team codes ------------------------------------------------------------------------------
@@ -401,7 +468,8 @@ TeamInvite readInvite(const Statement& row)
 void SqliteTeamStore::addInvite(const StoredInvite& stored)
 {
     const TeamInvite& invite = stored.invite;
-    Statement(db_, "INSERT INTO invites (" KAPLO_INVITE_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    Statement(*statements_,
+        "INSERT INTO invites (" KAPLO_INVITE_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         { invite.code, invite.orgID.value_or(QString()), invite.email, invite.name, toString(invite.role),
             deskListText(invite.deskIDs), invite.createdAt.value_or(0), optionalValue(invite.acceptedAt),
             stored.createdBy })
@@ -410,7 +478,8 @@ void SqliteTeamStore::addInvite(const StoredInvite& stored)
 
 std::optional<StoredInvite> SqliteTeamStore::invite(const QString& code)
 {
-    Statement statement(db_, "SELECT " KAPLO_INVITE_COLUMNS " FROM invites WHERE code = ?", { code });
+    Statement statement(
+        *statements_, "SELECT " KAPLO_INVITE_COLUMNS " FROM invites WHERE code = ?", { code });
     if (!statement.step())
         return std::nullopt;
     return StoredInvite { readInvite(statement), statement.text(8) };
@@ -418,7 +487,7 @@ std::optional<StoredInvite> SqliteTeamStore::invite(const QString& code)
 
 QList<TeamInvite> SqliteTeamStore::invites(const QString& orgID)
 {
-    Statement statement(db_,
+    Statement statement(*statements_,
         "SELECT " KAPLO_INVITE_COLUMNS " FROM invites WHERE org_id = ? ORDER BY created_at, code", { orgID });
     QList<TeamInvite> found;
     while (statement.step())
@@ -428,19 +497,20 @@ QList<TeamInvite> SqliteTeamStore::invites(const QString& orgID)
 
 void SqliteTeamStore::markInviteAccepted(const QString& code, double acceptedAt)
 {
-    Statement(db_, "UPDATE invites SET accepted_at = ? WHERE code = ?", { acceptedAt, code }).run();
+    Statement(*statements_, "UPDATE invites SET accepted_at = ? WHERE code = ?", { acceptedAt, code }).run();
 }
 
 void SqliteTeamStore::addTeamCode(const QByteArray& codeHash, double createdAt)
 {
-    Statement(db_, "INSERT INTO team_codes (code_hash, created_at) VALUES (?, ?)", { codeHash, createdAt })
+    Statement(
+        *statements_, "INSERT INTO team_codes (code_hash, created_at) VALUES (?, ?)", { codeHash, createdAt })
         .run();
 }
 
 bool SqliteTeamStore::takeTeamCode(const QByteArray& codeHash, double usedAt)
 {
-    Statement statement(db_, "UPDATE team_codes SET used_at = ? WHERE code_hash = ? AND used_at IS NULL",
-        { usedAt, codeHash });
+    Statement statement(*statements_,
+        "UPDATE team_codes SET used_at = ? WHERE code_hash = ? AND used_at IS NULL", { usedAt, codeHash });
     statement.run();
     return statement.changes() == 1;
 }
@@ -449,7 +519,7 @@ bool SqliteTeamStore::takeTeamCode(const QByteArray& codeHash, double usedAt)
 
 void SqliteTeamStore::setResetCode(const QString& userID, const StoredResetCode& code)
 {
-    Statement(db_,
+    Statement(*statements_,
         "INSERT INTO reset_codes (user_id, code_hash, expires_at, failed_tries) VALUES (?, ?, ?, ?)"
         " ON CONFLICT (user_id) DO UPDATE SET code_hash = excluded.code_hash,"
         " expires_at = excluded.expires_at, failed_tries = excluded.failed_tries",
@@ -459,8 +529,8 @@ void SqliteTeamStore::setResetCode(const QString& userID, const StoredResetCode&
 
 std::optional<StoredResetCode> SqliteTeamStore::resetCode(const QString& userID)
 {
-    Statement statement(
-        db_, "SELECT code_hash, expires_at, failed_tries FROM reset_codes WHERE user_id = ?", { userID });
+    Statement statement(*statements_,
+        "SELECT code_hash, expires_at, failed_tries FROM reset_codes WHERE user_id = ?", { userID });
     if (!statement.step())
         return std::nullopt;
     return StoredResetCode { statement.bytes(0), statement.real(1), static_cast<int>(statement.integer(2)) };
@@ -468,20 +538,21 @@ std::optional<StoredResetCode> SqliteTeamStore::resetCode(const QString& userID)
 
 void SqliteTeamStore::countFailedReset(const QString& userID)
 {
-    Statement(db_, "UPDATE reset_codes SET failed_tries = failed_tries + 1 WHERE user_id = ?", { userID })
+    Statement(
+        *statements_, "UPDATE reset_codes SET failed_tries = failed_tries + 1 WHERE user_id = ?", { userID })
         .run();
 }
 
 void SqliteTeamStore::clearResetCode(const QString& userID)
 {
-    Statement(db_, "DELETE FROM reset_codes WHERE user_id = ?", { userID }).run();
+    Statement(*statements_, "DELETE FROM reset_codes WHERE user_id = ?", { userID }).run();
 }
 
 // --- Shared records --------------------------------------------------------------------------------------
 
 void SqliteTeamStore::putRecord(const QString& orgID, RecordKind kind, const StoredRecord& record)
 {
-    Statement(db_,
+    Statement(*statements_,
         "INSERT INTO records (org_id, kind, id, desk_id, body, sealed_secret) VALUES (?, ?, ?, ?, ?, ?)"
         " ON CONFLICT (org_id, kind, id) DO UPDATE SET desk_id = excluded.desk_id, body = excluded.body,"
         " sealed_secret = excluded.sealed_secret",
@@ -506,7 +577,7 @@ StoredRecord readRecord(const Statement& row)
 
 std::optional<StoredRecord> SqliteTeamStore::record(const QString& orgID, RecordKind kind, const QString& id)
 {
-    Statement statement(db_,
+    Statement statement(*statements_,
         "SELECT id, desk_id, body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND id = ?",
         { orgID, QString::fromLatin1(kindText(kind)), id });
     if (!statement.step())
@@ -516,7 +587,7 @@ std::optional<StoredRecord> SqliteTeamStore::record(const QString& orgID, Record
 
 bool SqliteTeamStore::removeRecord(const QString& orgID, RecordKind kind, const QString& id)
 {
-    Statement statement(db_, "DELETE FROM records WHERE org_id = ? AND kind = ? AND id = ?",
+    Statement statement(*statements_, "DELETE FROM records WHERE org_id = ? AND kind = ? AND id = ?",
         { orgID, QString::fromLatin1(kindText(kind)), id });
     statement.run();
     return statement.changes() > 0;
@@ -524,7 +595,7 @@ bool SqliteTeamStore::removeRecord(const QString& orgID, RecordKind kind, const 
 
 void SqliteTeamStore::removeDeskRecords(const QString& orgID, const QString& deskID)
 {
-    Statement(db_, "DELETE FROM records WHERE org_id = ? AND desk_id = ?", { orgID, deskID }).run();
+    Statement(*statements_, "DELETE FROM records WHERE org_id = ? AND desk_id = ?", { orgID, deskID }).run();
 }
 
 void SqliteTeamStore::forEachRecord(const QString& orgID, RecordKind kind,
@@ -539,7 +610,7 @@ void SqliteTeamStore::forEachRecord(const QString& orgID, RecordKind kind,
     };
     const QString kindName = QString::fromLatin1(kindText(kind));
     if (!deskIDs) {
-        Statement statement(db_,
+        Statement statement(*statements_,
             "SELECT body, sealed_secret FROM records WHERE org_id = ? AND kind = ? ORDER BY id",
             { orgID, kindName });
         visitAll(statement);
@@ -547,13 +618,13 @@ void SqliteTeamStore::forEachRecord(const QString& orgID, RecordKind kind,
     }
     // Records of no desk first, then desk by desk: one indexed range per desk instead of a list of
     // parameters whose length would change the statement.
-    Statement shared(db_,
+    Statement shared(*statements_,
         "SELECT body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND desk_id IS NULL ORDER BY "
         "id",
         { orgID, kindName });
     visitAll(shared);
     for (const QString& deskID : *deskIDs) {
-        Statement statement(db_,
+        Statement statement(*statements_,
             "SELECT body, sealed_secret FROM records WHERE org_id = ? AND kind = ? AND desk_id = ? ORDER BY "
             "id",
             { orgID, kindName, deskID });

@@ -4,10 +4,13 @@
 
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kaplo::teamserver {
+
+class PreparedStatements;
 
 // The team store in one SQLite file with a write-ahead log. Every commit reaches the disk before it
 // returns, so that a reply never acknowledges what a crash could still take back. One connection, used
@@ -24,6 +27,8 @@ public:
     [[nodiscard]] int schemaVersion();
 
     void transaction(const std::function<void()>& work) override;
+    void openGroup() override;
+    void commitGroup() override;
 
     int teamCount() override;
     void addTeam(const TeamOrg& org) override;
@@ -67,6 +72,7 @@ private:
     void migrate();
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<PreparedStatements> statements_;
     int transactionDepth_ = 0;
 };
 

@@ -271,9 +271,14 @@ TeamReply TeamService::handle(const TeamRequest& request)
         return { 400, errorBody(error.userMessage()), std::nullopt, std::nullopt, {} };
     } catch (const std::exception& error) {
         qCWarning(logTeamServer) << request.method << "failed:" << error.what();
-        return { 500, errorBody(QStringLiteral("The team server could not do this. Try again later.")),
-            std::nullopt, std::nullopt, {} };
+        return storeFailure();
     }
+}
+
+TeamReply TeamService::storeFailure()
+{
+    return { 500, errorBody(QStringLiteral("The team server could not do this. Try again later.")),
+        std::nullopt, std::nullopt, {} };
 }
 
 TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const TeamRequest& request)

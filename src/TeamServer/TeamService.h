@@ -68,6 +68,8 @@ public:
 
     // Never throws: every failure is a reply with an "error" text.
     [[nodiscard]] TeamReply handle(const TeamRequest& request);
+    // The reply to a call the store failed, also when its changes could not be committed.
+    [[nodiscard]] static TeamReply storeFailure();
 
     // The viewer an event stream serves, or none for a token that does not hold.
     [[nodiscard]] std::optional<TeamViewer> viewerForToken(const QString& token);

@@ -66,8 +66,14 @@ class TeamStore {
 public:
     virtual ~TeamStore() = default;
 
-    // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
+    // Runs `work` in one transaction: committed when it returns, rolled back when it throws. Inside an open
+    // transaction or group it is a savepoint of its own, so that its failure undoes only its own changes.
     virtual void transaction(const std::function<void()>& work) = 0;
+
+    // Group commit: the calls between `openGroup` and `commitGroup` share one transaction and so one trip
+    // to the disk. `commitGroup` throws when the group could not be committed; then none of it was.
+    virtual void openGroup() = 0;
+    virtual void commitGroup() = 0;
 
     virtual int teamCount() = 0;
     virtual void addTeam(const TeamOrg& org) = 0;

@@ -137,7 +137,7 @@ Settings readSettings(const QCommandLineParser& parser)
     return settings;
 }
 
-int serve(const Settings& settings, TeamService& service)
+int serve(const Settings& settings, TeamStore& store, TeamService& service)
 {
     std::optional<MailRelay> relay;
     if (settings.relay)
@@ -157,7 +157,7 @@ int serve(const Settings& settings, TeamService& service)
         tls->use_private_key_file(QFile::encodeName(settings.key).toStdString(), net::ssl::context::pem);
         options.tls = &*tls;
     }
-    HttpFront front(io, service, options);
+    HttpFront front(io, store, service, options);
     front.start();
     net::signal_set stop(io, SIGINT, SIGTERM);
     stop.async_wait([&io](const boost::system::error_code&, int) { io.stop(); });
@@ -236,7 +236,7 @@ int main(int argc, char** argv)
             store, secrets, { settings.openRegistration, settings.publicURL, settings.relay.has_value() });
         QTextStream out(stdout);
         if (command == u"serve" && arguments.size() <= 1)
-            return serve(settings, service);
+            return serve(settings, store, service);
         if (command == u"reset-code" && arguments.size() == 2) {
             const std::optional<QString> code = service.issueResetCode(arguments.at(1));
             if (!code) {

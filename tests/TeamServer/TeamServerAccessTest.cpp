@@ -329,5 +329,32 @@ TEST_F(TeamServerCalls, ATeamKeepsAnAdmin)
     EXPECT_EQ(world.call("GET", "/v1/invites", world.adminToken).status, 403);
 }
 
+// Calls committed together: a call that fails inside the group undoes only its own changes, the others'
+// reach the disk with the group's commit.
+TEST_F(TeamServerCalls, ACallThatFailsInsideAGroupUndoesOnlyItsOwnChanges)
+{
+    using teamserver::RecordKind;
+    const QString orgID = world.store->userByEmail(QStringLiteral("ann@a.example"))->orgID;
+    const auto put = [&](const QString& id) {
+        world.store->putRecord(orgID, RecordKind::workflow, { id, QStringLiteral("d1"), "{}", std::nullopt });
+    };
+    world.store->openGroup();
+    world.store->transaction([&] { put(QStringLiteral("kept")); });
+    EXPECT_THROW(world.store->transaction([&] {
+        put(QStringLiteral("undone"));
+        throw teamserver::TeamStoreError("refused");
+    }),
+        teamserver::TeamStoreError);
+    EXPECT_EQ(world.call("PUT", "/v1/workflows/INBOX%2F9", world.memberToken, jsonText(World::workflow("d2")))
+                  .status,
+        403);
+    world.store->commitGroup();
+
+    teamserver::SqliteTeamStore reopened(world.folder.filePath(QStringLiteral("team.sqlite")));
+    EXPECT_TRUE(reopened.record(orgID, RecordKind::workflow, QStringLiteral("kept")));
+    EXPECT_FALSE(reopened.record(orgID, RecordKind::workflow, QStringLiteral("undone")));
+    EXPECT_FALSE(reopened.record(orgID, RecordKind::workflow, QStringLiteral("INBOX/9")));
+}
+
 }  // namespace
 }  // namespace kaplo::test

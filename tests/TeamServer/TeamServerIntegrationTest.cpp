@@ -195,6 +195,67 @@ TEST_F(TeamServerEndToEnd, AServerKilledDuringWritesKeepsEverythingItAcknowledge
         EXPECT_TRUE(kept.contains(QStringLiteral("INBOX/%1").arg(index))) << index;
 }
 
+// Writes that arrive together are committed together; one refused among them is refused alone, and
+// every writer hears its own answer.
+TEST_F(TeamServerEndToEnd, WritersAtTheSameMomentEachGetTheirOwnAnswerWhenOneOfThemIsRefused)
+{
+    expectOk(test::await(ann.store().teamRegister(
+        server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
+    const TeamSession session = *ann.store().teamSession();
+    TeamSyncClient::upsertDesk(session, Desk { "desk_team", "Team", "doc", "#000000", true, 1 });
+
+    constexpr int writerCount = 24;
+    constexpr int rounds = 10;
+    constexpr int refusedWriter = 7;  // writes to a desk the team does not have
+    std::vector<int> accepted(writerCount, 0);
+    std::vector<QList<QString>> refusals(writerCount);
+    std::atomic<bool> go = false;
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < writerCount; ++writer) {
+        writers.emplace_back([&, writer] {
+            CorrespondenceWorkflow workflow
+                = CorrespondenceWorkflow::makeDefault(fixtures::at(1'700'000'000));
+            workflow.deskID = writer == refusedWriter ? "desk_gone" : "desk_team";
+            workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+            while (!go) { }
+            for (int round = 0; round < rounds; ++round) {
+                try {
+                    TeamSyncClient::upsertWorkflow(
+                        session, QStringLiteral("INBOX/%1-%2").arg(writer).arg(round), workflow);
+                    ++accepted[static_cast<std::size_t>(writer)];
+                } catch (const TeamSyncError& error) {
+                    refusals[static_cast<std::size_t>(writer)].append(
+                        QStringLiteral("%1 %2").arg(error.status()).arg(error.detail()));
+                }
+            }
+        });
+    }
+    go = true;
+    for (std::thread& writer : writers)
+        writer.join();
+
+    QSet<QString> kept;
+    for (const SyncedWorkflow& workflow : TeamSyncClient::fetchSync(session).workflows)
+        kept.insert(workflow.messageID);
+    for (int writer = 0; writer < writerCount; ++writer) {
+        const auto at = static_cast<std::size_t>(writer);
+        if (writer == refusedWriter) {
+            EXPECT_EQ(accepted[at], 0);
+            EXPECT_EQ(refusals[at],
+                QList<QString>(
+                    rounds, QStringLiteral("404 There is no shared desk \"desk_gone\" in your team.")));
+        } else {
+            EXPECT_EQ(accepted[at], rounds) << writer;
+            EXPECT_TRUE(refusals[at].isEmpty())
+                << writer << refusals[at].join(QStringLiteral("; ")).toStdString();
+        }
+        for (int round = 0; round < rounds; ++round)
+            EXPECT_EQ(
+                kept.contains(QStringLiteral("INBOX/%1-%2").arg(writer).arg(round)), writer != refusedWriter)
+                << writer << "-" << round;
+    }
+}
+
 TEST_F(TeamServerEndToEnd, ABodyBeyondTheCapIsRefusedAndBadJsonIsAnsweredWithItsFault)
 {
     expectOk(test::await(ann.store().teamRegister(
