@@ -5,6 +5,7 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <functional>
 
 namespace kaplo {
 
@@ -34,23 +35,18 @@ QCoro::Task<> MailStore::reloadActiveView()
     // Not declared in the condition: GCC 12 destroys such a variable twice when it spans a suspension.
     QList<EmailMessage> rows;
     const std::optional<CorrespondenceQuery> query = activeViewQuery();
+    // A server folder lists its own messages; every other destination lists its correspondence.
+    std::function<QList<EmailMessage>(MailDatabase&)> loadRows;
     if (destination_.kind() == SidebarDestination::Kind::folder) {
-        const auto listedCall
-            = onDatabase([accountID = *destination_.accountID(), folderName = *destination_.folderName(),
-                             search = searchText_](MailDatabase& database) {
-                  return database.loadMessages(accountID, folderName, MessageFilter::all, search, listLimit);
-              });
-        auto listed = co_await listedCall;
-        if (!self)
-            co_return;
-        if (!listed) {
-            setBannerError(listed.errorMessage());
-            co_return;
-        }
-        rows = std::move(*listed);
+        loadRows = [accountID = *destination_.accountID(), folderName = *destination_.folderName(),
+                       search = searchText_](MailDatabase& database) {
+            return database.loadMessages(accountID, folderName, MessageFilter::all, search, listLimit);
+        };
     } else if (query) {
-        const auto listedCall = onDatabase(
-            [query = *query](MailDatabase& database) { return database.loadCorrespondence(query); });
+        loadRows = [query = *query](MailDatabase& database) { return database.loadCorrespondence(query); };
+    }
+    if (loadRows) {
+        const auto listedCall = onDatabase(std::move(loadRows));
         auto listed = co_await listedCall;
         if (!self)
             co_return;
