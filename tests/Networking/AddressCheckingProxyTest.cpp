@@ -31,7 +31,7 @@ public:
     }
     ~RunningProxy()
     {
-        QMetaObject::invokeMethod(proxy_, &QObject::deleteLater);
+        QObject::connect(&thread_, &QThread::finished, proxy_, &QObject::deleteLater);
         thread_.quit();
         thread_.wait();
     }

@@ -27,7 +27,8 @@ void stopMailContentProxy()
     std::unique_ptr<RunningProxy> running = std::move(runningProxy());
     if (!running)
         return;
-    QMetaObject::invokeMethod(running->proxy, &QObject::deleteLater);
+    // Deferred deletes still run as the thread finishes, whereas a queued call may never be reached.
+    QObject::connect(&running->thread, &QThread::finished, running->proxy, &QObject::deleteLater);
     running->thread.quit();
     running->thread.wait();
 }
