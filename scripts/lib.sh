@@ -8,6 +8,8 @@ FENNOWICK_BUILD_PACKAGES=(
   ccache  # reuses objects between builds and between clones of the tree on one machine
   qt6-base-dev qt6-webengine-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qt6-image-formats-plugins  # reads TIFF signature logos
+  qt6-l10n-tools qt6-tools-dev  # lupdate and lrelease make and compile the translation catalogues
+  qt6-translations-l10n  # Qt's own catalogues, for its standard buttons and dialogs
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
   libzstd-dev  # compresses the bodies kept in the mail cache

@@ -4,6 +4,7 @@
 #include "Views/Reader/WebEngineSandbox.h"
 #include "Views/Shell/KaploApp.h"
 #include "Views/Shell/SingleInstance.h"
+#include "Views/Shell/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     kaplo::startMailContentProxy();
     describeApplication();
+    kaplo::installTranslations(application);
     QGuiApplication::setDesktopFileName(QStringLiteral("fennowick"));
 
     QCommandLineParser parser;
