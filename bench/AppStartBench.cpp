@@ -5,7 +5,8 @@
 //
 // Goal: under 1 s over the large cache, also at 1,000,000 messages.
 //
-// The generated cache's account is pointed at a closed loopback port first, so that a sync started
+// It runs on the display it is given (xvfb-run -a gives a virtual X server) and refuses to run without
+// one. The generated cache's account is pointed at a closed loopback port first, so that a sync started
 // after the first frame stays on this machine and fails at once.
 #include "BenchMain.h"
 #include "GeneratedMailbox.h"
@@ -63,8 +64,7 @@ struct PrivateHome {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        if (!environment.contains(QStringLiteral("DISPLAY")))
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         program.setProcessEnvironment(environment);
         QElapsedTimer elapsed;
         elapsed.start();
@@ -83,6 +83,12 @@ struct PrivateHome {
 
 void BM_StartToFirstFrame(benchmark::State& state)
 {
+    // Without a display the program would fall back to drawing off screen, which skips what a real
+    // display costs (fonts, the X connection, GL): that figure would flatter the start.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run -a or on the desktop");
+        return;
+    }
     const QString generated = bench::generatedCache(static_cast<int>(state.range(0))).path;
     PrivateHome large(generated);
     PrivateHome empty { QString() };

@@ -1,9 +1,15 @@
-// How fast mail reaches the cache: the first sync of a 20,000-message folder into a fresh cache (window
-// = all), beside mbsync (isync) pulling the same folder into a Maildir with FSync off; a re-sync of
-// that folder when nothing changed, in the same process and as the first sync of a new one; and opening
-// a 5 MB message. Goals: the first sync within mbsync's wall time and 1.5 times its CPU time; a
+// How fast mail reaches the cache: the first sync of a 20,000-message folder of real-shaped mail (2 to
+// 200 KB, many with an attachment: realShapedMessage() of GeneratedMailbox.h) into a fresh cache
+// (window = all), beside mbsync (isync) pulling the same folder into a Maildir with FSync off; a re-sync
+// of that folder when nothing changed, in the same process and as the first sync of a new one; and
+// opening a 5 MB message. Goals: the first sync within mbsync's wall time and 1.5 times its CPU time; a
 // no-change re-sync under 50 ms in under 3 round trips. Run the two initial syncs interleaved:
-//   FolderSyncBench --benchmark_enable_random_interleaving=true --benchmark_repetitions=3
+//   FolderSyncBench --benchmark_filter=InitialSync --benchmark_enable_random_interleaving=true
+//     --benchmark_repetitions=5
+//
+// Both first syncs are timed the same way: each is a process of its own (ours is this program run
+// again with --first-sync-once, which opens a new cache, syncs the folder and closes the cache), timed
+// from its start to its exit, with the CPU time and the peak memory the kernel counted for it alone.
 //
 // The two sides do different work, and each says which in its label: the sync fetches the summaries
 // of all 20,000 messages (header fields, structure and the first 1200 bytes of text) and the bodies of
@@ -14,6 +20,7 @@
 // written straight into Maildir folders of its own, once, and Dovecot indexes it before any run.
 
 #include "BenchMain.h"
+#include "GeneratedMailbox.h"
 #include "LocalDovecot.h"
 
 #include "IMAP/IMAPSyncService.h"
@@ -22,7 +29,6 @@
 
 #include "support/CountingTransport.h"
 #include "support/Maildir.h"
-#include "support/RealisticMailbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,15 +40,21 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr int kMessageCount = 20000;
-const QString kFolder = QStringLiteral("Bench-Inbox-20000");
+const QString kFolder = QStringLiteral("Bench-Real-Inbox-20000");
 const QString kLargeFolder = QStringLiteral("Bench-Large-Message");
 constexpr qsizetype kLargeAttachmentBytes = 5 * 1024 * 1024;
 
@@ -70,14 +82,51 @@ void seed(const QString& folder, int count, const std::function<QByteArray(int)>
         maildir.addSeen(message(index), index % 3 == 0 ? QStringLiteral("S") : QString());
 }
 
-// CPU time, user and system, of this process (`who` RUSAGE_SELF) or of its ended children
-// (RUSAGE_CHILDREN), in seconds.
-double cpuSeconds(int who)
+double seconds(const timeval& time)
 {
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// One run of a program as the kernel counted it: from its start to its exit, its own CPU time (user and
+// system) and its peak resident memory.
+struct ProcessRun {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double peakMegabytes = 0;
+};
+
+ProcessRun runProcess(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> words { QFile::encodeName(program) };
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + program.toStdString());
+    int status = 0;
     rusage usage {};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(program.toStdString() + " failed");
+    return { std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+        seconds(usage.ru_utime) + seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0 };
+}
+
+void reportRuns(benchmark::State& state, const std::vector<ProcessRun>& runs, qint64 messages)
+{
+    ProcessRun total;
+    for (const ProcessRun& run : runs) {
+        total.wallSeconds += run.wallSeconds;
+        total.cpuSeconds += run.cpuSeconds;
+        total.peakMegabytes = std::max(total.peakMegabytes, run.peakMegabytes);
+    }
+    state.counters["messages/s"] = double(messages) / total.wallSeconds;
+    state.counters["cpu s"] = total.cpuSeconds / double(runs.size());
+    state.counters["peak MB"] = total.peakMegabytes;
 }
 
 // A service for the bench user over a fresh cache, or over the cache at `cachePath` when the account
@@ -110,7 +159,7 @@ struct Client {
 void prepareServer()
 {
     static const bool prepared = [] {
-        seed(kFolder, kMessageCount, kaplo::test::realisticMessage);
+        seed(kFolder, kMessageCount, kaplo::bench::realShapedMessage);
         seed(kLargeFolder, 1, [](int) { return largeMessage(); });
         Client warmUp;
         (void)warmUp.service.syncFolder(warmUp.account, kFolder, kMessageCount);
@@ -128,22 +177,25 @@ void prepareServer()
 void BM_InitialSync_Fennowick(benchmark::State& state)
 {
     prepareServer();
-    qint64 stored = 0;
-    double cpu = 0;
+    std::vector<ProcessRun> runs;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto client = std::make_unique<Client>();
-        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
-        state.ResumeTiming();
-        stored += client->service.syncFolder(client->account, kFolder, kMessageCount).addedCount;
-        state.PauseTiming();
-        cpu += cpuSeconds(RUSAGE_SELF) - cpuBefore;
-        client.reset();
-        state.ResumeTiming();
+        QTemporaryDir folder;
+        const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--first-sync-once"), folder.filePath(QStringLiteral("fennowick.sqlite")) });
+        state.SetIterationTime(run.wallSeconds);
+        runs.push_back(run);
     }
-    state.counters["messages/s"] = benchmark::Counter(double(stored), benchmark::Counter::kIsRate);
-    state.counters["cpu s"] = cpu / double(state.iterations());
+    reportRuns(state, runs, qint64(kMessageCount) * state.iterations());
     state.SetLabel("summaries of 20,000 messages, bodies of the 12 newest");
+}
+
+// In the process that BM_InitialSync_Fennowick starts: a new cache at `cachePath`, the folder synced
+// into it whole, and the cache closed.
+int firstSyncOnce(const QString& cachePath)
+{
+    Client client(cachePath);
+    return client.service.syncFolder(client.account, kFolder, kMessageCount).addedCount == kMessageCount ? 0
+                                                                                                         : 1;
 }
 
 void BM_InitialSync_mbsync(benchmark::State& state)
@@ -155,10 +207,8 @@ void BM_InitialSync_mbsync(benchmark::State& state)
         return;
     }
     const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
-    qint64 pulled = 0;
-    double cpu = 0;
+    std::vector<ProcessRun> runs;
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir store;
         QDir().mkpath(store.filePath(QStringLiteral("mail")));
         QFile configuration(store.filePath(QStringLiteral("mbsyncrc")));
@@ -174,22 +224,17 @@ void BM_InitialSync_mbsync(benchmark::State& state)
                 .arg(server.user, server.password, store.filePath(QStringLiteral("mail")), kFolder)
                 .toUtf8());
         configuration.close();
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-        state.ResumeTiming();
-        process.start(mbsync,
+        const ProcessRun run = runProcess(mbsync,
             { QStringLiteral("-q"), QStringLiteral("-c"), configuration.fileName(), QStringLiteral("-a") });
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
-            throw std::runtime_error("mbsync failed");
-        state.PauseTiming();
-        cpu += cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
-        pulled += QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/cur"))).count()
+        state.SetIterationTime(run.wallSeconds);
+        runs.push_back(run);
+        const qint64 pulled
+            = QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/cur"))).count()
             + QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/new"))).count() - 4;
-        state.ResumeTiming();
+        if (pulled != kMessageCount)
+            throw std::runtime_error("mbsync pulled a part of the folder");
     }
-    state.counters["messages/s"] = benchmark::Counter(double(pulled), benchmark::Counter::kIsRate);
-    state.counters["cpu s"] = cpu / double(state.iterations());
+    reportRuns(state, runs, qint64(kMessageCount) * state.iterations());
     state.SetLabel("20,000 whole messages");
 }
 
@@ -306,8 +351,8 @@ void BM_LoadFullMessage5MB(benchmark::State& state)
         double(summary.sizeBytes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_InitialSync_Fennowick)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_InitialSync_mbsync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_InitialSync_Fennowick)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_InitialSync_mbsync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ResyncWithoutChanges)
     ->Arg(150)
     ->Arg(kMessageCount)
@@ -324,6 +369,10 @@ BENCHMARK(BM_LoadFullMessage5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--first-sync-once") == 0) {
+        QCoreApplication application(argc, argv);
+        return firstSyncOnce(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 5 && qstrcmp(argv[1], "--resync-once") == 0) {
         QCoreApplication application(argc, argv);
         return resyncInNewProcess(QString::fromLocal8Bit(argv[2]), QUuid::fromString(QLatin1String(argv[3])),

@@ -6,6 +6,11 @@
 // at least 0.95 of the bare client's rate. Run the two interleaved, for example:
 //   IMAPSyncBench --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true
 //
+// Then what the server pays for what a client asks: the same folder fetched by the bare client in each
+// shape that gives a summary its fields (body structure and a decoded peek at the text, as the sync asks
+// today; the header fields and the peek without the structure; the raw start of each message, to be
+// parsed here; today's shape four commands deep), with the CPU time Dovecot's processes spent on it.
+//
 // The Dovecot comes from the environment (FENNOWICK_IMAP_* as written by tests/support/servers/
 // dovecot.sh start), or the benchmark starts one of its own with that script and stops it at the end.
 // The messages are written straight into a Maildir folder of their own, once.
@@ -22,6 +27,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -128,8 +136,89 @@ void BM_BareSocketSameCommands(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
+// The CPU seconds, user and system, that the Dovecot serving the benchmark and the processes it started
+// have spent so far (those it has reaped included): its master's pid comes from the folder next to the
+// mail root, as dovecot.sh lays it out.
+double serverCPUSeconds(const kaplo::bench::LocalDovecot& server)
+{
+    QFile pidFile(QFileInfo(server.mailRoot).absolutePath() + QStringLiteral("/run/master.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray master = pidFile.readAll().trimmed();
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // Fields after the command name: state, ppid, ..., utime (14), stime, cutime, cstime (17).
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 15 || (entry.toUtf8() != master && fields[1] != master))
+            continue;
+        for (int field = 11; field <= 14; ++field)
+            total += fields[field].toDouble() / ticks;
+    }
+    return total;
+}
+
+struct FetchShape {
+    const char* name;
+    QByteArray items;
+    int inFlight;
+};
+
+const FetchShape kShapes[] = {
+    { "structure and peek", kSummaryItems.toUtf8(), 2 },
+    { "header fields and peek, no structure",
+        "(UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[HEADER.FIELDS (SUBJECT FROM TO CC DATE MESSAGE-ID "
+        "IN-REPLY-TO REFERENCES CONTENT-TYPE)] BODY.PEEK[TEXT]<0.1200>)",
+        2 },
+    { "raw start of the message", "(UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[]<0.8192>)", 2 },
+    { "structure and peek, four deep", kSummaryItems.toUtf8(), 4 },
+};
+
+// The folder fetched in batches of 35, newest first, in the shape range(0) names.
+void BM_ServerCostOfFetchShape(benchmark::State& state)
+{
+    const FetchShape& shape = kShapes[state.range(0)];
+    const kaplo::bench::LocalDovecot& server = preparedServer();
+    kaplo::bench::BareClient client(server.port);
+    client.run("LOGIN \"" + server.user.toUtf8() + "\" \"" + server.password.toUtf8() + '"');
+    client.run("EXAMINE \"" + kFolder.toUtf8() + '"');
+    QList<quint32> uids;
+    for (quint32 uid = 1; uid <= kMessageCount; ++uid)
+        uids.append(uid);
+    QList<QByteArray> commands;
+    for (const QList<quint32>& batch : batchesOf(uids))
+        commands.append("UID FETCH " + QByteArray::number(batch.last()) + ':'
+            + QByteArray::number(batch.first()) + ' ' + shape.items);
+    qsizetype bytes = 0;
+    const double cpuBefore = serverCPUSeconds(server);
+    for (auto _ : state) {
+        QList<QByteArray> inFlight;
+        for (const QByteArray& command : commands) {
+            inFlight.append(client.send(command));
+            if (inFlight.size() == shape.inFlight)
+                bytes += client.awaitCompletion(inFlight.takeFirst());
+        }
+        while (!inFlight.isEmpty())
+            bytes += client.awaitCompletion(inFlight.takeFirst());
+    }
+    state.counters["server cpu s"] = (serverCPUSeconds(server) - cpuBefore) / double(state.iterations());
+    client.run("LOGOUT");
+    state.SetItemsProcessed(qsizetype(state.iterations()) * kMessageCount);
+    state.SetBytesProcessed(bytes);
+    state.SetLabel(shape.name);
+}
+
 BENCHMARK(BM_SearchAndFetchSummaries)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(BM_BareSocketSameCommands)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_ServerCostOfFetchShape)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 
 }  // namespace
 

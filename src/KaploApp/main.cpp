@@ -121,7 +121,8 @@ int main(int argc, char** argv)
     if (parser.isSet(firstFrameOption)) {
         QObject::connect(
             &app, &kaplo::KaploApp::firstFrameReady, &app, [&app, path = parser.value(firstFrameOption)] {
-                const bool saved = app.window().grab().save(path);
+                // Stored without compression: the frame is for measuring and looking at, not for keeping.
+                const bool saved = app.window().grab().save(path, "PNG", 100);
                 QCoreApplication::exit(saved ? 0 : 1);
             });
     }

@@ -8,6 +8,8 @@
 #include "Views/Reader/WebEngineSandbox.h"
 
 #include <QLabel>
+#include <QOpenGLWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kaplo {
@@ -41,14 +43,34 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
     column->addWidget(description);
     column->addStretch();
     addWidget(placeholder_);
+    // The web view draws through OpenGL, and a window that gains such a child after it was shown is made
+    // anew (black for a moment). A child of that kind from the start has the window draw through OpenGL
+    // from its first showing, so the web view made after the first frame joins it as it is.
+    if (!webEngineRefusesThisProcess())
+        (new QOpenGLWidget(this))->hide();
+    connect(&store_, &MailStore::selectedMessageDetailChanged, this, &MessageDetailView::follow);
+    follow();
+}
+
+void MessageDetailView::paintEvent(QPaintEvent* event)
+{
+    QStackedWidget::paintEvent(event);
+    // Made after this frame has reached the screen: a timer queued while painting runs after the flush.
+    if (!htmlViewScheduled_) {
+        htmlViewScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { htmlView(); });
+    }
+}
+
+HTMLMailWebView* MessageDetailView::htmlView()
+{
     // A process the engine refuses never makes a web page: the panes show HTML mail as its text.
-    if (!webEngineRefusesThisProcess()) {
+    if (!htmlView_ && !webEngineRefusesThisProcess()) {
         htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, this);
         htmlView_->setObjectName(QStringLiteral("htmlBody"));
         htmlView_->hide();
     }
-    connect(&store_, &MailStore::selectedMessageDetailChanged, this, &MessageDetailView::follow);
-    follow();
+    return htmlView_;
 }
 
 void MessageDetailView::follow()
@@ -72,7 +94,7 @@ void MessageDetailView::follow()
     if (pane_) {
         pane_->setMessage(*selected);
     } else {
-        pane_ = new MessageReaderPane(store_, *selected, services_, htmlView_, this);
+        pane_ = new MessageReaderPane(store_, *selected, services_, htmlView(), this);
         addWidget(pane_);
     }
     setCurrentWidget(pane_);
