@@ -111,6 +111,9 @@ data=/var/lib/fennowick-team-server
 in_root runuser -u _fennowick-team -- fennowick-team-server --data "$data" team-code >/dev/null
 [ -s "$root$data/team.sqlite" ] || fail "team-code left no database in $data"
 
+# An upgrade runs the maintainer scripts again over the user and the data they made.
+quietly_in_root apt-get install -y --reinstall "$server_package"
+[ -s "$root$data/team.sqlite" ] || fail "reinstalling fennowick-team-server deleted the team's data"
 quietly_in_root apt-get remove -y fennowick-team-server
 [ -s "$root$data/team.sqlite" ] || fail "removing fennowick-team-server deleted the team's data"
 quietly_in_root apt-get purge -y fennowick fennowick-team-server
