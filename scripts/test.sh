@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, starts the local test servers, runs every test
-# through CTest, then builds and briefly runs the fuzz targets. Exits non-zero on any failure and
-# prints the time each stage took.
+# through CTest, builds and briefly runs the fuzz targets, then builds and checks the Debian packages.
+# Exits non-zero on any failure and prints the time each stage took.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -73,3 +73,7 @@ run_stage "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:dete
   --label-regex "unit|integration"
 
 run_stage "fuzz build and runs" "$FENNOWICK_ROOT/scripts/fuzz.sh" "${FENNOWICK_FUZZ_SECONDS:-15}"
+
+# The Debian packages, from a Release build of their own, checked by lintian, then installed, run and
+# purged on a fresh Debian 12 root made from the mirror (as root: it unpacks and enters that root).
+run_stage "package check" as_root "$FENNOWICK_ROOT/scripts/check-package.sh" "$FENNOWICK_ROOT/build-package"
