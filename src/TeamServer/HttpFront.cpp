@@ -346,19 +346,6 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
     }
 }
 
-// The snapshot's bytes in the coding the client takes: gzip, made once per snapshot on the compressing
-// thread, when its Accept-Encoding allows it.
-net::awaitable<std::pair<QByteArray, bool>> snapshotBytes(const std::shared_ptr<const Snapshot>& snapshot,
-    std::string_view acceptEncoding, net::thread_pool& compress)
-{
-    if (!acceptsGzip(acceptEncoding))
-        co_return std::pair(snapshot->json(), false);
-    QByteArray gzip = co_await net::co_spawn(
-        compress, [snapshot]() -> net::awaitable<QByteArray> { co_return snapshot->gzipped(); },
-        net::use_awaitable);
-    co_return std::pair(std::move(gzip), true);
-}
-
 template <typename Stream> net::awaitable<void> serveConnection(Stream stream, Connections& connections)
 {
     const HttpFrontOptions& options = connections.options;
@@ -429,10 +416,16 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
             co_await connections.groups.storeFree();
             connections.front.deliverChange(*reply.change);
         }
-        bool gzip = false;
-        if (reply.snapshot) {
-            std::tie(reply.body, gzip) = co_await snapshotBytes(
-                reply.snapshot, request[http::field::accept_encoding], connections.compressThread);
+        // A snapshot goes gzipped to a client that takes gzip, compressed once per snapshot on a thread of
+        // its own. (No temporaries across these co_awaits: GCC 12 mishandles their lifetimes.)
+        const bool gzip = reply.snapshot && acceptsGzip(request[http::field::accept_encoding]);
+        if (gzip) {
+            const std::shared_ptr<const Snapshot> snapshot = reply.snapshot;
+            const auto compress
+                = [snapshot]() -> net::awaitable<QByteArray> { co_return snapshot->gzipped(); };
+            QByteArray compressed
+                = co_await net::co_spawn(connections.compressThread, compress, net::use_awaitable);
+            reply.body = std::move(compressed);
         }
         auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
         if (reply.snapshot) {

@@ -8,11 +8,12 @@ namespace kaplo::teamserver {
 
 const QByteArray& Snapshot::gzipped() const
 {
-    std::call_once(compressed_, [this] {
+    const std::lock_guard lock(compressing_);
+    if (!gzip_) {
         gzip_ = gzipCompressed(json_);
-        gzipBytes_ = gzip_.size();
-    });
-    return gzip_;
+        gzipBytes_ = gzip_->size();
+    }
+    return *gzip_;
 }
 
 SnapshotCache::SnapshotCache(Limits limits)

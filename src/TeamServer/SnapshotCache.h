@@ -42,8 +42,8 @@ public:
 
 private:
     QByteArray json_;
-    mutable std::once_flag compressed_;
-    mutable QByteArray gzip_;
+    mutable std::mutex compressing_;
+    mutable std::optional<QByteArray> gzip_;
     mutable std::atomic<qsizetype> gzipBytes_ = 0;
 };
 
