@@ -1,11 +1,14 @@
-// The team server with a team of real size: the snapshot of 50 members, 20 desks, 200 trays and
-// 100,000 workflow records beside a bare SQL read of the same rows, upserts per second (through the calls,
-// and from one and from fifty members' connections to the real program), a change's event reaching 500
-// open event streams of the real program, and the memory each idle stream holds there.
+// The team server with a team of real size: the snapshot of 500 members, 100 desks, 1,000 trays and
+// 1,000,000 workflow records beside a bare SQL read of the same rows, built, found kept and gzipped;
+// upserts per second (through the calls, and from one and from fifty members' connections to the real
+// program), a change's event reaching 500 open event streams of the real program, and the memory each
+// idle stream holds there; and the refetch storm: 200 members' clients refetching the snapshot on every
+// event, one change a second for a minute, with the kept snapshots and without.
 
 #include "BenchMain.h"
 #include "Timing.h"
 
+#include "HttpCompression.h"
 #include "Models/JsonCoding.h"
 #include "SqliteTeamStore.h"
 #include "TeamCrypto.h"
@@ -20,8 +23,14 @@
 #include <boost/beast/http.hpp>
 
 #include <sqlite3.h>
+#include <zlib.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -29,12 +38,13 @@ using namespace kaplo;
 using namespace kaplo::teamserver;
 using kaplo::bench::Clock;
 using kaplo::bench::millisecondsBetween;
+using kaplo::bench::millisecondsSince;
 namespace net = boost::asio;
 
-constexpr int memberCount = 50;
-constexpr int deskCount = 20;
-constexpr int trayCount = 200;
-constexpr int workflowCount = 100'000;
+constexpr int memberCount = 500;
+constexpr int deskCount = 100;
+constexpr int trayCount = 1'000;
+constexpr int workflowCount = 1'000'000;
 constexpr int streamCount = 500;
 
 QString deskOf(int index)
@@ -116,6 +126,7 @@ Team& team()
     return built;
 }
 
+// Built afresh for each request, as every refetch was before snapshots were kept.
 void BM_Snapshot(benchmark::State& state)
 {
     Team& shared = team();
@@ -131,6 +142,38 @@ void BM_Snapshot(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Found kept: what every refetch after the first costs until the next change.
+void BM_SnapshotKept(benchmark::State& state)
+{
+    Team& shared = team();
+    const auto fetch = [&] {
+        return shared.service->handle({ "GET", "/v1/sync", shared.token, {}, QStringLiteral("127.0.0.1") });
+    };
+    shared.service->keepSnapshot(fetch());
+    for (auto _ : state) {
+        const TeamReply reply = fetch();
+        if (reply.built)
+            state.SkipWithError("the snapshot was built again");
+        benchmark::DoNotOptimize(reply.body.constData());
+    }
+    shared.service->forgetSnapshots({ shared.orgID, QStringLiteral("workflows"), {}, false, false });
+}
+BENCHMARK(BM_SnapshotKept)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The gzip form, made once per change for all the clients that take it.
+void BM_SnapshotGzip(benchmark::State& state)
+{
+    Team& shared = team();
+    const QByteArray json
+        = shared.service->handle({ "GET", "/v1/sync", shared.token, {}, QStringLiteral("127.0.0.1") }).body;
+    qsizetype compressed = 0;
+    for (auto _ : state)
+        compressed = gzipCompressed(json).size();
+    state.counters["bytes"] = static_cast<double>(json.size());
+    state.counters["gzip_bytes"] = static_cast<double>(compressed);
+}
+BENCHMARK(BM_SnapshotGzip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least the snapshot must do: read every row's stored text once, on a connection of its own.
 void BM_SnapshotBareSQL(benchmark::State& state)
@@ -182,11 +225,15 @@ BENCHMARK(BM_UpsertWorkflow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // --- The real program with 500 open event streams ------------------------------------------------------
 
 struct RunningServer {
-    RunningServer()
+    // Over a data folder of its own, or over `dataFolder`; its log goes nowhere, so that a storm's
+    // thousands of request lines do not mix into the figures.
+    explicit RunningServer(QStringList arguments = {}, const QString& dataFolder = {})
     {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardErrorFile(QProcess::nullDevice());
         process.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
-            { QStringLiteral("--data"), data.path(), QStringLiteral("--port"), QStringLiteral("0") });
+            QStringList { QStringLiteral("--data"), dataFolder.isEmpty() ? data.path() : dataFolder,
+                QStringLiteral("--port"), QStringLiteral("0") }
+                + arguments);
         process.waitForReadyRead(30'000);
         const QByteArray line = process.readLine();
         const qsizetype colon = line.indexOf(':', line.indexOf("127.0.0.1"));
@@ -197,6 +244,17 @@ struct RunningServer {
     {
         process.terminate();
         process.waitForFinished(10'000);
+    }
+    // The processor time the server has used so far, user and system, from its own accounting.
+    [[nodiscard]] double cpuSeconds() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        stat.open(QIODevice::ReadOnly);
+        const QByteArray text = stat.readAll();
+        // The fields after the command name, which is in parentheses and may hold blanks.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        const double ticks = static_cast<double>(fields.at(11).toLongLong() + fields.at(12).toLongLong());
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
     [[nodiscard]] long residentKilobytes() const
     {
@@ -382,6 +440,304 @@ void BM_EventToStreams(benchmark::State& state)
     state.counters["last_event_after_reply_ms"] = *std::max_element(lastArrivals.begin(), lastArrivals.end());
 }
 BENCHMARK(BM_EventToStreams)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// --- The refetch storm ------------------------------------------------------------------------------------
+
+constexpr int stormClients = 200;
+constexpr int stormDesks = 20;
+constexpr int stormWorkflows = 10'000;
+constexpr int stormRounds = 60;
+constexpr auto stormGrace = std::chrono::seconds(10);
+// The record each change rewrites; its id sorts before every other workflow's, so that a client finds
+// the round it holds early in the snapshot.
+constexpr const char* stormRecord = "!storm";
+
+QByteArray stormWorkflow(int round)
+{
+    return json::serialize(json::ObjectWriter()
+                               .set("deskID", QStringLiteral("desk_0"))
+                               .set("environment", QStringLiteral("desk"))
+                               .set("status", QStringLiteral("action_required"))
+                               .set("visibility", QStringLiteral("shared"))
+                               .set("responsibility", QStringLiteral("unassigned"))
+                               .set("statusNote", QStringLiteral("storm round %1.").arg(round))
+                               .set("updatedAt", 1'790'000'000.0 + round)
+                               .object());
+}
+
+// A team of 200 members written straight into a data folder for the real program: every tenth member
+// is limited to desk_0 and one other desk, the rest see every desk, so that a change of desk_0 reaches
+// all of them through twenty different snapshots.
+struct StormTeam {
+    StormTeam()
+    {
+        initialiseCrypto();
+        SqliteTeamStore store(folder.filePath(QStringLiteral("team.sqlite")));
+        const SecretBox secrets(folder.filePath(QStringLiteral("secret.key")));
+        const QString orgID = QStringLiteral("storm-team");
+        const QByteArray someHash = hashPassword(QStringLiteral("member password"));
+        store.transaction([&] {
+            store.addTeam({ orgID, QStringLiteral("Storm") });
+            for (int index = 0; index < stormClients; ++index) {
+                const QString userID = QStringLiteral("user_%1").arg(index);
+                QList<QString> desks;
+                if (index % 10 == 9)
+                    desks = { QStringLiteral("desk_0"), QStringLiteral("desk_%1").arg(1 + index / 10) };
+                store.addUser({ userID, orgID, QStringLiteral("Member %1").arg(index),
+                    QStringLiteral("member%1@example.com").arg(index),
+                    index == 0 ? TeamRole::admin : TeamRole::member, someHash, desks });
+                const QString token = newToken();
+                store.addToken(secretHash(token), userID, 0);
+                tokens.push_back(token.toStdString());
+            }
+            for (int index = 0; index < stormDesks; ++index) {
+                const Desk desk { QStringLiteral("desk_%1").arg(index), QStringLiteral("Desk %1").arg(index),
+                    "tray", "#2563EB", true, index };
+                store.putRecord(orgID, RecordKind::desk,
+                    { desk.id, desk.id, json::serialize(toJson(desk)), std::nullopt });
+            }
+            for (int index = 0; index < stormWorkflows; ++index) {
+                const QString id = QStringLiteral("INBOX/%1").arg(index);
+                const QString deskID = QStringLiteral("desk_%1").arg(index % stormDesks);
+                QJsonObject object = json::parse(workflowBody(index, deskID)).toObject();
+                object.insert(QStringLiteral("messageID"), id);
+                store.putRecord(
+                    orgID, RecordKind::workflow, { id, deskID, json::serialize(object), std::nullopt });
+            }
+        });
+    }
+
+    QTemporaryDir folder;
+    std::vector<std::string> tokens;  // the admin's first
+};
+
+// The round of the storm record in a snapshot, inflating a gzip body only as far as the record: a real
+// client unpacks it all, on its own machine, which is not what this measures.
+int heldRound(const std::string& body, bool gzip)
+{
+    std::string text;
+    if (gzip) {
+        z_stream stream {};
+        inflateInit2(&stream, 15 + 16);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+        stream.avail_in = static_cast<uInt>(body.size());
+        std::array<char, 64 * 1024> chunk {};
+        while (text.find("storm round ") == std::string::npos
+            || text.find('.', text.find("storm round ")) == std::string::npos) {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_out = chunk.size();
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            text.append(chunk.data(), chunk.size() - stream.avail_out);
+            if (result != Z_OK)
+                break;
+        }
+        inflateEnd(&stream);
+    }
+    const std::string& searched = gzip ? text : body;
+    const std::size_t at = searched.find("storm round ");
+    return at == std::string::npos ? -1 : std::atoi(searched.c_str() + at + 12);
+}
+
+// One member's client: an event stream, and on every event a refetch of the snapshot on a connection of
+// its own (one more after the current one when events arrive during it, as the client does).
+struct StormClient {
+    StormClient(net::io_context& io, std::string token)
+        : io(io)
+        , token(std::move(token))
+        , heldAt(stormRounds + 1)
+    {
+    }
+
+    net::awaitable<void> follow(unsigned short port, std::atomic<int>& connected)
+    {
+        namespace http = boost::beast::http;
+        boost::beast::tcp_stream events(io);
+        co_await events.async_connect({ net::ip::make_address("127.0.0.1"), port }, net::use_awaitable);
+        const std::string subscribe
+            = "GET /v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+        co_await net::async_write(events, net::buffer(subscribe), net::use_awaitable);
+        std::string seen;
+        std::array<char, 4096> chunk {};
+        bool greeted = false;
+        while (true) {
+            auto [error, read]
+                = co_await events.async_read_some(net::buffer(chunk), net::as_tuple(net::use_awaitable));
+            if (error)
+                co_return;
+            seen.append(chunk.data(), read);
+            if (!greeted && seen.find("event: connected") != std::string::npos) {
+                greeted = true;
+                ++connected;
+            }
+            const std::size_t event = seen.find("event: workflows");
+            if (event == std::string::npos)
+                continue;
+            seen.erase(0, seen.rfind("event: workflows") + 16);
+            if (fetching)
+                again = true;
+            else
+                net::co_spawn(io, refetch(port), net::detached);
+        }
+    }
+
+    net::awaitable<void> refetch(unsigned short port)
+    {
+        namespace http = boost::beast::http;
+        fetching = true;
+        if (!fetch) {
+            fetch.emplace(io);
+            co_await fetch->async_connect({ net::ip::make_address("127.0.0.1"), port }, net::use_awaitable);
+        }
+        do {
+            again = false;
+            http::request<http::empty_body> get { http::verb::get, "/v1/sync", 11 };
+            get.set(http::field::host, "127.0.0.1");
+            get.set(http::field::authorization, "Bearer " + token);
+            if (gzip)
+                get.set(http::field::accept_encoding, "gzip, deflate");
+            co_await http::async_write(*fetch, get, net::use_awaitable);
+            http::response_parser<http::string_body> parser;
+            parser.body_limit(1024 * 1024 * 1024);
+            co_await http::async_read(*fetch, buffer, parser, net::use_awaitable);
+            const auto arrived = Clock::now();
+            ++fetches;
+            const int round
+                = heldRound(parser.get().body(), parser.get().count(http::field::content_encoding) > 0);
+            for (int held = latest + 1; held <= std::min(round, stormRounds); ++held)
+                heldAt[static_cast<std::size_t>(held)] = arrived;
+            latest = std::max(latest, round);
+        } while (again);
+        fetching = false;
+    }
+
+    net::io_context& io;
+    std::string token;
+    bool gzip = false;
+    std::optional<boost::beast::tcp_stream> fetch;
+    boost::beast::flat_buffer buffer;
+    bool fetching = false;
+    bool again = false;
+    int latest = -1;
+    int fetches = 0;
+    std::vector<std::optional<Clock::time_point>> heldAt;  // per round: when it first held that round
+};
+
+StormTeam& stormTeam()
+{
+    static StormTeam built;
+    return built;
+}
+
+// Arguments: whether the server keeps snapshots, and whether the clients ask for gzip. The clients run
+// on four threads, each member's coroutines on one of them.
+void BM_RefetchStorm(benchmark::State& state)
+{
+    namespace http = boost::beast::http;
+    const bool keep = state.range(0) != 0;
+    const bool gzip = state.range(1) != 0;
+    StormTeam& team = stormTeam();
+    RunningServer server(
+        keep ? QStringList {} : QStringList { QStringLiteral("--no-snapshot-cache") }, team.folder.path());
+    constexpr int threads = 4;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    for (int index = 0; index < threads; ++index)
+        contexts.push_back(std::make_unique<net::io_context>(1));
+    std::vector<std::unique_ptr<StormClient>> clients;
+    std::atomic<int> connected = 0;
+    for (int index = 0; index < stormClients; ++index) {
+        net::io_context& io = *contexts[static_cast<std::size_t>(index % threads)];
+        clients.push_back(std::make_unique<StormClient>(io, team.tokens[static_cast<std::size_t>(index)]));
+        clients.back()->gzip = gzip;
+        net::co_spawn(io, clients.back()->follow(server.port, connected), net::detached);
+    }
+    std::vector<std::thread> running;
+    for (auto& io : contexts)
+        running.emplace_back([&io] {
+            const auto work = net::make_work_guard(*io);
+            io->run();
+        });
+    while (connected < stormClients)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    std::vector<Clock::time_point> sentAt(stormRounds + 1);
+    for (auto _ : state) {
+        net::io_context io;
+        boost::beast::tcp_stream admin(io);
+        admin.connect({ net::ip::make_address("127.0.0.1"), server.port });
+        boost::beast::flat_buffer buffer;
+        const double cpuBefore = server.cpuSeconds();
+        const auto began = Clock::now();
+        for (int round = 1; round <= stormRounds; ++round) {
+            std::this_thread::sleep_until(began + std::chrono::seconds(round - 1));
+            http::request<http::string_body> put { http::verb::put,
+                std::string("/v1/workflows/") + stormRecord, 11 };
+            put.set(http::field::host, "127.0.0.1");
+            put.set(http::field::authorization, "Bearer " + team.tokens.front());
+            put.body() = stormWorkflow(round).toStdString();
+            put.prepare_payload();
+            sentAt[static_cast<std::size_t>(round)] = Clock::now();
+            http::write(admin, put);
+            http::response<http::string_body> reply;
+            http::read(admin, buffer, reply);
+            if (reply.result_int() != 200)
+                state.SkipWithError("a change was refused");
+        }
+        const auto allHeld = [&] {
+            return std::all_of(clients.begin(), clients.end(),
+                [](const auto& client) { return client->latest >= stormRounds; });
+        };
+        const auto lastChange = Clock::now();
+        while (!allHeld() && Clock::now() - lastChange < stormGrace)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const double seconds = millisecondsSince(began) / 1000.0;
+        state.counters["server_cores"] = (server.cpuSeconds() - cpuBefore) / seconds;
+        state.SetIterationTime(seconds);
+    }
+    for (auto& io : contexts)
+        io->stop();
+    for (std::thread& thread : running)
+        thread.join();
+
+    std::vector<double> latencies;
+    int missing = 0;
+    int fetches = 0;
+    for (const auto& client : clients) {
+        fetches += client->fetches;
+        for (int round = 1; round <= stormRounds; ++round) {
+            const auto& held = client->heldAt[static_cast<std::size_t>(round)];
+            if (held)
+                latencies.push_back(millisecondsBetween(sentAt[static_cast<std::size_t>(round)], *held));
+            else
+                ++missing;
+        }
+    }
+    const auto withinSecond
+        = std::count_if(latencies.begin(), latencies.end(), [](double ms) { return ms <= 1000; });
+    state.counters["clients"] = stormClients;
+    state.counters["median_ms"] = kaplo::bench::median(latencies);
+    state.counters["p99_ms"] = kaplo::bench::percentile(latencies, 0.99);
+    state.counters["worst_ms"] = kaplo::bench::worst(latencies);
+    state.counters["within_1s_pct"]
+        = 100.0 * static_cast<double>(withinSecond) / (stormClients * stormRounds);
+    state.counters["never_held"] = missing;
+    state.counters["fetches"] = fetches;
+    double load = 0;
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        load = loadavg.readAll().split(' ').value(0).toDouble();
+    state.counters["load1"] = load;
+    clients.clear();
+}
+// Before (built per request, sent as is), after (kept, sent as is) and after (kept, gzipped), in one run
+// on one machine load.
+BENCHMARK(BM_RefetchStorm)
+    ->ArgNames({ "kept", "gzip" })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->Args({ 1, 1 })
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

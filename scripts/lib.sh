@@ -13,6 +13,7 @@ FENNOWICK_BUILD_PACKAGES=(
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   librlottie-dev libcanberra-dev sound-theme-freedesktop libsqlite3-dev
   libzstd-dev  # compresses the bodies kept in the mail cache
+  zlib1g-dev  # gzip for the team server's snapshot replies
   libboost1.81-dev  # Boost.Beast: the team server's HTTP, with hundreds of idle event streams on one thread
   libsodium-dev  # the team server's Argon2id password hashes, tokens and sealed account secrets
   libhunspell-dev  # checks the spelling in the composer, with the dictionaries the system has

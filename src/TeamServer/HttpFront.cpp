@@ -1,5 +1,8 @@
 #include "HttpFront.h"
 
+#include "HttpCompression.h"
+#include "ServerLog.h"
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -10,9 +13,8 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/http/span_body.hpp>
 #include <boost/beast/ssl.hpp>
-
-#include <QLoggingCategory>
 
 #include <deque>
 #include <list>
@@ -24,8 +26,6 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
 constexpr auto noThrow = net::as_tuple(net::use_awaitable);
-
-Q_LOGGING_CATEGORY(logHttpFront, "fennowick.teamserver.http")
 
 namespace {
 
@@ -117,6 +117,13 @@ public:
         co_return group->succeeded ? std::move(reply) : TeamService::storeFailure();
     }
 
+    // A call that must answer even when no group can begin (the health check), outside any group.
+    net::awaitable<TeamReply> handleAlone(TeamService& service, const TeamRequest& request)
+    {
+        co_await storeFree();
+        co_return service.handle(request);
+    }
+
     // Returns once no commit is in flight: the store is then this thread's until the next suspension.
     net::awaitable<void> storeFree()
     {
@@ -141,7 +148,7 @@ private:
         try {
             store_.openGroup();
         } catch (const TeamStoreError& error) {
-            qCWarning(logHttpFront) << "a group of calls could not begin:" << error.what();
+            LogLine("store_failure").text("stage", "begin").text("error", error.what());
             return false;
         }
         open_ = std::make_shared<Group>(io_);
@@ -166,7 +173,7 @@ private:
             store_.commitGroup();
             return true;
         } catch (const TeamStoreError& error) {
-            qCWarning(logHttpFront) << "a group of calls could not be committed:" << error.what();
+            LogLine("store_failure").text("stage", "commit").text("error", error.what());
             return false;
         }
     }
@@ -176,6 +183,17 @@ private:
     std::shared_ptr<Group> open_;
     std::shared_ptr<Group> committing_;
     net::thread_pool writer_ { 1 };
+};
+
+// What every connection reaches.
+struct Connections {
+    HttpFront& front;
+    TeamService& service;
+    CommitGroups& groups;
+    EventHub& hub;
+    const HttpFrontOptions& options;
+    net::thread_pool& mailThread;
+    net::thread_pool& compressThread;
 };
 
 namespace {
@@ -207,13 +225,16 @@ QString clientAddress(
     return QString::fromStdString(peer.address().to_string());
 }
 
-http::response<http::string_body> jsonResponse(
-    int status, const QByteArray& body, unsigned version, bool keepAlive)
+// The reply's body is not copied: it stays in the QByteArray (a kept snapshot's, for a fetch), which
+// the caller holds until the reply is written.
+using JsonResponse = http::response<http::span_body<const char>>;
+
+JsonResponse jsonResponse(int status, const QByteArray& body, unsigned version, bool keepAlive)
 {
-    http::response<http::string_body> response { static_cast<http::status>(status), version };
+    JsonResponse response { static_cast<http::status>(status), version };
     response.set(http::field::content_type, "application/json; charset=utf-8");
     response.set(http::field::cache_control, "no-store");
-    response.body().assign(body.constData(), static_cast<std::size_t>(body.size()));
+    response.body() = { body.constData(), static_cast<std::size_t>(body.size()) };
     response.keep_alive(keepAlive);
     response.prepare_payload();
     return response;
@@ -222,6 +243,20 @@ http::response<http::string_body> jsonResponse(
 QByteArray errorJson(const char* message)
 {
     return QByteArray("{\"error\":\"") + message + "\"}";
+}
+
+// How a request appears in the log: its call's path pattern, or for no call the path without its
+// query, which may hold what a client meant to keep to itself.
+std::string routeName(const RouteMatch& match, std::string_view target)
+{
+    if (match.route)
+        return std::string(match.route->path) + (match.route->path.ends_with('/') ? "{id}" : "");
+    return std::string(target.substr(0, std::min<std::size_t>(target.find('?'), 200)));
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 tcp::socket& lowest(beast::tcp_stream& stream)
@@ -247,14 +282,26 @@ template <typename Stream> void setTimeout(Stream& stream, std::optional<std::ch
 // quiet for the keep-alive interval. Ends when a write fails or the token stops holding.
 template <typename Stream>
 net::awaitable<void> serveEvents(Stream& stream, EventHub& hub, std::shared_ptr<EventStream> events,
-    unsigned version, std::chrono::seconds keepAlive)
+    unsigned version, std::chrono::seconds keepAlive, const QString& client)
 {
     const auto position = hub.add(events);
+    const auto opened = std::chrono::steady_clock::now();
+    LogLine("stream_open").text("team", events->viewer.orgID).text("client", client);
     struct Leave {
         EventHub& hub;
         decltype(position) at;
-        ~Leave() { hub.remove(at); }
-    } leave { hub, position };
+        const EventStream& events;
+        const QString& client;
+        std::chrono::steady_clock::time_point opened;
+        ~Leave()
+        {
+            LogLine("stream_close")
+                .text("team", events.viewer.orgID)
+                .text("client", client)
+                .milliseconds("ms", millisecondsSince(opened));
+            hub.remove(at);
+        }
+    } leave { hub, position, *events, client, opened };
 
     http::response<http::empty_body> head { http::status::ok, version };
     head.set(http::field::content_type, "text/event-stream");
@@ -299,10 +346,9 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
     }
 }
 
-template <typename Stream>
-net::awaitable<void> serveConnection(Stream stream, TeamService& service, CommitGroups& groups, EventHub& hub,
-    HttpFrontOptions options, net::thread_pool& mailThread)
+template <typename Stream> net::awaitable<void> serveConnection(Stream stream, Connections& connections)
 {
+    const HttpFrontOptions& options = connections.options;
     boost::system::error_code gone;
     const tcp::endpoint peer = lowest(stream).remote_endpoint(gone);
     if (gone)
@@ -314,9 +360,18 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
         parser.header_limit(maxHeaderBytes);
         setTimeout(stream, requestTimeout);
         auto [readError, bytes] = co_await http::async_read(stream, buffer, parser, noThrow);
+        const auto started = std::chrono::steady_clock::now();
         if (readError == http::error::body_limit) {
-            auto response = jsonResponse(413, errorJson("The request is too large."), 11, false);
+            const QByteArray body = errorJson("The request is too large.");
+            auto response = jsonResponse(413, body, 11, false);
             (void)co_await http::async_write(stream, response, noThrow);
+            LogLine("request")
+                .text("method", parser.get().method_string())
+                .text("route",
+                    routeName(matchRoute(parser.get().method_string(), parser.get().target()),
+                        parser.get().target()))
+                .number("status", 413)
+                .text("client", clientAddress(peer, parser.get(), options.behindProxy));
             co_await discardRest(stream);
             co_return;
         }
@@ -330,15 +385,21 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
             QByteArray::fromStdString(request.body()),
             clientAddress(peer, request, options.behindProxy),
         };
-        TeamReply reply = co_await groups.handle(service, teamRequest);
         const RouteMatch match = matchRoute(request.method_string(), request.target());
+        // (No co_await inside a conditional expression: GCC 12 destroys its result twice.)
+        TeamReply reply;
+        if (match.route && match.route->call == TeamCall::health)
+            reply = co_await connections.groups.handleAlone(connections.service, teamRequest);
+        else
+            reply = co_await connections.groups.handle(connections.service, teamRequest);
+        connections.service.keepSnapshot(reply);
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
-            co_await groups.storeFree();
+            co_await connections.groups.storeFree();
             auto events = std::make_shared<EventStream>(co_await net::this_coro::executor,
-                *service.viewerForToken(*teamRequest.bearerToken), *teamRequest.bearerToken);
-            co_await serveEvents(
-                stream, hub, std::move(events), request.version(), options.keepAliveInterval);
+                *connections.service.viewerForToken(*teamRequest.bearerToken), *teamRequest.bearerToken);
+            co_await serveEvents(stream, connections.hub, std::move(events), request.version(),
+                options.keepAliveInterval, teamRequest.clientAddress);
             co_return;
         }
         if (reply.mail) {
@@ -346,15 +407,47 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
             const auto send = options.sendMail;
             const bool sent = send
                 && co_await net::co_spawn(
-                    mailThread, [&]() -> net::awaitable<bool> { co_return send(mail); }, net::use_awaitable);
+                    connections.mailThread, [&]() -> net::awaitable<bool> { co_return send(mail); },
+                    net::use_awaitable);
+            LogLine("mail").text("route", routeName(match, request.target())).flag("sent", sent);
             reply.body = reply.bodyAfterMail(sent);
         }
         if (reply.change) {
-            co_await groups.storeFree();
-            hub.publish(*reply.change);
+            co_await connections.groups.storeFree();
+            connections.front.deliverChange(*reply.change);
+        }
+        // A snapshot goes gzipped to a client that takes gzip, compressed once per snapshot on a thread of
+        // its own. (No temporaries across these co_awaits: GCC 12 mishandles their lifetimes.)
+        const bool gzip = reply.snapshot && acceptsGzip(request[http::field::accept_encoding]);
+        if (gzip) {
+            const std::shared_ptr<const Snapshot> snapshot = reply.snapshot;
+            const auto compress
+                = [snapshot]() -> net::awaitable<QByteArray> { co_return snapshot->gzipped(); };
+            QByteArray compressed
+                = co_await net::co_spawn(connections.compressThread, compress, net::use_awaitable);
+            reply.body = std::move(compressed);
         }
         auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
+        if (reply.snapshot) {
+            response.set(http::field::vary, "Accept-Encoding");
+            if (gzip)
+                response.set(http::field::content_encoding, "gzip");
+            response.prepare_payload();
+        }
         auto [writeError, written] = co_await http::async_write(stream, response, noThrow);
+        LogLine line("request");
+        line.text("method", request.method_string())
+            .text("route", routeName(match, request.target()))
+            .number("status", reply.status)
+            .milliseconds("ms", millisecondsSince(started))
+            .text("client", teamRequest.clientAddress)
+            .number("bytes", reply.body.size());
+        if (!reply.orgID.isEmpty())
+            line.text("team", reply.orgID);
+        if (gzip)
+            line.text("encoding", "gzip");
+        if (writeError)
+            line.text("error", writeError.message());
         if (writeError || !response.keep_alive())
             co_return;
     }
@@ -369,7 +462,7 @@ void endOfConnection(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        qCWarning(logHttpFront) << "a connection ended with a failure:" << error.what();
+        LogLine("connection_failure").text("error", error.what());
     }
 }
 
@@ -382,6 +475,8 @@ HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service
     , acceptor_(io, options_.endpoint)
     , hub_(std::make_unique<EventHub>(service))
     , groups_(std::make_unique<CommitGroups>(io, store))
+    , connections_(std::make_unique<Connections>(
+          Connections { *this, service_, *groups_, *hub_, options_, mailThread_, compressThread_ }))
 {
 }
 
@@ -390,6 +485,12 @@ HttpFront::~HttpFront() = default;
 unsigned short HttpFront::port() const
 {
     return acceptor_.local_endpoint().port();
+}
+
+void HttpFront::deliverChange(const TeamChange& change)
+{
+    service_.forgetSnapshots(change);
+    hub_->publish(change);
 }
 
 void HttpFront::start()
@@ -405,9 +506,7 @@ void HttpFront::start()
                     continue;
                 }
                 if (!options_.tls) {
-                    net::co_spawn(io_,
-                        serveConnection(beast::tcp_stream(std::move(socket)), service_, *groups_, *hub_,
-                            options_, mailThread_),
+                    net::co_spawn(io_, serveConnection(beast::tcp_stream(std::move(socket)), *connections_),
                         endOfConnection);
                     continue;
                 }
@@ -420,8 +519,7 @@ void HttpFront::start()
                         auto [error]
                             = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
                         if (!error)
-                            co_await serveConnection(
-                                std::move(stream), service_, *groups_, *hub_, options_, mailThread_);
+                            co_await serveConnection(std::move(stream), *connections_);
                     },
                     endOfConnection);
             }

@@ -31,6 +31,7 @@ struct HttpFrontOptions {
 
 class EventHub;
 class CommitGroups;
+struct Connections;
 
 class HttpFront {
 public:
@@ -45,6 +46,12 @@ public:
     // Starts accepting; the connections run on the io_context.
     void start();
 
+    // The one way every committed change takes to the event streams, whether a call here made it or
+    // another server process did: the kept snapshots it touches are dropped before any stream hears of
+    // it, so that a member who refetches on the event gets a snapshot that holds the change. Called on
+    // the io_context's thread with no commit in flight (a change that ends sessions reads the store).
+    void deliverChange(const TeamChange& change);
+
 private:
     boost::asio::io_context& io_;
     TeamService& service_;
@@ -53,6 +60,10 @@ private:
     std::unique_ptr<EventHub> hub_;
     std::unique_ptr<CommitGroups> groups_;
     boost::asio::thread_pool mailThread_ { 1 };
+    // Compresses snapshots away from the connections' thread; one at a time, so that a large team's
+    // snapshot is compressed once however many members ask for it together.
+    boost::asio::thread_pool compressThread_ { 1 };
+    std::unique_ptr<Connections> connections_;
 };
 
 }  // namespace kaplo::teamserver

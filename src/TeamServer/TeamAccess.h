@@ -12,6 +12,7 @@
 namespace kaplo::teamserver {
 
 enum class TeamCall {
+    health,
     registerAccount,
     login,
     forgotPassword,
@@ -50,6 +51,7 @@ struct TeamRoute {
 };
 
 inline constexpr std::array teamRoutes {
+    TeamRoute { TeamCall::health, "GET", "/health", Access::anyone },
     TeamRoute { TeamCall::registerAccount, "POST", "/v1/auth/register", Access::anyone },
     TeamRoute { TeamCall::login, "POST", "/v1/auth/login", Access::anyone },
     TeamRoute { TeamCall::forgotPassword, "POST", "/v1/auth/forgot-password", Access::anyone },

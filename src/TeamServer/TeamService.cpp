@@ -1,17 +1,16 @@
 #include "TeamService.h"
 
+#include "ServerLog.h"
+
 #include "Models/DeskModels.h"
 #include "Models/JsonCoding.h"
 #include "Models/RoutingRule.h"
 
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QUrl>
 #include <QUuid>
 
 namespace kaplo::teamserver {
-
-Q_LOGGING_CATEGORY(logTeamServer, "fennowick.teamserver")
 
 namespace {
 
@@ -248,6 +247,7 @@ TeamService::TeamService(TeamStore& store, const SecretBox& secrets, TeamService
     , resetRequests_ { { 3, attemptWindowSeconds }, { 10, attemptWindowSeconds } }
     , failedResets_ { { resetCodeTries, attemptWindowSeconds }, { 30, attemptWindowSeconds } }
     , registrations_ { { 10, attemptWindowSeconds }, { 20, attemptWindowSeconds } }
+    , snapshots_(options_.snapshotCache)
 {
 }
 
@@ -270,7 +270,7 @@ TeamReply TeamService::handle(const TeamRequest& request)
     } catch (const JsonDecodingError& error) {
         return { 400, errorBody(error.userMessage()), std::nullopt, std::nullopt, {} };
     } catch (const std::exception& error) {
-        qCWarning(logTeamServer) << request.method << "failed:" << error.what();
+        LogLine("store_failure").text("stage", "call").text("error", error.what());
         return storeFailure();
     }
 }
@@ -285,6 +285,8 @@ TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const
 {
     if (route.access == Access::anyone) {
         switch (route.call) {
+        case TeamCall::health:
+            return health();
         case TeamCall::registerAccount:
             return registerAccount(request);
         case TeamCall::login:
@@ -301,27 +303,34 @@ TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const
         throw notSignedIn();
     if (route.access == Access::admin && viewer->role != TeamRole::admin)
         throw adminOnly();
+    TeamReply reply = dispatchSignedIn(route, id, request, *viewer);
+    reply.orgID = viewer->orgID;
+    return reply;
+}
 
+TeamReply TeamService::dispatchSignedIn(
+    const TeamRoute& route, const QString& id, const TeamRequest& request, const TeamViewer& viewer)
+{
     switch (route.call) {
     case TeamCall::fetchSync:
-        return fetchSync(*viewer);
+        return fetchSync(viewer);
     case TeamCall::streamEvents:
         return { 200, {}, std::nullopt, std::nullopt, {} };  // the stream itself belongs to the HTTP side
     case TeamCall::createInvite:
-        return createInvite(*viewer, request.body);
+        return createInvite(viewer, request.body);
     case TeamCall::listInvites:
-        return listInvites(*viewer);
+        return listInvites(viewer);
     case TeamCall::removeMember:
-        return removeMember(*viewer, id);
+        return removeMember(viewer, id);
     case TeamCall::updateMemberRole:
-        return updateMemberRole(*viewer, id, request.body);
+        return updateMemberRole(viewer, id, request.body);
     case TeamCall::deleteDesk:
     case TeamCall::deleteTray:
     case TeamCall::deleteRule:
     case TeamCall::deleteSignature:
-        return remove(*viewer, route.call, id);
+        return remove(viewer, route.call, id);
     default:
-        return upsert(*viewer, route.call, id, request.body);
+        return upsert(viewer, route.call, id, request.body);
     }
 }
 
@@ -371,7 +380,9 @@ TeamReply TeamService::signedIn(const StoredUser& user)
     const TeamUser teamUser { user.id, user.orgID, user.name, user.email, user.role };
     const QJsonObject body
         = json::ObjectWriter().set("token", token).set("user", teamUser).set("org", *org).object();
-    return { 200, json::serialize(body), std::nullopt, std::nullopt, {} };
+    TeamReply reply { 200, json::serialize(body), std::nullopt, std::nullopt, {} };
+    reply.orgID = user.orgID;
+    return reply;
 }
 
 TeamReply TeamService::registerAccount(const TeamRequest& request)
@@ -517,9 +528,57 @@ TeamReply TeamService::resetPassword(const TeamRequest& request)
     return reply;
 }
 
+// --- Health --------------------------------------------------------------------------------------------
+
+// For a load balancer, without sign-in: whether the database answers, and nothing else.
+TeamReply TeamService::health()
+{
+    try {
+        (void)store_.teamCount();
+        return { 200, R"({"status":"ok"})", std::nullopt, std::nullopt, {} };
+    } catch (const TeamStoreError&) {
+        return { 503, R"({"status":"unavailable"})", std::nullopt, std::nullopt, {} };
+    }
+}
+
 // --- Snapshot --------------------------------------------------------------------------------------------
 
+namespace {
+
+// Exactly what the build reads of the viewer.
+SnapshotKey snapshotKey(const TeamViewer& viewer)
+{
+    return { viewer.orgID, viewer.deskIDs };
+}
+
+}  // namespace
+
 TeamReply TeamService::fetchSync(const TeamViewer& viewer)
+{
+    const SnapshotKey key = snapshotKey(viewer);
+    SnapshotCache::Found found = snapshots_.find(key);
+    TeamReply reply { 200, {}, std::nullopt, std::nullopt, {} };
+    if (!found.snapshot) {
+        found.snapshot = std::make_shared<const Snapshot>(buildSnapshot(viewer));
+        reply.built = TeamReply::Built { key, found.moment };
+    }
+    reply.body = found.snapshot->json();
+    reply.snapshot = std::move(found.snapshot);
+    return reply;
+}
+
+void TeamService::keepSnapshot(const TeamReply& reply)
+{
+    if (reply.built)
+        snapshots_.keep(reply.built->key, reply.built->moment, reply.snapshot);
+}
+
+void TeamService::forgetSnapshots(const TeamChange& change)
+{
+    snapshots_.forget(change.orgID, change.deskIDs);
+}
+
+QByteArray TeamService::buildSnapshot(const TeamViewer& viewer)
 {
     // The stored records are already in their canonical JSON form: they are joined as they are, which
     // keeps a snapshot of a hundred thousand records close to the cost of reading them.
@@ -563,7 +622,7 @@ TeamReply TeamService::fetchSync(const TeamViewer& viewer)
     appendKind("workflows", RecordKind::workflow);
     body += '}';
     lastSnapshotBytes_ = body.size();
-    return { 200, body, std::nullopt, std::nullopt, {} };
+    return body;
 }
 
 // --- Invites and members ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "AttemptLimiter.h"
 #include "MailRelay.h"
+#include "SnapshotCache.h"
 #include "TeamAccess.h"
 #include "TeamCrypto.h"
 #include "TeamStore.h"
@@ -25,6 +26,7 @@ struct TeamServiceOptions {
     QString publicURL;
     // Invites and reset codes go out by mail; without a relay an admin hands them over.
     bool mailRelay = false;
+    SnapshotCache::Limits snapshotCache {};
 };
 
 struct TeamRequest {
@@ -52,6 +54,15 @@ struct TeamReply {
     // relay took the mail.
     std::optional<OutgoingMail> mail;
     std::function<QByteArray(bool emailSent)> bodyAfterMail;
+    // A snapshot's reply: the snapshot, shared with the cache; `built` when it was built for this reply
+    // rather than found kept.
+    std::shared_ptr<const Snapshot> snapshot = nullptr;
+    struct Built {
+        SnapshotKey key;
+        quint64 moment = 0;
+    };
+    std::optional<Built> built = std::nullopt;
+    QString orgID {};  // the team the call acted for, when there is one
 };
 
 // The signed-in user behind a token, as far as access is concerned.
@@ -75,6 +86,13 @@ public:
     [[nodiscard]] std::optional<TeamViewer> viewerForToken(const QString& token);
     [[nodiscard]] static bool reaches(const TeamViewer& viewer, const TeamChange& change);
 
+    // A snapshot built for a reply is kept for every viewer who sees the same one, but only once the
+    // calls it was read beside are committed: until then it may show what a failed commit takes back.
+    void keepSnapshot(const TeamReply& reply);
+    // Drops the kept snapshots that a change touches; to be called before any stream hears of the
+    // change, so that a refetch on its event builds afresh.
+    void forgetSnapshots(const TeamChange& change);
+
     // Admin commands: a fresh reset code for the user of `email` (none when there is no such user), and a
     // one-time code that lets a new team register.
     [[nodiscard]] std::optional<QString> issueResetCode(const QString& email);
@@ -82,6 +100,8 @@ public:
 
 private:
     TeamReply dispatch(const TeamRoute& route, const QString& id, const TeamRequest& request);
+    TeamReply dispatchSignedIn(
+        const TeamRoute& route, const QString& id, const TeamRequest& request, const TeamViewer& viewer);
 
     TeamReply registerAccount(const TeamRequest& request);
     TeamReply login(const TeamRequest& request);
@@ -89,7 +109,9 @@ private:
     TeamReply resetPassword(const TeamRequest& request);
     TeamReply signedIn(const StoredUser& user);
 
+    TeamReply health();
     TeamReply fetchSync(const TeamViewer& viewer);
+    QByteArray buildSnapshot(const TeamViewer& viewer);
     TeamReply createInvite(const TeamViewer& viewer, const QByteArray& body);
     TeamReply listInvites(const TeamViewer& viewer);
     TeamReply removeMember(const TeamViewer& viewer, const QString& memberID);
@@ -117,6 +139,7 @@ private:
     AttemptLimits resetRequests_;
     AttemptLimits failedResets_;
     AttemptLimits registrations_;
+    SnapshotCache snapshots_;
     qsizetype lastSnapshotBytes_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "HttpFront.h"
 #include "MailRelay.h"
+#include "ServerLog.h"
 #include "SqliteTeamStore.h"
 #include "TeamCrypto.h"
 #include "TeamService.h"
@@ -56,6 +57,7 @@ struct Settings {
     bool openRegistration = false;
     QString publicURL;
     std::optional<MailRelaySettings> relay;
+    bool cacheSnapshots = true;
 };
 
 std::optional<MailRelaySettings> readRelay(const QCommandLineParser& parser)
@@ -127,6 +129,7 @@ Settings readSettings(const QCommandLineParser& parser)
         throw UsageError("--behind-proxy expects the proxy to end TLS: leave out --tls-cert and --tls-key");
     settings.publicURL = parser.value(QStringLiteral("public-url"));
     settings.relay = readRelay(parser);
+    settings.cacheSnapshots = !parser.isSet(QStringLiteral("no-snapshot-cache"));
     if (settings.publicURL.isEmpty() && settings.port != 0) {
         const QString host = QString::fromStdString(settings.address.to_string());
         settings.publicURL
@@ -165,7 +168,14 @@ int serve(const Settings& settings, TeamStore& store, TeamService& service)
         settings.address.to_string().c_str(), front.port(),
         QFile::encodeName(QDir::toNativeSeparators(settings.dataFolder)).constData());
     std::fflush(stdout);
+    LogLine("start")
+        .text("version", FENNOWICK_VERSION)
+        .text("address", settings.address.to_string())
+        .number("port", front.port())
+        .flag("tls", tls.has_value())
+        .flag("mailRelay", relay.has_value());
     io.run();
+    LogLine("stop");
     return 0;
 }
 
@@ -219,9 +229,14 @@ int main(int argc, char** argv)
             QStringLiteral("The address members reach this server at, written into invite links."),
             QStringLiteral("url") },
     });
+    // The benchmark's way to measure the server as it was before snapshots were kept.
+    QCommandLineOption noSnapshotCache(QStringLiteral("no-snapshot-cache"));
+    noSnapshotCache.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(noSnapshotCache);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve, reset-code or team-code"),
         QStringLiteral("[command]"));
     parser.process(app);
+    logQtMessagesAsLines();
 
     QTextStream errors(stderr);
     try {
@@ -232,8 +247,11 @@ int main(int argc, char** argv)
         initialiseCrypto();
         SqliteTeamStore store(folder + QStringLiteral("/team.sqlite"));
         const SecretBox secrets(folder + QStringLiteral("/secret.key"));
-        TeamService service(
-            store, secrets, { settings.openRegistration, settings.publicURL, settings.relay.has_value() });
+        TeamServiceOptions options { settings.openRegistration, settings.publicURL,
+            settings.relay.has_value() };
+        if (!settings.cacheSnapshots)
+            options.snapshotCache.maxBytes = 0;
+        TeamService service(store, secrets, options);
         QTextStream out(stdout);
         if (command == u"serve" && arguments.size() <= 1)
             return serve(settings, store, service);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -276,6 +277,53 @@ TEST_F(TeamServerEndToEnd, ABodyBeyondTheCapIsRefusedAndBadJsonIsAnsweredWithIts
     EXPECT_NO_THROW((void)TeamSyncClient::fetchSync(session));
 }
 
+// The log's lines, each read as the JSON object it must be.
+QList<QJsonObject> logLines(const QByteArray& log)
+{
+    QList<QJsonObject> lines;
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        lines.append(QJsonDocument::fromJson(line, &error).object());
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
+    }
+    return lines;
+}
+
+// A load balancer asks for the server's health without signing in; a snapshot past the size and the
+// compression ratio at which Qt suspects a zip bomb reaches the client's own code gzipped, and whole.
+TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAndWhole)
+{
+    TeamServerProcess server({}, true);
+    EXPECT_EQ(TeamSyncClient::send(server.url(), "/health", "GET", std::nullopt, std::nullopt),
+        QJsonObject({ { "status", "ok" } }));
+    const TeamSession ann = TeamSyncClient::registerAccount(
+        server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
+    TeamSyncClient::upsertDesk(ann, Desk { "desk_team", "Team", "doc", "#000000", true, 1 });
+    CorrespondenceWorkflow workflow = CorrespondenceWorkflow::makeDefault(fixtures::at(1'700'000'000));
+    workflow.deskID = "desk_team";
+    workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
+    workflow.statusNote = QString(3'000'000, u'n');
+    for (int index = 0; index < 4; ++index)
+        TeamSyncClient::upsertWorkflow(ann, QStringLiteral("INBOX/%1").arg(index), workflow);
+
+    const TeamSyncPayload payload = TeamSyncClient::fetchSync(ann);
+    ASSERT_EQ(payload.workflows.size(), 4);
+    for (const SyncedWorkflow& record : payload.workflows)
+        EXPECT_EQ(record.statusNote, workflow.statusNote);
+    server.stop();
+    int fetches = 0;
+    for (const QJsonObject& line : logLines(server.log())) {
+        if (line.value("route").toString() != "/v1/sync")
+            continue;
+        ++fetches;
+        EXPECT_EQ(line.value("encoding").toString(), "gzip");
+        EXPECT_LT(line.value("bytes").toInteger(), 1'000'000);
+    }
+    EXPECT_EQ(fetches, 1);
+}
+
 }  // namespace
 }  // namespace kaplo
 
@@ -307,8 +355,9 @@ TEST(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
     passwordFile.write(smtp.password.toUtf8() + "\n");
     passwordFile.close();
     TeamServerProcess server({ "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
-        "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file", passwordFile.fileName(),
-        "--mail-from", "team@example.com" });
+                                 "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file",
+                                 passwordFile.fileName(), "--mail-from", "team@example.com" },
+        true);
 
     const TeamSession ann = TeamSyncClient::registerAccount(
         server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
@@ -329,6 +378,24 @@ TEST(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
     // An address without an account gets the same answer and no mail.
     EXPECT_TRUE(TeamSyncClient::forgotPassword(server.url(), "nobody@example.com"));
     EXPECT_TRUE(lastMailTo(smtp.outDir, "nobody@example.com").isEmpty());
+    const TeamSession signedIn = TeamSyncClient::login(server.url(), "ann@example.com", "new horse here");
+
+    // The log has a line for each of these calls and none of their secrets, nor the mails' text.
+    server.stop();
+    const QByteArray log = server.log();
+    for (const QString& secret : { QStringLiteral("correct horse"), QStringLiteral("new horse here"),
+             smtp.password, ann.token, renewed.token, signedIn.token, invite.code, code.captured(1),
+             QStringLiteral("reset your team password"), QStringLiteral("You are invited") })
+        EXPECT_FALSE(log.contains(secret.toUtf8())) << secret.toStdString() << " is in the log:\n"
+                                                    << log.constData();
+    QList<QString> routes;
+    for (const QJsonObject& line : logLines(log)) {
+        if (line.value("event") == "request")
+            routes.append(line.value("route").toString());
+    }
+    EXPECT_EQ(routes,
+        QList<QString>({ "/v1/auth/register", "/v1/invites", "/v1/auth/forgot-password",
+            "/v1/auth/reset-password", "/v1/sync", "/v1/auth/forgot-password", "/v1/auth/login" }));
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ namespace kaplo::test {
 
 class TeamServerProcess {
 public:
-    // `arguments` go to the program beside its data folder and port.
-    explicit TeamServerProcess(QStringList arguments = {})
+    // `arguments` go to the program beside its data folder and port. With `keepLog` its log (stderr)
+    // is kept for `log()` instead of passed on.
+    explicit TeamServerProcess(QStringList arguments = {}, bool keepLog = false)
         : arguments_(std::move(arguments))
+        , keepLog_(keepLog)
     {
         start(0);
     }
@@ -36,6 +38,13 @@ public:
         process_.terminate();
         process_.waitForFinished(10'000);
     }
+    // What it logged so far; all of it once it has stopped.
+    [[nodiscard]] QByteArray log()
+    {
+        log_ += process_.readAllStandardError();
+        return log_;
+    }
+
     // Ends it at once, whatever it is doing.
     void kill()
     {
@@ -59,7 +68,8 @@ public:
 private:
     void start(quint16 port)
     {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setProcessChannelMode(
+            keepLog_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
             QStringList {
                 QStringLiteral("--data"), data_.path(), QStringLiteral("--port"), QString::number(port) }
@@ -74,6 +84,8 @@ private:
     }
 
     QStringList arguments_;
+    bool keepLog_ = false;
+    QByteArray log_;
     QTemporaryDir data_;
     QProcess process_;
     quint16 port_ = 0;

@@ -355,6 +355,10 @@ QJsonObject TeamSyncClient::send(const QString& serverURL, const QString& path, 
     QNetworkRequest request(endpointURL(serverURL, path));
     neverCacheJsonRequest(request);
     request.setTransferTimeout(requestTimeoutMilliseconds);
+    // The server gzips the snapshot, and a large team's compresses far better than the ratio at which
+    // Qt takes a reply past 10 MiB for a zip bomb; the exchange's own cap on the unpacked bytes is the
+    // bound instead.
+    request.setDecompressedSafetyCheckThreshold(HttpExchangeLimits {}.maxReplyBytes);
     request.setRawHeader("Content-Type", "application/json");
     if (token)
         request.setRawHeader("Authorization", bearer(*token));
