@@ -21,6 +21,7 @@
     </message>
     <message>
         <source>Shared</source>
+        <extracomment>badge: the account&apos;s incoming mail is shared on its desk</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -225,6 +226,7 @@
     </message>
     <message>
         <source>Edit</source>
+        <extracomment>button: shows the server settings</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -233,6 +235,7 @@
     </message>
     <message>
         <source>Copy</source>
+        <extracomment>button: copies the sign-in address</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -526,6 +529,7 @@
     </message>
     <message>
         <source>Optional</source>
+        <extracomment>placeholder of the new member&apos;s email address</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -534,6 +538,7 @@
     </message>
     <message>
         <source>Add</source>
+        <extracomment>button: adds the member to the roster</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -542,6 +547,7 @@
     </message>
     <message>
         <source>Invite</source>
+        <extracomment>button: sends the invitation</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -857,6 +863,7 @@
     </message>
     <message>
         <source>→ %1</source>
+        <extracomment>the rule&apos;s target: %1 is a tray&apos;s name</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -974,6 +981,7 @@
     <name>kaplo::SignatureStudioModel</name>
     <message>
         <source>Desk</source>
+        <extracomment>the name shown for a desk that no longer exists</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1010,6 +1018,7 @@
     </message>
     <message>
         <source>%1 Default</source>
+        <extracomment>%1 is a desk&apos;s name: the desk&apos;s default signature</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -5,56 +5,57 @@
     <name>kaplo::AccountSettingsRow</name>
     <message>
         <source>Edit…</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier…</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Deliver to Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Distribuer sur le bureau</translation>
     </message>
     <message>
         <source>Incoming Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Visibilité du courrier entrant</translation>
     </message>
     <message>
         <source>Shared</source>
-        <translation type="unfinished"></translation>
+        <extracomment>badge: the account&apos;s incoming mail is shared on its desk</extracomment>
+        <translation>Partagé</translation>
     </message>
 </context>
 <context>
     <name>kaplo::AccountSheetModel</name>
     <message>
         <source>Other IMAP</source>
-        <translation type="unfinished"></translation>
+        <translation>Autre serveur IMAP</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les modifications</translation>
     </message>
     <message>
         <source>Sign in with Google…</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter avec Google…</translation>
     </message>
     <message>
         <source>Sign in with Microsoft…</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter avec Microsoft…</translation>
     </message>
     <message>
         <source>Connect Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecter le compte</translation>
     </message>
     <message>
         <source>Enter your password to test the connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez votre mot de passe pour tester la connexion.</translation>
     </message>
     <message numerus="yes">
         <source>IMAP (%n folder(s)) and SMTP both verified.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>IMAP (%n dossier) et SMTP vérifiés.</numerusform>
+            <numerusform>IMAP (%n dossiers) et SMTP vérifiés.</numerusform>
         </translation>
     </message>
 </context>
@@ -62,644 +63,649 @@
     <name>kaplo::AccountsSettingsTab</name>
     <message>
         <source>OAuth2 Client IDs (Google &amp; Microsoft 365)</source>
-        <translation type="unfinished"></translation>
+        <translation>Identifiants client OAuth2 (Google &amp; Microsoft 365)</translation>
     </message>
     <message>
         <source>Google Desktop OAuth Client ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID client OAuth Google (application de bureau)</translation>
     </message>
     <message>
         <source>Microsoft 365 Public Client ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID client public Microsoft 365</translation>
     </message>
     <message>
         <source>No Accounts Configured</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun compte configuré</translation>
     </message>
     <message>
         <source>Add an IMAP account to sync your inbox into Reception.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoutez un compte IMAP pour synchroniser votre boîte de réception dans la Réception.</translation>
     </message>
     <message>
         <source>Add Account…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un compte…</translation>
     </message>
     <message>
         <source>Remove Mail Account?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le compte de messagerie&#x202f;?</translation>
     </message>
     <message>
         <source>This removes %1 and its local cache from Fennowick. Messages on your mail server are not affected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette action supprime %1 et son cache local de Fennowick. Les messages sur votre serveur de messagerie ne sont pas touchés.</translation>
     </message>
     <message>
         <source>Remove Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le compte</translation>
     </message>
 </context>
 <context>
     <name>kaplo::AddAccountSheet</name>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Sécurité</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>Edit Mail Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le compte de messagerie</translation>
     </message>
     <message>
         <source>Add Mail Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un compte de messagerie</translation>
     </message>
     <message>
         <source>Credentials are stored securely in your keyring.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les identifiants sont conservés en sécurité dans votre trousseau.</translation>
     </message>
     <message>
         <source>OAuth2 Sign-In</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion OAuth2</translation>
     </message>
     <message>
         <source>Any IMAP4 server</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout serveur IMAP4</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Compte</translation>
     </message>
     <message>
         <source>Email Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse e-mail</translation>
     </message>
     <message>
         <source>Google OAuth Client ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID client OAuth Google</translation>
     </message>
     <message>
         <source>Microsoft 365 Client ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID client Microsoft 365</translation>
     </message>
     <message>
         <source>Application (client) ID from Entra</source>
-        <translation type="unfinished"></translation>
+        <translation>ID d&apos;application (client) fourni par Entra</translation>
     </message>
     <message>
         <source>New Password (Optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau mot de passe (facultatif)</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe</translation>
     </message>
     <message>
         <source>Leave blank to keep existing password</source>
-        <translation type="unfinished"></translation>
+        <translation>Laisser vide pour conserver le mot de passe actuel</translation>
     </message>
     <message>
         <source>Password or app-specific password</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe ou mot de passe d&apos;application</translation>
     </message>
     <message>
         <source>Display Name (Optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom affiché (facultatif)</translation>
     </message>
     <message>
         <source>Jane Doe</source>
-        <translation type="unfinished"></translation>
+        <translation>Marie Dupont</translation>
     </message>
     <message>
         <source>Desk Routing</source>
-        <translation type="unfinished"></translation>
+        <translation>Affectation au bureau</translation>
     </message>
     <message>
         <source>Deliver to Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Distribuer sur le bureau</translation>
     </message>
     <message>
         <source>Also move previously synced emails to this Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Déplacer aussi les e-mails déjà synchronisés vers ce bureau</translation>
     </message>
     <message>
         <source>Incoming Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>Visibilité du courrier entrant</translation>
     </message>
     <message>
         <source>Incoming IMAP</source>
-        <translation type="unfinished"></translation>
+        <translation>Courrier entrant (IMAP)</translation>
     </message>
     <message>
         <source>Hostname</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom d&apos;hôte</translation>
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom d&apos;utilisateur</translation>
     </message>
     <message>
         <source>Defaults to your email address</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut, votre adresse e-mail</translation>
     </message>
     <message>
         <source>Outgoing SMTP</source>
-        <translation type="unfinished"></translation>
+        <translation>Courrier sortant (SMTP)</translation>
     </message>
     <message>
         <source>SMTP Host</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveur SMTP</translation>
     </message>
     <message>
         <source>Use a different user name for sending</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser un autre nom d&apos;utilisateur pour l&apos;envoi</translation>
     </message>
     <message>
         <source>SMTP Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom d&apos;utilisateur SMTP</translation>
     </message>
     <message>
         <source>The user name the SMTP server wants</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom d&apos;utilisateur attendu par le serveur SMTP</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <extracomment>button: shows the server settings</extracomment>
+        <translation>Modifier</translation>
     </message>
     <message>
         <source>Sign-in address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse de connexion</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <extracomment>button: copies the sign-in address</extracomment>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Cancel Sign-In</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler la connexion</translation>
     </message>
     <message>
         <source>Test Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Tester la connexion</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Waiting for you to sign in in your browser…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente de votre connexion dans le navigateur…</translation>
     </message>
     <message>
         <source>No browser could be opened. Open this address in a browser to sign in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun navigateur n&apos;a pu être ouvert. Ouvrez cette adresse dans un navigateur pour vous connecter&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>kaplo::AddDeskSheet</name>
     <message>
         <source>Edit Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le bureau</translation>
     </message>
     <message>
         <source>New Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau bureau</translation>
     </message>
     <message>
         <source>Customize this desk&apos;s name, icon, color, and team sharing mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Personnalisez le nom, l&apos;icône, la couleur et le partage en équipe de ce bureau.</translation>
     </message>
     <message>
         <source>Desk Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du bureau</translation>
     </message>
     <message>
         <source>e.g. Second Business, Studio, Operations</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ex. Deuxième activité, Atelier, Opérations</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les modifications</translation>
     </message>
     <message>
         <source>Create Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer le bureau</translation>
     </message>
     <message>
         <source>Shared team desk (enable member handoff)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureau partagé de l&apos;équipe (transfert entre membres)</translation>
     </message>
 </context>
 <context>
     <name>kaplo::AddTraySheet</name>
     <message>
         <source>Edit Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le bac</translation>
     </message>
     <message>
         <source>Add Custom Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un bac personnalisé</translation>
     </message>
     <message>
         <source>Trays represent where correspondence belongs on your desk.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les bacs indiquent où le courrier se range sur votre bureau.</translation>
     </message>
     <message>
         <source>Tray Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du bac</translation>
     </message>
     <message>
         <source>e.g. Contracts, Legal, Travel</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ex. Contrats, Juridique, Voyages</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les modifications</translation>
     </message>
     <message>
         <source>Add Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un bac</translation>
     </message>
 </context>
 <context>
     <name>kaplo::AddWorkspaceSheet</name>
     <message>
         <source>Edit Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;espace de travail</translation>
     </message>
     <message>
         <source>Add Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un espace de travail</translation>
     </message>
     <message>
         <source>Filter your desk and trays by business or personal area.</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtrez votre bureau et vos bacs par activité professionnelle ou personnelle.</translation>
     </message>
     <message>
         <source>Workspace Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de l&apos;espace de travail</translation>
     </message>
     <message>
         <source>e.g. Studio, Operations, Personal</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ex. Atelier, Opérations, Personnel</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les modifications</translation>
     </message>
 </context>
 <context>
     <name>kaplo::BrandSection</name>
     <message>
         <source>The file is larger than 10 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier dépasse 10&#xa0;Mo.</translation>
     </message>
     <message>
         <source>The file could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier n&apos;a pas pu être lu.</translation>
     </message>
     <message>
         <source>The file is not a PNG, JPEG, GIF or TIFF image.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier n&apos;est pas une image PNG, JPEG, GIF ou TIFF.</translation>
     </message>
     <message>
         <source>The image is larger than 8,192 pixels on a side.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image dépasse 8&#x202f;192 pixels de côté.</translation>
     </message>
     <message>
         <source>The image could not be decoded.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image n&apos;a pas pu être décodée.</translation>
     </message>
     <message>
         <source>The image could not be converted to PNG.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image n&apos;a pas pu être convertie en PNG.</translation>
     </message>
     <message>
         <source>Accent Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur d&apos;accent</translation>
     </message>
     <message>
         <source>Logo Image (Optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo (facultatif)</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Replace…</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer…</translation>
     </message>
     <message>
         <source>Upload Logo…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer un logo…</translation>
     </message>
     <message>
         <source>Logo Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo</translation>
     </message>
     <message>
         <source>Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff)</translation>
     </message>
 </context>
 <context>
     <name>kaplo::ColorWell</name>
     <message>
         <source>Accent Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur d&apos;accent</translation>
     </message>
 </context>
 <context>
     <name>kaplo::DesksAndTeamModel</name>
     <message>
         <source>Create Team</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une équipe</translation>
     </message>
     <message>
         <source>Join w/ Invite</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre sur invitation</translation>
     </message>
     <message>
         <source>Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter</translation>
     </message>
     <message>
         <source>Send Reset Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer le code de réinitialisation</translation>
     </message>
     <message>
         <source>Reset &amp; Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser et se connecter</translation>
     </message>
     <message>
         <source>New Password (8+ chars)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau mot de passe (8 caractères min.)</translation>
     </message>
     <message>
         <source>Password (8+ chars)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe (8 caractères min.)</translation>
     </message>
     <message>
         <source>Back to Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour à la connexion</translation>
     </message>
     <message>
         <source>Forgot Password?</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>Reset code sent to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Code de réinitialisation envoyé à %1</translation>
     </message>
 </context>
 <context>
     <name>kaplo::DesksAndTeamTab</name>
     <message>
         <source>Connect Live Team Sync Server (Optional Multi-User)</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter à un serveur d&apos;équipe en direct (facultatif, multi-utilisateur)</translation>
     </message>
     <message>
         <source>Server URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL du serveur</translation>
     </message>
     <message>
         <source>Your Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre nom</translation>
     </message>
     <message>
         <source>Work Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail professionnel</translation>
     </message>
     <message>
         <source>Team / Company Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de l&apos;équipe / de l&apos;entreprise</translation>
     </message>
     <message>
         <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation type="unfinished"></translation>
+        <translation>Code d&apos;invitation (QW-XXXX-XXXX-XXXX)</translation>
     </message>
     <message>
         <source>6-digit Reset Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Code à 6 chiffres</translation>
     </message>
     <message>
         <source>Forgot Password?</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>Connect to This Team Server?</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter à ce serveur d&apos;équipe&#x202f;?</translation>
     </message>
     <message>
         <source>Your team password and your team&apos;s shared mailbox passwords will go to %1. Continue only if you trust this server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre mot de passe d&apos;équipe et ceux des boîtes partagées de votre équipe seront envoyés à %1. Ne continuez que si vous faites confiance à ce serveur.</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter</translation>
     </message>
     <message>
         <source>Sync Team Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchroniser l&apos;équipe</translation>
     </message>
     <message>
         <source>Sign Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Se déconnecter</translation>
     </message>
     <message>
         <source>Desks</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureaux</translation>
     </message>
     <message>
         <source>Add Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un bureau</translation>
     </message>
     <message>
         <source>Teammate</source>
-        <translation type="unfinished"></translation>
+        <translation>Coéquipier</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Optional</source>
-        <translation type="unfinished"></translation>
+        <extracomment>placeholder of the new member&apos;s email address</extracomment>
+        <translation>Facultatif</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <extracomment>button: adds the member to the roster</extracomment>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished"></translation>
+        <translation>Rôle</translation>
     </message>
     <message>
         <source>Invite</source>
-        <translation type="unfinished"></translation>
+        <extracomment>button: sends the invitation</extracomment>
+        <translation>Inviter</translation>
     </message>
     <message>
         <source>Copy Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le lien</translation>
     </message>
     <message>
         <source>Copy Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le code</translation>
     </message>
     <message>
         <source>%1 · Live Team Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · Synchronisation d&apos;équipe en direct</translation>
     </message>
     <message>
         <source>Signed in as %1 @ %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecté en tant que %1 @ %2</translation>
     </message>
     <message>
         <source>Shared Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureau partagé</translation>
     </message>
     <message>
         <source>Private Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureau privé</translation>
     </message>
     <message>
         <source>Admin managed</source>
-        <translation type="unfinished"></translation>
+        <translation>Géré par l&apos;administrateur</translation>
     </message>
     <message>
         <source>Edit Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le bureau</translation>
     </message>
     <message>
         <source>Delete Desk</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le bureau</translation>
     </message>
     <message>
         <source>Connected Team Members</source>
-        <translation type="unfinished"></translation>
+        <translation>Membres de l&apos;équipe connectés</translation>
     </message>
     <message>
         <source>Local Team Roster (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste locale de l&apos;équipe (%1)</translation>
     </message>
     <message>
         <source>Remove Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer le membre</translation>
     </message>
     <message>
         <source>Member Actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Actions sur le membre</translation>
     </message>
     <message>
         <source>Make Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Nommer administrateur</translation>
     </message>
     <message>
         <source>Make Member</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir comme membre</translation>
     </message>
     <message>
         <source>Remove from Team</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer de l&apos;équipe</translation>
     </message>
     <message>
         <source>Invite Code: &lt;b&gt;%1&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Code d&apos;invitation&#xa0;: &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Invite email sent to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Invitation envoyée par e-mail à %1</translation>
     </message>
 </context>
 <context>
     <name>kaplo::DetailsSection</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Jordan Avery</source>
-        <translation type="unfinished"></translation>
+        <translation>Julie Bernard</translation>
     </message>
     <message>
         <source>Job Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Fonction</translation>
     </message>
     <message>
         <source>Operations Director</source>
-        <translation type="unfinished"></translation>
+        <translation>Directrice des opérations</translation>
     </message>
     <message>
         <source>Company / Team</source>
-        <translation type="unfinished"></translation>
+        <translation>Entreprise / Équipe</translation>
     </message>
     <message>
         <source>Northwind Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>Northwind Studio</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Telephone</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléphone</translation>
     </message>
     <message>
         <source>Website</source>
-        <translation type="unfinished"></translation>
+        <translation>Site web</translation>
     </message>
     <message>
         <source>Address / Office</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse / Locaux</translation>
     </message>
     <message>
         <source>12 Harbour Street, Bristol BS1 4QA</source>
-        <translation type="unfinished"></translation>
+        <translation>12 quai du Port, 13002 Marseille</translation>
     </message>
     <message>
         <source>Footer Note / Disclaimer</source>
-        <translation type="unfinished"></translation>
+        <translation>Note de bas de page / Mentions légales</translation>
     </message>
     <message>
         <source>e.g. Mon–Fri 9am–5pm · Registered in England &amp; Wales</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ex. Lun–Ven 9 h–17 h · RCS Marseille 123 456 789</translation>
     </message>
     <message>
         <source>Details (All Optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Coordonnées (toutes facultatives)</translation>
     </message>
     <message>
         <source>Fill Sample</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplir un exemple</translation>
     </message>
     <message>
         <source>Blank fields omit cleanly</source>
-        <translation type="unfinished"></translation>
+        <translation>Les champs vides sont omis</translation>
     </message>
 </context>
 <context>
     <name>kaplo::IconAndColorPicker</name>
     <message>
         <source>Icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Icône</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur</translation>
     </message>
 </context>
 <context>
     <name>kaplo::NamedItemSheet</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -707,255 +713,256 @@
     <message>
         <source>None</source>
         <comment>no sound</comment>
-        <translation type="unfinished"></translation>
+        <translation>Aucun</translation>
     </message>
     <message>
         <source>New Mail Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Son des nouveaux messages</translation>
     </message>
     <message>
         <source>Alerts, Sounds &amp; Animations</source>
-        <translation type="unfinished"></translation>
+        <translation>Alertes, sons &amp; animations</translation>
     </message>
     <message>
         <source>Show desktop notifications for new mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher des notifications pour les nouveaux messages</translation>
     </message>
     <message>
         <source>App Launcher Badge</source>
-        <translation type="unfinished"></translation>
+        <translation>Pastille sur l&apos;icône de l&apos;application</translation>
     </message>
     <message>
         <source>Preview new mail sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter le son des nouveaux messages</translation>
     </message>
     <message>
         <source>Play subtle sounds on triage &amp; when all is done</source>
-        <translation type="unfinished"></translation>
+        <translation>Sons discrets pendant le tri &amp; quand tout est traité</translation>
     </message>
     <message>
         <source>Tray &amp; Action Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Son des bacs &amp; actions</translation>
     </message>
     <message>
         <source>Preview action sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter le son des actions</translation>
     </message>
     <message>
         <source>All Done Sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Son «&#xa0;Tout est traité&#xa0;»</translation>
     </message>
     <message>
         <source>Preview celebration sound</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter le son de réussite</translation>
     </message>
     <message>
         <source>Play animations when all is done &amp; mail is sent</source>
-        <translation type="unfinished"></translation>
+        <translation>Animations quand tout est traité &amp; le courrier envoyé</translation>
     </message>
     <message>
         <source>Reading &amp; Sync Behaviour</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture &amp; synchronisation</translation>
     </message>
     <message>
         <source>Block remote images by default</source>
-        <translation type="unfinished"></translation>
+        <translation>Bloquer les images distantes par défaut</translation>
     </message>
     <message>
         <source>Prevents tracking pixels from loading automatically. You can load images for individual emails anytime.</source>
-        <translation type="unfinished"></translation>
+        <translation>Empêche le chargement automatique des pixels espions. Vous pouvez charger les images d&apos;un e-mail à tout moment.</translation>
     </message>
     <message>
         <source>Compact message list rows</source>
-        <translation type="unfinished"></translation>
+        <translation>Lignes compactes dans la liste des messages</translation>
     </message>
     <message>
         <source>Hides preview snippets in the list so more correspondence fits on screen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Masque les extraits dans la liste pour afficher plus de courrier à l&apos;écran.</translation>
     </message>
     <message>
         <source>Show plain text in a fixed-width font</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher le texte brut en police à chasse fixe</translation>
     </message>
     <message>
         <source>Keeps the columns of tables and aligned text in mail written without formatting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Préserve les colonnes des tableaux et le texte aligné des messages sans mise en forme.</translation>
     </message>
     <message>
         <source>Also archive on mail server when filing to Cabinet</source>
-        <translation type="unfinished"></translation>
+        <translation>Archiver aussi sur le serveur lors du classement</translation>
     </message>
     <message>
         <source>Save sent messages to IMAP Sent folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les messages envoyés dans le dossier IMAP «&#xa0;Envoyés&#xa0;»</translation>
     </message>
     <message>
         <source>Outbox &amp; Diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>Boîte d&apos;envoi &amp; diagnostic</translation>
     </message>
     <message>
         <source>Outbox Queue</source>
-        <translation type="unfinished"></translation>
+        <translation>File de la boîte d&apos;envoi</translation>
     </message>
     <message>
         <source>Retry Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Réessayer</translation>
     </message>
     <message>
         <source>Diagnostic Report</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapport de diagnostic</translation>
     </message>
     <message>
         <source>Exports sanitized account sync states and queue health (no passwords or emails).</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporte l&apos;état anonymisé de la synchronisation des comptes et de la file d&apos;envoi (sans mots de passe ni e-mails).</translation>
     </message>
     <message>
         <source>Export Diagnostics…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le diagnostic…</translation>
     </message>
     <message>
         <source>Fennowick v%1 (Build %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fennowick v%1 (build %2)</translation>
     </message>
     <message>
         <source>Check for Updates…</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher des mises à jour…</translation>
     </message>
     <message>
         <source>All caught up</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien en attente</translation>
     </message>
     <message numerus="yes">
         <source>%n pending</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n en attente</numerusform>
+            <numerusform>%n en attente</numerusform>
         </translation>
     </message>
     <message>
         <source>Checks your hosted release feed for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche les mises à jour dans votre flux de versions hébergé.</translation>
     </message>
     <message>
         <source>Export Diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter le diagnostic</translation>
     </message>
     <message>
         <source>Plain text (*.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte brut (*.txt)</translation>
     </message>
 </context>
 <context>
     <name>kaplo::RoutingRulesTab</name>
     <message>
         <source>→ Filing Cabinet</source>
-        <translation type="unfinished"></translation>
+        <translation>→ Classeur</translation>
     </message>
     <message>
         <source>→ Deleted desk</source>
-        <translation type="unfinished"></translation>
+        <translation>→ Bureau supprimé</translation>
     </message>
     <message>
         <source>→ %1</source>
-        <translation type="unfinished"></translation>
+        <extracomment>the rule&apos;s target: %1 is a tray&apos;s name</extracomment>
+        <translation>→ %1</translation>
     </message>
     <message>
         <source>In Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Bac d&apos;arrivée</translation>
     </message>
     <message>
         <source>Automatic Routing Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles de tri automatique</translation>
     </message>
     <message>
         <source>Automatically route recurring senders (e.g. %1 or %2) straight out of Reception.</source>
-        <translation type="unfinished"></translation>
+        <translation>Triez automatiquement les expéditeurs récurrents (p. ex. %1 ou %2) dès la Réception.</translation>
     </message>
     <message>
         <source>Routing Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles de tri</translation>
     </message>
     <message>
         <source>Sender or @domain</source>
-        <translation type="unfinished"></translation>
+        <translation>Expéditeur ou @domaine</translation>
     </message>
     <message>
         <source>e.g. %1 or %2</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ex. %1 ou %2</translation>
     </message>
     <message>
         <source>File to Cabinet</source>
-        <translation type="unfinished"></translation>
+        <translation>Classer</translation>
     </message>
     <message>
         <source>Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Bac</translation>
     </message>
     <message>
         <source>Add Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une règle</translation>
     </message>
     <message>
         <source>Run Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Appliquer</translation>
     </message>
     <message>
         <source>Delete Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer la règle</translation>
     </message>
 </context>
 <context>
     <name>kaplo::SettingsWindow</name>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Comptes</translation>
     </message>
     <message>
         <source>Desks &amp; Team</source>
-        <translation type="unfinished"></translation>
+        <translation>Bureaux &amp; équipe</translation>
     </message>
     <message>
         <source>Workspaces &amp; Trays</source>
-        <translation type="unfinished"></translation>
+        <translation>Espaces de travail &amp; bacs</translation>
     </message>
     <message>
         <source>Signatures</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatures</translation>
     </message>
     <message>
         <source>Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles</translation>
     </message>
     <message>
         <source>Reading &amp; Alerts</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture &amp; alertes</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages</translation>
     </message>
 </context>
 <context>
     <name>kaplo::SignatureEditor</name>
     <message>
         <source>Signature Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de la signature</translation>
     </message>
     <message>
         <source>e.g. Sales Desk Footer</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ex. Pied de page Ventes</translation>
     </message>
     <message>
         <source>Scope</source>
-        <translation type="unfinished"></translation>
+        <translation>Portée</translation>
     </message>
     <message>
         <source>Delete signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer la signature</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
     </message>
 </context>
 <context>
@@ -963,406 +970,408 @@
     <message>
         <source>Kind regards,</source>
         <extracomment>the greeting above the signature in its preview</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Cordialement,</translation>
     </message>
     <message>
         <source>Live HTML Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu HTML en direct</translation>
     </message>
 </context>
 <context>
     <name>kaplo::SignatureStudioModel</name>
     <message>
         <source>Desk</source>
-        <translation type="unfinished"></translation>
+        <extracomment>the name shown for a desk that no longer exists</extracomment>
+        <translation>Bureau</translation>
     </message>
     <message>
         <source>Fennowick Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Bleu Fennowick</translation>
     </message>
     <message>
         <source>Emerald</source>
-        <translation type="unfinished"></translation>
+        <translation>Émeraude</translation>
     </message>
     <message>
         <source>Royal Indigo</source>
-        <translation type="unfinished"></translation>
+        <translation>Indigo royal</translation>
     </message>
     <message>
         <source>Crimson</source>
-        <translation type="unfinished"></translation>
+        <translation>Cramoisi</translation>
     </message>
     <message>
         <source>Amber</source>
-        <translation type="unfinished"></translation>
+        <translation>Ambre</translation>
     </message>
     <message>
         <source>Ink Slate</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris ardoise</translation>
     </message>
     <message>
         <source>%1 Footer</source>
-        <translation type="unfinished"></translation>
+        <translation>Pied de page %1</translation>
     </message>
     <message>
         <source>%1 Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Signature %1</translation>
     </message>
     <message>
         <source>%1 Default</source>
-        <translation type="unfinished"></translation>
+        <extracomment>%1 is a desk&apos;s name: the desk&apos;s default signature</extracomment>
+        <translation>%1 – par défaut</translation>
     </message>
     <message>
         <source>Desk Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du bureau</translation>
     </message>
     <message>
         <source>Shared Email Signature · Admin-Managed</source>
-        <translation type="unfinished"></translation>
+        <translation>Signature e-mail partagée · Gérée par l&apos;administrateur</translation>
     </message>
     <message>
         <source>Attached to shared mailbox %1. Team members sending from this address automatically inherit this footer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Associée à la boîte partagée %1. Les membres de l&apos;équipe qui envoient depuis cette adresse héritent automatiquement de ce pied de page.</translation>
     </message>
     <message>
         <source>Private Email Signature · Personal Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Signature e-mail privée · Gérée par vous</translation>
     </message>
     <message>
         <source>Attached to private mailbox %1. Only you control and use this footer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Associée à la boîte privée %1. Vous seul gérez et utilisez ce pied de page.</translation>
     </message>
     <message>
         <source>Shared Desk Default · Admin-Managed</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du bureau partagé · Géré par l&apos;administrateur</translation>
     </message>
     <message>
         <source>Default footer for shared desk %1. Shared users inherit it unless a per-email signature overrides it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pied de page par défaut du bureau partagé %1. Les membres en héritent, sauf si une signature propre à l&apos;adresse e-mail le remplace.</translation>
     </message>
     <message>
         <source>Private Desk Default · Personal Control</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du bureau privé · Géré par vous</translation>
     </message>
     <message>
         <source>Default footer for %1 when sending from accounts without their own per-email signature.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pied de page par défaut pour %1 lors des envois depuis des comptes sans signature propre.</translation>
     </message>
     <message>
         <source>Desk Default (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du bureau (%1)</translation>
     </message>
 </context>
 <context>
     <name>kaplo::SignaturesSettingsView</name>
     <message>
         <source>Admin-managed shared signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Signature partagée gérée par l&apos;administrateur</translation>
     </message>
     <message>
         <source>Private signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Signature privée</translation>
     </message>
     <message>
         <source>Accent Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur d&apos;accent</translation>
     </message>
     <message>
         <source>Signatures</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatures</translation>
     </message>
     <message>
         <source>Create a Desk or per-email signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une signature de bureau ou par adresse e-mail</translation>
     </message>
     <message>
         <source>New Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle signature</translation>
     </message>
     <message>
         <source>No Signatures Yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune signature</translation>
     </message>
     <message>
         <source>Create a Desk default or per-email footer from 6 templates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Créez un pied de page de bureau ou par adresse e-mail à partir de 6 modèles.</translation>
     </message>
     <message>
         <source>Signature Studio</source>
-        <translation type="unfinished"></translation>
+        <translation>Atelier de signatures</translation>
     </message>
     <message>
         <source>Select a signature on the left or create a new Desk or per-email footer from 6 built-in templates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionnez une signature à gauche ou créez un pied de page de bureau ou par adresse e-mail à partir de 6 modèles intégrés.</translation>
     </message>
     <message>
         <source>Create Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une signature</translation>
     </message>
     <message>
         <source>Desk Default Signatures</source>
-        <translation type="unfinished"></translation>
+        <translation>Signatures par défaut des bureaux</translation>
     </message>
     <message>
         <source>%1 Default</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 – par défaut</translation>
     </message>
     <message>
         <source>Per Email Address (Overrides Desk)</source>
-        <translation type="unfinished"></translation>
+        <translation>Par adresse e-mail (remplace le bureau)</translation>
     </message>
     <message>
         <source>Desk Default: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut du bureau&#xa0;: %1</translation>
     </message>
     <message>
         <source>Email: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail&#xa0;: %1</translation>
     </message>
     <message>
         <source>Desk Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut des bureaux</translation>
     </message>
     <message>
         <source>Per Email Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Par adresse e-mail</translation>
     </message>
     <message>
         <source>Unsaved Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifications non enregistrées</translation>
     </message>
     <message>
         <source>Discard changes to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Abandonner les modifications de %1&#x202f;?</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Abandonner</translation>
     </message>
     <message>
         <source>Delete Signature?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer la signature&#x202f;?</translation>
     </message>
     <message>
         <source>Remove %1? Any accounts using it will fall back to the Desk default or no signature.</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer %1&#x202f;? Les comptes qui l&apos;utilisent reprendront la signature par défaut du bureau ou aucune signature.</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>
     <name>kaplo::TemplatePicker</name>
     <message>
         <source>Template Style (6 Built-In)</source>
-        <translation type="unfinished"></translation>
+        <translation>Style de modèle (6 intégrés)</translation>
     </message>
 </context>
 <context>
     <name>kaplo::WelcomeOnboardingDialog</name>
     <message>
         <source>Create a Team Workspace (Admin)</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un espace de travail d&apos;équipe (administrateur)</translation>
     </message>
     <message>
         <source>Join Existing Team with Invite Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre une équipe avec un code d&apos;invitation</translation>
     </message>
     <message>
         <source>Sign In to Team Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter à l&apos;espace de travail d&apos;équipe</translation>
     </message>
     <message>
         <source>Reset Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser le mot de passe</translation>
     </message>
     <message>
         <source>Connecting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion…</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Create Team &amp; Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer l&apos;équipe et continuer</translation>
     </message>
     <message>
         <source>Join Team</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejoindre l&apos;équipe</translation>
     </message>
     <message>
         <source>Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter</translation>
     </message>
     <message>
         <source>Send Reset Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer le code de réinitialisation</translation>
     </message>
     <message>
         <source>Reset &amp; Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser et se connecter</translation>
     </message>
     <message>
         <source>Welcome to Fennowick</source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenue dans Fennowick</translation>
     </message>
     <message>
         <source>Use Solo</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser seul</translation>
     </message>
     <message>
         <source>Personal computer setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration personnelle</translation>
     </message>
     <message>
         <source>Create Team</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer une équipe</translation>
     </message>
     <message>
         <source>Start shared workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer un espace de travail partagé</translation>
     </message>
     <message>
         <source>Have an invite code</source>
-        <translation type="unfinished"></translation>
+        <translation>Avec un code d&apos;invitation</translation>
     </message>
     <message>
         <source>Trust This Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire confiance à ce serveur</translation>
     </message>
     <message>
         <source>Ignore</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer</translation>
     </message>
     <message>
         <source>Incoming mail lands at Reception. Route work to colour-coded Trays, defer with reminders, or file away until your Desk is clear.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le courrier entrant arrive à la Réception. Répartissez le travail dans des bacs colorés, reportez-le avec un rappel ou classez-le jusqu&apos;à ce que votre bureau soit dégagé.</translation>
     </message>
     <message>
         <source>Connect your Zoho, Fastmail, iCloud, or any IMAP/SMTP inbox in seconds. Everything stays local in your system keyring and SQLite cache.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connectez en quelques secondes votre boîte Zoho, Fastmail, iCloud ou toute boîte IMAP/SMTP. Tout reste en local, dans le trousseau de votre système et le cache SQLite.</translation>
     </message>
     <message>
         <source>Already have a Team account? Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez déjà un compte d&apos;équipe&#x202f;? Se connecter</translation>
     </message>
     <message>
         <source>Connect Email Account…</source>
-        <translation type="unfinished"></translation>
+        <translation>Connecter un compte de messagerie…</translation>
     </message>
     <message>
         <source>Already registered? Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Déjà inscrit&#x202f;? Se connecter</translation>
     </message>
     <message>
         <source>Work Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail professionnel</translation>
     </message>
     <message>
         <source>Your Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre nom</translation>
     </message>
     <message>
         <source>Work Email (e.g. alex@company.com)</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail professionnel (p. ex. alex@entreprise.fr)</translation>
     </message>
     <message>
         <source>Password (8+ characters)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe (8 caractères min.)</translation>
     </message>
     <message>
         <source>Company / Team Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de l&apos;entreprise / de l&apos;équipe</translation>
     </message>
     <message>
         <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation type="unfinished"></translation>
+        <translation>Code d&apos;invitation (QW-XXXX-XXXX-XXXX)</translation>
     </message>
     <message>
         <source>Team Server URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL du serveur d&apos;équipe</translation>
     </message>
     <message>
         <source>6-digit Reset Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Code à 6 chiffres</translation>
     </message>
     <message>
         <source>New Password (8+ chars)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau mot de passe (8 caractères min.)</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Skip for Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Passer pour l&apos;instant</translation>
     </message>
     <message>
         <source>If an account exists for %1, a 6-digit code was sent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si un compte existe pour %1, un code à 6 chiffres a été envoyé.</translation>
     </message>
     <message>
         <source>This invite link names the team server %1, which you have not used before. Trust it only if your team told you to use it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce lien d&apos;invitation désigne le serveur d&apos;équipe %1, que vous n&apos;avez encore jamais utilisé. Ne lui faites confiance que si votre équipe vous l&apos;a demandé.</translation>
     </message>
     <message>
         <source>%1 is not a team server you have used before. Send your team password there?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est pas un serveur d&apos;équipe que vous avez déjà utilisé. Y envoyer votre mot de passe d&apos;équipe&#x202f;?</translation>
     </message>
     <message>
         <source>Forgot Password?</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>Back to Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Retour à la connexion</translation>
     </message>
 </context>
 <context>
     <name>kaplo::WorkspacesAndTraysTab</name>
     <message>
         <source>Workspaces</source>
-        <translation type="unfinished"></translation>
+        <translation>Espaces de travail</translation>
     </message>
     <message>
         <source>Add Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un espace de travail</translation>
     </message>
     <message>
         <source>Add Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter un bac</translation>
     </message>
     <message>
         <source>Trays</source>
-        <translation type="unfinished"></translation>
+        <translation>Bacs</translation>
     </message>
     <message>
         <source>Trays on %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Bacs de %1</translation>
     </message>
     <message>
         <source>Edit Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier l&apos;espace de travail</translation>
     </message>
     <message>
         <source>Delete Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer l&apos;espace de travail</translation>
     </message>
     <message>
         <source>Edit Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le bac</translation>
     </message>
     <message>
         <source>Built-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Intégré</translation>
     </message>
     <message>
         <source>Delete Tray</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le bac</translation>
     </message>
 </context>
 </TS>

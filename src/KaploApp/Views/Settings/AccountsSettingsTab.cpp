@@ -143,6 +143,7 @@ void AccountSettingsRow::show(const IMAPAccount& account, const QList<Desk>& des
     m_badges->addWidget(new CapsuleBadge(
         signInBadgeText(account.authMethod), Theme::primary(), withOpacity(Theme::secondary(), 0.14), this));
     if (account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk)
+        //: badge: the account's incoming mail is shared on its desk
         m_badges->addWidget(
             new CapsuleBadge(tr("Shared"), Theme::blue(), withOpacity(Theme::blue(), 0.14), this));
 

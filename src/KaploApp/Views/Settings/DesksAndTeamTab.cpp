@@ -317,8 +317,10 @@ QWidget* DesksAndTeamTab::buildRoster()
     m_roster->setObjectName(QStringLiteral("RosterList"));
     m_newMemberName = field(tr("Teammate"), page);
     m_newMemberName->setAccessibleName(tr("Name"));
+    //: placeholder of the new member's email address
     m_newMemberEmail = field(tr("Optional"), page);
     m_newMemberEmail->setAccessibleName(tr("Email"));
+    //: button: adds the member to the roster
     m_addMember = new QPushButton(tr("Add"), page);
     connect(m_newMemberName, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setNewMemberName);
     connect(m_newMemberEmail, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setNewMemberEmail);
@@ -364,6 +366,7 @@ QWidget* DesksAndTeamTab::buildTeamMembers()
     m_inviteRole->setFixedWidth(90);
     for (const TeamRole role : allCases<TeamRole>())
         m_inviteRole->addItem(title(role), static_cast<int>(role));
+    //: button: sends the invitation
     m_invite = new QPushButton(tr("Invite"), m_inviteForm);
     makeProminent(*m_invite);
     connect(m_inviteName, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setInviteName);

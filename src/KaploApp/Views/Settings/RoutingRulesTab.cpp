@@ -62,6 +62,7 @@ QString routingRuleTargetText(const RoutingRule& rule, const MailStore& store)
             desks.cbegin(), desks.cend(), [&rule](const Desk& desk) { return desk.id == rule.deskID; }))
         return RoutingRulesTab::tr("→ Deleted desk");
     const std::optional<DeskTray> tray = store.tray(rule.targetTrayID);
+    //: the rule's target: %1 is a tray's name
     return RoutingRulesTab::tr("→ %1").arg(tray ? tray->name : RoutingRulesTab::tr("In Tray"));
 }
 

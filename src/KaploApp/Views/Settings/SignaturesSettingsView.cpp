@@ -70,6 +70,7 @@ std::optional<Desk> deskWithID(const MailStore& store, const QString& deskID)
 QString deskName(const MailStore& store, const QString& deskID)
 {
     const std::optional<Desk> desk = deskWithID(store, deskID);
+    //: the name shown for a desk that no longer exists
     return desk ? desk->name : SignatureStudioModel::tr("Desk");
 }
 
@@ -277,6 +278,7 @@ QString SignatureStudioModel::scopeSummary(const EmailSignature& signature) cons
     if (const std::optional<IMAPAccount> account = accountOf(m_store, signature))
         return account->emailAddress;
     if (const std::optional<Desk> desk = deskWithID(m_store, signature.deskID))
+        //: %1 is a desk's name: the desk's default signature
         return tr("%1 Default").arg(desk->name);
     return tr("Desk Default");
 }

@@ -497,6 +497,7 @@ void AddAccountSheet::buildServerSections(QLayout& form)
     m_summary->setObjectName(QStringLiteral("serverSummaryText"));
     summaryRow->addWidget(m_summary);
     summaryRow->addStretch(1);
+    //: button: shows the server settings
     auto* edit = new QPushButton(tr("Edit"), m_summarySection);
     edit->setObjectName(QStringLiteral("editServers"));
     makeLink(*edit);
@@ -544,6 +545,7 @@ void AddAccountSheet::buildSignInWait(QLayout& column)
     m_signInAddress->setAccessibleName(tr("Sign-in address"));
     m_signInAddress->setReadOnly(true);
     addressRow->addWidget(m_signInAddress, 1);
+    //: button: copies the sign-in address
     m_copySignInAddress = new QPushButton(tr("Copy"), m_signInWait);
     m_copySignInAddress->setAutoDefault(false);
     connect(m_copySignInAddress, &QPushButton::clicked, this,
