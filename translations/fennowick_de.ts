@@ -158,7 +158,7 @@
     </message>
     <message>
         <source>Leave blank to keep existing password</source>
-        <translation>Leer lassen, um das bisherige Passwort zu behalten</translation>
+        <translation>Leer lassen, um das Passwort zu behalten</translation>
     </message>
     <message>
         <source>Password or app-specific password</source>
@@ -888,7 +888,7 @@
     </message>
     <message>
         <source>e.g. %1 or %2</source>
-        <translation>z. B. %1 oder %2</translation>
+        <translation>z. B. %1, %2</translation>
     </message>
     <message>
         <source>File to Cabinet</source>
@@ -1046,20 +1046,20 @@
         <translation>Standard des geteilten Schreibtischs · Vom Administrator verwaltet</translation>
     </message>
     <message>
-        <source>Default footer for shared desk %1. Shared users inherit it unless a per-email signature overrides it.</source>
-        <translation>Standard-Fußzeile des geteilten Schreibtischs %1. Die Mitglieder übernehmen sie, sofern keine Signatur ihrer E-Mail-Adresse sie ersetzt.</translation>
-    </message>
-    <message>
         <source>Private Desk Default · Personal Control</source>
         <translation>Standard des privaten Schreibtischs · Persönlich verwaltet</translation>
     </message>
     <message>
-        <source>Default footer for %1 when sending from accounts without their own per-email signature.</source>
-        <translation>Standard-Fußzeile für %1 beim Senden von Konten ohne eigene Signatur.</translation>
-    </message>
-    <message>
         <source>Desk Default (%1)</source>
         <translation>Schreibtisch-Standard (%1)</translation>
+    </message>
+    <message>
+        <source>Default footer for shared desk &quot;%1&quot;. Shared users inherit it unless a per-email signature overrides it.</source>
+        <translation>Standard-Fußzeile des geteilten Schreibtischs „%1“. Die Mitglieder übernehmen sie, sofern keine Signatur ihrer E-Mail-Adresse sie ersetzt.</translation>
+    </message>
+    <message>
+        <source>Default footer for &quot;%1&quot; when sending from accounts without their own per-email signature.</source>
+        <translation>Standard-Fußzeile für „%1“ beim Senden von Konten ohne eigene Signatur.</translation>
     </message>
 </context>
 <context>
@@ -1141,10 +1141,6 @@
         <translation>Ungesicherte Änderungen</translation>
     </message>
     <message>
-        <source>Discard changes to %1?</source>
-        <translation>Änderungen an %1 verwerfen?</translation>
-    </message>
-    <message>
         <source>Discard</source>
         <translation>Verwerfen</translation>
     </message>
@@ -1153,12 +1149,16 @@
         <translation>Signatur löschen?</translation>
     </message>
     <message>
-        <source>Remove %1? Any accounts using it will fall back to the Desk default or no signature.</source>
-        <translation>%1 entfernen? Konten, die sie verwenden, erhalten wieder den Schreibtisch-Standard oder keine Signatur.</translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Discard changes to &quot;%1&quot;?</source>
+        <translation>Änderungen an „%1“ verwerfen?</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;? Any accounts using it will fall back to the Desk default or no signature.</source>
+        <translation>„%1“ entfernen? Konten, die sie verwenden, erhalten wieder den Schreibtisch-Standard oder keine Signatur.</translation>
     </message>
 </context>
 <context>
@@ -1232,7 +1232,7 @@
     </message>
     <message>
         <source>Start shared workspace</source>
-        <translation>Gemeinsamen Arbeitsbereich starten</translation>
+        <translation>Gemeinsam arbeiten</translation>
     </message>
     <message>
         <source>Have an invite code</source>

@@ -1046,19 +1046,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Default footer for shared desk %1. Shared users inherit it unless a per-email signature overrides it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Private Desk Default · Personal Control</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Default footer for %1 when sending from accounts without their own per-email signature.</source>
+        <source>Desk Default (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Desk Default (%1)</source>
+        <source>Default footer for shared desk &quot;%1&quot;. Shared users inherit it unless a per-email signature overrides it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default footer for &quot;%1&quot; when sending from accounts without their own per-email signature.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1141,10 +1141,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Discard changes to %1?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Discard</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1153,11 +1149,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Remove %1? Any accounts using it will fall back to the Desk default or no signature.</source>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete</source>
+        <source>Discard changes to &quot;%1&quot;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;? Any accounts using it will fall back to the Desk default or no signature.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -146,7 +146,7 @@ void SettingsWindow::fitTallestForm()
     }
     if (const QScreen* shownOn = screen())
         height = std::min(height, shownOn->availableGeometry().height() - screenMargin);
-    resize(contentSize.width(), std::max(height, smallestSize.height()));
+    resize(std::max(contentSize.width(), m_tabs->minimumWidth()), std::max(height, smallestSize.height()));
 }
 
 void SettingsWindow::comeBackAfterTheSheet()
@@ -177,7 +177,6 @@ void SettingsWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
-    m_tabs->setMinimumSize(smallestSize);
     m_tabs->setDocumentMode(true);
     for (const SettingsTab& tab : settingsTabs) {
         auto* page = new QWidget(m_tabs);
@@ -186,6 +185,8 @@ void SettingsWindow::buildTabs()
         pageLayout->setContentsMargins(0, 0, 0, 0);
         m_tabs->addTab(page, symbolIcon(tab.symbolName, Theme::secondary()), uiText(tr(tab.title)));
     }
+    // Every tab's title stays in sight, however long the language makes them.
+    m_tabs->setMinimumSize(smallestSize.expandedTo(QSize(m_tabs->tabBar()->sizeHint().width(), 0)));
     // A tab is built when first shown, so that the window opens as fast with many accounts, rules and
     // signatures as with none; once built it keeps its state while the window lives.
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::buildTab);

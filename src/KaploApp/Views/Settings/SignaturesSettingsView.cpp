@@ -82,11 +82,6 @@ std::optional<IMAPAccount> accountOf(const MailStore& store, const EmailSignatur
         store.accounts(), [&](const IMAPAccount& account) { return account.id == *signature.accountID; });
 }
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 QLabel* symbolLabel(const QString& name, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -298,14 +293,14 @@ SignatureGovernance SignatureStudioModel::governance(const EmailSignature& signa
             tr("Attached to private mailbox %1. Only you control and use this footer.")
                 .arg(account->emailAddress) };
     }
-    const QString desk = quoted(deskName(m_store, signature.deskID));
+    const QString desk = deskName(m_store, signature.deskID);
     if (managed)
         return { true, symbol, tr("Shared Desk Default · Admin-Managed"),
-            tr("Default footer for shared desk %1. Shared users inherit it unless a per-email "
+            tr("Default footer for shared desk \"%1\". Shared users inherit it unless a per-email "
                "signature overrides it.")
                 .arg(desk) };
     return { false, symbol, tr("Private Desk Default · Personal Control"),
-        tr("Default footer for %1 when sending from accounts without their own per-email signature.")
+        tr("Default footer for \"%1\" when sending from accounts without their own per-email signature.")
             .arg(desk) };
 }
 
@@ -706,7 +701,7 @@ bool SignaturesSettingsView::mayLeaveDraft()
         return true;
     return m_confirmations.confirm(this,
         ConfirmationRequest { tr("Unsaved Changes"),
-            tr("Discard changes to %1?").arg(quoted(model().draft()->title)), tr("Discard"), true });
+            tr("Discard changes to \"%1\"?").arg(model().draft()->title), tr("Discard"), true });
 }
 
 void SignaturesSettingsView::create(const Desk& desk, const std::optional<IMAPAccount>& account)
@@ -723,8 +718,8 @@ void SignaturesSettingsView::deleteDraft()
         return;
     const bool confirmed = m_confirmations.confirm(this,
         ConfirmationRequest { tr("Delete Signature?"),
-            tr("Remove %1? Any accounts using it will fall back to the Desk default or no signature.")
-                .arg(quoted(pending->title)),
+            tr("Remove \"%1\"? Any accounts using it will fall back to the Desk default or no signature.")
+                .arg(pending->title),
             tr("Delete"), true });
     if (confirmed)
         model().confirmDeletion();
@@ -813,7 +808,9 @@ SignatureEditor::SignatureEditor(SignatureStudioModel& model, FileDialogs& fileD
     scopeColumn->setSpacing(4);
     scopeColumn->addWidget(caption(tr("Scope"), m_column));
     m_scope = new QComboBox(m_column);
-    m_scope->setFixedWidth(scopePickerWidth);
+    // At least as wide as before, and wide enough for its longest choice in any language.
+    m_scope->setMinimumWidth(scopePickerWidth);
+    m_scope->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_scope->setAccessibleName(tr("Scope"));
     scopeColumn->addWidget(m_scope);
     header->addLayout(scopeColumn);

@@ -18,6 +18,8 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kaplo {
 
 namespace {
@@ -205,7 +207,6 @@ NamedItemSheet::NamedItemSheet(MailStore& store, const NamedItemSheetTexts& text
     , m_store(store)
 {
     setWindowTitle(texts.title);
-    setFixedWidth(texts.width);
 
     auto* title = styledLabel(texts.title, TextStyle::title3, QFont::DemiBold, false, this);
     title->setObjectName(QStringLiteral("sheetTitle"));
@@ -252,6 +253,7 @@ NamedItemSheet::NamedItemSheet(MailStore& store, const NamedItemSheetTexts& text
 
     connect(m_name, &QLineEdit::textChanged, this, &NamedItemSheet::showSaveEnabled);
     showSaveEnabled();
+    setFixedWidth(std::max(texts.width, m_rows->minimumSize().width()));
 }
 
 QString NamedItemSheet::explanation() const
@@ -267,6 +269,8 @@ QString NamedItemSheet::nameLabel() const
 void NamedItemSheet::addOptionRow(QWidget* row)
 {
     m_rows->insertWidget(m_optionRowIndex++, row);
+    // Wider than designed when the row's text needs it, as a longer language may.
+    setFixedWidth(std::max(width(), m_rows->minimumSize().width()));
 }
 
 void NamedItemSheet::showSaveEnabled()
