@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>Remove Mail Account?</source>
-        <translation>Supprimer le compte de messagerie ?</translation>
+        <translation>Supprimer le compte de messagerie&#x202f;?</translation>
     </message>
     <message>
         <source>This removes %1 and its local cache from Fennowick. Messages on your mail server are not affected.</source>
@@ -256,7 +256,7 @@
     </message>
     <message>
         <source>No browser could be opened. Open this address in a browser to sign in:</source>
-        <translation>Aucun navigateur n&apos;a pu être ouvert. Ouvrez cette adresse dans un navigateur pour vous connecter :</translation>
+        <translation>Aucun navigateur n&apos;a pu être ouvert. Ouvrez cette adresse dans un navigateur pour vous connecter&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -356,7 +356,7 @@
     <name>kaplo::BrandSection</name>
     <message>
         <source>The file is larger than 10 MB.</source>
-        <translation>Le fichier dépasse 10 Mo.</translation>
+        <translation>Le fichier dépasse 10&#xa0;Mo.</translation>
     </message>
     <message>
         <source>The file could not be read.</source>
@@ -368,7 +368,7 @@
     </message>
     <message>
         <source>The image is larger than 8,192 pixels on a side.</source>
-        <translation>L&apos;image dépasse 8 192 pixels de côté.</translation>
+        <translation>L&apos;image dépasse 8&#x202f;192 pixels de côté.</translation>
     </message>
     <message>
         <source>The image could not be decoded.</source>
@@ -450,7 +450,7 @@
     </message>
     <message>
         <source>Forgot Password?</source>
-        <translation>Mot de passe oublié ?</translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>Reset code sent to %1</source>
@@ -489,11 +489,11 @@
     </message>
     <message>
         <source>Forgot Password?</source>
-        <translation>Mot de passe oublié ?</translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>Connect to This Team Server?</source>
-        <translation>Se connecter à ce serveur d&apos;équipe ?</translation>
+        <translation>Se connecter à ce serveur d&apos;équipe&#x202f;?</translation>
     </message>
     <message>
         <source>Your team password and your team&apos;s shared mailbox passwords will go to %1. Continue only if you trust this server.</source>
@@ -616,7 +616,7 @@
     </message>
     <message>
         <source>Invite Code: &lt;b&gt;%1&lt;/b&gt;</source>
-        <translation>Code d&apos;invitation : &lt;b&gt;%1&lt;/b&gt;</translation>
+        <translation>Code d&apos;invitation&#xa0;: &lt;b&gt;%1&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Invite email sent to %1</source>
@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>All Done Sound</source>
-        <translation>Son « Tout est traité »</translation>
+        <translation>Son «&#xa0;Tout est traité&#xa0;»</translation>
     </message>
     <message>
         <source>Preview celebration sound</source>
@@ -793,7 +793,7 @@
     </message>
     <message>
         <source>Save sent messages to IMAP Sent folder</source>
-        <translation>Enregistrer les messages envoyés dans le dossier IMAP « Envoyés »</translation>
+        <translation>Enregistrer les messages envoyés dans le dossier IMAP «&#xa0;Envoyés&#xa0;»</translation>
     </message>
     <message>
         <source>Outbox &amp; Diagnostics</source>
@@ -1055,11 +1055,11 @@
     </message>
     <message>
         <source>Default footer for shared desk &quot;%1&quot;. Shared users inherit it unless a per-email signature overrides it.</source>
-        <translation>Pied de page par défaut du bureau partagé « %1 ». Les membres en héritent, sauf si une signature propre à l&apos;adresse e-mail le remplace.</translation>
+        <translation>Pied de page par défaut du bureau partagé «&#xa0;%1&#xa0;». Les membres en héritent, sauf si une signature propre à l&apos;adresse e-mail le remplace.</translation>
     </message>
     <message>
         <source>Default footer for &quot;%1&quot; when sending from accounts without their own per-email signature.</source>
-        <translation>Pied de page par défaut pour « %1 » lors des envois depuis des comptes sans signature propre.</translation>
+        <translation>Pied de page par défaut pour «&#xa0;%1&#xa0;» lors des envois depuis des comptes sans signature propre.</translation>
     </message>
 </context>
 <context>
@@ -1122,11 +1122,11 @@
     </message>
     <message>
         <source>Desk Default: %1</source>
-        <translation>Par défaut du bureau : %1</translation>
+        <translation>Par défaut du bureau&#xa0;: %1</translation>
     </message>
     <message>
         <source>Email: %1</source>
-        <translation>E-mail : %1</translation>
+        <translation>E-mail&#xa0;: %1</translation>
     </message>
     <message>
         <source>Desk Defaults</source>
@@ -1146,7 +1146,7 @@
     </message>
     <message>
         <source>Delete Signature?</source>
-        <translation>Supprimer la signature ?</translation>
+        <translation>Supprimer la signature&#x202f;?</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -1154,11 +1154,11 @@
     </message>
     <message>
         <source>Discard changes to &quot;%1&quot;?</source>
-        <translation>Abandonner les modifications de « %1 » ?</translation>
+        <translation>Abandonner les modifications de «&#xa0;%1&#xa0;»&#x202f;?</translation>
     </message>
     <message>
         <source>Remove &quot;%1&quot;? Any accounts using it will fall back to the Desk default or no signature.</source>
-        <translation>Supprimer « %1 » ? Les comptes qui l&apos;utilisent reprendront la signature par défaut du bureau ou aucune signature.</translation>
+        <translation>Supprimer «&#xa0;%1&#xa0;»&#x202f;? Les comptes qui l&apos;utilisent reprendront la signature par défaut du bureau ou aucune signature.</translation>
     </message>
 </context>
 <context>
@@ -1256,7 +1256,7 @@
     </message>
     <message>
         <source>Already have a Team account? Sign In</source>
-        <translation>Vous avez déjà un compte d&apos;équipe ? Se connecter</translation>
+        <translation>Vous avez déjà un compte d&apos;équipe&#x202f;? Se connecter</translation>
     </message>
     <message>
         <source>Connect Email Account…</source>
@@ -1264,7 +1264,7 @@
     </message>
     <message>
         <source>Already registered? Sign In</source>
-        <translation>Déjà inscrit ? Se connecter</translation>
+        <translation>Déjà inscrit&#x202f;? Se connecter</translation>
     </message>
     <message>
         <source>Work Email</source>
@@ -1320,11 +1320,11 @@
     </message>
     <message>
         <source>%1 is not a team server you have used before. Send your team password there?</source>
-        <translation>%1 n&apos;est pas un serveur d&apos;équipe que vous avez déjà utilisé. Y envoyer votre mot de passe d&apos;équipe ?</translation>
+        <translation>%1 n&apos;est pas un serveur d&apos;équipe que vous avez déjà utilisé. Y envoyer votre mot de passe d&apos;équipe&#x202f;?</translation>
     </message>
     <message>
         <source>Forgot Password?</source>
-        <translation>Mot de passe oublié ?</translation>
+        <translation>Mot de passe oublié&#x202f;?</translation>
     </message>
     <message>
         <source>Back to Sign In</source>
