@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,23 @@ public:
     std::optional<QString> answer;
     QStringList suggestedNames;
     QStringList filters;
+};
+
+// The program's German catalogue in front of the English while it lives, as on a German desktop. Widgets
+// take their texts when they are made: make them after this.
+class GermanTexts {
+public:
+    GermanTexts()
+        : m_loaded(m_translator.load(QLocale(QLocale::German), QStringLiteral("fennowick"),
+                       QStringLiteral("_"), QStringLiteral(":/i18n"))
+            && QCoreApplication::installTranslator(&m_translator))
+    {
+    }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded;
 };
 
 // Confirmations answered by the test, each request kept.

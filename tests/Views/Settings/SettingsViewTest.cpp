@@ -3,6 +3,7 @@
 
 #include "Views/Settings/SettingsView.h"
 
+#include "Views/Settings/SettingsTestSupport.h"
 #include "support/MailStoreHarness.h"
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
@@ -41,6 +42,27 @@ TEST(SettingsViewTest, ShowsTheSixTabsInOrderWithTheirAmpersandsLiteral)
     EXPECT_GE(window.height(), 590);
     EXPECT_LT(window.minimumSizeHint().height(), 590);
     test::saveScreenshot(window, QStringLiteral("settings-frame"));
+}
+
+// German titles run longer: the window is never so narrow that a tab hides behind the scroll arrows.
+TEST(SettingsViewTest, InGermanEveryTabTitleShowsWholeFromTheMinimumSizeUp)
+{
+    test::GermanTexts german;
+    ASSERT_TRUE(german.loaded());
+    test::MailStoreHarness harness;
+    SettingsWindow window(&harness.store());
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QTabBar& bar = *window.tabs()->tabBar();
+    EXPECT_EQ(bar.tabText(2), QStringLiteral("Arbeitsbereiche && Ablagen"));
+    for (const QSize size : { window.size(), window.minimumSizeHint() }) {
+        window.resize(size);
+        QApplication::processEvents();
+        EXPECT_GE(bar.tabRect(0).left(), 0) << size.width();
+        EXPECT_LE(bar.tabRect(bar.count() - 1).right(), bar.width()) << size.width();
+        test::saveScreenshot(window, QStringLiteral("settings-german-%1").arg(size.width()));
+    }
 }
 
 TEST(SettingsViewTest, CtrlTabWalksThroughEveryTabAndCtrlWClosesAndDeletesTheWindow)

@@ -1,4 +1,5 @@
 #include "Views/Reader/MailContentProxy.h"
+#include "Views/Shell/Translations.h"
 #include "support/gui/GuiProcess.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     kaplo::test::prepareForWebEngine();
     QApplication app(argc, argv);
+    // The windows speak English whatever the machine's language, with the counted texts' plural forms.
+    kaplo::installTranslations(app, QLocale(QLocale::English));
     kaplo::startMailContentProxy();
     return RUN_ALL_TESTS();
 }

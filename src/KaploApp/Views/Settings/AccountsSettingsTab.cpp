@@ -82,8 +82,8 @@ AccountSettingsRow::AccountSettingsRow(bool belowAnother, QWidget* parent)
     , m_title(plainLabel(QString(), Theme::font(TextStyle::headline), Theme::primary(), this))
     , m_badges(new QHBoxLayout)
     , m_caption(plainLabel(QString(), Theme::font(TextStyle::caption), Theme::secondary(), this))
-    , m_edit(smallButton(QStringLiteral("Edit…"), this))
-    , m_remove(smallButton(QStringLiteral("Remove"), this))
+    , m_edit(smallButton(tr("Edit…"), this))
+    , m_remove(smallButton(tr("Remove"), this))
 {
     auto* symbol = new QLabel(this);
     symbol->setPixmap(symbolIcon(QStringLiteral("envelope.circle.fill"), Theme::accent())
@@ -111,8 +111,8 @@ AccountSettingsRow::AccountSettingsRow(bool belowAnother, QWidget* parent)
 
     auto* secondLine = new QHBoxLayout;
     secondLine->setSpacing(12);
-    m_desk = labelledPicker(QStringLiteral("Deliver to Desk"), *secondLine, this);
-    m_privacy = labelledPicker(QStringLiteral("Incoming Privacy"), *secondLine, this);
+    m_desk = labelledPicker(tr("Deliver to Desk"), *secondLine, this);
+    m_privacy = labelledPicker(tr("Incoming Privacy"), *secondLine, this);
     for (const CorrespondenceVisibility visibility : allCases<CorrespondenceVisibility>())
         m_privacy->addItem(title(visibility), QVariant::fromValue(static_cast<int>(visibility)));
     secondLine->addStretch();
@@ -143,8 +143,9 @@ void AccountSettingsRow::show(const IMAPAccount& account, const QList<Desk>& des
     m_badges->addWidget(new CapsuleBadge(
         signInBadgeText(account.authMethod), Theme::primary(), withOpacity(Theme::secondary(), 0.14), this));
     if (account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk)
-        m_badges->addWidget(new CapsuleBadge(
-            QStringLiteral("Shared"), Theme::blue(), withOpacity(Theme::blue(), 0.14), this));
+        //: badge: the account's incoming mail is shared on its desk
+        m_badges->addWidget(
+            new CapsuleBadge(tr("Shared"), Theme::blue(), withOpacity(Theme::blue(), 0.14), this));
 
     const QSignalBlocker deskBlocker(m_desk);
     const QSignalBlocker privacyBlocker(m_privacy);
@@ -172,14 +173,13 @@ AccountsSettingsTab::AccountsSettingsTab(SettingsContext& context, QWidget* pare
     , m_context(context)
     , m_accountArea(new QStackedLayout)
     , m_rowsLayout(new QVBoxLayout)
-    , m_clientIDs(new DisclosureSection(QStringLiteral("OAuth2 Client IDs (Google & Microsoft 365)"), this))
-    , m_googleClientID(clientIDField(QStringLiteral("Google Desktop OAuth Client ID"), this))
-    , m_microsoftClientID(clientIDField(QStringLiteral("Microsoft 365 Public Client ID"), this))
+    , m_clientIDs(new DisclosureSection(tr("OAuth2 Client IDs (Google & Microsoft 365)"), this))
+    , m_googleClientID(clientIDField(tr("Google Desktop OAuth Client ID"), this))
+    , m_microsoftClientID(clientIDField(tr("Microsoft 365 Public Client ID"), this))
 {
-    auto* empty = new EmptyState(QStringLiteral("person.crop.circle.badge.plus"),
-        QStringLiteral("No Accounts Configured"),
-        QStringLiteral("Add an IMAP account to sync your inbox into Reception."),
-        QStringLiteral("Add Account…"), this);
+    auto* empty
+        = new EmptyState(QStringLiteral("person.crop.circle.badge.plus"), tr("No Accounts Configured"),
+            tr("Add an IMAP account to sync your inbox into Reception."), tr("Add Account…"), this);
     connect(empty, &EmptyState::actionTriggered, this, &AccountsSettingsTab::addAccount);
 
     auto* list = new QScrollArea(this);
@@ -195,7 +195,7 @@ AccountsSettingsTab::AccountsSettingsTab(SettingsContext& context, QWidget* pare
     m_accountArea->addWidget(empty);
     m_accountArea->addWidget(list);
 
-    auto* add = new QPushButton(uiText(QStringLiteral("Add Account…")), this);
+    auto* add = new QPushButton(uiText(tr("Add Account…")), this);
     connect(add, &QPushButton::clicked, this, &AccountsSettingsTab::addAccount);
     m_clientIDs->setMaximumWidth(clientIDsMaximumWidth);
     m_clientIDs->setFont(Theme::font(TextStyle::caption));
@@ -279,11 +279,11 @@ void AccountsSettingsTab::editAccount(const IMAPAccount& account)
 
 void AccountsSettingsTab::removeAccount(const IMAPAccount& account)
 {
-    const ConfirmationRequest request { QStringLiteral("Remove Mail Account?"),
-        QStringLiteral("This removes %1 and its local cache from Fennowick. Messages on your mail server are "
-                       "not affected.")
+    const ConfirmationRequest request { tr("Remove Mail Account?"),
+        tr("This removes %1 and its local cache from Fennowick. Messages on your mail server are "
+           "not affected.")
             .arg(account.emailAddress),
-        QStringLiteral("Remove Account"), true };
+        tr("Remove Account"), true };
     if (m_context.confirmations.confirm(this, request))
         m_context.store.removeAccount(account);
 }

@@ -12,11 +12,11 @@ QString title(TeamAuthMode mode)
 {
     switch (mode) {
     case TeamAuthMode::createAdmin:
-        return QStringLiteral("Create Team");
+        return DesksAndTeamModel::tr("Create Team");
     case TeamAuthMode::joinInvite:
-        return QStringLiteral("Join w/ Invite");
+        return DesksAndTeamModel::tr("Join w/ Invite");
     case TeamAuthMode::signIn:
-        return QStringLiteral("Sign In");
+        return DesksAndTeamModel::tr("Sign In");
     }
     Q_UNREACHABLE();
 }
@@ -42,9 +42,9 @@ QString primaryTitle(const TeamAuthForm& form)
 {
     switch (situation(form)) {
     case TeamAuthSituation::resetRequest:
-        return QStringLiteral("Send Reset Code");
+        return DesksAndTeamModel::tr("Send Reset Code");
     case TeamAuthSituation::reset:
-        return QStringLiteral("Reset & Sign In");
+        return DesksAndTeamModel::tr("Reset & Sign In");
     default:
         return title(form.mode);
     }
@@ -52,8 +52,8 @@ QString primaryTitle(const TeamAuthForm& form)
 
 QString passwordLabel(const TeamAuthForm& form)
 {
-    return form.showForgotPassword ? QStringLiteral("New Password (8+ chars)")
-                                   : QStringLiteral("Password (8+ chars)");
+    return form.showForgotPassword ? DesksAndTeamModel::tr("New Password (8+ chars)")
+                                   : DesksAndTeamModel::tr("Password (8+ chars)");
 }
 
 bool showsNameField(const TeamAuthForm& form)
@@ -73,7 +73,8 @@ bool showsResetCodeField(const TeamAuthForm& form)
 
 QString linkTitle(const TeamAuthForm& form)
 {
-    return form.showForgotPassword ? QStringLiteral("Back to Sign In") : QStringLiteral("Forgot Password?");
+    return form.showForgotPassword ? DesksAndTeamModel::tr("Back to Sign In")
+                                   : DesksAndTeamModel::tr("Forgot Password?");
 }
 
 bool canSubmit(const TeamAuthForm& form)
@@ -242,7 +243,7 @@ QCoro::Task<> DesksAndTeamModel::sendTeamAuth(
         model->m_authError = failure;
     } else if (codeSent) {
         shown.resetCodeSent = true;
-        model->m_authInfo = QStringLiteral("Reset code sent to ") + shown.userEmail;
+        model->m_authInfo = DesksAndTeamModel::tr("Reset code sent to %1").arg(shown.userEmail);
     } else {
         if (situation == TeamAuthSituation::reset) {
             shown.showForgotPassword = false;

@@ -156,8 +156,7 @@ QWidget* DesksAndTeamTab::buildTeamSection()
 QWidget* DesksAndTeamTab::buildSignInForm()
 {
     auto* panel = new RoundedBackground(Theme::controlBackground(), Qt::transparent, 9, this);
-    m_signIn
-        = new DisclosureSection(QStringLiteral("Connect Live Team Sync Server (Optional Multi-User)"), panel);
+    m_signIn = new DisclosureSection(tr("Connect Live Team Sync Server (Optional Multi-User)"), panel);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(10, 10, 10, 10);
     panelLayout->addWidget(m_signIn);
@@ -177,14 +176,14 @@ QWidget* DesksAndTeamTab::buildSignInForm()
     }
     connect(m_modes, &QButtonGroup::idClicked, m_model,
         [this](int mode) { m_model->setMode(static_cast<TeamAuthMode>(mode)); });
-    m_server = field(QStringLiteral("Server URL"), panel);
+    m_server = field(tr("Server URL"), panel);
     m_server->setFont(Theme::font(TextStyle::caption));
     auto* row1 = new QHBoxLayout;
     row1->addLayout(modes);
     row1->addWidget(m_server, 1);
 
-    m_userName = field(QStringLiteral("Your Name"), panel);
-    m_userEmail = field(QStringLiteral("Work Email"), panel);
+    m_userName = field(tr("Your Name"), panel);
+    m_userEmail = field(tr("Work Email"), panel);
     m_password = field(QString(), panel);
     m_password->setEchoMode(QLineEdit::Password);
     auto* row2 = new QHBoxLayout;
@@ -193,11 +192,11 @@ QWidget* DesksAndTeamTab::buildSignInForm()
     row2->addWidget(m_userEmail);
     row2->addWidget(m_password);
 
-    m_teamName = field(QStringLiteral("Team / Company Name"), panel);
-    m_inviteCode = field(QStringLiteral("Invite Code (QW-XXXX-XXXX-XXXX)"), panel);
-    m_resetCode = field(QStringLiteral("6-digit Reset Code"), panel);
+    m_teamName = field(tr("Team / Company Name"), panel);
+    m_inviteCode = field(tr("Invite Code (QW-XXXX-XXXX-XXXX)"), panel);
+    m_resetCode = field(tr("6-digit Reset Code"), panel);
     m_resetCode->setFixedWidth(150);
-    m_forgot = new LinkButton(QStringLiteral("Forgot Password?"), panel);
+    m_forgot = new LinkButton(tr("Forgot Password?"), panel);
     m_forgot->setFont(Theme::font(TextStyle::caption2));
     m_message = plainLabel(QString(), Theme::font(TextStyle::caption2), Theme::red(), panel);
     m_message->setObjectName(QStringLiteral("TeamAuthMessage"));
@@ -231,11 +230,11 @@ QWidget* DesksAndTeamTab::buildSignInForm()
     connect(m_forgot, &LinkButton::clicked, m_model, &DesksAndTeamModel::toggleForgotPassword);
     connect(m_primary, &QPushButton::clicked, this, [this] {
         m_model->runTeamAuth([this](const QString& host) {
-            const ConfirmationRequest request { QStringLiteral("Connect to This Team Server?"),
-                QStringLiteral("Your team password and your team's shared mailbox passwords will go to %1. "
-                               "Continue only if you trust this server.")
+            const ConfirmationRequest request { tr("Connect to This Team Server?"),
+                tr("Your team password and your team's shared mailbox passwords will go to %1. "
+                   "Continue only if you trust this server.")
                     .arg(host),
-                QStringLiteral("Connect"), false };
+                tr("Connect"), false };
             return m_context.confirmations.confirm(this, request);
         });
     });
@@ -250,8 +249,8 @@ QWidget* DesksAndTeamTab::buildSignedInRow()
         = plainLabel(QString(), Theme::font(TextStyle::callout, QFont::DemiBold), Theme::primary(), row);
     m_sessionRole = new CapsuleBadge(QString(), Theme::blue(), withOpacity(Theme::blue(), 0.15), row);
     m_sessionDetail = plainLabel(QString(), Theme::font(TextStyle::caption2), Theme::secondary(), row);
-    m_syncNow = smallButton(QStringLiteral("Sync Team Now"), row);
-    QPushButton* signOut = smallButton(QStringLiteral("Sign Out"), row);
+    m_syncNow = smallButton(tr("Sync Team Now"), row);
+    QPushButton* signOut = smallButton(tr("Sign Out"), row);
     connect(m_syncNow, &QPushButton::clicked, &m_context.store,
         [this] { m_context.store.syncTeamStateFromServer(); });
     connect(signOut, &QPushButton::clicked, &m_context.store, &MailStore::teamLogout);
@@ -280,8 +279,8 @@ QWidget* DesksAndTeamTab::buildDesksColumn()
     auto* column = new QWidget(this);
     QPushButton* add = nullptr;
     QHBoxLayout* header = settingsColumnHeader(
-        plainLabel(QStringLiteral("Desks"), Theme::font(TextStyle::headline), Theme::primary(), column),
-        QStringLiteral("Add Desk"), add, column);
+        plainLabel(tr("Desks"), Theme::font(TextStyle::headline), Theme::primary(), column), tr("Add Desk"),
+        add, column);
     connect(add, &QPushButton::clicked, this, [this] {
         m_context.raiseMainWindow();
         m_context.store.setShowAddDeskSheet(true);
@@ -316,11 +315,13 @@ QWidget* DesksAndTeamTab::buildRoster()
     auto* page = new QWidget(this);
     m_roster = new KeyedRowList(page);
     m_roster->setObjectName(QStringLiteral("RosterList"));
-    m_newMemberName = field(QStringLiteral("Teammate"), page);
-    m_newMemberName->setAccessibleName(QStringLiteral("Name"));
-    m_newMemberEmail = field(QStringLiteral("Optional"), page);
-    m_newMemberEmail->setAccessibleName(QStringLiteral("Email"));
-    m_addMember = new QPushButton(QStringLiteral("Add"), page);
+    m_newMemberName = field(tr("Teammate"), page);
+    m_newMemberName->setAccessibleName(tr("Name"));
+    //: placeholder of the new member's email address
+    m_newMemberEmail = field(tr("Optional"), page);
+    m_newMemberEmail->setAccessibleName(tr("Email"));
+    //: button: adds the member to the roster
+    m_addMember = new QPushButton(tr("Add"), page);
     connect(m_newMemberName, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setNewMemberName);
     connect(m_newMemberEmail, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setNewMemberEmail);
     connect(m_addMember, &QPushButton::clicked, this, &DesksAndTeamTab::addMember);
@@ -356,16 +357,17 @@ QWidget* DesksAndTeamTab::buildTeamMembers()
     m_teamMembers->setObjectName(QStringLiteral("TeamMemberList"));
 
     m_inviteForm = new QWidget(page);
-    m_inviteName = field(QStringLiteral("Teammate"), m_inviteForm);
-    m_inviteName->setAccessibleName(QStringLiteral("Name"));
+    m_inviteName = field(tr("Teammate"), m_inviteForm);
+    m_inviteName->setAccessibleName(tr("Name"));
     m_inviteEmail = field(QStringLiteral("teammate@company.com"), m_inviteForm);
-    m_inviteEmail->setAccessibleName(QStringLiteral("Email"));
+    m_inviteEmail->setAccessibleName(tr("Email"));
     m_inviteRole = new QComboBox(m_inviteForm);
-    m_inviteRole->setAccessibleName(QStringLiteral("Role"));
+    m_inviteRole->setAccessibleName(tr("Role"));
     m_inviteRole->setFixedWidth(90);
     for (const TeamRole role : allCases<TeamRole>())
         m_inviteRole->addItem(title(role), static_cast<int>(role));
-    m_invite = new QPushButton(QStringLiteral("Invite"), m_inviteForm);
+    //: button: sends the invitation
+    m_invite = new QPushButton(tr("Invite"), m_inviteForm);
     makeProminent(*m_invite);
     connect(m_inviteName, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setInviteName);
     connect(m_inviteEmail, &QLineEdit::textEdited, m_model, &DesksAndTeamModel::setInviteEmail);
@@ -398,8 +400,8 @@ QWidget* DesksAndTeamTab::buildTeamMembers()
     cardText->setSpacing(1);
     cardText->addWidget(m_inviteCodeShown);
     cardText->addWidget(m_inviteSent);
-    m_copyLink = smallButton(QStringLiteral("Copy Link"), m_inviteCard);
-    QPushButton* copyCode = smallButton(QStringLiteral("Copy Code"), m_inviteCard);
+    m_copyLink = smallButton(tr("Copy Link"), m_inviteCard);
+    QPushButton* copyCode = smallButton(tr("Copy Code"), m_inviteCard);
     connect(m_copyLink, &QPushButton::clicked, this, [this] {
         const std::optional<TeamInvite>& invite = m_model->latestCreatedInvite();
         if (invite)
@@ -477,10 +479,9 @@ void DesksAndTeamTab::showSession()
     m_teamSection->adjustSize();
     if (!session)
         return;
-    m_sessionTitle->setText(session->org.name + QStringLiteral(" · Live Team Sync"));
+    m_sessionTitle->setText(tr("%1 · Live Team Sync").arg(session->org.name));
     m_sessionRole->setText(title(session->user.role));
-    m_sessionDetail->setText(
-        QStringLiteral("Signed in as %1 @ %2").arg(session->user.email, session->serverURL));
+    m_sessionDetail->setText(tr("Signed in as %1 @ %2").arg(session->user.email, session->serverURL));
     m_syncNow->setEnabled(!store.isTeamSyncing());
 }
 
@@ -499,18 +500,16 @@ void DesksAndTeamTab::showDesks()
                 auto* layout = new QHBoxLayout(row);
                 layout->addWidget(settingsSymbol(desk.iconName, colorFromHex(desk.colorHex), row));
                 layout->addLayout(
-                    nameAndCaption(row, desk.name,
-                        desk.isShared ? QStringLiteral("Shared Desk") : QStringLiteral("Private Desk")),
+                    nameAndCaption(row, desk.name, desk.isShared ? tr("Shared Desk") : tr("Private Desk")),
                     1);
                 if (locked) {
                     QLabel* lock = settingsSymbol(QStringLiteral("lock.fill"), Theme::secondary(), row);
-                    lock->setToolTip(QStringLiteral("Admin managed"));
-                    lock->setAccessibleName(QStringLiteral("Admin managed"));
+                    lock->setToolTip(tr("Admin managed"));
+                    lock->setAccessibleName(tr("Admin managed"));
                     layout->addWidget(lock);
                     return row;
                 }
-                QToolButton* edit
-                    = borderlessSymbolButton(QStringLiteral("pencil"), QStringLiteral("Edit Desk"), row);
+                QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), tr("Edit Desk"), row);
                 connect(edit, &QToolButton::clicked, this, [this, desk] {
                     m_context.raiseMainWindow();
                     m_context.store.setEditingDesk(desk);
@@ -518,7 +517,7 @@ void DesksAndTeamTab::showDesks()
                 layout->addWidget(edit);
                 if (desk.id != defaultDeskID) {
                     QToolButton* remove
-                        = borderlessSymbolButton(QStringLiteral("trash"), QStringLiteral("Delete Desk"), row);
+                        = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Desk"), row);
                     remove->setToolTip(QString());
                     connect(remove, &QToolButton::clicked, &m_context.store,
                         [this, desk] { m_context.store.deleteDesk(desk); });
@@ -534,8 +533,8 @@ void DesksAndTeamTab::showRoster()
 {
     MailStore& store = m_context.store;
     const bool signedIn = store.teamSession().has_value();
-    m_membersTitle->setText(signedIn ? QStringLiteral("Connected Team Members")
-                                     : QStringLiteral("Local Team Roster (%1)").arg(store.activeDesk().name));
+    m_membersTitle->setText(
+        signedIn ? tr("Connected Team Members") : tr("Local Team Roster (%1)").arg(store.activeDesk().name));
     m_membersColumn->setCurrentIndex(signedIn ? 1 : 0);
     QList<KeyedRow> rows;
     for (const DeskMember& member : store.deskMembers()) {
@@ -549,8 +548,8 @@ void DesksAndTeamTab::showRoster()
                         Theme::secondary(), row));
                 layout->addLayout(nameAndCaption(row, member.name, member.email), 1);
                 if (!member.isCurrentUser) {
-                    QToolButton* remove = borderlessSymbolButton(
-                        QStringLiteral("trash"), QStringLiteral("Remove Member"), row);
+                    QToolButton* remove
+                        = borderlessSymbolButton(QStringLiteral("trash"), tr("Remove Member"), row);
                     connect(remove, &QToolButton::clicked, &m_context.store,
                         [this, member] { m_context.store.deleteDeskMember(member); });
                     layout->addWidget(remove);
@@ -592,15 +591,15 @@ void DesksAndTeamTab::showTeamMembers()
                 layout->addLayout(nameAndCaption(row, member.name, member.email, badge), 1);
                 if (withMenu) {
                     QToolButton* actions = borderlessSymbolButton(
-                        QStringLiteral("ellipsis.circle"), QStringLiteral("Member Actions"), row);
+                        QStringLiteral("ellipsis.circle"), tr("Member Actions"), row);
                     actions->setPopupMode(QToolButton::InstantPopup);
                     auto* menu = new QMenu(actions);
-                    menu->addAction(QStringLiteral("Make Admin"), &m_context.store,
+                    menu->addAction(tr("Make Admin"), &m_context.store,
                         [this, member] { m_context.store.teamUpdateMemberRole(member, TeamRole::admin); });
-                    menu->addAction(QStringLiteral("Make Member"), &m_context.store,
+                    menu->addAction(tr("Make Member"), &m_context.store,
                         [this, member] { m_context.store.teamUpdateMemberRole(member, TeamRole::member); });
                     menu->addSeparator();
-                    menu->addAction(QStringLiteral("Remove from Team"), &m_context.store,
+                    menu->addAction(tr("Remove from Team"), &m_context.store,
                         [this, member] { m_context.store.teamRemoveMember(member); });
                     actions->setMenu(menu);
                     layout->addWidget(actions);
@@ -627,8 +626,8 @@ void DesksAndTeamTab::showInviteForm()
     m_inviteCard->setVisible(isAdmin && invite.has_value());
     if (!invite)
         return;
-    m_inviteCodeShown->setText(QStringLiteral("Invite Code: <b>%1</b>").arg(invite->code.toHtmlEscaped()));
-    m_inviteSent->setText(QStringLiteral("Invite email sent to ") + invite->email);
+    m_inviteCodeShown->setText(tr("Invite Code: <b>%1</b>").arg(invite->code.toHtmlEscaped()));
+    m_inviteSent->setText(tr("Invite email sent to %1").arg(invite->email));
     m_inviteSent->setVisible(invite->emailSent.value_or(false));
     m_copyLink->setVisible(invite->deepLink.has_value() || invite->inviteURL.has_value());
 }

@@ -104,11 +104,12 @@ QLabel* ReadingSettingsTab::addSoundRow(QFormLayout& form, const QString& label,
     useBodyFont(*picker);
     picker->setAccessibleName(label);
     for (const SystemSoundChoice sound : allCases<SystemSoundChoice>())
-        picker->addItem(toString(sound), toString(sound));
+        picker->addItem(
+            toString(sound) == noSound ? tr("None", "no sound") : toString(sound), toString(sound));
     auto* preview = new QToolButton(parent);
     preview->setIcon(symbolIcon(QStringLiteral("speaker.wave.2"), Theme::primary()));
     preview->setAccessibleName(previewName);
-    if (label == QStringLiteral("New Mail Sound"))
+    if (label == tr("New Mail Sound"))
         preview->setToolTip(previewName);
     preview->setFocusPolicy(Qt::StrongFocus);
 
@@ -140,16 +141,15 @@ QLabel* ReadingSettingsTab::addSoundRow(QFormLayout& form, const QString& label,
 
 QWidget* ReadingSettingsTab::buildAlertsSection()
 {
-    QGroupBox* box = section(QStringLiteral("Alerts, Sounds & Animations"), this);
+    QGroupBox* box = section(tr("Alerts, Sounds & Animations"), this);
     m_alertsForm = new QFormLayout(box);
     QFormLayout& form = *m_alertsForm;
-    addToggle(form, QStringLiteral("Show desktop notifications for new mail"),
-        &MailStore::enableNotifications, &MailStore::setEnableNotifications,
-        &MailStore::enableNotificationsChanged);
+    addToggle(form, tr("Show desktop notifications for new mail"), &MailStore::enableNotifications,
+        &MailStore::setEnableNotifications, &MailStore::enableNotificationsChanged);
 
     auto* badge = new QComboBox(box);
     useBodyFont(*badge);
-    badge->setAccessibleName(QStringLiteral("App Launcher Badge"));
+    badge->setAccessibleName(tr("App Launcher Badge"));
     for (const DockBadgeMode mode : allCases<DockBadgeMode>())
         badge->addItem(title(mode), QVariant::fromValue(static_cast<int>(mode)));
     const auto showBadge = [this, badge] {
@@ -161,23 +161,21 @@ QWidget* ReadingSettingsTab::buildAlertsSection()
     connect(badge, &QComboBox::activated, &m_store, [this, badge] {
         m_store.setDockBadgeMode(static_cast<DockBadgeMode>(badge->currentData().toInt()));
     });
-    QLabel* badgeLabel = plainLabel(QStringLiteral("App Launcher Badge"), box);
+    QLabel* badgeLabel = plainLabel(tr("App Launcher Badge"), box);
     useBodyFont(*badgeLabel);
     badgeLabel->setBuddy(badge);
     form.addRow(badgeLabel, badge);
 
-    addSoundRow(form, QStringLiteral("New Mail Sound"), QStringLiteral("Preview new mail sound"),
-        &MailStore::newMailSoundName, &MailStore::setNewMailSoundName, &MailStore::newMailSoundNameChanged);
-    addToggle(form, QStringLiteral("Play subtle sounds on triage & when all is done"),
-        &MailStore::enableActionSounds, &MailStore::setEnableActionSounds,
-        &MailStore::enableActionSoundsChanged);
-    m_actionSoundRow
-        = addSoundRow(form, QStringLiteral("Tray & Action Sound"), QStringLiteral("Preview action sound"),
-            &MailStore::actionSoundName, &MailStore::setActionSoundName, &MailStore::actionSoundNameChanged);
-    m_celebrationSoundRow = addSoundRow(form, QStringLiteral("All Done Sound"),
-        QStringLiteral("Preview celebration sound"), &MailStore::celebrationSoundName,
-        &MailStore::setCelebrationSoundName, &MailStore::celebrationSoundNameChanged);
-    addToggle(form, QStringLiteral("Play animations when all is done & mail is sent"),
+    addSoundRow(form, tr("New Mail Sound"), tr("Preview new mail sound"), &MailStore::newMailSoundName,
+        &MailStore::setNewMailSoundName, &MailStore::newMailSoundNameChanged);
+    addToggle(form, tr("Play subtle sounds on triage & when all is done"), &MailStore::enableActionSounds,
+        &MailStore::setEnableActionSounds, &MailStore::enableActionSoundsChanged);
+    m_actionSoundRow = addSoundRow(form, tr("Tray & Action Sound"), tr("Preview action sound"),
+        &MailStore::actionSoundName, &MailStore::setActionSoundName, &MailStore::actionSoundNameChanged);
+    m_celebrationSoundRow = addSoundRow(form, tr("All Done Sound"), tr("Preview celebration sound"),
+        &MailStore::celebrationSoundName, &MailStore::setCelebrationSoundName,
+        &MailStore::celebrationSoundNameChanged);
+    addToggle(form, tr("Play animations when all is done & mail is sent"),
         &MailStore::enableCelebrationAnimations, &MailStore::setEnableCelebrationAnimations,
         &MailStore::enableCelebrationAnimationsChanged);
     showActionSoundRows();
@@ -195,43 +193,40 @@ void ReadingSettingsTab::showActionSoundRows()
 
 QWidget* ReadingSettingsTab::buildReadingSection()
 {
-    QGroupBox* box = section(QStringLiteral("Reading & Sync Behaviour"), this);
+    QGroupBox* box = section(tr("Reading & Sync Behaviour"), this);
     QFormLayout& form = *new QFormLayout(box);
-    addToggle(form, QStringLiteral("Block remote images by default"), &MailStore::blockRemoteImagesByDefault,
+    addToggle(form, tr("Block remote images by default"), &MailStore::blockRemoteImagesByDefault,
         &MailStore::setBlockRemoteImagesByDefault, &MailStore::blockRemoteImagesByDefaultChanged);
-    form.addRow(
-        caption(QStringLiteral("Prevents tracking pixels from loading automatically. You can load images for "
-                               "individual emails anytime."),
-            box));
-    addToggle(form, QStringLiteral("Compact message list rows"), &MailStore::compactRows,
-        &MailStore::setCompactRows, &MailStore::compactRowsChanged);
-    form.addRow(caption(
-        QStringLiteral("Hides preview snippets in the list so more correspondence fits on screen."), box));
-    addToggle(form, QStringLiteral("Show plain text in a fixed-width font"),
-        &MailStore::plainTextInFixedWidth, &MailStore::setPlainTextInFixedWidth,
-        &MailStore::plainTextInFixedWidthChanged);
-    form.addRow(caption(
-        QStringLiteral("Keeps the columns of tables and aligned text in mail written without formatting."),
+    form.addRow(caption(tr("Prevents tracking pixels from loading automatically. You can load images for "
+                           "individual emails anytime."),
         box));
-    addToggle(form, QStringLiteral("Also archive on mail server when filing to Cabinet"),
+    addToggle(form, tr("Compact message list rows"), &MailStore::compactRows, &MailStore::setCompactRows,
+        &MailStore::compactRowsChanged);
+    form.addRow(
+        caption(tr("Hides preview snippets in the list so more correspondence fits on screen."), box));
+    addToggle(form, tr("Show plain text in a fixed-width font"), &MailStore::plainTextInFixedWidth,
+        &MailStore::setPlainTextInFixedWidth, &MailStore::plainTextInFixedWidthChanged);
+    form.addRow(
+        caption(tr("Keeps the columns of tables and aligned text in mail written without formatting."), box));
+    addToggle(form, tr("Also archive on mail server when filing to Cabinet"),
         &MailStore::archiveOnServerWhenFiling, &MailStore::setArchiveOnServerWhenFiling,
         &MailStore::archiveOnServerWhenFilingChanged);
-    addToggle(form, QStringLiteral("Save sent messages to IMAP Sent folder"), &MailStore::saveSentToIMAP,
+    addToggle(form, tr("Save sent messages to IMAP Sent folder"), &MailStore::saveSentToIMAP,
         &MailStore::setSaveSentToIMAP, &MailStore::saveSentToIMAPChanged);
     return box;
 }
 
 QWidget* ReadingSettingsTab::buildOutboxSection()
 {
-    QGroupBox* box = section(QStringLiteral("Outbox & Diagnostics"), this);
+    QGroupBox* box = section(tr("Outbox & Diagnostics"), this);
     auto* rows = new QVBoxLayout(box);
 
     auto* outbox = new QHBoxLayout;
-    QLabel* outboxTitle = plainLabel(QStringLiteral("Outbox Queue"), box);
+    QLabel* outboxTitle = plainLabel(tr("Outbox Queue"), box);
     useBodyFont(*outboxTitle);
     m_outboxCount = plainLabel(QString(), box);
     useBodyFont(*m_outboxCount);
-    m_retryNow = smallButton(QStringLiteral("Retry Now"), box);
+    m_retryNow = smallButton(tr("Retry Now"), box);
     connect(m_retryNow, &QPushButton::clicked, &m_store,
         [this] { m_store.flushOutbox(MailStore::OutboxFlush::retryNow); });
     outbox->addWidget(outboxTitle);
@@ -245,17 +240,16 @@ QWidget* ReadingSettingsTab::buildOutboxSection()
     auto* diagnostics = new QHBoxLayout;
     auto* diagnosticsText = new QVBoxLayout;
     diagnosticsText->setSpacing(2);
-    QLabel* diagnosticsTitle = plainLabel(QStringLiteral("Diagnostic Report"), box);
+    QLabel* diagnosticsTitle = plainLabel(tr("Diagnostic Report"), box);
     useBodyFont(*diagnosticsTitle);
     diagnosticsText->addWidget(diagnosticsTitle);
-    diagnosticsText->addWidget(caption(
-        QStringLiteral("Exports sanitized account sync states and queue health (no passwords or emails)."),
-        box));
+    diagnosticsText->addWidget(
+        caption(tr("Exports sanitized account sync states and queue health (no passwords or emails)."), box));
     m_exportError = plainLabel(QString(), Theme::font(TextStyle::caption), Theme::red(), box);
     m_exportError->setWordWrap(true);
     m_exportError->hide();
     diagnosticsText->addWidget(m_exportError);
-    QPushButton* exportButton = smallButton(QStringLiteral("Export Diagnostics…"), box);
+    QPushButton* exportButton = smallButton(tr("Export Diagnostics…"), box);
     connect(exportButton, &QPushButton::clicked, this, &ReadingSettingsTab::exportDiagnostics);
     diagnostics->addLayout(diagnosticsText, 1);
     diagnostics->addWidget(exportButton);
@@ -266,8 +260,7 @@ QWidget* ReadingSettingsTab::buildOutboxSection()
     auto* versionText = new QVBoxLayout;
     versionText->setSpacing(2);
     QLabel* versionLine = plainLabel(
-        QStringLiteral("Fennowick v%1 (Build %2)").arg(checker.currentVersion()).arg(checker.currentBuild()),
-        box);
+        tr("Fennowick v%1 (Build %2)").arg(checker.currentVersion()).arg(checker.currentBuild()), box);
     useBodyFont(*versionLine);
     versionText->addWidget(versionLine);
     m_updateStatus = plainLabel(QString(), Theme::font(TextStyle::caption), Theme::secondary(), box);
@@ -275,7 +268,7 @@ QWidget* ReadingSettingsTab::buildOutboxSection()
     // One line: a long message is cut, and shown whole in the tooltip.
     m_updateStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     versionText->addWidget(m_updateStatus);
-    QPushButton* check = smallButton(QStringLiteral("Check for Updates…"), box);
+    QPushButton* check = smallButton(tr("Check for Updates…"), box);
     connect(check, &QPushButton::clicked, &checker, [&checker] { checker.checkForUpdates(true); });
     version->addLayout(versionText, 1);
     version->addWidget(check);
@@ -290,14 +283,14 @@ void ReadingSettingsTab::showOutbox()
     const qsizetype pending = m_store.outboxItems().size();
     setForeground(*m_outboxCount, pending == 0 ? Theme::secondary() : Theme::orange());
     m_outboxCount->setText(
-        pending == 0 ? QStringLiteral("All caught up") : QStringLiteral("%1 pending").arg(pending));
+        pending == 0 ? tr("All caught up") : tr("%n pending", nullptr, static_cast<int>(pending)));
     m_retryNow->setVisible(pending > 0);
 }
 
 void ReadingSettingsTab::showUpdateStatus()
 {
     const std::optional<QString>& message = UpdateChecker::shared().statusMessage();
-    const QString text = message.value_or(QStringLiteral("Checks your hosted release feed for updates."));
+    const QString text = message.value_or(tr("Checks your hosted release feed for updates."));
     m_updateStatus->setText(text);
     m_updateStatus->setToolTip(message.value_or(QString()));
 }
@@ -306,8 +299,8 @@ void ReadingSettingsTab::exportDiagnostics()
 {
     // The report is taken before the panel shows, as the state stands when the user asked.
     const QString report = m_store.exportDiagnosticsReport();
-    const std::optional<QString> path = m_context.fileDialogs.saveFileName(this,
-        QStringLiteral("Export Diagnostics"), diagnosticsFileName, QStringLiteral("Plain text (*.txt)"));
+    const std::optional<QString> path = m_context.fileDialogs.saveFileName(
+        this, tr("Export Diagnostics"), diagnosticsFileName, tr("Plain text (*.txt)"));
     if (!path)
         return;
     const std::optional<QString> failure = writeUserFile(*path, report.toUtf8());

@@ -55,14 +55,15 @@ RoutingRule makeRoutingRule(
 QString routingRuleTargetText(const RoutingRule& rule, const MailStore& store)
 {
     if (rule.targetEnvironment == CorrespondenceEnvironment::cabinet)
-        return QStringLiteral("→ Filing Cabinet");
+        return RoutingRulesTab::tr("→ Filing Cabinet");
     // Its desk and trays are gone: naming one of the active desk's trays would claim it still routes.
     const QList<Desk>& desks = store.desks();
     if (std::none_of(
             desks.cbegin(), desks.cend(), [&rule](const Desk& desk) { return desk.id == rule.deskID; }))
-        return QStringLiteral("→ Deleted desk");
+        return RoutingRulesTab::tr("→ Deleted desk");
     const std::optional<DeskTray> tray = store.tray(rule.targetTrayID);
-    return QStringLiteral("→ ") + (tray ? tray->name : QStringLiteral("In Tray"));
+    //: the rule's target: %1 is a tray's name
+    return RoutingRulesTab::tr("→ %1").arg(tray ? tray->name : RoutingRulesTab::tr("In Tray"));
 }
 
 RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
@@ -71,11 +72,11 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
 {
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(QStringLiteral("Automatic Routing Rules"),
+    titles->addWidget(plainLabel(tr("Automatic Routing Rules"),
         Theme::font(TextStyle::headline, QFont::DemiBold), Theme::primary(), this));
     QLabel* caption
-        = plainLabel(QStringLiteral("Automatically route recurring senders (e.g. ") + exampleAddress
-                + QStringLiteral(" or ") + exampleDomain + QStringLiteral(") straight out of Reception."),
+        = plainLabel(tr("Automatically route recurring senders (e.g. %1 or %2) straight out of Reception.")
+                         .arg(exampleAddress, exampleDomain),
             Theme::font(TextStyle::caption, QFont::Normal), Theme::secondary(), this);
     caption->setWordWrap(true);
     titles->addWidget(caption);
@@ -83,17 +84,16 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     header->addLayout(titles, 1);
 
     m_rules = new KeyedRowList(this);
-    m_rules->setAccessibleName(QStringLiteral("Routing Rules"));
+    m_rules->setAccessibleName(tr("Routing Rules"));
 
     m_pattern = new QLineEdit(this);
-    m_pattern->setAccessibleName(QStringLiteral("Sender or @domain"));
-    m_pattern->setPlaceholderText(
-        QStringLiteral("e.g. ") + exampleDomain + QStringLiteral(" or ") + exampleAddress);
-    m_sendToCabinet = new QCheckBox(QStringLiteral("File to Cabinet"), this);
+    m_pattern->setAccessibleName(tr("Sender or @domain"));
+    m_pattern->setPlaceholderText(tr("e.g. %1 or %2").arg(exampleDomain, exampleAddress));
+    m_sendToCabinet = new QCheckBox(tr("File to Cabinet"), this);
     m_trayPicker = new QComboBox(this);
-    m_trayPicker->setAccessibleName(QStringLiteral("Tray"));
+    m_trayPicker->setAccessibleName(tr("Tray"));
     m_trayPicker->setFixedWidth(trayPickerWidth);
-    m_add = new QPushButton(QStringLiteral("Add Rule"), this);
+    m_add = new QPushButton(tr("Add Rule"), this);
     makeProminent(*m_add);
     m_add->setEnabled(false);
     auto* addForm = new QHBoxLayout;
@@ -199,9 +199,9 @@ QWidget* RoutingRulesTab::ruleRow(const RoutingRule& rule, const QString& target
         plainLabel(targetText, Theme::font(TextStyle::caption, QFont::Normal), Theme::secondary(), row));
     layout->addLayout(texts);
     layout->addStretch(1);
-    auto* runNow = new QPushButton(QStringLiteral("Run Now"), row);
+    auto* runNow = new QPushButton(tr("Run Now"), row);
     runNow->setFont(Theme::font(TextStyle::caption));
-    auto* remove = borderlessSymbolButton(QStringLiteral("trash"), QStringLiteral("Delete Rule"), row);
+    auto* remove = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Rule"), row);
     layout->addWidget(runNow);
     layout->addWidget(remove);
     connect(runNow, &QPushButton::clicked, this, [this, rule] { m_store.saveRoutingRule(rule, true); });

@@ -79,7 +79,8 @@ QWidget* buildReadingTab(SettingsContext& context)
 }
 
 struct SettingsTab {
-    QString title;
+    // In English; also the name of the tab's page.
+    const char* title;
     QString symbolName;
     QWidget* (*build)(SettingsContext&);
     // A form of fixed rows, the window opens tall enough to show whole; the other tabs hold lists,
@@ -89,12 +90,17 @@ struct SettingsTab {
 
 // In the window's order.
 const SettingsTab settingsTabs[] = {
-    { QStringLiteral("Accounts"), QStringLiteral("at"), buildAccountsTab },
-    { QStringLiteral("Desks & Team"), QStringLiteral("desktopcomputer"), buildDesksAndTeamTab },
-    { QStringLiteral("Workspaces & Trays"), QStringLiteral("square.grid.2x2"), buildWorkspacesAndTraysTab },
-    { QStringLiteral("Signatures"), QStringLiteral("signature"), buildSignaturesTab },
-    { QStringLiteral("Rules"), QStringLiteral("arrow.triangle.branch"), buildRulesTab },
-    { QStringLiteral("Reading & Alerts"), QStringLiteral("bell.badge"), buildReadingTab, true },
+    { QT_TRANSLATE_NOOP("kaplo::SettingsWindow", "Accounts"), QStringLiteral("at"), buildAccountsTab },
+    { QT_TRANSLATE_NOOP("kaplo::SettingsWindow", "Desks & Team"), QStringLiteral("desktopcomputer"),
+        buildDesksAndTeamTab },
+    { QT_TRANSLATE_NOOP("kaplo::SettingsWindow", "Workspaces & Trays"), QStringLiteral("square.grid.2x2"),
+        buildWorkspacesAndTraysTab },
+    { QT_TRANSLATE_NOOP("kaplo::SettingsWindow", "Signatures"), QStringLiteral("signature"),
+        buildSignaturesTab },
+    { QT_TRANSLATE_NOOP("kaplo::SettingsWindow", "Rules"), QStringLiteral("arrow.triangle.branch"),
+        buildRulesTab },
+    { QT_TRANSLATE_NOOP("kaplo::SettingsWindow", "Reading & Alerts"), QStringLiteral("bell.badge"),
+        buildReadingTab, true },
 };
 
 }  // namespace
@@ -106,7 +112,7 @@ SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWid
     , m_confirmations(services.confirmations ? std::move(services.confirmations)
                                              : std::make_shared<DesktopConfirmations>())
 {
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setObjectName(QStringLiteral("SettingsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -140,7 +146,7 @@ void SettingsWindow::fitTallestForm()
     }
     if (const QScreen* shownOn = screen())
         height = std::min(height, shownOn->availableGeometry().height() - screenMargin);
-    resize(contentSize.width(), std::max(height, smallestSize.height()));
+    resize(std::max(contentSize.width(), m_tabs->minimumWidth()), std::max(height, smallestSize.height()));
 }
 
 void SettingsWindow::comeBackAfterTheSheet()
@@ -171,15 +177,16 @@ void SettingsWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
-    m_tabs->setMinimumSize(smallestSize);
     m_tabs->setDocumentMode(true);
     for (const SettingsTab& tab : settingsTabs) {
         auto* page = new QWidget(m_tabs);
-        page->setObjectName(tab.title);
+        page->setObjectName(QString::fromUtf8(tab.title));
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
-        m_tabs->addTab(page, symbolIcon(tab.symbolName, Theme::secondary()), uiText(tab.title));
+        m_tabs->addTab(page, symbolIcon(tab.symbolName, Theme::secondary()), uiText(tr(tab.title)));
     }
+    // Every tab's title stays in sight, however long the language makes them.
+    m_tabs->setMinimumSize(smallestSize.expandedTo(QSize(m_tabs->tabBar()->sizeHint().width(), 0)));
     // A tab is built when first shown, so that the window opens as fast with many accounts, rules and
     // signatures as with none; once built it keeps its state while the window lives.
     connect(m_tabs, &QTabWidget::currentChanged, this, &SettingsWindow::buildTab);

@@ -209,8 +209,10 @@ QString buildSignaturePreviewPage(const EmailSignature& signature)
         "<!DOCTYPE html><html><body style=\"margin:0;padding:14px 16px;background:#ffffff;color:#0F172A;"
         "font-family:-apple-system,BlinkMacSystemFont,'Segoe "
         "UI',Helvetica,Arial,sans-serif;font-size:13px;\">\n"
-        "<div style=\"color:#64748B;font-size:12.5px;margin-bottom:4px;\">Kind regards,</div>\n");
-    return head + SignatureRenderer::render(signature, true).html + QStringLiteral("\n</body></html>");
+        "<div style=\"color:#64748B;font-size:12.5px;margin-bottom:4px;\">%1</div>\n");
+    //: the greeting above the signature in its preview
+    return head.arg(SignaturePreviewCard::tr("Kind regards,").toHtmlEscaped())
+        + SignatureRenderer::render(signature, true).html + QStringLiteral("\n</body></html>");
 }
 
 void paintTemplateThumbnail(
@@ -282,20 +284,20 @@ ProcessedLogo processLogo(const QString& path)
     const auto refused = [](const QString& reason) { return ProcessedLogo { {}, {}, reason }; };
     const QFileInfo info(path);
     if (info.size() > largestLogoFileBytes)
-        return refused(QStringLiteral("The file is larger than 10 MB."));
+        return refused(BrandSection::tr("The file is larger than 10 MB."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("The file could not be read."));
+        return refused(BrandSection::tr("The file could not be read."));
     const std::unique_ptr<QImageReader> reader = logoReader(&file);
     if (!reader)
-        return refused(QStringLiteral("The file is not a PNG, JPEG, GIF or TIFF image."));
+        return refused(BrandSection::tr("The file is not a PNG, JPEG, GIF or TIFF image."));
     // The header's size is checked before any pixel is decoded.
     const QSize size = reader->size();
     if (!withinSideLimit(size))
-        return refused(QStringLiteral("The image is larger than 8,192 pixels on a side."));
+        return refused(BrandSection::tr("The image is larger than 8,192 pixels on a side."));
     QImage image;
     if (!reader->read(&image))
-        return refused(QStringLiteral("The image could not be decoded."));
+        return refused(BrandSection::tr("The image could not be decoded."));
     const QSize target = logoTargetSize(image.size());
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -303,7 +305,7 @@ ProcessedLogo processLogo(const QString& path)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        return refused(QStringLiteral("The image could not be converted to PNG."));
+        return refused(BrandSection::tr("The image could not be converted to PNG."));
     return ProcessedLogo { png, image.size(), {} };
 }
 
@@ -317,7 +319,7 @@ SignaturePreviewCard::SignaturePreviewCard(SignatureStudioModel& model, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* captionRow = new QHBoxLayout;
-    captionRow->addWidget(sectionCaption(QStringLiteral("Live HTML Preview"), this));
+    captionRow->addWidget(sectionCaption(tr("Live HTML Preview"), this));
     captionRow->addStretch(1);
     m_templateTitle
         = plainLabel(QString(), Theme::font(TextStyle::caption2, QFont::Medium), Theme::secondary(), this);
@@ -484,7 +486,7 @@ TemplatePicker::TemplatePicker(SignatureStudioModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(sectionCaption(QStringLiteral("Template Style (6 Built-In)"), this));
+    layout->addWidget(sectionCaption(tr("Template Style (6 Built-In)"), this));
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
     const QList<SignatureTemplateStyle> styles = allCases<SignatureTemplateStyle>();
@@ -528,8 +530,9 @@ AccentSwatch::AccentSwatch(const SignatureColorPreset& preset, QWidget* parent)
     , m_color(colorFromHex(preset.hex))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(preset.name);
-    setAccessibleName(preset.name);
+    const QString name = SignatureStudioModel::tr(qUtf8Printable(preset.name));
+    setToolTip(name);
+    setAccessibleName(name);
     setFixedSize(20, 20);
 }
 
@@ -564,8 +567,8 @@ ColorWell::ColorWell(QWidget* parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Accent Color"));
-    setToolTip(QStringLiteral("Accent Color"));
+    setAccessibleName(tr("Accent Color"));
+    setToolTip(tr("Accent Color"));
     setFixedSize(sizeHint());
 }
 
@@ -601,7 +604,7 @@ BrandSection::BrandSection(SignatureStudioModel& model, FileDialogs& fileDialogs
 
     auto* colorColumn = new QVBoxLayout;
     colorColumn->setSpacing(6);
-    colorColumn->addWidget(sectionCaption(QStringLiteral("Accent Color"), this));
+    colorColumn->addWidget(sectionCaption(tr("Accent Color"), this));
     auto* swatches = new QHBoxLayout;
     swatches->setSpacing(7);
     for (const SignatureColorPreset& preset : SignatureStudioModel::colorPresets()) {
@@ -621,7 +624,7 @@ BrandSection::BrandSection(SignatureStudioModel& model, FileDialogs& fileDialogs
 
     auto* logoColumn = new QVBoxLayout;
     logoColumn->setSpacing(6);
-    logoColumn->addWidget(sectionCaption(QStringLiteral("Logo Image (Optional)"), this));
+    logoColumn->addWidget(sectionCaption(tr("Logo Image (Optional)"), this));
     auto* logoRow = new QHBoxLayout;
     logoRow->setSpacing(8);
     m_logoPreview = new QLabel(this);
@@ -632,7 +635,7 @@ BrandSection::BrandSection(SignatureStudioModel& model, FileDialogs& fileDialogs
             .arg(withOpacity(Theme::secondary(), 0.25).name(QColor::HexArgb)));
     logoRow->addWidget(m_logoPreview);
     m_upload = new QPushButton(this);
-    m_remove = new QPushButton(QStringLiteral("Remove"), this);
+    m_remove = new QPushButton(tr("Remove"), this);
     connect(m_upload, &QPushButton::clicked, this, &BrandSection::pickLogo);
     connect(m_remove, &QPushButton::clicked, this, [this] {
         EmailSignature changed = *m_model.draft();
@@ -672,7 +675,7 @@ void BrandSection::refresh()
     if (!logo.isNull())
         m_logoPreview->setPixmap(
             QPixmap::fromImage(logo.scaled(38, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_upload->setText(hasLogo ? QStringLiteral("Replace\u2026") : QStringLiteral("Upload Logo\u2026"));
+    m_upload->setText(hasLogo ? tr("Replace…") : tr("Upload Logo…"));
     m_remove->setVisible(hasLogo);
 }
 
@@ -686,7 +689,7 @@ void BrandSection::pickColor()
 void BrandSection::pickLogo()
 {
     const std::optional<QString> path = m_fileDialogs.openFileName(
-        this, QStringLiteral("Logo Image"), QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff)"));
+        this, tr("Logo Image"), tr("Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff)"));
     if (!path)
         return;
     const ProcessedLogo logo = processLogo(*path);
@@ -712,16 +715,28 @@ struct DetailField {
     const char* sample;
 };
 
+// Labels and placeholders are translated where shown; the labels in English also name the fields.
 const DetailField detailFields[] = {
-    { "Name", "Jordan Avery", &EmailSignature::fullName, "Morgan Ellis" },
-    { "Job Title", "Operations Director", &EmailSignature::jobTitle, "Operations Director" },
-    { "Company / Team", "Northwind Studio", &EmailSignature::companyName, "Northwind Studio" },
-    { "Email", "jordan@northwind.example", &EmailSignature::email, "morgan@northwind.example" },
-    { "Telephone", "+44 20 7946 0958", &EmailSignature::phone, "+44 20 7946 0958" },
-    { "Website", "northwind.example", &EmailSignature::website, "northwind.example" },
-    { "Address / Office", "12 Harbour Street, Bristol BS1 4QA", &EmailSignature::address,
-        "12 Harbour Street, Bristol BS1 4QA" },
-    { "Footer Note / Disclaimer", "e.g. Mon\u2013Fri 9am\u20135pm \u00B7 Registered in England & Wales",
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Name"),
+        QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Jordan Avery"), &EmailSignature::fullName,
+        "Morgan Ellis" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Job Title"),
+        QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Operations Director"), &EmailSignature::jobTitle,
+        "Operations Director" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Company / Team"),
+        QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Northwind Studio"), &EmailSignature::companyName,
+        "Northwind Studio" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Email"), "jordan@northwind.example", &EmailSignature::email,
+        "morgan@northwind.example" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Telephone"), "+44 20 7946 0958", &EmailSignature::phone,
+        "+44 20 7946 0958" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Website"), "northwind.example", &EmailSignature::website,
+        "northwind.example" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Address / Office"),
+        QT_TRANSLATE_NOOP("kaplo::DetailsSection", "12 Harbour Street, Bristol BS1 4QA"),
+        &EmailSignature::address, "12 Harbour Street, Bristol BS1 4QA" },
+    { QT_TRANSLATE_NOOP("kaplo::DetailsSection", "Footer Note / Disclaimer"),
+        QT_TRANSLATE_NOOP("kaplo::DetailsSection", "e.g. Mon–Fri 9am–5pm · Registered in England & Wales"),
         &EmailSignature::footerNote, "Mon\u2013Fri 9am\u20135pm \u00B7 Suite 4B" },
 };
 
@@ -735,16 +750,16 @@ DetailsSection::DetailsSection(SignatureStudioModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* header = new QHBoxLayout;
-    header->addWidget(sectionCaption(QStringLiteral("Details (All Optional)"), this));
+    header->addWidget(sectionCaption(tr("Details (All Optional)"), this));
     header->addStretch(1);
-    m_fillSample = new QPushButton(QStringLiteral("Fill Sample"), this);
+    m_fillSample = new QPushButton(tr("Fill Sample"), this);
     m_fillSample->setFlat(true);
     m_fillSample->setFont(Theme::font(TextStyle::caption2));
     header->addWidget(m_fillSample);
     header->addWidget(
         plainLabel(QStringLiteral("\u00B7"), Theme::font(TextStyle::caption2), Theme::secondary(), this));
-    header->addWidget(plainLabel(QStringLiteral("Blank fields omit cleanly"),
-        Theme::font(TextStyle::caption2), Theme::secondary(), this));
+    header->addWidget(plainLabel(
+        tr("Blank fields omit cleanly"), Theme::font(TextStyle::caption2), Theme::secondary(), this));
     layout->addLayout(header);
 
     auto* grid = new QGridLayout;
@@ -756,11 +771,11 @@ DetailsSection::DetailsSection(SignatureStudioModel& model, QWidget* parent)
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(0, 0, 0, 0);
         boxLayout->setSpacing(3);
-        boxLayout->addWidget(plainLabel(
-            QString::fromUtf8(field.label), Theme::font(TextStyle::caption2), Theme::secondary(), box));
+        boxLayout->addWidget(
+            plainLabel(tr(field.label), Theme::font(TextStyle::caption2), Theme::secondary(), box));
         auto* edit = new QLineEdit(box);
-        edit->setPlaceholderText(QString::fromUtf8(field.placeholder));
-        edit->setAccessibleName(QString::fromUtf8(field.label));
+        edit->setPlaceholderText(tr(field.placeholder));
+        edit->setAccessibleName(tr(field.label));
         boxLayout->addWidget(edit);
         // Six fields two to a row, then the address and the footer note across the whole width.
         if (index < 6)

@@ -70,7 +70,8 @@ std::optional<Desk> deskWithID(const MailStore& store, const QString& deskID)
 QString deskName(const MailStore& store, const QString& deskID)
 {
     const std::optional<Desk> desk = deskWithID(store, deskID);
-    return desk ? desk->name : QStringLiteral("Desk");
+    //: the name shown for a desk that no longer exists
+    return desk ? desk->name : SignatureStudioModel::tr("Desk");
 }
 
 std::optional<IMAPAccount> accountOf(const MailStore& store, const EmailSignature& signature)
@@ -79,11 +80,6 @@ std::optional<IMAPAccount> accountOf(const MailStore& store, const EmailSignatur
         return std::nullopt;
     return firstOf(
         store.accounts(), [&](const IMAPAccount& account) { return account.id == *signature.accountID; });
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 QLabel* symbolLabel(const QString& name, const QColor& color, int size, QWidget* parent)
@@ -143,8 +139,8 @@ QWidget* signatureRow(const SignatureStudioModel& model, const EmailSignature& s
     QLabel* marker = managed ? symbolLabel(QStringLiteral("lock.shield"), Theme::blue(), 12, row)
                              : symbolLabel(QStringLiteral("person.fill"), Theme::secondary(), 12, row);
     marker->setObjectName(managed ? QStringLiteral("adminMarker") : QStringLiteral("privateMarker"));
-    marker->setToolTip(
-        managed ? QStringLiteral("Admin-managed shared signature") : QStringLiteral("Private signature"));
+    marker->setToolTip(managed ? SignaturesSettingsView::tr("Admin-managed shared signature")
+                               : SignaturesSettingsView::tr("Private signature"));
     layout->addWidget(marker);
     return row;
 }
@@ -181,12 +177,12 @@ SignatureStudioModel::SignatureStudioModel(MailStore& store, QObject* parent)
 const QList<SignatureColorPreset>& SignatureStudioModel::colorPresets()
 {
     static const QList<SignatureColorPreset> presets {
-        { QStringLiteral("Fennowick Blue"), QStringLiteral("#2563EB") },
-        { QStringLiteral("Emerald"), QStringLiteral("#0F766E") },
-        { QStringLiteral("Royal Indigo"), QStringLiteral("#4F46E5") },
-        { QStringLiteral("Crimson"), QStringLiteral("#DC2626") },
-        { QStringLiteral("Amber"), QStringLiteral("#D97706") },
-        { QStringLiteral("Ink Slate"), QStringLiteral("#111827") },
+        { QString::fromUtf8(QT_TR_NOOP("Fennowick Blue")), QStringLiteral("#2563EB") },
+        { QString::fromUtf8(QT_TR_NOOP("Emerald")), QStringLiteral("#0F766E") },
+        { QString::fromUtf8(QT_TR_NOOP("Royal Indigo")), QStringLiteral("#4F46E5") },
+        { QString::fromUtf8(QT_TR_NOOP("Crimson")), QStringLiteral("#DC2626") },
+        { QString::fromUtf8(QT_TR_NOOP("Amber")), QStringLiteral("#D97706") },
+        { QString::fromUtf8(QT_TR_NOOP("Ink Slate")), QStringLiteral("#111827") },
     };
     return presets;
 }
@@ -249,11 +245,11 @@ QCoro::Task<> SignatureStudioModel::createSignature(Desk desk, std::optional<IMA
     signature.updatedAt = QDateTime::currentDateTimeUtc();
     if (account) {
         signature.title = account->displayName.isEmpty() ? account->emailAddress
-                                                         : account->displayName + QStringLiteral(" Footer");
+                                                         : tr("%1 Footer").arg(account->displayName);
         signature.fullName = account->displayName;
         signature.email = account->emailAddress;
     } else {
-        signature.title = desk.name + QStringLiteral(" Signature");
+        signature.title = tr("%1 Signature").arg(desk.name);
         signature.fullName = m_store.deskMembers().isEmpty() ? QString() : m_store.deskMembers().first().name;
     }
 
@@ -277,8 +273,9 @@ QString SignatureStudioModel::scopeSummary(const EmailSignature& signature) cons
     if (const std::optional<IMAPAccount> account = accountOf(m_store, signature))
         return account->emailAddress;
     if (const std::optional<Desk> desk = deskWithID(m_store, signature.deskID))
-        return desk->name + QStringLiteral(" Default");
-    return QStringLiteral("Desk Default");
+        //: %1 is a desk's name: the desk's default signature
+        return tr("%1 Default").arg(desk->name);
+    return tr("Desk Default");
 }
 
 SignatureGovernance SignatureStudioModel::governance(const EmailSignature& signature) const
@@ -288,23 +285,22 @@ SignatureGovernance SignatureStudioModel::governance(const EmailSignature& signa
         = managed ? QStringLiteral("lock.shield.fill") : QStringLiteral("person.crop.circle.fill");
     if (const std::optional<IMAPAccount> account = accountOf(m_store, signature)) {
         if (managed)
-            return { true, symbol, QStringLiteral("Shared Email Signature \u00B7 Admin-Managed"),
-                QStringLiteral("Attached to shared mailbox %1. Team members sending from this address "
-                               "automatically inherit this footer.")
+            return { true, symbol, tr("Shared Email Signature · Admin-Managed"),
+                tr("Attached to shared mailbox %1. Team members sending from this address "
+                   "automatically inherit this footer.")
                     .arg(account->emailAddress) };
-        return { false, symbol, QStringLiteral("Private Email Signature \u00B7 Personal Control"),
-            QStringLiteral("Attached to private mailbox %1. Only you control and use this footer.")
+        return { false, symbol, tr("Private Email Signature · Personal Control"),
+            tr("Attached to private mailbox %1. Only you control and use this footer.")
                 .arg(account->emailAddress) };
     }
-    const QString desk = quoted(deskName(m_store, signature.deskID));
+    const QString desk = deskName(m_store, signature.deskID);
     if (managed)
-        return { true, symbol, QStringLiteral("Shared Desk Default \u00B7 Admin-Managed"),
-            QStringLiteral("Default footer for shared desk %1. Shared users inherit it unless a per-email "
-                           "signature overrides it.")
+        return { true, symbol, tr("Shared Desk Default · Admin-Managed"),
+            tr("Default footer for shared desk \"%1\". Shared users inherit it unless a per-email "
+               "signature overrides it.")
                 .arg(desk) };
-    return { false, symbol, QStringLiteral("Private Desk Default \u00B7 Personal Control"),
-        QStringLiteral(
-            "Default footer for %1 when sending from accounts without their own per-email signature.")
+    return { false, symbol, tr("Private Desk Default · Personal Control"),
+        tr("Default footer for \"%1\" when sending from accounts without their own per-email signature.")
             .arg(desk) };
 }
 
@@ -382,8 +378,8 @@ void SignatureStudioModel::chooseScope(const std::optional<QUuid>& accountID)
 QList<std::pair<QString, std::optional<QUuid>>> SignatureStudioModel::scopeOptions() const
 {
     QList<std::pair<QString, std::optional<QUuid>>> options;
-    const QString desk = m_draft ? deskName(m_store, m_draft->deskID) : QStringLiteral("Desk");
-    options.append({ QStringLiteral("Desk Default (%1)").arg(desk), std::nullopt });
+    const QString desk = m_draft ? deskName(m_store, m_draft->deskID) : SignatureStudioModel::tr("Desk");
+    options.append({ tr("Desk Default (%1)").arg(desk), std::nullopt });
     for (const IMAPAccount& account : m_store.accounts())
         options.append({ account.emailAddress, account.id });
     return options;
@@ -455,7 +451,7 @@ std::optional<EmailSignature> SignatureStudioModel::storedSignature(const QStrin
 
 std::optional<QColor> DesktopColorPicker::pickColor(QWidget* parent, const QColor& initial)
 {
-    const QColor chosen = QColorDialog::getColor(initial, parent, QStringLiteral("Accent Color"));
+    const QColor chosen = QColorDialog::getColor(initial, parent, SignaturesSettingsView::tr("Accent Color"));
     return chosen.isValid() ? std::optional(chosen) : std::nullopt;
 }
 
@@ -512,15 +508,15 @@ QWidget* SignaturesSettingsView::buildSidebar()
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 10, 12, 10);
-    header->addWidget(plainLabel(QStringLiteral("Signatures"),
-        Theme::font(TextStyle::headline, QFont::DemiBold), Theme::primary(), sidebar));
+    header->addWidget(plainLabel(
+        tr("Signatures"), Theme::font(TextStyle::headline, QFont::DemiBold), Theme::primary(), sidebar));
     header->addStretch(1);
     m_newButton = new QToolButton(sidebar);
     m_newButton->setIcon(symbolIcon(QStringLiteral("plus"), Theme::primary()));
     m_newButton->setAutoRaise(true);
     m_newButton->setPopupMode(QToolButton::InstantPopup);
-    m_newButton->setToolTip(QStringLiteral("Create a Desk or per-email signature"));
-    m_newButton->setAccessibleName(QStringLiteral("New Signature"));
+    m_newButton->setToolTip(tr("Create a Desk or per-email signature"));
+    m_newButton->setAccessibleName(tr("New Signature"));
     m_newButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_newMenu = new QMenu(m_newButton);
     m_newButton->setMenu(m_newMenu);
@@ -540,10 +536,10 @@ QWidget* SignaturesSettingsView::buildSidebar()
     emptyLayout->addStretch(1);
     QLabel* symbol = symbolLabel(QStringLiteral("signature"), Theme::secondary(), 26, empty);
     emptyLayout->addWidget(symbol, 0, Qt::AlignHCenter);
-    QLabel* title = plainLabel(QStringLiteral("No Signatures Yet"),
-        Theme::font(TextStyle::subheadline, QFont::Medium), Theme::primary(), empty);
+    QLabel* title = plainLabel(
+        tr("No Signatures Yet"), Theme::font(TextStyle::subheadline, QFont::Medium), Theme::primary(), empty);
     emptyLayout->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* hint = plainLabel(QStringLiteral("Create a Desk default or per-email footer from 6 templates."),
+    QLabel* hint = plainLabel(tr("Create a Desk default or per-email footer from 6 templates."),
         Theme::font(TextStyle::caption), Theme::secondary(), empty);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignHCenter);
@@ -552,7 +548,7 @@ QWidget* SignaturesSettingsView::buildSidebar()
     m_sidebarContent->addWidget(empty);
 
     m_list = new QListWidget(m_sidebarContent);
-    m_list->setAccessibleName(QStringLiteral("Signatures"));
+    m_list->setAccessibleName(tr("Signatures"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -571,17 +567,17 @@ QWidget* SignaturesSettingsView::buildEditorArea()
     layout->addStretch(1);
     layout->addWidget(
         symbolLabel(QStringLiteral("signature"), Theme::secondary(), 40, empty), 0, Qt::AlignHCenter);
-    layout->addWidget(plainLabel(QStringLiteral("Signature Studio"),
-                          Theme::font(TextStyle::title2, QFont::DemiBold), Theme::primary(), empty),
+    layout->addWidget(plainLabel(tr("Signature Studio"), Theme::font(TextStyle::title2, QFont::DemiBold),
+                          Theme::primary(), empty),
         0, Qt::AlignHCenter);
-    QLabel* description = plainLabel(QStringLiteral("Select a signature on the left or create a new Desk or "
-                                                    "per-email footer from 6 built-in templates."),
+    QLabel* description = plainLabel(tr("Select a signature on the left or create a new Desk or "
+                                        "per-email footer from 6 built-in templates."),
         Theme::font(TextStyle::body), Theme::secondary(), empty);
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
     description->setFixedWidth(380);
     layout->addWidget(description, 0, Qt::AlignHCenter);
-    m_createButton = new QPushButton(QStringLiteral("Create Signature"), empty);
+    m_createButton = new QPushButton(tr("Create Signature"), empty);
     makeProminent(*m_createButton);
     m_createMenu = new QMenu(m_createButton);
     m_createButton->setMenu(m_createMenu);
@@ -601,16 +597,15 @@ QWidget* SignaturesSettingsView::buildEditorArea()
 void SignaturesSettingsView::fillNewMenu()
 {
     m_newMenu->clear();
-    m_newMenu->addSection(QStringLiteral("Desk Default Signatures"));
+    m_newMenu->addSection(tr("Desk Default Signatures"));
     for (const Desk& desk : model().store().desks()) {
         const QString symbol = desk.isShared ? QStringLiteral("person.2") : QStringLiteral("desktopcomputer");
-        m_newMenu->addAction(symbolIcon(symbol, Theme::primary()),
-            uiText(desk.name + QStringLiteral(" Default")), this,
-            [this, desk] { create(desk, std::nullopt); });
+        m_newMenu->addAction(symbolIcon(symbol, Theme::primary()), uiText(tr("%1 Default").arg(desk.name)),
+            this, [this, desk] { create(desk, std::nullopt); });
     }
     if (model().store().accounts().isEmpty())
         return;
-    m_newMenu->addSection(uiText(QStringLiteral("Per Email Address (Overrides Desk)")));
+    m_newMenu->addSection(uiText(tr("Per Email Address (Overrides Desk)")));
     for (const IMAPAccount& account : model().store().accounts()) {
         const QString symbol = account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk
             ? QStringLiteral("envelope.badge.shield.half.filled")
@@ -625,10 +620,10 @@ void SignaturesSettingsView::fillCreateMenu()
 {
     m_createMenu->clear();
     for (const Desk& desk : model().store().desks())
-        m_createMenu->addAction(uiText(QStringLiteral("Desk Default: ") + desk.name), this,
+        m_createMenu->addAction(uiText(tr("Desk Default: %1").arg(desk.name)), this,
             [this, desk] { create(desk, std::nullopt); });
     for (const IMAPAccount& account : model().store().accounts())
-        m_createMenu->addAction(uiText(QStringLiteral("Email: ") + account.emailAddress), this,
+        m_createMenu->addAction(uiText(tr("Email: %1").arg(account.emailAddress)), this,
             [this, account] { create(model().deskForAccount(account), account); });
 }
 
@@ -658,8 +653,8 @@ void SignaturesSettingsView::refreshList()
             m_list->setItemWidget(item, row);
         }
     };
-    addSection(QStringLiteral("Desk Defaults"), desk);
-    addSection(QStringLiteral("Per Email Address"), perAddress);
+    addSection(tr("Desk Defaults"), desk);
+    addSection(tr("Per Email Address"), perAddress);
     m_updatingList = false;
     markListSelection();
 }
@@ -705,9 +700,8 @@ bool SignaturesSettingsView::mayLeaveDraft()
     if (!model().hasUnsavedChanges())
         return true;
     return m_confirmations.confirm(this,
-        ConfirmationRequest { QStringLiteral("Unsaved Changes"),
-            QStringLiteral("Discard changes to %1?").arg(quoted(model().draft()->title)),
-            QStringLiteral("Discard"), true });
+        ConfirmationRequest { tr("Unsaved Changes"),
+            tr("Discard changes to \"%1\"?").arg(model().draft()->title), tr("Discard"), true });
 }
 
 void SignaturesSettingsView::create(const Desk& desk, const std::optional<IMAPAccount>& account)
@@ -723,11 +717,10 @@ void SignaturesSettingsView::deleteDraft()
     if (!pending)
         return;
     const bool confirmed = m_confirmations.confirm(this,
-        ConfirmationRequest { QStringLiteral("Delete Signature?"),
-            QStringLiteral(
-                "Remove %1? Any accounts using it will fall back to the Desk default or no signature.")
-                .arg(quoted(pending->title)),
-            QStringLiteral("Delete"), true });
+        ConfirmationRequest { tr("Delete Signature?"),
+            tr("Remove \"%1\"? Any accounts using it will fall back to the Desk default or no signature.")
+                .arg(pending->title),
+            tr("Delete"), true });
     if (confirmed)
         model().confirmDeletion();
     else
@@ -805,18 +798,20 @@ SignatureEditor::SignatureEditor(SignatureStudioModel& model, FileDialogs& fileD
     header->setSpacing(10);
     auto* nameColumn = new QVBoxLayout;
     nameColumn->setSpacing(4);
-    nameColumn->addWidget(caption(QStringLiteral("Signature Name"), m_column));
+    nameColumn->addWidget(caption(tr("Signature Name"), m_column));
     m_name = new QLineEdit(m_column);
-    m_name->setPlaceholderText(QStringLiteral("e.g. Sales Desk Footer"));
-    m_name->setAccessibleName(QStringLiteral("Signature Name"));
+    m_name->setPlaceholderText(tr("e.g. Sales Desk Footer"));
+    m_name->setAccessibleName(tr("Signature Name"));
     nameColumn->addWidget(m_name);
     header->addLayout(nameColumn, 1);
     auto* scopeColumn = new QVBoxLayout;
     scopeColumn->setSpacing(4);
-    scopeColumn->addWidget(caption(QStringLiteral("Scope"), m_column));
+    scopeColumn->addWidget(caption(tr("Scope"), m_column));
     m_scope = new QComboBox(m_column);
-    m_scope->setFixedWidth(scopePickerWidth);
-    m_scope->setAccessibleName(QStringLiteral("Scope"));
+    // At least as wide as before, and wide enough for its longest choice in any language.
+    m_scope->setMinimumWidth(scopePickerWidth);
+    m_scope->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_scope->setAccessibleName(tr("Scope"));
     scopeColumn->addWidget(m_scope);
     header->addLayout(scopeColumn);
     header->addStretch(0);
@@ -827,9 +822,9 @@ SignatureEditor::SignatureEditor(SignatureStudioModel& model, FileDialogs& fileD
     buttons->setSpacing(8);
     m_delete = new QPushButton(m_column);
     m_delete->setIcon(symbolIcon(QStringLiteral("trash"), Theme::red()));
-    m_delete->setToolTip(QStringLiteral("Delete signature"));
-    m_delete->setAccessibleName(QStringLiteral("Delete signature"));
-    m_save = new QPushButton(QStringLiteral("Save"), m_column);
+    m_delete->setToolTip(tr("Delete signature"));
+    m_delete->setAccessibleName(tr("Delete signature"));
+    m_save = new QPushButton(tr("Save"), m_column);
     makeProminent(*m_save);
     buttons->addWidget(m_delete);
     buttons->addWidget(m_save);

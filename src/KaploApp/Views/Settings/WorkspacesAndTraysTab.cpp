@@ -43,18 +43,18 @@ WorkspacesAndTraysTab::WorkspacesAndTraysTab(
     , m_store(store)
     , m_raiseMainWindow(std::move(raiseMainWindow))
 {
-    auto* workspacesTitle = plainLabel(QStringLiteral("Workspaces"),
-        Theme::font(TextStyle::headline, QFont::DemiBold), Theme::primary(), this);
+    auto* workspacesTitle = plainLabel(
+        tr("Workspaces"), Theme::font(TextStyle::headline, QFont::DemiBold), Theme::primary(), this);
     QHBoxLayout* workspacesHeader
-        = settingsColumnHeader(workspacesTitle, QStringLiteral("Add Workspace"), m_addWorkspace, this);
+        = settingsColumnHeader(workspacesTitle, tr("Add Workspace"), m_addWorkspace, this);
     m_workspaceList = new KeyedRowList(this);
-    m_workspaceList->setAccessibleName(QStringLiteral("Workspaces"));
+    m_workspaceList->setAccessibleName(tr("Workspaces"));
 
     m_trayTitle
         = plainLabel(QString(), Theme::font(TextStyle::headline, QFont::DemiBold), Theme::primary(), this);
-    QHBoxLayout* traysHeader = settingsColumnHeader(m_trayTitle, QStringLiteral("Add Tray"), m_addTray, this);
+    QHBoxLayout* traysHeader = settingsColumnHeader(m_trayTitle, tr("Add Tray"), m_addTray, this);
     m_trayList = new KeyedRowList(this);
-    m_trayList->setAccessibleName(QStringLiteral("Trays"));
+    m_trayList->setAccessibleName(tr("Trays"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(16);
@@ -105,17 +105,15 @@ void WorkspacesAndTraysTab::showTrays()
 
 void WorkspacesAndTraysTab::showTrayTitle()
 {
-    m_trayTitle->setText(QStringLiteral("Trays on ") + m_store.activeDesk().name);
+    m_trayTitle->setText(tr("Trays on %1").arg(m_store.activeDesk().name));
 }
 
 QWidget* WorkspacesAndTraysTab::workspaceRow(const BusinessWorkspace& workspace)
 {
     auto* row = new QWidget;
     QHBoxLayout* layout = rowWithSymbolAndName(*row, workspace.iconName, workspace.colorHex, workspace.name);
-    QToolButton* edit
-        = borderlessSymbolButton(QStringLiteral("pencil"), QStringLiteral("Edit Workspace"), row);
-    QToolButton* remove
-        = borderlessSymbolButton(QStringLiteral("trash"), QStringLiteral("Delete Workspace"), row);
+    QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), tr("Edit Workspace"), row);
+    QToolButton* remove = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Workspace"), row);
     layout->addWidget(edit);
     layout->addWidget(remove);
     connect(edit, &QToolButton::clicked, this, [this, workspace] {
@@ -129,16 +127,16 @@ QWidget* WorkspacesAndTraysTab::trayRow(const DeskTray& tray)
 {
     auto* row = new QWidget;
     QHBoxLayout* layout = rowWithSymbolAndName(*row, tray.iconName, tray.colorHex, tray.name);
-    QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), QStringLiteral("Edit Tray"), row);
+    QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), tr("Edit Tray"), row);
     layout->addWidget(edit);
     connect(edit, &QToolButton::clicked, this,
         [this, tray] { askForSheet([tray](MailStore& store) { store.setEditingTray(tray); }); });
     if (tray.isSystem) {
-        layout->addWidget(plainLabel(QStringLiteral("Built-in"),
-            Theme::font(TextStyle::caption2, QFont::Normal), Theme::tertiary(), row));
+        layout->addWidget(plainLabel(
+            tr("Built-in"), Theme::font(TextStyle::caption2, QFont::Normal), Theme::tertiary(), row));
         return row;
     }
-    QToolButton* remove = borderlessSymbolButton(QStringLiteral("trash"), QStringLiteral("Delete Tray"), row);
+    QToolButton* remove = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Tray"), row);
     layout->addWidget(remove);
     connect(remove, &QToolButton::clicked, this, [this, tray] { m_store.deleteCustomTray(tray); });
     return row;

@@ -1,7 +1,6 @@
 #include "Views/Setup/AccountSheetModel.h"
 
 #include "State/CallOutcome.h"
-#include "State/CountText.h"
 
 #include <QPointer>
 
@@ -44,7 +43,7 @@ QString toString(AccountSetupMode mode)
     case AccountSetupMode::microsoft:
         return QStringLiteral("Microsoft 365");
     case AccountSetupMode::other:
-        return QStringLiteral("Other IMAP");
+        return QStringLiteral(QT_TRANSLATE_NOOP("kaplo::AccountSheetModel", "Other IMAP"));
     }
     Q_UNREACHABLE();
 }
@@ -323,15 +322,15 @@ bool AccountSheetModel::isValidForm() const
 QString AccountSheetModel::primaryActionTitle() const
 {
     if (m_editingAccount)
-        return QStringLiteral("Save Changes");
+        return tr("Save Changes");
     switch (m_mode) {
     case AccountSetupMode::google:
-        return QStringLiteral("Sign in with Google…");
+        return tr("Sign in with Google…");
     case AccountSetupMode::microsoft:
-        return QStringLiteral("Sign in with Microsoft…");
+        return tr("Sign in with Microsoft…");
     case AccountSetupMode::zoho:
     case AccountSetupMode::other:
-        return QStringLiteral("Connect Account");
+        return tr("Connect Account");
     }
     Q_UNREACHABLE();
 }
@@ -416,7 +415,7 @@ QCoro::Task<> AccountSheetModel::testConnection()
         m_isReadingPassword = false;
     }
     if (!password || password->isEmpty()) {
-        setStatus(QStringLiteral("Enter your password to test the connection."), true);
+        setStatus(tr("Enter your password to test the connection."), true);
         emit changed();
         emit actionEnded();
         co_return;
@@ -455,9 +454,8 @@ QCoro::Task<> AccountSheetModel::testConnection()
     if (failure)
         setStatus(*failure, true);
     else
-        setStatus(QStringLiteral("IMAP (%1) and SMTP both verified.")
-                      .arg(countText(folderCount, QStringLiteral("folder"), QStringLiteral("folders"))),
-            false);
+        setStatus(
+            tr("IMAP (%n folder(s)) and SMTP both verified.", nullptr, static_cast<int>(folderCount)), false);
     finishAction(m_isTesting);
 }
 

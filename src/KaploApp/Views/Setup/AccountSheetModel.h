@@ -21,6 +21,7 @@ enum class AccountSetupMode {
     other,  // "Other IMAP": password, tested before saving
 };
 
+// The provider's name in English, as its tile is named; shown through AccountSheetModel::tr.
 [[nodiscard]] QString toString(AccountSetupMode mode);
 template <> QList<AccountSetupMode> allCases<AccountSetupMode>();
 

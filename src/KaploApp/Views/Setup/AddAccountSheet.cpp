@@ -31,30 +31,31 @@ namespace {
 constexpr int addingHeight = 585;
 constexpr int editingHeight = 590;
 
-QLineEdit* textField(const QString& name, const QString& placeholder, QWidget* parent)
+// `name` in English names the field; translated, it is what a screen reader says.
+QLineEdit* textField(const char* name, const QString& placeholder, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setAccessibleName(name);
+    field->setObjectName(QString::fromUtf8(name));
+    field->setAccessibleName(AddAccountSheet::tr(name));
     field->setPlaceholderText(placeholder);
     return field;
 }
 
-QComboBox* securityPicker(const QString& name, QWidget* parent)
+QComboBox* securityPicker(const char* name, QWidget* parent)
 {
     auto* picker = new QComboBox(parent);
-    picker->setObjectName(name);
-    picker->setAccessibleName(QStringLiteral("Security"));
+    picker->setObjectName(QString::fromUtf8(name));
+    picker->setAccessibleName(AddAccountSheet::tr("Security"));
     for (const IMAPSecurityMode mode : allCases<IMAPSecurityMode>())
         picker->addItem(toString(mode), QVariant::fromValue(static_cast<int>(mode)));
     return picker;
 }
 
 // Takes digits only, a port from 1 to 65535: no sign, no leading zero, no letter.
-QLineEdit* portField(const QString& name, QWidget* parent)
+QLineEdit* portField(const char* name, QWidget* parent)
 {
     QLineEdit* field = textField(name, QString(), parent);
-    field->setAccessibleName(QStringLiteral("Port"));
+    field->setAccessibleName(AddAccountSheet::tr("Port"));
     field->setFixedWidth(72);
     static const QRegularExpression port(QStringLiteral(
         "6553[0-5]|655[0-2][0-9]|65[0-4][0-9]{2}|6[0-4][0-9]{3}|[1-5][0-9]{4}|[1-9][0-9]{0,3}"));
@@ -188,8 +189,8 @@ ProviderTile::ProviderTile(AccountSetupMode mode, QString subtitle, QWidget* par
     , m_mode(mode)
     , m_subtitle(std::move(subtitle))
 {
-    setText(toString(mode));
-    setAccessibleName(toString(mode));
+    setText(AccountSheetModel::tr(qUtf8Printable(toString(mode))));
+    setAccessibleName(text());
     setAccessibleDescription(m_subtitle);
     setObjectName(QStringLiteral("providerTile:") + toString(mode));
     setCheckable(true);
@@ -276,7 +277,7 @@ AddAccountSheet::AddAccountSheet(MailStore& store, std::optional<IMAPAccount> ed
     , m_model(new AccountSheetModel(store, std::move(editingAccount), this))
 {
     const bool editing = m_model->isEditing();
-    setWindowTitle(editing ? QStringLiteral("Edit Mail Account") : QStringLiteral("Add Mail Account"));
+    setWindowTitle(editing ? tr("Edit Mail Account") : tr("Add Mail Account"));
     setObjectName(QStringLiteral("addAccountSheet"));
     setFixedSize(540, editing ? editingHeight : addingHeight);
 
@@ -320,8 +321,8 @@ void AddAccountSheet::buildHeader(QLayout& column)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(styledLabel(windowTitle(), TextStyle::title3, QFont::DemiBold, Theme::primary(), this));
-    titles->addWidget(styledLabel(QStringLiteral("Credentials are stored securely in your keyring."),
-        TextStyle::callout, QFont::Normal, Theme::secondary(), this));
+    titles->addWidget(styledLabel(tr("Credentials are stored securely in your keyring."), TextStyle::callout,
+        QFont::Normal, Theme::secondary(), this));
     header->addLayout(titles);
     header->addStretch(1);
     static_cast<QBoxLayout&>(column).addLayout(header);
@@ -334,9 +335,9 @@ void AddAccountSheet::buildProviderTiles(QLayout& column)
     grid->setVerticalSpacing(8);
     const std::pair<AccountSetupMode, QString> providers[] = {
         { AccountSetupMode::zoho, serverPreset(AccountSetupMode::zoho)->host },
-        { AccountSetupMode::google, QStringLiteral("OAuth2 Sign-In") },
-        { AccountSetupMode::microsoft, QStringLiteral("OAuth2 Sign-In") },
-        { AccountSetupMode::other, QStringLiteral("Any IMAP4 server") },
+        { AccountSetupMode::google, tr("OAuth2 Sign-In") },
+        { AccountSetupMode::microsoft, tr("OAuth2 Sign-In") },
+        { AccountSetupMode::other, tr("Any IMAP4 server") },
     };
     int index = 0;
     for (const auto& [mode, subtitle] : providers) {
@@ -366,71 +367,68 @@ QWidget* AddAccountSheet::buildForm()
 
 void AddAccountSheet::buildAccountSection(QLayout& form)
 {
-    auto* section = new QGroupBox(QStringLiteral("Account"), this);
+    auto* section = new QGroupBox(tr("Account"), this);
     m_accountRows = new QFormLayout(section);
-    m_email = textField(QStringLiteral("Email Address"), QString(), section);
+    m_email = textField(QT_TR_NOOP("Email Address"), QString(), section);
     connect(m_email, &QLineEdit::textEdited, m_model, &AccountSheetModel::setEmailAddress);
-    m_accountRows->addRow(QStringLiteral("Email Address"), m_email);
+    m_accountRows->addRow(tr("Email Address"), m_email);
 
     MailStore& store = m_model->store();
-    m_googleClientID = textField(QStringLiteral("Google OAuth Client ID"),
+    m_googleClientID = textField(QT_TR_NOOP("Google OAuth Client ID"),
         QStringLiteral("1234567890-abc123def456.apps.googleusercontent.com"), section);
     m_googleClientID->setFont(Theme::font(TextStyle::caption));
     m_googleClientID->setText(store.googleOAuthClientID());
     // The store keeps each change at once, so a typed identifier outlives "Cancel".
     connect(m_googleClientID, &QLineEdit::textEdited, &store, &MailStore::setGoogleOAuthClientID);
-    m_accountRows->addRow(QStringLiteral("Google OAuth Client ID"), m_googleClientID);
-    m_microsoftClientID = textField(QStringLiteral("Microsoft 365 Client ID"),
-        QStringLiteral("Application (client) ID from Entra"), section);
+    m_accountRows->addRow(tr("Google OAuth Client ID"), m_googleClientID);
+    m_microsoftClientID
+        = textField(QT_TR_NOOP("Microsoft 365 Client ID"), tr("Application (client) ID from Entra"), section);
     m_microsoftClientID->setFont(Theme::font(TextStyle::caption));
     m_microsoftClientID->setText(store.microsoftOAuthClientID());
     connect(m_microsoftClientID, &QLineEdit::textEdited, &store, &MailStore::setMicrosoftOAuthClientID);
-    m_accountRows->addRow(QStringLiteral("Microsoft 365 Client ID"), m_microsoftClientID);
+    m_accountRows->addRow(tr("Microsoft 365 Client ID"), m_microsoftClientID);
 
     const bool editing = m_model->isEditing();
-    const QString passwordLabel
-        = editing ? QStringLiteral("New Password (Optional)") : QStringLiteral("Password");
+    const char* passwordLabel = editing ? QT_TR_NOOP("New Password (Optional)") : QT_TR_NOOP("Password");
     m_password = textField(passwordLabel,
-        editing ? QStringLiteral("Leave blank to keep existing password")
-                : QStringLiteral("Password or app-specific password"),
+        editing ? tr("Leave blank to keep existing password") : tr("Password or app-specific password"),
         section);
     m_password->setEchoMode(QLineEdit::Password);
     connect(m_password, &QLineEdit::textEdited, m_model, &AccountSheetModel::setPassword);
-    m_accountRows->addRow(passwordLabel, m_password);
+    m_accountRows->addRow(tr(passwordLabel), m_password);
 
-    m_displayName = textField(QStringLiteral("Display Name (Optional)"), QStringLiteral("Jane Doe"), section);
+    m_displayName = textField(QT_TR_NOOP("Display Name (Optional)"), tr("Jane Doe"), section);
     m_displayName->setText(m_model->displayName());
     connect(m_displayName, &QLineEdit::textEdited, m_model, &AccountSheetModel::setDisplayName);
-    m_accountRows->addRow(QStringLiteral("Display Name (Optional)"), m_displayName);
+    m_accountRows->addRow(tr("Display Name (Optional)"), m_displayName);
     form.addWidget(section);
 }
 
 void AddAccountSheet::buildDeskRoutingSection(QLayout& form)
 {
-    m_deskRouting = new QGroupBox(QStringLiteral("Desk Routing"), this);
+    m_deskRouting = new QGroupBox(tr("Desk Routing"), this);
     m_deskRouting->setObjectName(QStringLiteral("Desk Routing"));
     m_deskRows = new QFormLayout(m_deskRouting);
     m_desk = new QComboBox(m_deskRouting);
     m_desk->setObjectName(QStringLiteral("Deliver to Desk"));
-    m_desk->setAccessibleName(QStringLiteral("Deliver to Desk"));
+    m_desk->setAccessibleName(tr("Deliver to Desk"));
     connect(m_desk, &QComboBox::activated, this,
         [this](int index) { m_model->setSelectedDeskID(m_desk->itemData(index).toString()); });
-    m_deskRows->addRow(QStringLiteral("Deliver to Desk"), m_desk);
-    m_moveExisting
-        = new QCheckBox(QStringLiteral("Also move previously synced emails to this Desk"), m_deskRouting);
+    m_deskRows->addRow(tr("Deliver to Desk"), m_desk);
+    m_moveExisting = new QCheckBox(tr("Also move previously synced emails to this Desk"), m_deskRouting);
     m_moveExisting->setObjectName(QStringLiteral("moveExistingMail"));
     connect(m_moveExisting, &QCheckBox::clicked, m_model, &AccountSheetModel::setMigrateExistingMail);
     m_deskRows->addRow(m_moveExisting);
     m_visibility = new QComboBox(m_deskRouting);
     m_visibility->setObjectName(QStringLiteral("Incoming Privacy"));
-    m_visibility->setAccessibleName(QStringLiteral("Incoming Privacy"));
+    m_visibility->setAccessibleName(tr("Incoming Privacy"));
     for (const CorrespondenceVisibility visibility : allCases<CorrespondenceVisibility>())
         m_visibility->addItem(title(visibility), static_cast<int>(visibility));
     connect(m_visibility, &QComboBox::activated, this, [this](int index) {
         m_model->setDefaultVisibility(
             static_cast<CorrespondenceVisibility>(m_visibility->itemData(index).toInt()));
     });
-    m_deskRows->addRow(QStringLiteral("Incoming Privacy"), m_visibility);
+    m_deskRows->addRow(tr("Incoming Privacy"), m_visibility);
     form.addWidget(m_deskRouting);
 }
 
@@ -440,54 +438,52 @@ void AddAccountSheet::buildServerSections(QLayout& form)
         return static_cast<IMAPSecurityMode>(picker.itemData(index).toInt());
     };
 
-    m_imapSection = new QGroupBox(QStringLiteral("Incoming IMAP"), this);
+    m_imapSection = new QGroupBox(tr("Incoming IMAP"), this);
     m_imapSection->setObjectName(QStringLiteral("Incoming IMAP"));
     auto* imapRows = new QFormLayout(m_imapSection);
-    m_host = textField(QStringLiteral("Hostname"), QStringLiteral("imap.example.com"), m_imapSection);
+    m_host = textField(QT_TR_NOOP("Hostname"), QStringLiteral("imap.example.com"), m_imapSection);
     connect(m_host, &QLineEdit::textEdited, m_model, &AccountSheetModel::setHost);
-    imapRows->addRow(QStringLiteral("Hostname"), m_host);
-    m_security = securityPicker(QStringLiteral("imapSecurity"), m_imapSection);
+    imapRows->addRow(tr("Hostname"), m_host);
+    m_security = securityPicker("imapSecurity", m_imapSection);
     connect(m_security, &QComboBox::activated, this,
         [this, securityOf](int index) { m_model->setSecurity(securityOf(*m_security, index)); });
-    m_port = portField(QStringLiteral("imapPort"), m_imapSection);
+    m_port = portField("imapPort", m_imapSection);
     connect(m_port, &QLineEdit::textEdited, m_model, &AccountSheetModel::setPortText);
     auto* imapSecurityRow = new QHBoxLayout;
     imapSecurityRow->addWidget(m_security, 1);
-    imapSecurityRow->addWidget(new QLabel(QStringLiteral("Port"), m_imapSection));
+    imapSecurityRow->addWidget(new QLabel(AddAccountSheet::tr("Port"), m_imapSection));
     imapSecurityRow->addWidget(m_port);
-    imapRows->addRow(QStringLiteral("Security"), imapSecurityRow);
-    m_username = textField(
-        QStringLiteral("Username"), QStringLiteral("Defaults to your email address"), m_imapSection);
+    imapRows->addRow(AddAccountSheet::tr("Security"), imapSecurityRow);
+    m_username = textField(QT_TR_NOOP("Username"), tr("Defaults to your email address"), m_imapSection);
     connect(m_username, &QLineEdit::textEdited, m_model, &AccountSheetModel::setUsername);
-    imapRows->addRow(QStringLiteral("Username"), m_username);
+    imapRows->addRow(tr("Username"), m_username);
     form.addWidget(m_imapSection);
 
-    m_smtpSection = new QGroupBox(QStringLiteral("Outgoing SMTP"), this);
+    m_smtpSection = new QGroupBox(tr("Outgoing SMTP"), this);
     m_smtpSection->setObjectName(QStringLiteral("Outgoing SMTP"));
     auto* smtpRows = m_smtpRows = new QFormLayout(m_smtpSection);
-    m_smtpHost = textField(QStringLiteral("SMTP Host"), QStringLiteral("smtp.example.com"), m_smtpSection);
+    m_smtpHost = textField(QT_TR_NOOP("SMTP Host"), QStringLiteral("smtp.example.com"), m_smtpSection);
     connect(m_smtpHost, &QLineEdit::textEdited, m_model, &AccountSheetModel::setSmtpHost);
-    smtpRows->addRow(QStringLiteral("SMTP Host"), m_smtpHost);
-    m_smtpSecurity = securityPicker(QStringLiteral("smtpSecurity"), m_smtpSection);
+    smtpRows->addRow(tr("SMTP Host"), m_smtpHost);
+    m_smtpSecurity = securityPicker("smtpSecurity", m_smtpSection);
     connect(m_smtpSecurity, &QComboBox::activated, this,
         [this, securityOf](int index) { m_model->setSmtpSecurity(securityOf(*m_smtpSecurity, index)); });
-    m_smtpPort = portField(QStringLiteral("smtpPort"), m_smtpSection);
+    m_smtpPort = portField("smtpPort", m_smtpSection);
     connect(m_smtpPort, &QLineEdit::textEdited, m_model, &AccountSheetModel::setSmtpPortText);
     auto* smtpSecurityRow = new QHBoxLayout;
     smtpSecurityRow->addWidget(m_smtpSecurity, 1);
-    smtpSecurityRow->addWidget(new QLabel(QStringLiteral("Port"), m_smtpSection));
+    smtpSecurityRow->addWidget(new QLabel(AddAccountSheet::tr("Port"), m_smtpSection));
     smtpSecurityRow->addWidget(m_smtpPort);
-    smtpRows->addRow(QStringLiteral("Security"), smtpSecurityRow);
-    m_separateSMTPUsername
-        = new QCheckBox(QStringLiteral("Use a different user name for sending"), m_smtpSection);
+    smtpRows->addRow(AddAccountSheet::tr("Security"), smtpSecurityRow);
+    m_separateSMTPUsername = new QCheckBox(tr("Use a different user name for sending"), m_smtpSection);
     m_separateSMTPUsername->setObjectName(QStringLiteral("separateSMTPUsername"));
     connect(m_separateSMTPUsername, &QCheckBox::clicked, m_model,
         &AccountSheetModel::setUsesSeparateSMTPUsername);
     smtpRows->addRow(m_separateSMTPUsername);
-    m_smtpUsername = textField(QStringLiteral("SMTP Username"),
-        QStringLiteral("The user name the SMTP server wants"), m_smtpSection);
+    m_smtpUsername
+        = textField(QT_TR_NOOP("SMTP Username"), tr("The user name the SMTP server wants"), m_smtpSection);
     connect(m_smtpUsername, &QLineEdit::textEdited, m_model, &AccountSheetModel::setSmtpUsername);
-    smtpRows->addRow(QStringLiteral("SMTP Username"), m_smtpUsername);
+    smtpRows->addRow(tr("SMTP Username"), m_smtpUsername);
     form.addWidget(m_smtpSection);
 
     m_summarySection = new QGroupBox(this);
@@ -501,7 +497,8 @@ void AddAccountSheet::buildServerSections(QLayout& form)
     m_summary->setObjectName(QStringLiteral("serverSummaryText"));
     summaryRow->addWidget(m_summary);
     summaryRow->addStretch(1);
-    auto* edit = new QPushButton(QStringLiteral("Edit"), m_summarySection);
+    //: button: shows the server settings
+    auto* edit = new QPushButton(tr("Edit"), m_summarySection);
     edit->setObjectName(QStringLiteral("editServers"));
     makeLink(*edit);
     connect(edit, &QPushButton::clicked, m_model, &AccountSheetModel::openServerDetails);
@@ -545,15 +542,16 @@ void AddAccountSheet::buildSignInWait(QLayout& column)
     addressRow->setSpacing(6);
     m_signInAddress = new QLineEdit(m_signInWait);
     m_signInAddress->setObjectName(QStringLiteral("signInAddress"));
-    m_signInAddress->setAccessibleName(QStringLiteral("Sign-in address"));
+    m_signInAddress->setAccessibleName(tr("Sign-in address"));
     m_signInAddress->setReadOnly(true);
     addressRow->addWidget(m_signInAddress, 1);
-    m_copySignInAddress = new QPushButton(QStringLiteral("Copy"), m_signInWait);
+    //: button: copies the sign-in address
+    m_copySignInAddress = new QPushButton(tr("Copy"), m_signInWait);
     m_copySignInAddress->setAutoDefault(false);
     connect(m_copySignInAddress, &QPushButton::clicked, this,
         [this] { QGuiApplication::clipboard()->setText(m_signInAddress->text()); });
     addressRow->addWidget(m_copySignInAddress);
-    m_cancelSignIn = new QPushButton(QStringLiteral("Cancel Sign-In"), m_signInWait);
+    m_cancelSignIn = new QPushButton(tr("Cancel Sign-In"), m_signInWait);
     m_cancelSignIn->setAutoDefault(false);
     connect(m_cancelSignIn, &QPushButton::clicked, &m_model->store(), &MailStore::cancelOAuthSignIn);
     addressRow->addWidget(m_cancelSignIn);
@@ -565,7 +563,7 @@ void AddAccountSheet::buildButtonRow(QLayout& column)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    m_test = new QPushButton(QStringLiteral("Test Connection"), this);
+    m_test = new QPushButton(tr("Test Connection"), this);
     m_test->setAutoDefault(false);
     connect(m_test, &QPushButton::clicked, this, &AddAccountSheet::rememberFocus);
     connect(m_test, &QPushButton::clicked, m_model, &AccountSheetModel::runTestConnection);
@@ -578,7 +576,7 @@ void AddAccountSheet::buildButtonRow(QLayout& column)
     row->addSpacing(4 - row->spacing());
     row->addWidget(m_progress);
     row->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(m_cancel);
@@ -618,8 +616,8 @@ void AddAccountSheet::refreshSignInWait()
         m_cancelSignIn->setFocus(Qt::OtherFocusReason);
     static_cast<StatusLine*>(m_signInWait)->setError(!wait->browserOpened);
     m_signInWaitText->setText(wait->browserOpened
-            ? QStringLiteral("Waiting for you to sign in in your browser…")
-            : QStringLiteral("No browser could be opened. Open this address in a browser to sign in:"));
+            ? tr("Waiting for you to sign in in your browser…")
+            : tr("No browser could be opened. Open this address in a browser to sign in:"));
     showText(*m_signInAddress, wait->address.toString(QUrl::FullyEncoded));
     m_signInAddress->setVisible(!wait->browserOpened);
     m_copySignInAddress->setVisible(!wait->browserOpened);

@@ -18,6 +18,8 @@
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kaplo {
 
 namespace {
@@ -183,8 +185,8 @@ IconAndColorPicker::IconAndColorPicker(const QStringList& icons, const QStringLi
     auto* sections = new QVBoxLayout(this);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(12);
-    sections->addLayout(section(QStringLiteral("Icon"), grid));
-    sections->addLayout(section(QStringLiteral("Color"), swatches));
+    sections->addLayout(section(tr("Icon"), grid));
+    sections->addLayout(section(tr("Color"), swatches));
     showChoice();
 }
 
@@ -205,7 +207,6 @@ NamedItemSheet::NamedItemSheet(MailStore& store, const NamedItemSheetTexts& text
     , m_store(store)
 {
     setWindowTitle(texts.title);
-    setFixedWidth(texts.width);
 
     auto* title = styledLabel(texts.title, TextStyle::title3, QFont::DemiBold, false, this);
     title->setObjectName(QStringLiteral("sheetTitle"));
@@ -227,7 +228,7 @@ NamedItemSheet::NamedItemSheet(MailStore& store, const NamedItemSheetTexts& text
 
     m_picker = new IconAndColorPicker(texts.icons, texts.colors, icon, color, this);
 
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_save = new QPushButton(texts.saveTitle, this);
@@ -252,6 +253,7 @@ NamedItemSheet::NamedItemSheet(MailStore& store, const NamedItemSheetTexts& text
 
     connect(m_name, &QLineEdit::textChanged, this, &NamedItemSheet::showSaveEnabled);
     showSaveEnabled();
+    setFixedWidth(std::max(texts.width, m_rows->minimumSize().width()));
 }
 
 QString NamedItemSheet::explanation() const
@@ -267,6 +269,8 @@ QString NamedItemSheet::nameLabel() const
 void NamedItemSheet::addOptionRow(QWidget* row)
 {
     m_rows->insertWidget(m_optionRowIndex++, row);
+    // Wider than designed when the row's text needs it, as a longer language may.
+    setFixedWidth(std::max(width(), m_rows->minimumSize().width()));
 }
 
 void NamedItemSheet::showSaveEnabled()
@@ -323,17 +327,16 @@ const QStringList& AddDeskSheet::icons()
 
 AddDeskSheet::AddDeskSheet(MailStore& store, std::optional<Desk> editingDesk, QWidget* parent)
     : NamedItemSheet(store,
-        { editingDesk ? QStringLiteral("Edit Desk") : QStringLiteral("New Desk"),
-            QStringLiteral("Customize this desk's name, icon, color, and team sharing mode."),
-            QStringLiteral("Desk Name"), QStringLiteral("e.g. Second Business, Studio, Operations"),
-            editingDesk ? QStringLiteral("Save Changes") : QStringLiteral("Create Desk"), 430, icons(),
-            deskAndTrayColors() },
+        { editingDesk ? tr("Edit Desk") : tr("New Desk"),
+            tr("Customize this desk's name, icon, color, and team sharing mode."), tr("Desk Name"),
+            tr("e.g. Second Business, Studio, Operations"),
+            editingDesk ? tr("Save Changes") : tr("Create Desk"), 430, icons(), deskAndTrayColors() },
         editingDesk ? editingDesk->name : QString(),
         editingDesk ? editingDesk->iconName : QStringLiteral("desktopcomputer"),
         editingDesk ? editingDesk->colorHex : defaultColor, parent)
     , m_editingDesk(std::move(editingDesk))
 {
-    m_shared = new QCheckBox(QStringLiteral("Shared team desk (enable member handoff)"), this);
+    m_shared = new QCheckBox(tr("Shared team desk (enable member handoff)"), this);
     m_shared->setObjectName(QStringLiteral("sharedToggle"));
     m_shared->setChecked(m_editingDesk && m_editingDesk->isShared);
     addOptionRow(m_shared);
@@ -362,11 +365,10 @@ const QStringList& AddTraySheet::icons()
 
 AddTraySheet::AddTraySheet(MailStore& store, std::optional<DeskTray> editingTray, QWidget* parent)
     : NamedItemSheet(store,
-        { editingTray ? QStringLiteral("Edit Tray") : QStringLiteral("Add Custom Tray"),
-            QStringLiteral("Trays represent where correspondence belongs on your desk."),
-            QStringLiteral("Tray Name"), QStringLiteral("e.g. Contracts, Legal, Travel"),
-            editingTray ? QStringLiteral("Save Changes") : QStringLiteral("Add Tray"), 390, icons(),
-            deskAndTrayColors() },
+        { editingTray ? tr("Edit Tray") : tr("Add Custom Tray"),
+            tr("Trays represent where correspondence belongs on your desk."), tr("Tray Name"),
+            tr("e.g. Contracts, Legal, Travel"), editingTray ? tr("Save Changes") : tr("Add Tray"), 390,
+            icons(), deskAndTrayColors() },
         editingTray ? editingTray->name : QString(),
         editingTray ? editingTray->iconName : QStringLiteral("tray"),
         editingTray ? editingTray->colorHex : defaultColor, parent)
@@ -397,11 +399,10 @@ const QStringList& AddWorkspaceSheet::icons()
 AddWorkspaceSheet::AddWorkspaceSheet(
     MailStore& store, std::optional<BusinessWorkspace> editingWorkspace, QWidget* parent)
     : NamedItemSheet(store,
-        { editingWorkspace ? QStringLiteral("Edit Workspace") : QStringLiteral("Add Workspace"),
-            QStringLiteral("Filter your desk and trays by business or personal area."),
-            QStringLiteral("Workspace Name"), QStringLiteral("e.g. Studio, Operations, Personal"),
-            editingWorkspace ? QStringLiteral("Save Changes") : QStringLiteral("Add Workspace"), 400, icons(),
-            workspaceColors() },
+        { editingWorkspace ? tr("Edit Workspace") : tr("Add Workspace"),
+            tr("Filter your desk and trays by business or personal area."), tr("Workspace Name"),
+            tr("e.g. Studio, Operations, Personal"),
+            editingWorkspace ? tr("Save Changes") : tr("Add Workspace"), 400, icons(), workspaceColors() },
         editingWorkspace ? editingWorkspace->name : QString(),
         editingWorkspace ? editingWorkspace->iconName : QStringLiteral("building.2"),
         editingWorkspace ? editingWorkspace->colorHex : defaultColor, parent)

@@ -97,7 +97,7 @@ struct NamedItemSheetTexts {
     QString nameLabel;
     QString namePrompt;
     QString saveTitle;
-    int width = 0;
+    int width = 0;  // the sheet's width, widened when a text needs more
     QStringList icons;
     QStringList colors;
 };

@@ -71,14 +71,14 @@ QString teamHeaderLabel(const WelcomeTeamForm& form)
         return QString();
     switch (*mode) {
     case TeamFormMode::create:
-        return QStringLiteral("Create a Team Workspace (Admin)");
+        return WelcomeOnboardingDialog::tr("Create a Team Workspace (Admin)");
     case TeamFormMode::join:
-        return QStringLiteral("Join Existing Team with Invite Code");
+        return WelcomeOnboardingDialog::tr("Join Existing Team with Invite Code");
     case TeamFormMode::signIn:
-        return QStringLiteral("Sign In to Team Workspace");
+        return WelcomeOnboardingDialog::tr("Sign In to Team Workspace");
     case TeamFormMode::resetRequest:
     case TeamFormMode::resetCompletion:
-        return QStringLiteral("Reset Password");
+        return WelcomeOnboardingDialog::tr("Reset Password");
     }
     Q_UNREACHABLE();
 }
@@ -86,21 +86,21 @@ QString teamHeaderLabel(const WelcomeTeamForm& form)
 QString primaryTeamButtonTitle(const WelcomeTeamForm& form)
 {
     if (form.isBusy)
-        return QStringLiteral("Connecting…");
+        return WelcomeOnboardingDialog::tr("Connecting…");
     const std::optional<TeamFormMode> mode = form.mode();
     if (!mode)
-        return QStringLiteral("Continue");
+        return WelcomeOnboardingDialog::tr("Continue");
     switch (*mode) {
     case TeamFormMode::create:
-        return QStringLiteral("Create Team & Continue");
+        return WelcomeOnboardingDialog::tr("Create Team & Continue");
     case TeamFormMode::join:
-        return QStringLiteral("Join Team");
+        return WelcomeOnboardingDialog::tr("Join Team");
     case TeamFormMode::signIn:
-        return QStringLiteral("Sign In");
+        return WelcomeOnboardingDialog::tr("Sign In");
     case TeamFormMode::resetRequest:
-        return QStringLiteral("Send Reset Code");
+        return WelcomeOnboardingDialog::tr("Send Reset Code");
     case TeamFormMode::resetCompletion:
-        return QStringLiteral("Reset & Sign In");
+        return WelcomeOnboardingDialog::tr("Reset & Sign In");
     }
     Q_UNREACHABLE();
 }
@@ -137,12 +137,13 @@ constexpr int cardIconSize = 32;
 constexpr int cardPadding = 10;
 constexpr int cardSpacing = 10;
 
-QLineEdit* formField(const QString& name, QWidget* parent, bool hidesText = false)
+// `name` in English names the field; translated, it is its placeholder and what a screen reader says.
+QLineEdit* formField(const char* name, QWidget* parent, bool hidesText = false)
 {
     auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setAccessibleName(name);
-    field->setPlaceholderText(name);
+    field->setObjectName(QString::fromUtf8(name));
+    field->setAccessibleName(WelcomeOnboardingDialog::tr(name));
+    field->setPlaceholderText(field->accessibleName());
     if (hidesText)
         field->setEchoMode(QLineEdit::Password);
     return field;
@@ -224,7 +225,7 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
     , m_store(store)
 {
     m_form.serverURL = store.lastTeamServerURL();
-    setWindowTitle(QStringLiteral("Welcome to Fennowick"));
+    setWindowTitle(tr("Welcome to Fennowick"));
     setObjectName(QStringLiteral("welcomeSheet"));
     setFixedWidth(650);
 
@@ -247,11 +248,11 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
         QString symbol;
         QColor color;
     } choices[] = {
-        { SetupChoice::solo, QStringLiteral("Use Solo"), QStringLiteral("Personal computer setup"),
-            QStringLiteral("laptopcomputer"), Theme::blue() },
-        { SetupChoice::createTeam, QStringLiteral("Create Team"), QStringLiteral("Start shared workspace"),
+        { SetupChoice::solo, tr("Use Solo"), tr("Personal computer setup"), QStringLiteral("laptopcomputer"),
+            Theme::blue() },
+        { SetupChoice::createTeam, tr("Create Team"), tr("Start shared workspace"),
             QStringLiteral("person.2.badge.gearshape"), Theme::teal() },
-        { SetupChoice::joinTeam, QStringLiteral("Join Team"), QStringLiteral("Have an invite code"),
+        { SetupChoice::joinTeam, WelcomeOnboardingDialog::tr("Join Team"), tr("Have an invite code"),
             QStringLiteral("ticket.fill"), Theme::purple() },
     };
     for (const auto& card : choices) {
@@ -265,8 +266,8 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
 
     QPushButton* trustServer = nullptr;
     QPushButton* ignoreServer = nullptr;
-    m_inviteServerStrip = buildConfirmationStrip(m_inviteServerText, QStringLiteral("Trust This Server"),
-        QStringLiteral("Ignore"), trustServer, ignoreServer);
+    m_inviteServerStrip = buildConfirmationStrip(
+        m_inviteServerText, tr("Trust This Server"), tr("Ignore"), trustServer, ignoreServer);
     m_inviteServerStrip->setObjectName(QStringLiteral("inviteServerConfirmation"));
     m_inviteServerText->setObjectName(QStringLiteral("inviteServerText"));
     connect(trustServer, &QPushButton::clicked, &m_store, &MailStore::confirmInviteServer);
@@ -310,17 +311,17 @@ QWidget* WelcomeOnboardingDialog::buildHeader()
     auto* badge = new KaploLottieBadge(KaploLottieAsset::fennowick, LottieLoopMode::playOnce, 34, header);
     badge->setObjectName(QStringLiteral("welcomeBadge"));
     titleRow->addWidget(badge);
-    QLabel* title = styledLabel(
-        QStringLiteral("Welcome to Fennowick"), TextStyle::body, QFont::Bold, Theme::primary(), header);
+    QLabel* title
+        = styledLabel(tr("Welcome to Fennowick"), TextStyle::body, QFont::Bold, Theme::primary(), header);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 22.0 / 13.0);
     title->setFont(titleFont);
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    QLabel* intro = styledLabel(QStringLiteral("Incoming mail lands at Reception. Route work to colour-coded "
-                                               "Trays, defer with reminders, or file away until your Desk is "
-                                               "clear."),
+    QLabel* intro = styledLabel(tr("Incoming mail lands at Reception. Route work to colour-coded "
+                                   "Trays, defer with reminders, or file away until your Desk is "
+                                   "clear."),
         TextStyle::callout, QFont::Normal, Theme::secondary(), header);
     intro->setWordWrap(true);
     texts->addWidget(intro);
@@ -363,16 +364,15 @@ QWidget* WelcomeOnboardingDialog::buildSoloPanel()
     auto* note = new RoundedPanel(10, Theme::controlBackground(), std::nullopt, panel);
     auto* noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(12, 12, 12, 12);
-    QLabel* text
-        = styledLabel(QStringLiteral("Connect your Zoho, Fastmail, iCloud, or any IMAP/SMTP inbox in "
-                                     "seconds. Everything stays local in your system keyring and "
-                                     "SQLite cache."),
-            TextStyle::callout, QFont::Normal, Theme::secondary(), note);
+    QLabel* text = styledLabel(tr("Connect your Zoho, Fastmail, iCloud, or any IMAP/SMTP inbox in "
+                                  "seconds. Everything stays local in your system keyring and "
+                                  "SQLite cache."),
+        TextStyle::callout, QFont::Normal, Theme::secondary(), note);
     text->setWordWrap(true);
     noteRow->addWidget(text);
     column->addWidget(note);
     auto* row = new QHBoxLayout;
-    auto* signIn = new QPushButton(QStringLiteral("Already have a Team account? Sign In"), panel);
+    auto* signIn = new QPushButton(tr("Already have a Team account? Sign In"), panel);
     makeLink(*signIn);
     connect(signIn, &QPushButton::clicked, this, [this] {
         m_form.choice = SetupChoice::signIn;
@@ -380,7 +380,7 @@ QWidget* WelcomeOnboardingDialog::buildSoloPanel()
     });
     row->addWidget(signIn);
     row->addStretch(1);
-    m_connectEmail = new QPushButton(QStringLiteral("Connect Email Account…"), panel);
+    m_connectEmail = new QPushButton(tr("Connect Email Account…"), panel);
     makeProminent(*m_connectEmail);
     connect(m_connectEmail, &QPushButton::clicked, this, &WelcomeOnboardingDialog::connectEmailAccount);
     row->addWidget(m_connectEmail);
@@ -401,7 +401,7 @@ QWidget* WelcomeOnboardingDialog::buildTeamForm()
     m_teamHeader->setObjectName(QStringLiteral("teamHeader"));
     header->addWidget(m_teamHeader);
     header->addStretch(1);
-    m_registeredSignIn = new QPushButton(QStringLiteral("Already registered? Sign In"), panel);
+    m_registeredSignIn = new QPushButton(tr("Already registered? Sign In"), panel);
     makeLink(*m_registeredSignIn);
     connect(m_registeredSignIn, &QPushButton::clicked, this, [this] {
         m_form.choice = SetupChoice::signIn;
@@ -414,17 +414,17 @@ QWidget* WelcomeOnboardingDialog::buildTeamForm()
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(10);
     m_grid->setVerticalSpacing(8);
-    m_workEmailLabel = styledLabel(
-        QStringLiteral("Work Email"), TextStyle::caption, QFont::Normal, Theme::secondary(), panel);
-    m_name = formField(QStringLiteral("Your Name"), panel);
-    m_email = formField(QStringLiteral("Work Email (e.g. alex@company.com)"), panel);
-    m_password = formField(QStringLiteral("Password (8+ characters)"), panel, true);
-    m_orgName = formField(QStringLiteral("Company / Team Name"), panel);
-    m_inviteCode = formField(QStringLiteral("Invite Code (QW-XXXX-XXXX-XXXX)"), panel);
-    m_serverURL = formField(QStringLiteral("Team Server URL"), panel);
-    m_resetCode = formField(QStringLiteral("6-digit Reset Code"), panel);
+    m_workEmailLabel
+        = styledLabel(tr("Work Email"), TextStyle::caption, QFont::Normal, Theme::secondary(), panel);
+    m_name = formField(QT_TR_NOOP("Your Name"), panel);
+    m_email = formField(QT_TR_NOOP("Work Email (e.g. alex@company.com)"), panel);
+    m_password = formField(QT_TR_NOOP("Password (8+ characters)"), panel, true);
+    m_orgName = formField(QT_TR_NOOP("Company / Team Name"), panel);
+    m_inviteCode = formField(QT_TR_NOOP("Invite Code (QW-XXXX-XXXX-XXXX)"), panel);
+    m_serverURL = formField(QT_TR_NOOP("Team Server URL"), panel);
+    m_resetCode = formField(QT_TR_NOOP("6-digit Reset Code"), panel);
     // The reset's new password is the sign-in password field's value under another label.
-    m_newPassword = formField(QStringLiteral("New Password (8+ chars)"), panel, true);
+    m_newPassword = formField(QT_TR_NOOP("New Password (8+ chars)"), panel, true);
     const std::pair<QLineEdit*, QString WelcomeTeamForm::*> bindings[] = {
         { m_name, &WelcomeTeamForm::name },
         { m_email, &WelcomeTeamForm::email },
@@ -447,8 +447,8 @@ QWidget* WelcomeOnboardingDialog::buildTeamForm()
 
     QPushButton* confirmServer = nullptr;
     QPushButton* cancelServer = nullptr;
-    m_serverStrip = buildConfirmationStrip(
-        m_serverStripText, QStringLiteral("Continue"), QStringLiteral("Cancel"), confirmServer, cancelServer);
+    m_serverStrip = buildConfirmationStrip(m_serverStripText, WelcomeOnboardingDialog::tr("Continue"),
+        tr("Cancel"), confirmServer, cancelServer);
     m_serverStrip->setObjectName(QStringLiteral("serverConfirmation"));
     m_serverStripText->setObjectName(QStringLiteral("serverConfirmationText"));
     connect(confirmServer, &QPushButton::clicked, this, &WelcomeOnboardingDialog::sendTeamRequest);
@@ -480,7 +480,7 @@ QWidget* WelcomeOnboardingDialog::buildTeamForm()
     });
     buttons->addWidget(m_forgotPassword);
     buttons->addStretch(1);
-    m_skip = new QPushButton(QStringLiteral("Skip for Now"), panel);
+    m_skip = new QPushButton(tr("Skip for Now"), panel);
     m_skip->setAutoDefault(false);
     connect(m_skip, &QPushButton::clicked, this, &WelcomeOnboardingDialog::skipForNow);
     buttons->addWidget(m_skip);
@@ -649,8 +649,8 @@ QCoro::Task<> WelcomeOnboardingDialog::runTeamAction(
             sheet->m_errorMessage = *failure;
         } else if (mode == TeamFormMode::resetRequest) {
             sheet->m_form.resetCodeSent = true;
-            sheet->m_infoMessage = QStringLiteral("If an account exists for %1, a 6-digit code was sent.")
-                                       .arg(sheet->m_form.email);
+            sheet->m_infoMessage
+                = tr("If an account exists for %1, a 6-digit code was sent.").arg(sheet->m_form.email);
         }
         sheet->refresh();
         sheet->restoreFocusAfterRequest();
@@ -692,8 +692,8 @@ void WelcomeOnboardingDialog::refresh()
     m_inviteServerStrip->setVisible(awaitingInvite.has_value());
     if (awaitingInvite)
         m_inviteServerText->setText(
-            QStringLiteral("This invite link names the team server %1, which you have not used before. Trust "
-                           "it only if your team told you to use it.")
+            tr("This invite link names the team server %1, which you have not used before. Trust "
+               "it only if your team told you to use it.")
                 .arg(MailStore::teamServerHost(*awaitingInvite)));
 
     const std::optional<TeamFormMode> mode = m_form.mode();
@@ -732,8 +732,8 @@ void WelcomeOnboardingDialog::refresh()
 
     m_serverStrip->setVisible(m_serverAwaitingConfirmation.has_value());
     if (m_serverAwaitingConfirmation)
-        m_serverStripText->setText(QStringLiteral("%1 is not a team server you have used before. Send your "
-                                                  "team password there?")
+        m_serverStripText->setText(tr("%1 is not a team server you have used before. Send your "
+                                      "team password there?")
                                        .arg(*m_serverAwaitingConfirmation));
     m_error->setVisible(m_errorMessage.has_value());
     m_error->setText(m_errorMessage.value_or(QString()));
@@ -743,8 +743,7 @@ void WelcomeOnboardingDialog::refresh()
     const bool signInModes = *mode == TeamFormMode::signIn || *mode == TeamFormMode::resetRequest
         || *mode == TeamFormMode::resetCompletion;
     m_forgotPassword->setVisible(signInModes);
-    m_forgotPassword->setText(*mode == TeamFormMode::signIn ? QStringLiteral("Forgot Password?")
-                                                            : QStringLiteral("Back to Sign In"));
+    m_forgotPassword->setText(*mode == TeamFormMode::signIn ? tr("Forgot Password?") : tr("Back to Sign In"));
     m_primary->setText(uiText(primaryTeamButtonTitle(m_form)));
     m_primary->setEnabled(!m_form.isBusy && canSubmitTeamForm(m_form));
     fitHeight();

@@ -8,6 +8,7 @@
 #include "State/TeamSupport.h"
 #include "Storage/MailDatabase.h"
 #include "Views/Settings/SettingsControls.h"
+#include "Views/Settings/SettingsTestSupport.h"
 #include "Views/Settings/SignatureStudioSections.h"
 #include "support/CacheFixtures.h"
 #include "support/LocalHttpServer.h"
@@ -368,6 +369,18 @@ TEST_F(SignatureStudioTest, SaveFollowsTheChangedMarkAndTheScopePickerMovesTheDr
     EXPECT_EQ(harness.database().loadSignatures().first().deskID, salesDesk);
     view->model().selectSignature(signature("sig_unstored", salesDesk));
     EXPECT_TRUE(view->editor()->saveButton().isEnabled());
+}
+
+// The scope's choices name a desk in a longer language too, and the picker shows the longest whole.
+TEST_F(SignatureStudioTest, InGermanTheScopePickerShowsItsLongestChoiceWhole)
+{
+    test::GermanTexts german;
+    ASSERT_TRUE(german.loaded());
+    seed({ signature("sig_main", QStringLiteral("default")) });
+    auto view = open();
+    QComboBox& scope = view->editor()->scopePicker();
+    EXPECT_EQ(scope.itemText(0), QStringLiteral("Schreibtisch-Standard (Main Desk)"));
+    EXPECT_GE(scope.width(), scope.sizeHint().width());
 }
 
 TEST_F(SignatureStudioTest, DeleteNamesTheEditedTitleAndCancelDeletesNothing)
