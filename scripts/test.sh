@@ -20,6 +20,8 @@ run_stage "packages" install_test_packages
 
 run_stage "format and layers" bash -c \
   '"$0/scripts/check-format.sh" && "$0/scripts/check-layers.sh"' "$FENNOWICK_ROOT"
+# Every text a user reads goes through the translation functions and is translated into German and French.
+run_stage "translations" "$FENNOWICK_ROOT/scripts/check-translations.sh"
 
 build_dir="$FENNOWICK_ROOT/build"
 run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON

@@ -25,18 +25,26 @@ void describeApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(FENNOWICK_VERSION));
 }
 
-const QCommandLineOption firstFrameOption(QStringLiteral("first-frame"),
-    QStringLiteral("Save the window's first complete frame as a PNG file, then quit."),
-    QStringLiteral("file"));
+// Made when asked for, after the catalogues are installed, so that --help reads in the user's language.
+QCommandLineOption firstFrameOption()
+{
+    return QCommandLineOption(QStringLiteral("first-frame"),
+        QCoreApplication::translate(
+            "main", "Save the window's first complete frame as a PNG file, then quit."),
+        //: the name of the value in --help: --first-frame <file>
+        QCoreApplication::translate("main", "file"));
+}
 
 void describeArguments(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral("Mail on a paper desk."));
+    parser.setApplicationDescription(QCoreApplication::translate("main", "Mail on a paper desk."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(firstFrameOption);
+    parser.addOption(firstFrameOption());
     parser.addPositionalArgument(QStringLiteral("link"),
-        QStringLiteral("fennowick: links to open, mailto: links to write to"), QStringLiteral("[link...]"));
+        QCoreApplication::translate("main", "fennowick: links to open, mailto: links to write to"),
+        //: how --help shows the positional arguments
+        QCoreApplication::translate("main", "[link...]"));
 }
 
 // The options the application object with a display takes for itself; before it exists they are not
@@ -60,6 +68,7 @@ void answerInformationRequests(int argc, char** argv)
 {
     QCoreApplication reader(argc, argv);
     describeApplication();
+    kaplo::installTranslations(reader);
     QCommandLineParser parser;
     describeArguments(parser);
     static_cast<void>(parser.parse(QCoreApplication::arguments()));
@@ -70,7 +79,8 @@ void answerInformationRequests(int argc, char** argv)
     const QStringList unknown = parser.unknownOptionNames();
     const auto notOurs = std::find_if_not(unknown.cbegin(), unknown.cend(), isDisplayOption);
     if (notOurs != unknown.cend()) {
-        std::fprintf(stderr, "%s\n\n", qPrintable(QStringLiteral("Unknown option '%1'.").arg(*notOurs)));
+        std::fprintf(stderr, "%s\n\n",
+            qPrintable(QCoreApplication::translate("main", "Unknown option '%1'.").arg(*notOurs)));
         parser.showHelp(1);
     }
 }
@@ -111,16 +121,16 @@ int main(int argc, char** argv)
     case kaplo::SingleInstance::Role::forwarded:
         return 0;
     case kaplo::SingleInstance::Role::elsewhere:
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Fennowick"), kaplo::SingleInstance::heldElsewhereMessage());
+        QMessageBox::critical(nullptr, QCoreApplication::translate("main", "Fennowick"),
+            kaplo::SingleInstance::heldElsewhereMessage());
         return 1;
     }
 
     kaplo::KaploApp app(std::move(setup));
     QObject::connect(&instance, &kaplo::SingleInstance::activated, &app, &kaplo::KaploApp::activate);
-    if (parser.isSet(firstFrameOption)) {
+    if (parser.isSet(firstFrameOption())) {
         QObject::connect(
-            &app, &kaplo::KaploApp::firstFrameReady, &app, [&app, path = parser.value(firstFrameOption)] {
+            &app, &kaplo::KaploApp::firstFrameReady, &app, [&app, path = parser.value(firstFrameOption())] {
                 // Stored without compression: the frame is for measuring and looking at, not for keeping.
                 const bool saved = app.window().grab().save(path, "PNG", 100);
                 QCoreApplication::exit(saved ? 0 : 1);

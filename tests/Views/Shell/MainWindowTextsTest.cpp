@@ -3,11 +3,17 @@
 // none broken onto a second line it does not need), every action of the reader's bars is in reach,
 // and the texts read right: counts in the singular for one, plain words for "all done", the program's
 // name in the title, one clock for the reminder times. The verdicts of the overview and End Day count
-// mail waiting in Reception, and the layout holds still under the pointer.
+// mail waiting in Reception, and the layout holds still under the pointer. The sheets, the composer and
+// every tab of the settings show whole texts too.
+//
+// CTest runs these tests once more in German (German.MainWindowTextsTest), whose texts run about a third
+// longer: there the checks of English words are left out and the screenshots end in "-de".
 
 #include "Views/Shell/MainMailWindow.h"
 
 #include "Storage/MailDatabase.h"
+#include "Views/Composer/ComposeView.h"
+#include "Views/Composer/ComposerWindows.h"
 #include "Views/Desk/DashboardCards.h"
 #include "Views/Desk/EndDaySheet.h"
 #include "Views/Desk/MessageListHeader.h"
@@ -17,15 +23,18 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/CelebrationAndUndoBanners.h"
 #include "Views/Shell/MainWindowSheets.h"
+#include "Views/Shell/MainWindowToolbar.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
 #include "support/gui/MainWindowStartup.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/TestLanguage.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QLabel>
@@ -242,6 +251,12 @@ protected:
         settle();
     }
 
+    // A text of the toolbar in the language of the run.
+    static QString toolbarText(const char* english)
+    {
+        return QCoreApplication::translate("kaplo::MainWindowToolbar", english);
+    }
+
     QAbstractButton* toolbarButton(const QString& text) const
     {
         for (QAbstractButton* button : window.findChild<QToolBar*>()->findChildren<QAbstractButton*>()) {
@@ -253,7 +268,7 @@ protected:
 
     EndDaySheet* openEndDay()
     {
-        QAbstractButton* endDay = toolbarButton(QStringLiteral("End Day"));
+        QAbstractButton* endDay = toolbarButton(toolbarText("End Day"));
         if (!endDay) {
             ADD_FAILURE() << "no End Day button";
             return nullptr;
@@ -319,7 +334,8 @@ TEST_F(MainWindowTextsTest, TheMainStatesShowWholeTextsAtTheDefaultAndTheMinimum
         QDialog* endDay = window.sheets().currentSheet();
         settle();
         test::saveScreenshot(*endDay, QStringLiteral("texts-end-day"));
-        EXPECT_EQ(textFaults(*endDay), QStringList()) << "End Day";
+        EXPECT_EQ(textFaults(*endDay), QStringList())
+            << "End Day " << textFaults(*endDay).join(QStringLiteral(" | ")).toStdString();
         endDay->reject();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
     }
@@ -346,18 +362,22 @@ TEST_F(MainWindowTextsTest, UnroutedReceptionMailKeepsTheVerdictsFromSayingAllIs
         auto* overview = window.findChild<MyDeskDashboardView*>();
         ASSERT_NE(overview, nullptr);
         EXPECT_NE(overview->badge(), MyDeskDashboardView::Badge::fennowick);
-        EXPECT_FALSE(overview->attention().contains(QStringLiteral("All done")));
-        EXPECT_TRUE(overview->attention().contains(QStringLiteral("124 messages in Reception")))
-            << overview->attention().toStdString();
+        if (test::inEnglish()) {
+            EXPECT_FALSE(overview->attention().contains(QStringLiteral("All done")));
+            EXPECT_TRUE(overview->attention().contains(QStringLiteral("124 messages in Reception")))
+                << overview->attention().toStdString();
+        }
 
         EndDaySheet* sheet = openEndDay();
         ASSERT_NE(sheet, nullptr);
         test::saveScreenshot(*sheet, QStringLiteral("texts-end-day-reception-waiting"));
         EXPECT_EQ(sheet->page(), EndDaySheet::Page::empty);
-        EXPECT_EQ(sheet->subtitle(), QStringLiteral("124 messages in Reception still need routing."));
+        if (test::inEnglish()) {
+            EXPECT_EQ(sheet->subtitle(), QStringLiteral("124 messages in Reception still need routing."));
+        }
         const auto* verdict = sheet->findChild<QLabel*>(QStringLiteral("endDayVerdict"));
         ASSERT_NE(verdict, nullptr);
-        EXPECT_NE(verdict->text(), QStringLiteral("All Done"));
+        EXPECT_NE(verdict->text(), QCoreApplication::translate("kaplo::EndDaySheet", "All Done"));
         EXPECT_TRUE(sheet->goToReceptionButton().isVisible());
         EXPECT_EQ(textFaults(*sheet), QStringList());
         closeSheet(*sheet);
@@ -390,15 +410,20 @@ TEST_F(MainWindowTextsTest, CountsOfOneAndTwoReadInTheSingularAndThePlural)
         resizeTo(both.at(index % 2));
         moveToTray(row.moved, ticket);
         ASSERT_TRUE(store.undoToastMessage().has_value());
-        EXPECT_TRUE(store.undoToastMessage()->startsWith(QString::fromLatin1(row.notice)))
-            << store.undoToastMessage()->toStdString();
+        if (test::inEnglish()) {
+            EXPECT_TRUE(store.undoToastMessage()->startsWith(QString::fromLatin1(row.notice)))
+                << store.undoToastMessage()->toStdString();
+        }
         check(QStringLiteral("count-notice"));
         store.dismissUndoToast();
 
         go(SidebarDestination::tray(ticket));
         check(QStringLiteral("count-tray"));
-        EXPECT_TRUE(MessageListHeader::headerSubtitle(store).startsWith(QString::fromLatin1(row.trayCount)))
-            << MessageListHeader::headerSubtitle(store).toStdString();
+        if (test::inEnglish()) {
+            EXPECT_TRUE(
+                MessageListHeader::headerSubtitle(store).startsWith(QString::fromLatin1(row.trayCount)))
+                << MessageListHeader::headerSubtitle(store).toStdString();
+        }
 
         go(SidebarDestination::myDeskOverview());
         check(QStringLiteral("count-overview"));
@@ -406,8 +431,10 @@ TEST_F(MainWindowTextsTest, CountsOfOneAndTwoReadInTheSingularAndThePlural)
         for (const TrayDashboardCard* card : window.findChildren<TrayDashboardCard*>()) {
             if (card->metric().tray.id == ticket) {
                 carded = true;
-                EXPECT_TRUE(card->accessibleDescription().startsWith(QString::fromLatin1(row.trayCount)))
-                    << card->accessibleDescription().toStdString();
+                if (test::inEnglish()) {
+                    EXPECT_TRUE(card->accessibleDescription().startsWith(QString::fromLatin1(row.trayCount)))
+                        << card->accessibleDescription().toStdString();
+                }
             }
         }
         EXPECT_TRUE(carded);
@@ -469,20 +496,21 @@ TEST_F(MainWindowTextsTest, TheStarButtonKeepsItsWidthWhenItsTextChanges)
         EmailMessage message = store.messages().value(0);
         store.selectMessage(message.id());
         settle();
-        QAbstractButton* star
-            = toolbarButton(message.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star"));
+        const QString starText = toolbarText("Star");
+        const QString removeStarText = toolbarText("Remove Star");
+        QAbstractButton* star = toolbarButton(message.isFlagged ? removeStarText : starText);
         if (!star) {
             // At the smallest size the toolbar keeps the message's buttons in its overflow.
             continue;
         }
         const QRect before = star->geometry();
         QTest::mouseClick(star, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return star->text() != QStringLiteral("Star"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return star->text() != starText; }, 5000));
         settle();
-        EXPECT_EQ(star->text(), QStringLiteral("Remove Star"));
+        EXPECT_EQ(star->text(), removeStarText);
         EXPECT_EQ(star->geometry(), before) << "Remove Star";
         QTest::mouseClick(star, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return star->text() == QStringLiteral("Star"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return star->text() == starText; }, 5000));
         settle();
         EXPECT_EQ(star->geometry(), before) << "Star";
     }
@@ -532,7 +560,7 @@ TEST_F(MainWindowTextsTest, TheSettingsWindowGrowsAndShowsReadingAndAlertsWhole)
     EXPECT_LT(settings.minimumSize().height(), settings.height());
     QTabWidget& tabs = *settings.tabs();
     for (int index = 0; index < tabs.count(); ++index) {
-        if (tabs.tabText(index) == QStringLiteral("Reading && Alerts"))
+        if (tabs.widget(index)->objectName() == QStringLiteral("Reading & Alerts"))
             tabs.setCurrentIndex(index);
     }
     settle();
@@ -545,6 +573,58 @@ TEST_F(MainWindowTextsTest, TheSettingsWindowGrowsAndShowsReadingAndAlertsWhole)
     settings.resize(opened + QSize(120, 80));
     settle();
     EXPECT_EQ(settings.size(), opened + QSize(120, 80));
+}
+
+// The sheets of the main window and a new message's window, each at the size it opens at and at its
+// smallest, and every tab of the settings at the window's opening and smallest size.
+TEST_F(MainWindowTextsTest, TheSheetsTheComposerAndEverySettingsTabShowWholeTexts)
+{
+    const auto checkWindow = [this](QWidget& shown, const QString& name, QSize opened) {
+        for (const QSize size : { opened, shown.minimumSizeHint().expandedTo(shown.minimumSize()) }) {
+            shown.resize(size);
+            settle();
+            const QString sized = QStringLiteral("%1-%2x%3").arg(name).arg(shown.width()).arg(shown.height());
+            test::saveScreenshot(shown, QStringLiteral("texts-%1").arg(sized));
+            EXPECT_EQ(textFaults(shown), QStringList()) << sized.toStdString();
+        }
+    };
+    // Each sheet is shown and put away through the flag of the store that presents it.
+    const std::pair<const char*, void (MailStore::*)(bool)> sheets[] = {
+        { "welcome", &MailStore::setShowWelcomeSheet },
+        { "add-account", &MailStore::setShowAddAccountSheet },
+        { "new-desk", &MailStore::setShowAddDeskSheet },
+        { "add-tray", &MailStore::setShowAddTraySheet },
+        { "add-workspace", &MailStore::setShowAddWorkspaceSheet },
+    };
+    for (const auto& [name, show] : sheets) {
+        SCOPED_TRACE(name);
+        (store.*show)(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() != nullptr; }, 5000));
+        QDialog& sheet = *window.sheets().currentSheet();
+        checkWindow(sheet, QStringLiteral("sheet-%1").arg(QLatin1String(name)), sheet.size());
+        (store.*show)(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
+    }
+
+    QWidget* compose = window.toolbar().widgetForAction(&window.mainToolbar().compose());
+    ASSERT_NE(compose, nullptr);
+    QTest::mouseClick(compose, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.composers().windows().isEmpty(); }, 5000));
+    ComposeView& composer = *window.composers().windows().constFirst();
+    checkWindow(composer, QStringLiteral("composer"), composer.size());
+    window.composers().closeAll();
+
+    SettingsWindow settings(&store);
+    settings.setAttribute(Qt::WA_DeleteOnClose, false);
+    settings.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    const QSize opened = settings.size();
+    QTabWidget& tabs = *settings.tabs();
+    for (int index = 0; index < tabs.count(); ++index) {
+        SCOPED_TRACE(tabs.widget(index)->objectName().toStdString());
+        tabs.setCurrentIndex(index);
+        checkWindow(settings, QStringLiteral("settings-%1").arg(index), opened);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/gui/Screenshots.h"
 
+#include "support/gui/TestLanguage.h"
+
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -26,7 +28,7 @@ QString screenshotPath(const QString& name)
 {
     const QDir screens(QStringLiteral(FENNOWICK_SCREENS_DIR));
     EXPECT_TRUE(screens.mkpath(QStringLiteral(".")));
-    return screens.filePath(name + QStringLiteral(".png"));
+    return screens.filePath(name + languageSuffix() + QStringLiteral(".png"));
 }
 
 int paintedPixelCount(const QImage& image)

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace kaplo::test {
 
-// Saves what a person should look at after a run as <build>/screens/<name>.png and returns the
-// picture. The widget is shown and laid out first.
+// Saves what a person should look at after a run as <build>/screens/<name>.png (<name>-de.png in a
+// run in German) and returns the picture. The widget is shown and laid out first.
 QImage saveScreenshot(QWidget& widget, const QString& name);
 void saveScreenshot(const QImage& image, const QString& name);
 

@@ -59,15 +59,15 @@ BulkActionBar::BulkActionBar(MailStore& store, QWidget* parent)
     m_count->setFont(Theme::font(TextStyle::caption, QFont::DemiBold));
     row->addWidget(m_count);
 
-    m_tray = menuButton(QStringLiteral("Tray"), QStringLiteral("tray.full"), this);
-    m_status = menuButton(QStringLiteral("Status"), QStringLiteral("bolt.circle"), this);
-    m_assign = menuButton(QStringLiteral("Assign"), QStringLiteral("person"), this);
+    m_tray = menuButton(tr("Tray"), QStringLiteral("tray.full"), this);
+    m_status = menuButton(tr("Status"), QStringLiteral("bolt.circle"), this);
+    m_assign = menuButton(tr("Assign"), QStringLiteral("person"), this);
     row->addTrailingWidget(m_tray);
     row->addTrailingWidget(m_status);
     row->addTrailingWidget(m_assign);
 
-    auto* file = new QPushButton(
-        symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), QStringLiteral("File"), this);
+    auto* file
+        = new QPushButton(symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), tr("File"), this);
     file->setObjectName(QStringLiteral("bulkFile"));
     file->setFont(Theme::font(TextStyle::caption, QFont::Medium));
     QPalette prominent = file->palette();
@@ -77,14 +77,12 @@ BulkActionBar::BulkActionBar(MailStore& store, QWidget* parent)
     connect(file, &QPushButton::clicked, this, [this] { m_store.bulkFileToCabinet(); });
     row->addTrailingWidget(file);
 
-    QToolButton* trash
-        = iconButton(QStringLiteral("trash"), Theme::red(), QStringLiteral("Move to Trash"), this);
+    QToolButton* trash = iconButton(QStringLiteral("trash"), Theme::red(), tr("Move to Trash"), this);
     trash->setObjectName(QStringLiteral("bulkTrash"));
     connect(trash, &QToolButton::clicked, this, [this] { m_store.bulkMoveToTrash(); });
     row->addTrailingWidget(trash);
 
-    QToolButton* clear
-        = iconButton(QStringLiteral("xmark"), Theme::secondary(), QStringLiteral("Clear selection"), this);
+    QToolButton* clear = iconButton(QStringLiteral("xmark"), Theme::secondary(), tr("Clear selection"), this);
     clear->setObjectName(QStringLiteral("bulkClear"));
     clear->setAutoRaise(true);
     // Only the multiple selection: the reader keeps the focused message.
@@ -106,7 +104,7 @@ bool BulkActionBar::offersAssign() const
 
 void BulkActionBar::showCount()
 {
-    m_count->setText(QString::number(m_store.selectedMessageIDs().size()) + QStringLiteral(" selected"));
+    m_count->setText(tr("%n selected", nullptr, static_cast<int>(m_store.selectedMessageIDs().size())));
 }
 
 void BulkActionBar::rebuildMenus()
@@ -125,7 +123,7 @@ void BulkActionBar::rebuildMenus()
     }
     QMenu* members = m_assign->menu();
     members->clear();
-    connect(members->addAction(QStringLiteral("Unassigned")), &QAction::triggered, this,
+    connect(members->addAction(tr("Unassigned")), &QAction::triggered, this,
         [this] { m_store.bulkAssignMember(std::nullopt); });
     members->addSeparator();
     for (const DeskMember& member : m_store.deskMembers()) {

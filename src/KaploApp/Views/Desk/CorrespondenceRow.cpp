@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -126,10 +127,12 @@ QList<RowBadge> badges(const EmailMessage& message, const MailStore& store,
         badges.append(capsule(RowBadge::Kind::assignee, *workflow.assigneeName, QStringLiteral("person.fill"),
             Theme::purple(), 0.14, 6, 2));
     } else if (workflow.visibility == CorrespondenceVisibility::sharedOnDesk) {
-        badges.append(capsule(RowBadge::Kind::shared, QStringLiteral("Shared"),
-            QStringLiteral("person.2.fill"), Theme::indigo(), 0.12, 6, 2));
+        badges.append(
+            capsule(RowBadge::Kind::shared, QCoreApplication::translate("kaplo::CorrespondenceRow", "Shared"),
+                QStringLiteral("person.2.fill"), Theme::indigo(), 0.12, 6, 2));
     } else if (store.activeDesk().isShared || store.deskMembers().size() >= 2) {
-        badges.append(plain(RowBadge::Kind::privacy, QStringLiteral("Private"), QStringLiteral("lock.fill")));
+        badges.append(plain(RowBadge::Kind::privacy,
+            QCoreApplication::translate("kaplo::CorrespondenceRow", "Private"), QStringLiteral("lock.fill")));
     }
     if (const std::optional<BusinessWorkspace> workspace = store.workspace(workflow.workspaceID)) {
         badges.append(capsule(
@@ -162,10 +165,13 @@ QString senderDisplayText(const EmailMessage& message)
 QString CorrespondenceRowContent::accessibleText() const
 {
     QStringList parts { sender, subject, date };
-    if (conversationCount > 1)
-        parts.append(QStringLiteral("%1 messages").arg(conversationCount));
+    const int messages = static_cast<int>(conversationCount);
+    if (messages > 1)
+        parts.append(
+            QCoreApplication::translate("kaplo::CorrespondenceRow", "%n message(s)", nullptr, messages));
     if (isUnread)
-        parts.append(QStringLiteral("unread"));
+        //: read out after a message's sender, subject and date
+        parts.append(QCoreApplication::translate("kaplo::CorrespondenceRow", "unread"));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,5 @@
 #include "Views/Desk/DashboardCards.h"
 
-#include "State/CountText.h"
 #include "Views/Desk/AnimatedDeskTrayIcon.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/SymbolImages.h"
@@ -233,19 +232,18 @@ void TrayDashboardCard::setMetric(const TraySummaryMetrics& metric)
 
 QString TrayDashboardCard::itemCountText(qint64 totalCount)
 {
-    return countText(totalCount, QStringLiteral("item"), QStringLiteral("items"));
+    return tr("%n item(s)", nullptr, static_cast<int>(totalCount));
 }
 
 QString TrayDashboardCard::actionText(qint64 actionRequiredCount)
 {
-    return actionRequiredCount == 0
-        ? QStringLiteral("Up to date")
-        : countText(actionRequiredCount, QStringLiteral("needs action"), QStringLiteral("need action"));
+    return actionRequiredCount == 0 ? tr("Up to date")
+                                    : tr("%n need(s) action", nullptr, static_cast<int>(actionRequiredCount));
 }
 
 QString TrayDashboardCard::waitingText(qint64 waitingOnCount)
 {
-    return waitingOnCount >= 1 ? QStringLiteral("%1 waiting").arg(waitingOnCount) : QString();
+    return waitingOnCount >= 1 ? tr("%n waiting", nullptr, static_cast<int>(waitingOnCount)) : QString();
 }
 
 void TrayDashboardCard::describe()

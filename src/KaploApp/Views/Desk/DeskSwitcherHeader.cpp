@@ -1,6 +1,5 @@
 #include "Views/Desk/DeskSwitcherHeader.h"
 
-#include "State/CountText.h"
 #include "State/MailStore.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -57,9 +56,8 @@ DeskSwitcherButton::DeskSwitcherButton(MailStore& store, std::function<void()> o
 QString DeskSwitcherButton::subtitle(const Desk& desk, const QList<DeskMember>& members)
 {
     if (desk.isShared || members.size() > 1)
-        return QStringLiteral("Shared · ")
-            + countText(members.size(), QStringLiteral("person"), QStringLiteral("people"));
-    return QStringLiteral("Private Desk");
+        return tr("Shared · %n person(s)", nullptr, static_cast<int>(members.size()));
+    return tr("Private Desk");
 }
 
 QString DeskSwitcherButton::menuText(QString text)
@@ -86,14 +84,13 @@ void DeskSwitcherButton::rebuildMenu()
     m_menu->addSeparator();
     const Desk active = m_store.activeDesk();
     QAction* edit = m_menu->addAction(symbolIcon(QStringLiteral("pencil"), Theme::primary()),
-        menuText(QStringLiteral("Edit \"%1\"…").arg(active.name)));
+        menuText(tr("Edit \"%1\"…").arg(active.name)));
     connect(edit, &QAction::triggered, this, [this] { m_store.setEditingDesk(m_store.activeDesk()); });
-    QAction* newDesk
-        = m_menu->addAction(symbolIcon(QStringLiteral("plus.rectangle.on.folder"), Theme::primary()),
-            QStringLiteral("New Desk…"));
+    QAction* newDesk = m_menu->addAction(
+        symbolIcon(QStringLiteral("plus.rectangle.on.folder"), Theme::primary()), tr("New Desk…"));
     connect(newDesk, &QAction::triggered, this, [this] { m_store.setShowAddDeskSheet(true); });
-    QAction* manage = m_menu->addAction(symbolIcon(QStringLiteral("person.2"), Theme::primary()),
-        menuText(QStringLiteral("Manage Desks & Team…")));
+    QAction* manage = m_menu->addAction(
+        symbolIcon(QStringLiteral("person.2"), Theme::primary()), menuText(tr("Manage Desks & Team…")));
     connect(manage, &QAction::triggered, this, [this] {
         if (m_openSettings)
             m_openSettings();

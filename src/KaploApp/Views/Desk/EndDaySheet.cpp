@@ -37,7 +37,7 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     , m_now(now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); })
     , m_zone(std::move(zone))
 {
-    setWindowTitle(QStringLiteral("End Day Review"));
+    setWindowTitle(tr("End Day Review"));
     setFixedWidth(580);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -57,10 +57,11 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     header->addWidget(m_icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(styledLabel(
-        QStringLiteral("End Day Review"), TextStyle::title2, QFont::Bold, Theme::primary(), this));
+    titles->addWidget(
+        styledLabel(tr("End Day Review"), TextStyle::title2, QFont::Bold, Theme::primary(), this));
     m_subtitle = styledLabel(QString(), TextStyle::callout, QFont::Normal, Theme::secondary(), this);
     m_subtitle->setObjectName(QStringLiteral("endDaySubtitle"));
+    m_subtitle->setWordWrap(true);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
     column->addLayout(header);
@@ -68,10 +69,10 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     auto* counters = new QHBoxLayout;
     counters->setSpacing(12);
     const std::pair<QString, QColor> chips[] = {
-        { QStringLiteral("Reception"), Theme::accent() },
-        { QStringLiteral("Needs Action"), Theme::actionRequired() },
-        { QStringLiteral("Waiting On"), Theme::waitingOn() },
-        { QStringLiteral("Deferred"), Theme::deferred() },
+        { tr("Reception"), Theme::accent() },
+        { tr("Needs Action"), Theme::actionRequired() },
+        { tr("Waiting On"), Theme::waitingOn() },
+        { tr("Deferred"), Theme::deferred() },
     };
     for (const auto& [name, color] : chips) {
         auto* chip = new QFrame(this);
@@ -101,8 +102,8 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     m_listPage = new QWidget(m_content);
     auto* list = new QVBoxLayout(m_listPage);
     list->setContentsMargins(0, 0, 0, 0);
-    list->addWidget(styledLabel(QStringLiteral("Items still requiring action"), TextStyle::caption,
-        QFont::DemiBold, Theme::secondary(), m_listPage));
+    list->addWidget(styledLabel(tr("Items still requiring action"), TextStyle::caption, QFont::DemiBold,
+        Theme::secondary(), m_listPage));
     auto* scroller = new QScrollArea(m_listPage);
     scroller->setWidgetResizable(true);
     scroller->setMinimumHeight(190);
@@ -135,7 +136,7 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     column->addWidget(m_content);
 
     auto* footer = new QHBoxLayout;
-    m_goToReception = new QPushButton(QStringLiteral("Go to Reception"), this);
+    m_goToReception = new QPushButton(tr("Go to Reception"), this);
     m_goToReception->setAutoDefault(false);
     connect(m_goToReception, &QPushButton::clicked, this, [this] {
         m_store.navigate(SidebarDestination::reception());
@@ -143,7 +144,7 @@ EndDaySheet::EndDaySheet(MailStore& store, QWidget* parent, SmartDateFormatter::
     });
     footer->addWidget(m_goToReception);
     footer->addStretch(1);
-    m_done = new QPushButton(QStringLiteral("Done"), this);
+    m_done = new QPushButton(tr("Done"), this);
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     footer->addWidget(m_done);
@@ -278,20 +279,18 @@ void EndDaySheet::showVerdict()
     const qint64 reception = m_store.dashboard().receptionCount;
     const bool allDone = page() == Page::empty && reception == 0;
     if (page() != Page::empty)
-        m_subtitle->setText(
-            QStringLiteral("Defer or file remaining action items before finishing for the day."));
+        m_subtitle->setText(tr("Defer or file remaining action items before finishing for the day."));
     else if (allDone)
-        m_subtitle->setText(QStringLiteral("Zero outstanding actions on your desk."));
+        m_subtitle->setText(tr("Zero outstanding actions on your desk."));
     else
         m_subtitle->setText(MyDeskDashboardView::receptionLeftText(reception));
     m_icon->setCurrentIndex(allDone ? 1 : 0);
-    m_verdict->setText(
-        allDone ? QStringLiteral("All Done") : QStringLiteral("Desk Clear, Reception Waiting"));
+    m_verdict->setText(allDone ? tr("All Done") : tr("Desk Clear, Reception Waiting"));
     m_verdictDetail->setText(allDone
-            ? QStringLiteral("All active items are either waiting on others, deferred, or filed away. You "
-                             "are ready to wrap up.")
-            : QStringLiteral("No desk item needs action, but Reception still holds mail to route or file "
-                             "before you wrap up."));
+            ? tr("All active items are either waiting on others, deferred, or filed away. You "
+                 "are ready to wrap up.")
+            : tr("No desk item needs action, but Reception still holds mail to route or file "
+                 "before you wrap up."));
 }
 
 void EndDaySheet::removeRow(const QString& messageID)
@@ -345,16 +344,17 @@ QWidget* EndDaySheet::buildRow(const EmailMessage& item)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(styledLabel(item.subject, TextStyle::callout, QFont::Medium, Theme::primary(), row));
-    texts->addWidget(styledLabel(senderDisplayText(item) + QStringLiteral(" \u00B7 ")
-            + (tray ? tray->name : QStringLiteral("In Tray")),
+    texts->addWidget(styledLabel(
+        senderDisplayText(item) + QStringLiteral(" \u00B7 ") + (tray ? tray->name : tr("In Tray")),
         TextStyle::caption, QFont::Normal, Theme::secondary(), row));
     layout->addLayout(texts, 1);
     auto* defer = new QPushButton(
-        QStringLiteral("Tomorrow ") + SmartDateFormatter::shared().timeOfDay(QTime(9, 0)), row);
+        //: a button that defers an item: %1 is a time of day
+        tr("Tomorrow %1").arg(SmartDateFormatter::shared().timeOfDay(QTime(9, 0))), row);
     defer->setAutoDefault(false);
     connect(defer, &QPushButton::clicked, this, [this, item] { deferItemToTomorrow(item); });
     layout->addWidget(defer);
-    auto* file = new QPushButton(QStringLiteral("File"), row);
+    auto* file = new QPushButton(tr("File"), row);
     file->setAutoDefault(false);
     connect(file, &QPushButton::clicked, this, [this, item] { fileItem(item); });
     layout->addWidget(file);

@@ -1,6 +1,5 @@
 #include "Views/Desk/MessageListHeader.h"
 
-#include "State/CountText.h"
 #include "Views/Desk/AnimatedDeskTrayIcon.h"
 #include "Views/Desk/FilterCapsules.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
@@ -11,6 +10,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,14 +31,28 @@ constexpr int statusIconSize = 18;
 constexpr int syncBadgeSize = 22;
 const QString separator = QStringLiteral(" \u00B7 ");
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 QString items(qint64 count)
 {
-    return countText(count, QStringLiteral("item"), QStringLiteral("items"));
+    const int n = static_cast<int>(count);
+    return QCoreApplication::translate("kaplo::MessageListHeader", "%n item(s)", nullptr, n);
+}
+
+// The count and the status in one text, as some languages put the number after the status's name.
+QString acrossAllTrays(WorkflowStatus status, qint64 count)
+{
+    const int n = static_cast<int>(count);
+    switch (status) {
+    case WorkflowStatus::actionRequired:
+        return QCoreApplication::translate(
+            "kaplo::MessageListHeader", "%n needs action across all trays", nullptr, n);
+    case WorkflowStatus::waitingOn:
+        return QCoreApplication::translate(
+            "kaplo::MessageListHeader", "%n waiting on across all trays", nullptr, n);
+    case WorkflowStatus::deferred:
+        return QCoreApplication::translate(
+            "kaplo::MessageListHeader", "%n deferred across all trays", nullptr, n);
+    }
+    Q_UNREACHABLE();
 }
 
 // A row of capsules that scrolls sideways when it is wider than the list, with arrows at a cut edge.
@@ -152,13 +166,15 @@ MessageListHeader::MessageListHeader(MailStore& store, QWidget* parent)
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
+    // Longer languages take a second line in a narrow list rather than lose the end of the text.
+    m_subtitle->setWordWrap(true);
     m_subtitle->setFont(Theme::font(TextStyle::caption));
     setForeground(*m_subtitle, Theme::secondary());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     m_syncBadge
         = new KaploLottieBadge(KaploLottieAsset::syncPulse, LottieLoopMode::loop, syncBadgeSize, this);
-    m_syncBadge->setAccessibleName(QStringLiteral("Syncing"));
+    m_syncBadge->setAccessibleName(tr("Syncing"));
     titleRow->addWidget(m_iconFrame, 0, Qt::AlignVCenter);
     titleRow->addLayout(texts, 1);
     titleRow->addWidget(m_syncBadge, 0, Qt::AlignVCenter);
@@ -168,8 +184,8 @@ MessageListHeader::MessageListHeader(MailStore& store, QWidget* parent)
     m_conversations->setIcon(symbolIcon(QStringLiteral("bubble.left.and.bubble.right"), Theme::secondary()));
     m_conversations->setIconSize(QSize(16, 16));
     m_conversations->setAutoRaise(true);
-    m_conversations->setToolTip(QStringLiteral("Show one row per conversation"));
-    m_conversations->setAccessibleName(QStringLiteral("Conversations"));
+    m_conversations->setToolTip(tr("Show one row per conversation"));
+    m_conversations->setAccessibleName(tr("Conversations"));
     m_conversations->setCheckable(true);
     m_conversations->setChecked(m_store.showsConversations());
     connect(m_conversations, &QToolButton::toggled, &m_store, &MailStore::setShowsConversations);
@@ -226,32 +242,29 @@ QString MessageListHeader::listSubtitle(const MailStore& store)
     case SidebarDestination::Kind::reception:
         // An empty list under a search says nothing of what waits in Reception.
         if (listed == 0)
-            return store.searchText().isEmpty() ? QStringLiteral("Front door clear")
-                                                : QStringLiteral("No search results");
-        return number(listed) + QStringLiteral(" incoming") + separator
-            + QStringLiteral("route to your desk or file");
+            return store.searchText().isEmpty() ? tr("Front door clear") : tr("No search results");
+        return tr("%n incoming", nullptr, static_cast<int>(listed)) + separator
+            + tr("route to your desk or file");
     case SidebarDestination::Kind::myDeskOverview:
-        return countText(listed, QStringLiteral("search result"), QStringLiteral("search results"))
-            + QStringLiteral(" across all mail");
+        return tr("%n search result(s) across all mail", nullptr, static_cast<int>(listed));
     case SidebarDestination::Kind::tray: {
         const std::optional<TraySummaryMetrics> metrics = activeTrayMetrics(store);
         if (!metrics)
             return items(listed);
         const QString total = items(metrics->totalCount) + separator;
         return metrics->actionRequiredCount > 0
-            ? total + number(metrics->actionRequiredCount) + QStringLiteral(" requiring attention")
-            : total + QStringLiteral("up to date");
+            ? total + tr("%n requiring attention", nullptr, static_cast<int>(metrics->actionRequiredCount))
+            : total + tr("up to date");
     }
     case SidebarDestination::Kind::deskGlobalStatus:
-        return number(listed) + QLatin1Char(' ') + shortTitle(*destination.status()).toLower()
-            + QStringLiteral(" across all trays");
+        return acrossAllTrays(*destination.status(), listed);
     case SidebarDestination::Kind::filingCabinet:
-        return countText(listed, QStringLiteral("archived item"), QStringLiteral("archived items"));
+        return tr("%n archived item(s)", nullptr, static_cast<int>(listed));
     case SidebarDestination::Kind::folder: {
         const std::optional<MailboxFolder> folder = store.shownFolder();
         const qint64 total = folder ? std::max(folder->totalCount, listed) : listed;
-        return countText(total, QStringLiteral("message"), QStringLiteral("messages")) + separator
-            + number(folder ? folder->unreadCount : 0) + QStringLiteral(" unread");
+        return tr("%n message(s)", nullptr, static_cast<int>(total)) + separator
+            + tr("%n unread", nullptr, static_cast<int>(folder ? folder->unreadCount : 0));
     }
     }
     Q_UNREACHABLE();
@@ -386,7 +399,7 @@ QWidget* MessageListHeader::buildWorkspacePills()
     const std::optional<QString>& active = m_store.activeWorkspaceFilterID();
     QList<QWidget*> pills;
     auto* all = new WorkspaceFilterPill(
-        QStringLiteral("All"), QStringLiteral("square.stack.3d.up"), Theme::accent(), !active.has_value());
+        tr("All"), QStringLiteral("square.stack.3d.up"), Theme::accent(), !active.has_value());
     connect(
         all, &QAbstractButton::clicked, this, [this] { m_store.setActiveWorkspaceFilterID(std::nullopt); });
     pills.append(all);
@@ -399,7 +412,7 @@ QWidget* MessageListHeader::buildWorkspacePills()
     }
     QWidget* row = scrollingRow(pills, this);
     row->setObjectName(QStringLiteral("workspacePills"));
-    row->setAccessibleName(QStringLiteral("Workspaces"));
+    row->setAccessibleName(tr("Workspaces"));
     return row;
 }
 
@@ -429,7 +442,7 @@ QWidget* MessageListHeader::buildTrashBar()
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* empty = new QPushButton(QStringLiteral("Empty Trash"), bar);
+    auto* empty = new QPushButton(tr("Empty Trash"), bar);
     empty->setObjectName(QStringLiteral("emptyTrashButton"));
     connect(empty, &QPushButton::clicked, this,
         [this, accountID = shown->accountID] { m_store.setTrashAwaitingEmptying(accountID); });
@@ -449,9 +462,8 @@ QWidget* MessageListHeader::buildTrayStatusFilterBar()
         std::optional<WorkflowStatus> status;
     };
     const Chip chips[] = {
-        { QStringLiteral("All"),
-            metrics ? metrics->totalCount : static_cast<qint64>(m_store.messages().size()), Theme::primary(),
-            std::nullopt },
+        { tr("All"), metrics ? metrics->totalCount : static_cast<qint64>(m_store.messages().size()),
+            Theme::primary(), std::nullopt },
         { kaplo::title(WorkflowStatus::actionRequired), metrics ? metrics->actionRequiredCount : 0,
             Theme::actionRequired(), WorkflowStatus::actionRequired },
         { kaplo::title(WorkflowStatus::waitingOn), metrics ? metrics->waitingOnCount : 0, Theme::waitingOn(),
@@ -473,7 +485,7 @@ QWidget* MessageListHeader::buildTrayStatusFilterBar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(chipSpacing);
     QWidget* statusChips = scrollingRow(items, bar);
-    statusChips->setAccessibleName(QStringLiteral("Status"));
+    statusChips->setAccessibleName(tr("Status"));
     column->addWidget(statusChips);
     if (isSharedForFilters(m_store))
         column->addWidget(buildVisibilityFilterStrip());
@@ -485,12 +497,11 @@ QWidget* MessageListHeader::buildVisibilityFilterStrip()
 {
     const std::optional<CorrespondenceVisibility>& active = m_store.activeVisibilityFilter();
     const std::pair<QString, QColor> looks[] = {
-        { QStringLiteral("Private"), Theme::secondary() },
-        { QStringLiteral("Shared on Desk"), Theme::sharedOnDesk() },
+        { tr("Private"), Theme::secondary() },
+        { tr("Shared on Desk"), Theme::sharedOnDesk() },
     };
     QList<QWidget*> items;
-    auto* all
-        = new StatusFilterChip(QStringLiteral("All"), std::nullopt, Theme::primary(), !active.has_value());
+    auto* all = new StatusFilterChip(tr("All"), std::nullopt, Theme::primary(), !active.has_value());
     connect(
         all, &QAbstractButton::clicked, this, [this] { m_store.setActiveVisibilityFilter(std::nullopt); });
     items.append(all);
@@ -505,7 +516,7 @@ QWidget* MessageListHeader::buildVisibilityFilterStrip()
     }
     QWidget* strip = plainRow(items, this);
     strip->setObjectName(QStringLiteral("visibilityFilterStrip"));
-    strip->setAccessibleName(QStringLiteral("Visibility"));
+    strip->setAccessibleName(tr("Visibility"));
     return strip;
 }
 
@@ -513,7 +524,7 @@ QWidget* MessageListHeader::buildResponsibilityControl()
 {
     auto* control = new QWidget(this);
     control->setObjectName(QStringLiteral("responsibilityControl"));
-    control->setAccessibleName(QStringLiteral("Responsibility"));
+    control->setAccessibleName(tr("Responsibility"));
     auto* row = new QHBoxLayout(control);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -538,8 +549,7 @@ QWidget* MessageListHeader::buildCabinetTrayFilterBar()
 {
     const std::optional<QString>& active = m_store.activeCabinetTrayFilterID();
     QList<QWidget*> items;
-    auto* all = new StatusFilterChip(
-        QStringLiteral("All Trays"), std::nullopt, Theme::primary(), !active.has_value());
+    auto* all = new StatusFilterChip(tr("All Trays"), std::nullopt, Theme::primary(), !active.has_value());
     connect(
         all, &QAbstractButton::clicked, this, [this] { m_store.setActiveCabinetTrayFilterID(std::nullopt); });
     items.append(all);
@@ -552,7 +562,7 @@ QWidget* MessageListHeader::buildCabinetTrayFilterBar()
     }
     QWidget* bar = scrollingRow(items, this);
     bar->setObjectName(QStringLiteral("cabinetTrayFilterBar"));
-    bar->setAccessibleName(QStringLiteral("Trays"));
+    bar->setAccessibleName(tr("Trays"));
     return bar;
 }
 

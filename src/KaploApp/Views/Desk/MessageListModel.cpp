@@ -92,8 +92,7 @@ bool MessageListModel::wantsLoadOlderRow() const
 
 QString MessageListModel::footerText() const
 {
-    return m_store.searchText().trimmed().isEmpty() ? QStringLiteral("Load Older Mail")
-                                                    : QStringLiteral("Search on Server");
+    return m_store.searchText().trimmed().isEmpty() ? tr("Load Older Mail") : tr("Search on Server");
 }
 
 void MessageListModel::reload()

@@ -88,7 +88,7 @@ CorrespondenceListView::CorrespondenceListView(QWidget* parent)
     // Rows are laid out in batches: the first screenful paints before the rest of a long list is measured.
     setLayoutMode(QListView::Batched);
     setBatchSize(40);
-    setAccessibleName(QStringLiteral("Correspondence"));
+    setAccessibleName(tr("Correspondence"));
 }
 
 void CorrespondenceListView::setRowDelegate(CorrespondenceRowDelegate* delegate)
@@ -318,11 +318,10 @@ QWidget* MessageListView::buildNoAccountPage()
     page->setObjectName(QStringLiteral("noAccountPlaceholder"));
     QVBoxLayout* column = placeholderColumn(page, 16);
     addCentred(column, illustration(KaploAssetImage::receptionHero, { 240, 150 }, page));
-    column->addWidget(
-        textLabel(QStringLiteral("Link an IMAP Account"), TextStyle::headline, false, true, page));
-    column->addWidget(textLabel(QStringLiteral("Connect an account to bring incoming mail into Reception."),
+    column->addWidget(textLabel(tr("Link an IMAP Account"), TextStyle::headline, false, true, page));
+    column->addWidget(textLabel(tr("Connect an account to bring incoming mail into Reception."),
         TextStyle::callout, true, true, page));
-    auto* add = new QPushButton(QStringLiteral("Add Account…"), page);
+    auto* add = new QPushButton(tr("Add Account…"), page);
     add->setDefault(true);
     connect(add, &QPushButton::clicked, this, [this] { m_store.setShowAddAccountSheet(true); });
     addCentred(column, add);
@@ -341,9 +340,9 @@ QWidget* MessageListView::buildSearchPage()
     m_searchTitle = textLabel(QString(), TextStyle::title3, false, true, page);
     m_searchTitle->setFont(Theme::font(TextStyle::title3, QFont::Bold));
     column->addWidget(m_searchTitle);
-    column->addWidget(textLabel(
-        QStringLiteral("Check the spelling or try a new search."), TextStyle::callout, true, true, page));
-    m_searchServer = new QPushButton(QStringLiteral("Search on Server"), page);
+    column->addWidget(
+        textLabel(tr("Check the spelling or try a new search."), TextStyle::callout, true, true, page));
+    m_searchServer = new QPushButton(tr("Search on Server"), page);
     m_searchServer->setObjectName(QStringLiteral("searchOnServer"));
     connect(m_searchServer, &QPushButton::clicked, this, [this] { m_store.searchOnServer(); });
     addCentred(column, m_searchServer);
@@ -359,12 +358,10 @@ QWidget* MessageListView::buildReceptionPage()
     addCentred(column, illustration(KaploAssetImage::receptionHero, { 220, 140 }, page));
     addCentred(
         column, new KaploLottieBadge(KaploLottieAsset::receptionArrival, LottieLoopMode::loop, 42, page));
-    column->addWidget(
-        textLabel(QStringLiteral("Reception is clear"), TextStyle::headline, false, true, page));
-    column->addWidget(
-        textLabel(QStringLiteral("All incoming correspondence has been routed to your desk or filed away."),
-            TextStyle::callout, true, true, page));
-    auto* check = new QPushButton(QStringLiteral("Check for New Mail"), page);
+    column->addWidget(textLabel(tr("Reception is clear"), TextStyle::headline, false, true, page));
+    column->addWidget(textLabel(tr("All incoming correspondence has been routed to your desk or filed away."),
+        TextStyle::callout, true, true, page));
+    auto* check = new QPushButton(tr("Check for New Mail"), page);
     connect(check, &QPushButton::clicked, this, [this] { m_store.syncAllAccounts(); });
     addCentred(column, check);
     column->addStretch(1);
@@ -377,10 +374,9 @@ QWidget* MessageListView::buildCabinetPage()
     page->setObjectName(QStringLiteral("cabinetPlaceholder"));
     QVBoxLayout* column = placeholderColumn(page, 14);
     addCentred(column, illustration(KaploAssetImage::cabinetHero, { 220, 140 }, page));
-    column->addWidget(textLabel(QStringLiteral("Filing Cabinet"), TextStyle::headline, false, true, page));
-    column->addWidget(
-        textLabel(QStringLiteral("Completed correspondence filed from Reception or your Trays lives here."),
-            TextStyle::callout, true, true, page));
+    column->addWidget(textLabel(tr("Filing Cabinet"), TextStyle::headline, false, true, page));
+    column->addWidget(textLabel(tr("Completed correspondence filed from Reception or your Trays lives here."),
+        TextStyle::callout, true, true, page));
     column->addStretch(1);
     return page;
 }
@@ -391,12 +387,12 @@ QWidget* MessageListView::buildUpToDatePage()
     page->setObjectName(QStringLiteral("upToDatePlaceholder"));
     QVBoxLayout* column = placeholderColumn(page, 12);
     addCentred(column, new KaploLottieBadge(KaploLottieAsset::fennowick, LottieLoopMode::playOnce, 58, page));
-    column->addWidget(textLabel(QStringLiteral("Up to date"), TextStyle::headline, false, true, page));
-    QLabel* explanation = textLabel(
-        QStringLiteral("Nothing matches this filter right now."), TextStyle::callout, true, false, page);
+    column->addWidget(textLabel(tr("Up to date"), TextStyle::headline, false, true, page));
+    QLabel* explanation
+        = textLabel(tr("Nothing matches this filter right now."), TextStyle::callout, true, false, page);
     explanation->setWordWrap(false);
     addCentred(column, explanation);
-    m_clearFilters = new QPushButton(QStringLiteral("Clear Filters"), page);
+    m_clearFilters = new QPushButton(tr("Clear Filters"), page);
     m_clearFilters->setObjectName(QStringLiteral("clearFilters"));
     connect(m_clearFilters, &QPushButton::clicked, this, [this] {
         m_store.setActiveTrayStatusFilter(std::nullopt);
@@ -489,8 +485,7 @@ void MessageListView::showContent()
 
 void MessageListView::showSearchText()
 {
-    m_searchTitle->setText(
-        QStringLiteral("No Results for \u201C") + m_store.searchText() + QStringLiteral("\u201D"));
+    m_searchTitle->setText(tr("No Results for “%1”").arg(m_store.searchText()));
     m_searchServer->setVisible(m_store.searchSource() == MailStore::SearchSource::cache);
 }
 
@@ -514,7 +509,7 @@ void MessageListView::showLoadOlderRow()
         progress->setRange(0, 0);
         progress->setTextVisible(false);
         progress->setFixedSize(64, 8);
-        progress->setAccessibleName(QStringLiteral("Loading older mail"));
+        progress->setAccessibleName(tr("Loading older mail"));
         layout->addWidget(progress);
     } else {
         const bool searching = !m_store.searchText().trimmed().isEmpty();
@@ -661,28 +656,28 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
     const CorrespondenceEnvironment environment = message.workflow.environment;
     const QColor symbols = Theme::primary();
 
-    QMenu* trays = menu->addMenu(QStringLiteral("Move to Tray"));
+    QMenu* trays = menu->addMenu(tr("Move to Tray"));
     for (const DeskTray& tray : m_store.trays()) {
         connect(trays->addAction(symbolIcon(tray.iconName, symbols), tray.name), &QAction::triggered, this,
             [this, message, id = tray.id] { m_store.moveToTray(message, id); });
     }
     if (environment != CorrespondenceEnvironment::cabinet) {
-        QMenu* status = menu->addMenu(QStringLiteral("Set Status"));
+        QMenu* status = menu->addMenu(tr("Set Status"));
         for (const WorkflowStatus choice : { WorkflowStatus::actionRequired, WorkflowStatus::waitingOn }) {
             connect(status->addAction(symbolIcon(systemImage(choice), symbols), title(choice)),
                 &QAction::triggered, this, [this, message, choice] { m_store.setStatus(choice, message); });
         }
         // The reminder is taken when the entry is chosen, not when the menu opened.
-        connect(status->addAction(symbolIcon(systemImage(WorkflowStatus::deferred), symbols),
-                    QStringLiteral("Defer until Tomorrow")),
+        connect(status->addAction(
+                    symbolIcon(systemImage(WorkflowStatus::deferred), symbols), tr("Defer until Tomorrow")),
             &QAction::triggered, this, [this, message] {
                 m_store.setStatus(WorkflowStatus::deferred, message,
                     sameTimeNextDay(QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone()));
             });
     }
     if (!m_store.workspaces().isEmpty()) {
-        QMenu* workspaces = menu->addMenu(QStringLiteral("Workspace"));
-        connect(workspaces->addAction(QStringLiteral("None")), &QAction::triggered, this,
+        QMenu* workspaces = menu->addMenu(tr("Workspace"));
+        connect(workspaces->addAction(tr("None")), &QAction::triggered, this,
             [this, message] { m_store.setWorkspace(std::nullopt, message); });
         for (const BusinessWorkspace& workspace : m_store.workspaces()) {
             connect(workspaces->addAction(symbolIcon(workspace.iconName, symbols), workspace.name),
@@ -691,42 +686,38 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
         }
     }
     menu->addSeparator();
-    connect(menu->addAction(
-                symbolIcon(QStringLiteral("arrowshape.turn.up.left"), symbols), QStringLiteral("Reply")),
+    connect(menu->addAction(symbolIcon(QStringLiteral("arrowshape.turn.up.left"), symbols), tr("Reply")),
         &QAction::triggered, this, [this, message] { m_store.openReply(message, false); });
-    connect(menu->addAction(
-                symbolIcon(QStringLiteral("arrowshape.turn.up.right"), symbols), QStringLiteral("Forward")),
+    connect(menu->addAction(symbolIcon(QStringLiteral("arrowshape.turn.up.right"), symbols), tr("Forward")),
         &QAction::triggered, this, [this, message] { m_store.openForward(message); });
     menu->addSeparator();
     connect(menu->addAction(symbolIcon(message.isRead ? QStringLiteral("envelope.badge")
                                                       : QStringLiteral("envelope.open"),
                                 symbols),
-                message.isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read")),
+                message.isRead ? tr("Mark as Unread") : tr("Mark as Read")),
         &QAction::triggered, this, [this, message] { m_store.setRead(!message.isRead, message); });
     connect(
         menu->addAction(
             symbolIcon(message.isFlagged ? QStringLiteral("star.slash") : QStringLiteral("star"), symbols),
-            message.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Add Star")),
+            message.isFlagged ? tr("Remove Star") : tr("Add Star")),
         &QAction::triggered, this, [this, message] { m_store.toggleFlagged(message); });
     menu->addSeparator();
     if (environment == CorrespondenceEnvironment::cabinet) {
-        connect(menu->addAction(symbolIcon(QStringLiteral("tray.and.arrow.up"), symbols),
-                    QStringLiteral("Restore to Desk")),
+        connect(
+            menu->addAction(symbolIcon(QStringLiteral("tray.and.arrow.up"), symbols), tr("Restore to Desk")),
             &QAction::triggered, this, [this, message] { m_store.restoreFromCabinet(message); });
     }
     if (environment != CorrespondenceEnvironment::reception) {
-        connect(menu->addAction(symbolIcon(QStringLiteral("tray.and.arrow.down"), symbols),
-                    QStringLiteral("Return to Reception")),
+        connect(menu->addAction(
+                    symbolIcon(QStringLiteral("tray.and.arrow.down"), symbols), tr("Return to Reception")),
             &QAction::triggered, this, [this, message] { m_store.returnToReception(message); });
     }
     if (environment != CorrespondenceEnvironment::cabinet) {
-        connect(menu->addAction(
-                    symbolIcon(QStringLiteral("archivebox"), symbols), QStringLiteral("File to Cabinet")),
+        connect(menu->addAction(symbolIcon(QStringLiteral("archivebox"), symbols), tr("File to Cabinet")),
             &QAction::triggered, this, [this, message] { m_store.fileToCabinet(message); });
     }
     addFolderEntries(*menu, message);
-    QAction* trash
-        = menu->addAction(symbolIcon(QStringLiteral("trash"), Theme::red()), QStringLiteral("Move to Trash"));
+    QAction* trash = menu->addAction(symbolIcon(QStringLiteral("trash"), Theme::red()), tr("Move to Trash"));
     connect(trash, &QAction::triggered, this, [this, message] { m_store.moveToTrash(message); });
     return menu;
 }
@@ -736,11 +727,11 @@ void MessageListView::addFolderEntries(QMenu& menu, const EmailMessage& message)
     const QList<MailboxFolder> folders = m_store.foldersByAccount().value(message.accountID);
     const std::optional<MailboxFolder> trash = trashFolder(folders);
     if (trash && trash->imapName == message.folderName) {
-        connect(menu.addAction(symbolIcon(QStringLiteral("tray.and.arrow.up"), Theme::secondary()),
-                    QStringLiteral("Restore")),
+        connect(menu.addAction(
+                    symbolIcon(QStringLiteral("tray.and.arrow.up"), Theme::secondary()), tr("Restore")),
             &QAction::triggered, this, [this, message] { m_store.restoreFromTrash(message); });
     }
-    QMenu* moveTo = menu.addMenu(QStringLiteral("Move to Folder"));
+    QMenu* moveTo = menu.addMenu(tr("Move to Folder"));
     for (const MailboxFolder& folder : folders) {
         if (!folder.selectable || folder.imapName == message.folderName)
             continue;

@@ -1,6 +1,5 @@
 #include "Views/Desk/MyDeskDashboardView.h"
 
-#include "State/CountText.h"
 #include "State/MailStore.h"
 #include "Views/Desk/DashboardCards.h"
 #include "Views/Desk/FilterCapsules.h"
@@ -252,27 +251,25 @@ QString MyDeskDashboardView::workspaceScopeLabel(
                 return workspace.name;
         }
     }
-    return QStringLiteral("all workspaces");
+    return tr("all workspaces");
 }
 
 QString MyDeskDashboardView::receptionLeftText(qint64 receptionCount)
 {
-    return countText(receptionCount, QStringLiteral("message"), QStringLiteral("messages"))
-        + QStringLiteral(" in Reception still ")
-        + countNoun(receptionCount, QStringLiteral("needs"), QStringLiteral("need"))
-        + QStringLiteral(" routing.");
+    return tr("%n message(s) in Reception still need(s) routing.", nullptr, static_cast<int>(receptionCount));
 }
 
 QString MyDeskDashboardView::attentionText(qint64 needsAction, qint64 receptionCount)
 {
     if (needsAction == 0 && receptionCount == 0)
-        return QStringLiteral("All done — no outstanding actions require attention.");
+        return tr("All done — no outstanding actions require attention.");
     if (needsAction == 0)
-        return QStringLiteral("No desk item needs action. ") + receptionLeftText(receptionCount);
-    const QString desk
-        = countText(needsAction, QStringLiteral("item requires"), QStringLiteral("items require"))
-        + QStringLiteral(" your attention across your trays.");
-    return receptionCount == 0 ? desk : desk + QLatin1Char(' ') + receptionLeftText(receptionCount);
+        //: followed by a sentence on what waits in Reception
+        return tr("No desk item needs action. %1").arg(receptionLeftText(receptionCount));
+    const QString desk = tr(
+        "%n item(s) require(s) your attention across your trays.", nullptr, static_cast<int>(needsAction));
+    //: %1 is the sentence on the desk, %2 the one on what waits in Reception
+    return receptionCount == 0 ? desk : tr("%1 %2").arg(desk, receptionLeftText(receptionCount));
 }
 
 QString MyDeskDashboardView::subtitle() const
@@ -314,7 +311,7 @@ QWidget* MyDeskDashboardView::buildHero()
     titles->setSpacing(2);
     QFont titleFont = Theme::font(TextStyle::body, QFont::Bold);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 28.0 / 13.0);
-    titles->addWidget(styledLabel(QStringLiteral("My Desk"), titleFont, Theme::primary()));
+    titles->addWidget(styledLabel(tr("My Desk"), titleFont, Theme::primary()));
     m_subtitle = styledLabel(QString(), Theme::font(TextStyle::subheadline), Theme::secondary());
     titles->addWidget(m_subtitle);
     titleRow->addLayout(titles);
@@ -339,9 +336,9 @@ QWidget* MyDeskDashboardView::buildHero()
     makeProminent(*m_reviewReception);
     connect(m_reviewReception, &QPushButton::clicked, this,
         [this] { m_store.navigate(SidebarDestination::reception()); });
-    QPushButton* endDay = symbolButton(QStringLiteral("End Day"), QStringLiteral("moon.stars"));
+    QPushButton* endDay = symbolButton(tr("End Day"), QStringLiteral("moon.stars"));
     connect(endDay, &QPushButton::clicked, this, [this] { m_store.setShowEndDaySheet(true); });
-    m_customize = symbolButton(QStringLiteral("Customize"), QStringLiteral("pencil"));
+    m_customize = symbolButton(tr("Customize"), QStringLiteral("pencil"));
     connect(
         m_customize, &QPushButton::clicked, this, [this] { m_store.setEditingDesk(m_store.activeDesk()); });
     buttons->addWidget(m_reviewReception);
@@ -370,8 +367,8 @@ QWidget* MyDeskDashboardView::buildWorkspaceStrip()
     m_pillRow = new QHBoxLayout(row);
     m_pillRow->setContentsMargins(0, 0, 0, 0);
     m_pillRow->setSpacing(8);
-    auto* newWorkspace = new DashedButton(
-        DashedButton::Shape::capsule, QStringLiteral("New Workspace"), QStringLiteral("plus"));
+    auto* newWorkspace
+        = new DashedButton(DashedButton::Shape::capsule, tr("New Workspace"), QStringLiteral("plus"));
     connect(
         newWorkspace, &QAbstractButton::clicked, this, [this] { m_store.setShowAddWorkspaceSheet(true); });
     m_pillRow->addWidget(newWorkspace);
@@ -387,8 +384,8 @@ QWidget* MyDeskDashboardView::buildStatusSection()
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(styledLabel(
-        QStringLiteral("Global Desk Status"), Theme::font(TextStyle::headline), Theme::primary()));
+    column->addWidget(
+        styledLabel(tr("Global Desk Status"), Theme::font(TextStyle::headline), Theme::primary()));
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
     struct Status {
@@ -399,14 +396,16 @@ QWidget* MyDeskDashboardView::buildStatusSection()
         WorkflowStatus status;
     };
     const Status statuses[] = {
-        { "Needs action", "Across all trays", "bolt.circle.fill", "#2563EB", WorkflowStatus::actionRequired },
-        { "Waiting On", "Awaiting reply or correction", "hourglass", "#D97706", WorkflowStatus::waitingOn },
-        { "Deferred", "Scheduled for later", "clock.arrow.circlepath", "#0891B2", WorkflowStatus::deferred },
+        { QT_TR_NOOP("Needs action"), QT_TR_NOOP("Across all trays"), "bolt.circle.fill", "#2563EB",
+            WorkflowStatus::actionRequired },
+        { QT_TR_NOOP("Waiting On"), QT_TR_NOOP("Awaiting reply or correction"), "hourglass", "#D97706",
+            WorkflowStatus::waitingOn },
+        { QT_TR_NOOP("Deferred"), QT_TR_NOOP("Scheduled for later"), "clock.arrow.circlepath", "#0891B2",
+            WorkflowStatus::deferred },
     };
     for (const Status& status : statuses) {
-        auto* card
-            = new GlobalStatusCard(QString::fromLatin1(status.title), QString::fromLatin1(status.subtitle), 0,
-                QString::fromLatin1(status.symbol), colorFromHex(QString::fromLatin1(status.accent)));
+        auto* card = new GlobalStatusCard(tr(status.title), tr(status.subtitle), 0,
+            QString::fromLatin1(status.symbol), colorFromHex(QString::fromLatin1(status.accent)));
         const WorkflowStatus workflow = status.status;
         connect(card, &QAbstractButton::clicked, this,
             [this, workflow] { m_store.navigate(SidebarDestination::deskGlobalStatus(workflow)); });
@@ -424,11 +423,9 @@ QWidget* MyDeskDashboardView::buildTraysSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
-    header->addWidget(
-        styledLabel(QStringLiteral("My Trays"), Theme::font(TextStyle::headline), Theme::primary()));
+    header->addWidget(styledLabel(tr("My Trays"), Theme::font(TextStyle::headline), Theme::primary()));
     header->addStretch(1);
-    auto* addTray
-        = new QPushButton(symbolIcon(QStringLiteral("plus"), Theme::accent()), QStringLiteral("Add Tray"));
+    auto* addTray = new QPushButton(symbolIcon(QStringLiteral("plus"), Theme::accent()), tr("Add Tray"));
     addTray->setObjectName(QStringLiteral("addTrayHeaderButton"));
     addTray->setFlat(true);
     addTray->setAutoDefault(false);
@@ -439,8 +436,8 @@ QWidget* MyDeskDashboardView::buildTraysSection()
 
     auto* grid = new QWidget;
     m_trayGrid = new AdaptiveGridLayout(grid);
-    m_addTrayTile = new DashedButton(
-        DashedButton::Shape::tile, QStringLiteral("Add Tray"), QStringLiteral("plus.circle"));
+    m_addTrayTile
+        = new DashedButton(DashedButton::Shape::tile, tr("Add Tray"), QStringLiteral("plus.circle"));
     m_addTrayTile->setObjectName(QStringLiteral("addTrayTile"));
     connect(m_addTrayTile, &QAbstractButton::clicked, this, [this] { m_store.setShowAddTraySheet(true); });
     m_trayGrid->addWidget(m_addTrayTile);
@@ -453,8 +450,10 @@ void MyDeskDashboardView::refresh()
     const DeskDashboardSnapshot& dashboard = m_store.dashboard();
     const bool allDone = dashboard.totalNeedsAction == 0 && dashboard.receptionCount == 0;
     showBadge(allDone ? Badge::fennowick : m_store.anySyncing() ? Badge::syncPulse : Badge::none);
-    m_subtitle->setText(QStringLiteral("Your working environment across ")
-        + workspaceScopeLabel(m_store.activeWorkspaceFilterID(), m_store.workspaces()));
+    //: %1 is a workspace's name or "all workspaces"
+    m_subtitle->setText(
+        tr("Your working environment across %1")
+            .arg(workspaceScopeLabel(m_store.activeWorkspaceFilterID(), m_store.workspaces())));
 
     const QColor attentionColor = allDone ? Theme::green() : Theme::accent();
     const int side = QFontMetrics(m_attentionText->font()).height();
@@ -465,8 +464,8 @@ void MyDeskDashboardView::refresh()
     m_attentionText->setText(attentionText(dashboard.totalNeedsAction, dashboard.receptionCount));
 
     m_reviewReception->setVisible(dashboard.receptionCount >= 1);
-    m_reviewReception->setText(QStringLiteral("Review Reception (%1)").arg(dashboard.receptionCount));
-    m_customize->setToolTip(QStringLiteral("Rename or change icon for ") + m_store.activeDesk().name);
+    m_reviewReception->setText(tr("Review Reception (%1)").arg(dashboard.receptionCount));
+    m_customize->setToolTip(tr("Rename or change icon for %1").arg(m_store.activeDesk().name));
 
     showWorkspacePills();
     m_statusCards[0]->setCount(dashboard.totalNeedsAction);
@@ -495,8 +494,8 @@ void MyDeskDashboardView::showWorkspacePills()
     qDeleteAll(m_pills);
     m_pills.clear();
     const std::optional<QString>& filter = m_store.activeWorkspaceFilterID();
-    auto* all = new WorkspaceFilterPill(QStringLiteral("All Workspaces"),
-        QStringLiteral("square.stack.3d.up"), Theme::accent(), !filter.has_value());
+    auto* all = new WorkspaceFilterPill(
+        tr("All Workspaces"), QStringLiteral("square.stack.3d.up"), Theme::accent(), !filter.has_value());
     connect(
         all, &QAbstractButton::clicked, this, [this] { m_store.setActiveWorkspaceFilterID(std::nullopt); });
     m_pills.append(all);

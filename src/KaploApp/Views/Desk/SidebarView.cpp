@@ -197,11 +197,11 @@ QList<SidebarEntry> SidebarModel::entries(
     const qint64 needsAction = dashboard.totalNeedsAction;
 
     QList<SidebarEntry> lines;
-    lines.append({ Kind::place, QStringLiteral("Reception"), QStringLiteral("tray.and.arrow.down"),
+    lines.append({ Kind::place, tr("Reception"), QStringLiteral("tray.and.arrow.down"),
         dashboard.receptionCount, dashboard.receptionCount, Theme::accent(), dashboard.receptionCount,
         SidebarDestination::reception() });
-    lines.append(header(QStringLiteral("My Desk")));
-    lines.append({ Kind::place, QStringLiteral("Overview"),
+    lines.append(header(tr("My Desk")));
+    lines.append({ Kind::place, tr("Overview"),
         needsAction > 0 ? QStringLiteral("square.grid.2x2") : QStringLiteral("checkmark.seal.fill"),
         needsAction, needsAction, needsAction > 0 ? Theme::accent() : Theme::green(), needsAction,
         SidebarDestination::myDeskOverview() });
@@ -210,16 +210,13 @@ QList<SidebarEntry> SidebarModel::entries(
             metric.totalCount, colorFromHex(metric.tray.colorHex), metric.actionRequiredCount,
             SidebarDestination::tray(metric.tray.id), metric.tray });
     }
-    lines.append(
-        button(QStringLiteral("Add Tray"), QStringLiteral("plus"), Theme::secondary(), Action::addTray));
-    lines.append({ Kind::place, QStringLiteral("Filing Cabinet"), QStringLiteral("archivebox"), 0,
-        dashboard.cabinetCount, Theme::secondary(), dashboard.cabinetCount,
-        SidebarDestination::filingCabinet() });
+    lines.append(button(tr("Add Tray"), QStringLiteral("plus"), Theme::secondary(), Action::addTray));
+    lines.append({ Kind::place, tr("Filing Cabinet"), QStringLiteral("archivebox"), 0, dashboard.cabinetCount,
+        Theme::secondary(), dashboard.cabinetCount, SidebarDestination::filingCabinet() });
     lines.append(mailboxes);
-    lines.append(header(QStringLiteral("Day & Settings")));
-    lines.append(button(QStringLiteral("End Day"), QStringLiteral("moon.stars"), QColor(), Action::endDay));
-    lines.append(
-        button(QStringLiteral("Settings…"), QStringLiteral("gearshape"), QColor(), Action::settings));
+    lines.append(header(tr("Day & Settings")));
+    lines.append(button(tr("End Day"), QStringLiteral("moon.stars"), QColor(), Action::endDay));
+    lines.append(button(tr("Settings…"), QStringLiteral("gearshape"), QColor(), Action::settings));
     return lines;
 }
 
@@ -229,8 +226,8 @@ QList<SidebarEntry> SidebarModel::withDrafts(QList<SidebarEntry> lines, qsizetyp
         [](const SidebarEntry& line) { return line.destination == SidebarDestination::reception(); });
     const qsizetype below = reception == lines.cend() ? 0 : reception - lines.cbegin() + 1;
     lines.insert(below,
-        SidebarEntry { SidebarEntry::Kind::button, QStringLiteral("Drafts"), QStringLiteral("doc.text"), 0, 0,
-            QColor(), draftCount, std::nullopt, std::nullopt, SidebarEntry::Action::drafts });
+        SidebarEntry { SidebarEntry::Kind::button, tr("Drafts"), QStringLiteral("doc.text"), 0, 0, QColor(),
+            draftCount, std::nullopt, std::nullopt, SidebarEntry::Action::drafts });
     return lines;
 }
 
@@ -239,7 +236,7 @@ QList<SidebarEntry> SidebarModel::mailboxEntries(const QList<IMAPAccount>& accou
 {
     if (accounts.isEmpty())
         return {};
-    QList<SidebarEntry> lines { { SidebarEntry::Kind::header, QStringLiteral("Mailboxes") } };
+    QList<SidebarEntry> lines { { SidebarEntry::Kind::header, tr("Mailboxes") } };
     for (const IMAPAccount& account : accounts) {
         const bool open = expanded.contains(account.id);
         SidebarEntry accountLine { SidebarEntry::Kind::button,
@@ -586,11 +583,11 @@ void SidebarView::moveCurrent(int step)
 QMenu* SidebarView::trayMenu(const DeskTray& tray, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    QAction* edit = menu->addAction(QStringLiteral("Edit Tray…"));
+    QAction* edit = menu->addAction(tr("Edit Tray…"));
     connect(edit, &QAction::triggered, this, [this, tray] { m_store.setEditingTray(tray); });
     if (!tray.isSystem) {
         QAction* remove = menu->addAction(
-            symbolIcon(QStringLiteral("trash"), QColor(0xDC, 0x26, 0x26)), QStringLiteral("Delete Tray"));
+            symbolIcon(QStringLiteral("trash"), QColor(0xDC, 0x26, 0x26)), tr("Delete Tray"));
         connect(remove, &QAction::triggered, this, [this, tray] { m_store.deleteCustomTray(tray); });
     }
     return menu;

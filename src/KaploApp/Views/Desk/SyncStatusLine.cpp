@@ -34,9 +34,9 @@ SyncStatusLine::SyncStatusLine(MailStore& store, QWidget* parent)
 QString SyncStatusLine::syncedText(const QDateTime& ended, const QDateTime& now)
 {
     if (ended.secsTo(now) < justNowSeconds)
-        return QStringLiteral("Synced just now");
-    return QStringLiteral("Synced at ")
-        + QLocale().toString(ended.toLocalTime().time(), QLocale::ShortFormat);
+        return tr("Synced just now");
+    //: %1 is a time of day
+    return tr("Synced at %1").arg(QLocale().toString(ended.toLocalTime().time(), QLocale::ShortFormat));
 }
 
 void SyncStatusLine::follow()
@@ -58,7 +58,7 @@ void SyncStatusLine::follow()
 void SyncStatusLine::showState()
 {
     if (m_syncing)
-        setText(QStringLiteral("Syncing…"));
+        setText(tr("Syncing…"));
     else if (m_lastSynced.isValid())
         setText(syncedText(m_lastSynced, QDateTime::currentDateTimeUtc()));
     setVisible(m_syncing || m_lastSynced.isValid());

@@ -30,8 +30,7 @@ SideScroller::SideScroller(QWidget* row, QWidget* parent)
     const auto arrow = [this](const QString& symbol, const QString& name, int direction) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
-        button->setAccessibleName(
-            direction < 0 ? QStringLiteral("Scroll back") : QStringLiteral("Scroll on"));
+        button->setAccessibleName(direction < 0 ? tr("Scroll back") : tr("Scroll on"));
         button->setIcon(symbolIcon(symbol, Theme::primary()));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);

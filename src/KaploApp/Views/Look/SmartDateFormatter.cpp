@@ -1,5 +1,6 @@
 #include "Views/Look/SmartDateFormatter.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace kaplo {
@@ -41,16 +42,18 @@ QString SmartDateFormatter::shortString(const QDateTime& date) const
     if (local.date() == today)
         return format(local, m_timeFormat);
     if (local.date() == today.addDays(-1))
-        return QStringLiteral("Yesterday");
+        return QCoreApplication::translate("kaplo::SmartDateFormatter", "Yesterday");
     if (local.date() == today.addDays(1))
-        return QStringLiteral("Tomorrow");
+        return QCoreApplication::translate("kaplo::SmartDateFormatter", "Tomorrow");
     // Calendar-day steps that keep the time of day, so a daylight-saving change inside the window
     // moves the bound by its hour; compared as instants, both ends included.
     const QDateTime lower = now.addDays(-weekdayWindowDays);
     const QDateTime upper = now.addDays(weekdayWindowDays);
     if (lower.isValid() && upper.isValid() && date >= lower && date <= upper)
-        return format(local, QStringLiteral("ddd"));
-    return format(local, QStringLiteral("d MMM"));
+        //: a weekday in the message list, as a QDateTime format: "ddd" is the short day name
+        return format(local, QCoreApplication::translate("kaplo::SmartDateFormatter", "ddd"));
+    //: a date in the message list, as a QDateTime format: "d MMM" is "3 Mar"
+    return format(local, QCoreApplication::translate("kaplo::SmartDateFormatter", "d MMM"));
 }
 
 QString SmartDateFormatter::timeString(const QDateTime& date) const
@@ -66,7 +69,9 @@ QString SmartDateFormatter::timeOfDay(QTime time) const
 QString SmartDateFormatter::fullString(const QDateTime& date) const
 {
     const QDateTime local = date.toTimeZone(m_zone);
-    return format(local, QStringLiteral("d MMM yyyy ")) + format(local, m_timeFormat);
+    //: the date before a time in the reader's header, as a QDateTime format: "d MMM yyyy" is "3 Mar 2026"
+    return format(local, QCoreApplication::translate("kaplo::SmartDateFormatter", "d MMM yyyy"))
+        + QLatin1Char(' ') + format(local, m_timeFormat);
 }
 
 QString SmartDateFormatter::format(const QDateTime& local, const QString& pattern) const

@@ -6,6 +6,7 @@
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -54,8 +55,8 @@ QToolButton* dismissButton(TextStyle style, QWidget* parent)
     button->setIcon(symbolIcon(QStringLiteral("xmark"), Theme::secondary()));
     const int side = QFontMetrics(Theme::font(style, QFont::DemiBold)).height();
     button->setIconSize(QSize(side, side));
-    button->setAccessibleName(QStringLiteral("Dismiss"));
-    button->setToolTip(QStringLiteral("Dismiss"));
+    button->setAccessibleName(QCoreApplication::translate("kaplo::CelebrationAndUndoBanners", "Dismiss"));
+    button->setToolTip(QCoreApplication::translate("kaplo::CelebrationAndUndoBanners", "Dismiss"));
     button->setCursor(Qt::ArrowCursor);
     return button;
 }
@@ -195,7 +196,7 @@ void CelebrationOverlayBanner::paintEvent(QPaintEvent*)
 UndoToastBanner::UndoToastBanner(QWidget* parent)
     : QWidget(parent)
     , m_message(new QLabel(this))
-    , m_undo(new QPushButton(QStringLiteral("Undo"), this))
+    , m_undo(new QPushButton(tr("Undo"), this))
     , m_close(dismissButton(TextStyle::caption, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -137,7 +137,7 @@ void KaploApp::buildMainWindow()
 void KaploApp::buildStartupErrorWindow()
 {
     auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Fennowick"));
+    window->setWindowTitle(tr("Fennowick"));
     auto* view = new StartupErrorView(m_startupError, window.get());
     connect(view, &StartupErrorView::quitRequested, qApp, &QCoreApplication::quit);
     window->setCentralWidget(view);
@@ -145,11 +145,10 @@ void KaploApp::buildStartupErrorWindow()
     m_window = std::move(window);
     // Without the state there are no commands of the program's own: Quit and About only.
     QMenuBar& menuBar = *m_window->menuBar();
-    menuBar.addMenu(QStringLiteral("&File"))
-        ->addAction(QStringLiteral("Quit"), qApp, &QCoreApplication::quit)
+    menuBar.addMenu(tr("&File"))
+        ->addAction(tr("Quit"), qApp, &QCoreApplication::quit)
         ->setShortcut(commandKeys::quit);
-    menuBar.addMenu(QStringLiteral("&Help"))
-        ->addAction(QStringLiteral("About Fennowick"), this, &KaploApp::showAbout);
+    menuBar.addMenu(tr("&Help"))->addAction(tr("About Fennowick"), this, &KaploApp::showAbout);
 }
 
 void KaploApp::showWindow()
@@ -241,14 +240,12 @@ bool KaploApp::askAboutOpenMessages()
         m_openMessagesQuestion->activateWindow();
         return true;
     }
-    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Quit Fennowick"),
-        open == 1 ? QStringLiteral("Quit while a message is open?")
-                  : QStringLiteral("Quit while %1 messages are open?").arg(open),
-        QMessageBox::NoButton, window);
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Quit Fennowick"),
+        //: the English singular reads "Quit while a message is open?"
+        tr("Quit while %n message(s) are open?", nullptr, open), QMessageBox::NoButton, window);
     question->setObjectName(QStringLiteral("openMessagesQuestion"));
-    question->setInformativeText(
-        QStringLiteral("What you have written is kept in Drafts, where you can open it again."));
-    QPushButton* quit = question->addButton(QStringLiteral("Keep Drafts and Quit"), QMessageBox::AcceptRole);
+    question->setInformativeText(tr("What you have written is kept in Drafts, where you can open it again."));
+    QPushButton* quit = question->addButton(tr("Keep Drafts and Quit"), QMessageBox::AcceptRole);
     question->setDefaultButton(quit);
     question->addButton(QMessageBox::Cancel);
     question->setAttribute(Qt::WA_DeleteOnClose);
@@ -295,11 +292,10 @@ void KaploApp::showQuitNotice()
 {
     if (m_quitNotice)
         return;
-    auto* notice
-        = new QProgressDialog(QStringLiteral("Fennowick quits once the message being sent is on its way."),
-            QString(), 0, 0, m_window.get());
+    auto* notice = new QProgressDialog(
+        tr("Fennowick quits once the message being sent is on its way."), QString(), 0, 0, m_window.get());
     notice->setObjectName(QStringLiteral("quitNotice"));
-    notice->setWindowTitle(QStringLiteral("Sending"));
+    notice->setWindowTitle(tr("Sending"));
     notice->setCancelButton(nullptr);
     notice->setMinimumDuration(0);
     notice->setAttribute(Qt::WA_DeleteOnClose);
@@ -309,8 +305,8 @@ void KaploApp::showQuitNotice()
 
 void KaploApp::showAbout()
 {
-    QMessageBox::about(&window(), QStringLiteral("About Fennowick"),
-        QStringLiteral("Fennowick %1\nMail on a paper desk: Reception, trays and the Filing Cabinet.")
+    QMessageBox::about(&window(), tr("About Fennowick"),
+        tr("Fennowick %1\nMail on a paper desk: Reception, trays and the Filing Cabinet.")
             .arg(QCoreApplication::applicationVersion()));
 }
 

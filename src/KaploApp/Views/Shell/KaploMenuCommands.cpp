@@ -48,10 +48,10 @@ KaploMenuCommands::KaploMenuCommands(
     , m_store(store)
     , m_application(std::move(application))
     , m_now(now ? std::move(now) : [] { return QDateTime::currentDateTime(); })
-    , m_file(menuBar.addMenu(QStringLiteral("&File")))
-    , m_navigate(menuBar.addMenu(QStringLiteral("&Navigate")))
-    , m_message(menuBar.addMenu(QStringLiteral("&Message")))
-    , m_help(menuBar.addMenu(QStringLiteral("&Help")))
+    , m_file(menuBar.addMenu(tr("&File")))
+    , m_navigate(menuBar.addMenu(tr("&Navigate")))
+    , m_message(menuBar.addMenu(tr("&Message")))
+    , m_help(menuBar.addMenu(tr("&Help")))
 {
     buildFileMenu();
     buildNavigateMenu();
@@ -68,29 +68,22 @@ KaploMenuCommands::KaploMenuCommands(
 
 void KaploMenuCommands::buildFileMenu()
 {
-    m_newMessage
-        = m_file->addAction(QStringLiteral("New Message…"), this, [this] { m_store.openNewMessage(); });
+    m_newMessage = m_file->addAction(tr("New Message…"), this, [this] { m_store.openNewMessage(); });
     m_newMessage->setShortcut(commandKeys::newMessage);
     m_file->addSeparator();
-    m_file->addAction(
-        QStringLiteral("Welcome && Team Setup…"), this, [this] { m_store.setShowWelcomeSheet(true); });
-    m_file
-        ->addAction(
-            QStringLiteral("Add Mail Account…"), this, [this] { m_store.setShowAddAccountSheet(true); })
+    m_file->addAction(tr("Welcome && Team Setup…"), this, [this] { m_store.setShowWelcomeSheet(true); });
+    m_file->addAction(tr("Add Mail Account…"), this, [this] { m_store.setShowAddAccountSheet(true); })
         ->setShortcut(commandKeys::addMailAccount);
-    m_file->addAction(QStringLiteral("New Desk…"), this, [this] { m_store.setShowAddDeskSheet(true); });
-    m_file->addAction(
-        QStringLiteral("Add Custom Tray…"), this, [this] { m_store.setShowAddTraySheet(true); });
+    m_file->addAction(tr("New Desk…"), this, [this] { m_store.setShowAddDeskSheet(true); });
+    m_file->addAction(tr("Add Custom Tray…"), this, [this] { m_store.setShowAddTraySheet(true); });
     m_file->addSeparator();
-    m_syncAll
-        = m_file->addAction(QStringLiteral("Sync All Accounts"), this, [this] { m_store.syncAllAccounts(); });
+    m_syncAll = m_file->addAction(tr("Sync All Accounts"), this, [this] { m_store.syncAllAccounts(); });
     m_syncAll->setShortcut(commandKeys::syncAllAccounts);
     m_file->addSeparator();
-    m_file->addAction(QStringLiteral("Settings…"), this, [this] { m_application.openSettings(); })
+    m_file->addAction(tr("Settings…"), this, [this] { m_application.openSettings(); })
         ->setShortcut(commandKeys::settings);
     m_file->addSeparator();
-    m_file->addAction(QStringLiteral("Quit"), this, [this] { m_application.quit(); })
-        ->setShortcut(commandKeys::quit);
+    m_file->addAction(tr("Quit"), this, [this] { m_application.quit(); })->setShortcut(commandKeys::quit);
 }
 
 void KaploMenuCommands::buildNavigateMenu()
@@ -98,67 +91,63 @@ void KaploMenuCommands::buildNavigateMenu()
     const auto navigateTo = [this](const SidebarDestination& destination) {
         return [this, destination] { m_store.navigate(destination); };
     };
-    m_navigate->addAction(QStringLiteral("Reception"), this, navigateTo(SidebarDestination::reception()))
+    m_navigate->addAction(tr("Reception"), this, navigateTo(SidebarDestination::reception()))
         ->setShortcut(commandKeys::reception);
-    m_navigate
-        ->addAction(
-            QStringLiteral("My Desk Overview"), this, navigateTo(SidebarDestination::myDeskOverview()))
+    m_navigate->addAction(tr("My Desk Overview"), this, navigateTo(SidebarDestination::myDeskOverview()))
         ->setShortcut(commandKeys::myDeskOverview);
-    m_navigate
-        ->addAction(QStringLiteral("Filing Cabinet"), this, navigateTo(SidebarDestination::filingCabinet()))
+    m_navigate->addAction(tr("Filing Cabinet"), this, navigateTo(SidebarDestination::filingCabinet()))
         ->setShortcut(commandKeys::filingCabinet);
     m_endDaySeparator = m_navigate->addSeparator();
-    m_navigate
-        ->addAction(QStringLiteral("End Day Review…"), this, [this] { m_store.setShowEndDaySheet(true); })
+    m_navigate->addAction(tr("End Day Review…"), this, [this] { m_store.setShowEndDaySheet(true); })
         ->setShortcut(commandKeys::endDayReview);
 }
 
 void KaploMenuCommands::buildMessageMenu()
 {
-    addMessageEntry(QStringLiteral("Reply"), commandKeys::reply, [this](const EmailMessage& message) {
+    addMessageEntry(tr("Reply"), commandKeys::reply, [this](const EmailMessage& message) {
         m_store.setComposerContext(MailStore::ComposerContext::reply(message));
     });
-    addMessageEntry(QStringLiteral("Reply All"), commandKeys::replyAll, [this](const EmailMessage& message) {
+    addMessageEntry(tr("Reply All"), commandKeys::replyAll, [this](const EmailMessage& message) {
         m_store.setComposerContext(MailStore::ComposerContext::replyAll(message));
     });
-    addMessageEntry(QStringLiteral("Forward"), commandKeys::forward, [this](const EmailMessage& message) {
+    addMessageEntry(tr("Forward"), commandKeys::forward, [this](const EmailMessage& message) {
         m_store.setComposerContext(MailStore::ComposerContext::forward(message));
     });
     m_message->addSeparator();
-    addMessageEntry(QStringLiteral("Action Required"), {},
+    addMessageEntry(tr("Action Required"), {},
         [this](const EmailMessage& message) { m_store.setStatus(WorkflowStatus::actionRequired, message); });
-    addMessageEntry(QStringLiteral("Waiting On"), {},
+    addMessageEntry(tr("Waiting On"), {},
         [this](const EmailMessage& message) { m_store.setStatus(WorkflowStatus::waitingOn, message); });
-    addMessageEntry(QStringLiteral("Defer until Tomorrow"), {}, [this](const EmailMessage& message) {
+    addMessageEntry(tr("Defer until Tomorrow"), {}, [this](const EmailMessage& message) {
         // The reminder is taken when the entry is chosen.
         m_store.setStatus(WorkflowStatus::deferred, message, tomorrowAtTheSameTime(m_now()));
     });
     m_message->addSeparator();
-    m_fileToCabinet = addMessageEntry(QStringLiteral("File to Cabinet"), commandKeys::fileToCabinet,
+    m_fileToCabinet = addMessageEntry(tr("File to Cabinet"), commandKeys::fileToCabinet,
         [this](const EmailMessage& message) { m_store.fileToCabinet(message); });
-    m_returnToReception = addMessageEntry(QStringLiteral("Return to Reception"), {},
+    m_returnToReception = addMessageEntry(tr("Return to Reception"), {},
         [this](const EmailMessage& message) { m_store.returnToReception(message); });
-    m_undoLastMove = m_message->addAction(
-        QStringLiteral("Undo Last Move"), this, [this] { m_store.undoLastWorkflowChange(); });
+    m_undoLastMove
+        = m_message->addAction(tr("Undo Last Move"), this, [this] { m_store.undoLastWorkflowChange(); });
     m_undoLastMove->setShortcuts({ commandKeys::undoLastMove, commandKeys::undoLastMoveAlternative });
-    m_readMark = addMessageEntry(QStringLiteral("Mark as Read"), commandKeys::toggleRead,
+    m_readMark = addMessageEntry(tr("Mark as Read"), commandKeys::toggleRead,
         [this](const EmailMessage& message) { m_store.toggleRead(message); });
-    m_star = addMessageEntry(QStringLiteral("Star Message"), commandKeys::toggleStar,
+    m_star = addMessageEntry(tr("Star Message"), commandKeys::toggleStar,
         [this](const EmailMessage& message) { m_store.toggleFlagged(message); });
-    QAction* trash = addMessageEntry(QStringLiteral("Move to Trash"), commandKeys::moveToTrash,
+    QAction* trash = addMessageEntry(tr("Move to Trash"), commandKeys::moveToTrash,
         [this](const EmailMessage& message) { m_store.moveToTrash(message); });
     // A focused text field keeps both keys: it claims them before the window's shortcuts.
     trash->setShortcuts({ commandKeys::moveToTrash, commandKeys::moveToTrashAlternative });
     qApp->installEventFilter(this);
     m_message->addSeparator();
-    addMessageEntry(QStringLiteral("View Message Headers"), commandKeys::viewHeaders,
+    addMessageEntry(tr("View Message Headers"), commandKeys::viewHeaders,
         [this](const EmailMessage&) { m_store.setShowRawSourceSheet(true); });
     m_message->addSeparator();
-    addMessageEntry(QStringLiteral("Print Message…"), commandKeys::print,
-        [this](const EmailMessage&) { m_store.triggerPrint(); });
-    addMessageEntry(QStringLiteral("Save as PDF…"), commandKeys::saveAsPDF,
+    addMessageEntry(
+        tr("Print Message…"), commandKeys::print, [this](const EmailMessage&) { m_store.triggerPrint(); });
+    addMessageEntry(tr("Save as PDF…"), commandKeys::saveAsPDF,
         [this](const EmailMessage&) { m_store.triggerPDFExport(); });
-    addMessageEntry(QStringLiteral("Save As…"), {}, [this](const EmailMessage& message) {
+    addMessageEntry(tr("Save As…"), {}, [this](const EmailMessage& message) {
         saveMessageAsFile(m_store, message, std::make_shared<SystemDialogService>(),
             static_cast<QWidget*>(parent())->window());
     });
@@ -166,9 +155,8 @@ void KaploMenuCommands::buildMessageMenu()
 
 void KaploMenuCommands::buildHelpMenu()
 {
-    m_help->addAction(
-        QStringLiteral("Check for Updates…"), this, [this] { m_application.checkForUpdates(); });
-    m_help->addAction(QStringLiteral("About Fennowick"), this, [this] { m_application.showAbout(); });
+    m_help->addAction(tr("Check for Updates…"), this, [this] { m_application.checkForUpdates(); });
+    m_help->addAction(tr("About Fennowick"), this, [this] { m_application.showAbout(); });
 }
 
 // A text field does not claim Ctrl+Backspace (delete the word before the cursor) before the
@@ -217,7 +205,7 @@ void KaploMenuCommands::showDesks()
     m_deskEntries.append(m_navigate->insertSeparator(m_endDaySeparator));
     for (int position = 1; position <= std::min<int>(desks.size(), maximumDeskEntries); ++position) {
         const Desk& desk = desks[position - 1];
-        auto* entry = new QAction(literalTitle(QStringLiteral("Switch to ") + desk.name), m_navigate);
+        auto* entry = new QAction(literalTitle(tr("Switch to %1").arg(desk.name)), m_navigate);
         entry->setShortcut(commandKeys::switchToDesk(position));
         connect(entry, &QAction::triggered, this, [this, id = desk.id] { m_store.switchDesk(id); });
         m_navigate->insertAction(m_endDaySeparator, entry);
@@ -236,10 +224,8 @@ void KaploMenuCommands::showMessage()
             message->workflow.environment != CorrespondenceEnvironment::reception);
     }
     m_undoLastMove->setEnabled(!m_store.undoStack().isEmpty());
-    m_readMark->setText(
-        message && message->isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read"));
-    m_star->setText(
-        message && message->isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star Message"));
+    m_readMark->setText(message && message->isRead ? tr("Mark as Unread") : tr("Mark as Read"));
+    m_star->setText(message && message->isFlagged ? tr("Remove Star") : tr("Star Message"));
 }
 
 }  // namespace kaplo

@@ -157,7 +157,7 @@ QWidget* MainMailWindow::buildNoticeRow(const MailStore::Notice& notice)
     text->setObjectName(QStringLiteral("noticeText"));
     text->setFont(Theme::font(TextStyle::callout));
     text->setText(notice.text);
-    auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), row);
+    auto* dismiss = new QPushButton(tr("Dismiss"), row);
     dismiss->setFlat(true);
     dismiss->setObjectName(QStringLiteral("dismissNotice"));
     connect(dismiss, &QPushButton::clicked, this, [this, id = notice.id] { m_store.dismissNotice(id); });
@@ -214,29 +214,29 @@ QWidget* MainMailWindow::buildMainArea()
 
 void MainMailWindow::buildToolbar()
 {
-    m_toolbar = new LineFillingToolBar(QStringLiteral("Toolbar"), this);
+    m_toolbar = new LineFillingToolBar(tr("Toolbar"), this);
     m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
     fixInPlace(*m_toolbar);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_mainToolbar = new MainWindowToolbar(m_store, *m_toolbar);
     // The search field has a bar of its own, so that it never goes into the toolbar's overflow, where
     // Ctrl+F could not reach it.
-    auto* searchBar = new QToolBar(QStringLiteral("Search"), this);
+    auto* searchBar = new QToolBar(tr("Search"), this);
     searchBar->setObjectName(QStringLiteral("searchToolbar"));
     fixInPlace(*searchBar);
     m_searchField = new QLineEdit(searchBar);
     m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Search correspondence"));
-    m_searchField->setAccessibleName(QStringLiteral("Search correspondence"));
+    m_searchField->setPlaceholderText(tr("Search correspondence"));
+    m_searchField->setAccessibleName(tr("Search correspondence"));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->addAction(
         symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()), QLineEdit::LeadingPosition);
     m_searchField->setFixedWidth(260);
-    m_searchField->setToolTip(helpWithShortcut(QStringLiteral("Search correspondence"), commandKeys::search));
+    m_searchField->setToolTip(helpWithShortcut(tr("Search correspondence"), commandKeys::search));
     connect(m_searchField, &QLineEdit::textEdited, this,
         [this](const QString& text) { m_store.setSearchText(text); });
     searchBar->addWidget(m_searchField);
-    auto* goToSearch = new QAction(QStringLiteral("Search"), this);
+    auto* goToSearch = new QAction(tr("Search"), this);
     goToSearch->setShortcut(commandKeys::search);
     connect(goToSearch, &QAction::triggered, this, [this] {
         m_searchField->setFocus(Qt::ShortcutFocusReason);
@@ -308,7 +308,8 @@ void MainMailWindow::showContent()
 void MainMailWindow::showTitle()
 {
     // The program's name after the place, as the task bar and window switcher list windows by title.
-    setWindowTitle(m_store.currentDestinationTitle() + QStringLiteral(" \u2014 Fennowick"));
+    //: the main window's title: %1 is the place shown, such as Reception or a tray
+    setWindowTitle(tr("%1 — Fennowick").arg(m_store.currentDestinationTitle()));
 }
 
 void MainMailWindow::showSearchText()

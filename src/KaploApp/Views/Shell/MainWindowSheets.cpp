@@ -7,6 +7,7 @@
 #include "Views/Setup/WelcomeOnboardingSheet.h"
 #include "Views/Shell/UpdateCheckerSheet.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,15 +81,21 @@ QString workspaceIdentity(const BusinessWorkspace& workspace)
 QDialog* permanentDeletionSheet(MailStore& store, QWidget* parent)
 {
     const QList<EmailMessage>& awaiting = store.messagesAwaitingPermanentDeletion();
-    const QString what = awaiting.size() == 1
-        ? QStringLiteral("“%1” will be deleted").arg(awaiting.first().subject)
-        : QStringLiteral("%1 messages will be deleted").arg(awaiting.size());
-    auto* sheet = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete Permanently?"),
-        QStringLiteral("This account has no Trash folder. %1 from the server for good.").arg(what),
+    const int count = static_cast<int>(awaiting.size());
+    const QString text = count == 1
+        ? QCoreApplication::translate("kaplo::MainWindowSheets",
+            "This account has no Trash folder. “%1” will be deleted from the server for good.")
+              .arg(awaiting.first().subject)
+        : QCoreApplication::translate("kaplo::MainWindowSheets",
+            "This account has no Trash folder. %n message(s) will be deleted from the server for good.",
+            nullptr, count);
+    auto* sheet = new QMessageBox(QMessageBox::Warning,
+        QCoreApplication::translate("kaplo::MainWindowSheets", "Delete Permanently?"), text,
         QMessageBox::NoButton, parent);
     sheet->setTextFormat(Qt::PlainText);  // a subject is the sender's text, never markup
     QPushButton* remove
-        = sheet->addButton(QStringLiteral("Delete Permanently"), QMessageBox::DestructiveRole);
+        = sheet->addButton(QCoreApplication::translate("kaplo::MainWindowSheets", "Delete Permanently"),
+            QMessageBox::DestructiveRole);
     sheet->setDefaultButton(sheet->addButton(QMessageBox::Cancel));
     // On `finished`, which the dialog sends before the host, closing, resets the waiting messages.
     QObject::connect(sheet, &QDialog::finished, &store, [sheet, remove, &store] {
@@ -101,10 +108,13 @@ QDialog* permanentDeletionSheet(MailStore& store, QWidget* parent)
 // Asks before the trash is emptied; closing it any other way keeps the mail.
 QDialog* emptyTrashSheet(MailStore& store, QWidget* parent)
 {
-    auto* sheet = new QMessageBox(QMessageBox::Warning, QStringLiteral("Empty Trash?"),
-        QStringLiteral("Every message in the Trash will be deleted from the server for good."),
+    auto* sheet = new QMessageBox(QMessageBox::Warning,
+        QCoreApplication::translate("kaplo::MainWindowSheets", "Empty Trash?"),
+        QCoreApplication::translate("kaplo::MainWindowSheets",
+            "Every message in the Trash will be deleted from the server for good."),
         QMessageBox::NoButton, parent);
-    QPushButton* empty = sheet->addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
+    QPushButton* empty = sheet->addButton(
+        QCoreApplication::translate("kaplo::MainWindowSheets", "Empty Trash"), QMessageBox::DestructiveRole);
     sheet->setDefaultButton(sheet->addButton(QMessageBox::Cancel));
     QObject::connect(sheet, &QDialog::finished, &store, [sheet, empty, &store] {
         if (sheet->clickedButton() == empty)

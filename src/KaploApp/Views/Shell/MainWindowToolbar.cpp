@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
@@ -35,11 +36,14 @@ void fillDraftsMenu(QMenu& menu, MailStore& store)
 {
     const QList<ComposeDraft>& drafts = store.composeDrafts();
     if (drafts.isEmpty())
-        menu.addAction(QStringLiteral("No Drafts"))->setEnabled(false);
+        menu.addAction(QCoreApplication::translate("kaplo::MainWindowToolbar", "No Drafts"))
+            ->setEnabled(false);
     for (const ComposeDraft& draft : drafts) {
         const QString subject = draft.subject.trimmed();
         QAction* entry = menu.addAction(toolbarIcon(QStringLiteral("doc.text")),
-            literalTitle(subject.isEmpty() ? QStringLiteral("Untitled Draft") : subject));
+            literalTitle(subject.isEmpty()
+                    ? QCoreApplication::translate("kaplo::MainWindowToolbar", "Untitled Draft")
+                    : subject));
         QObject::connect(entry, &QAction::triggered, &store,
             [&store, draft] { store.setComposerContext(MailStore::ComposerContext::resumeDraft(draft)); });
     }
@@ -50,18 +54,18 @@ MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
     , m_store(store)
     , m_toolbar(toolbar)
 {
-    m_sync = addButton(QStringLiteral("Sync"), QStringLiteral("arrow.clockwise"),
-        helpWithShortcut(QStringLiteral("Check for New Mail"), commandKeys::syncAllAccounts));
+    m_sync = addButton(tr("Sync"), QStringLiteral("arrow.clockwise"),
+        helpWithShortcut(tr("Check for New Mail"), commandKeys::syncAllAccounts));
     connect(m_sync, &QAction::triggered, this, [this] { m_store.syncAllAccounts(); });
-    m_compose = addButton(QStringLiteral("Compose"), QStringLiteral("square.and.pencil"),
-        helpWithShortcut(QStringLiteral("New Message"), commandKeys::newMessage));
+    m_compose = addButton(tr("Compose"), QStringLiteral("square.and.pencil"),
+        helpWithShortcut(tr("New Message"), commandKeys::newMessage));
     connect(m_compose, &QAction::triggered, this, [this] { m_store.openNewMessage(); });
 
     m_drafts = new QToolButton(&m_toolbar);
     m_drafts->setObjectName(QStringLiteral("savedDrafts"));
     m_drafts->setIcon(toolbarIcon(QStringLiteral("doc.text.fill")));
     m_drafts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_drafts->setToolTip(QStringLiteral("Resume saved draft"));
+    m_drafts->setToolTip(tr("Resume saved draft"));
     m_drafts->setPopupMode(QToolButton::InstantPopup);
     placeMenuArrowBeside(*m_drafts);
     m_draftsMenu = new QMenu(m_drafts);
@@ -72,8 +76,8 @@ MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolbar.addWidget(spacer);
 
-    m_reply = addButton(QStringLiteral("Reply"), QStringLiteral("arrowshape.turn.up.left"),
-        helpWithShortcut(QStringLiteral("Reply"), commandKeys::reply));
+    m_reply = addButton(tr("Reply"), QStringLiteral("arrowshape.turn.up.left"),
+        helpWithShortcut(tr("Reply"), commandKeys::reply));
     connect(m_reply, &QAction::triggered, this, [this] {
         if (m_message)
             m_store.setComposerContext(MailStore::ComposerContext::reply(*m_message));
@@ -97,16 +101,15 @@ MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
         if (m_message)
             m_store.toggleFlagged(*m_message);
     });
-    m_trash = addButton(QStringLiteral("Trash"), QStringLiteral("trash"), QStringLiteral("Move to Trash"));
+    m_trash = addButton(tr("Trash"), QStringLiteral("trash"), tr("Move to Trash"));
     connect(m_trash, &QAction::triggered, this, [this] {
         if (m_message)
             m_store.moveToTrash(*m_message);
     });
-    m_endDay = addButton(
-        QStringLiteral("End Day"), QStringLiteral("moon.stars"), QStringLiteral("End Day Review"));
+    m_endDay = addButton(tr("End Day"), QStringLiteral("moon.stars"), tr("End Day Review"));
     connect(m_endDay, &QAction::triggered, this, [this] { m_store.setShowEndDaySheet(true); });
-    m_addAccount = addButton(QStringLiteral("Add Account"), QStringLiteral("plus"),
-        helpWithShortcut(QStringLiteral("Add Mail Account"), commandKeys::addMailAccount));
+    m_addAccount = addButton(tr("Add Account"), QStringLiteral("plus"),
+        helpWithShortcut(tr("Add Mail Account"), commandKeys::addMailAccount));
     connect(m_addAccount, &QAction::triggered, this, [this] { m_store.setShowAddAccountSheet(true); });
 
     connect(&m_store, &MailStore::accountsChanged, this, &MainWindowToolbar::showAccounts);
@@ -135,7 +138,7 @@ void MainWindowToolbar::showDrafts()
 {
     const QList<ComposeDraft>& drafts = m_store.composeDrafts();
     m_drafts->setText(QString::number(drafts.size()));
-    m_drafts->setAccessibleName(QStringLiteral("Saved drafts: %1").arg(drafts.size()));
+    m_drafts->setAccessibleName(tr("Saved drafts: %1").arg(drafts.size()));
     m_draftsMenu->clear();
     fillDraftsMenu(*m_draftsMenu, m_store);
     m_draftsAction->setVisible(!drafts.isEmpty());
@@ -149,29 +152,29 @@ void MainWindowToolbar::showMessage()
     if (!m_message)
         return;
     if (m_message->workflow.environment == CorrespondenceEnvironment::cabinet)
-        showVariant(*m_fileOrRestore, QStringLiteral("Restore to Desk"), QStringLiteral("tray.and.arrow.up"),
-            QStringLiteral("Restore to Desk"));
+        showVariant(*m_fileOrRestore, tr("Restore to Desk"), QStringLiteral("tray.and.arrow.up"),
+            tr("Restore to Desk"));
     else
-        showVariant(*m_fileOrRestore, QStringLiteral("File to Cabinet"), QStringLiteral("archivebox"),
-            helpWithShortcut(QStringLiteral("File to Cabinet"), commandKeys::fileToCabinet));
+        showVariant(*m_fileOrRestore, tr("File to Cabinet"), QStringLiteral("archivebox"),
+            helpWithShortcut(tr("File to Cabinet"), commandKeys::fileToCabinet));
     if (m_message->isRead)
-        showVariant(*m_readMark, QStringLiteral("Mark as Unread"), QStringLiteral("envelope.badge"),
-            helpWithShortcut(QStringLiteral("Mark as Unread"), commandKeys::toggleRead));
+        showVariant(*m_readMark, tr("Mark as Unread"), QStringLiteral("envelope.badge"),
+            helpWithShortcut(tr("Mark as Unread"), commandKeys::toggleRead));
     else
-        showVariant(*m_readMark, QStringLiteral("Mark as Read"), QStringLiteral("envelope.open"),
-            helpWithShortcut(QStringLiteral("Mark as Read"), commandKeys::toggleRead));
+        showVariant(*m_readMark, tr("Mark as Read"), QStringLiteral("envelope.open"),
+            helpWithShortcut(tr("Mark as Read"), commandKeys::toggleRead));
     if (m_message->isFlagged)
-        showVariant(*m_star, QStringLiteral("Remove Star"), QStringLiteral("star.fill"),
-            helpWithShortcut(QStringLiteral("Remove Star"), commandKeys::toggleStar));
+        showVariant(*m_star, tr("Remove Star"), QStringLiteral("star.fill"),
+            helpWithShortcut(tr("Remove Star"), commandKeys::toggleStar));
     else
-        showVariant(*m_star, QStringLiteral("Star"), QStringLiteral("star"),
-            helpWithShortcut(QStringLiteral("Star"), commandKeys::toggleStar));
+        showVariant(*m_star, tr("Star"), QStringLiteral("star"),
+            helpWithShortcut(tr("Star"), commandKeys::toggleStar));
     // The buttons that name the message's state keep one width, so a click does not move the next
     // button's target. Measured once shown, in the style and font the window gives them.
     const std::pair<QAction*, QStringList> toggling[] = {
-        { m_fileOrRestore, { QStringLiteral("File to Cabinet"), QStringLiteral("Restore to Desk") } },
-        { m_readMark, { QStringLiteral("Mark as Read"), QStringLiteral("Mark as Unread") } },
-        { m_star, { QStringLiteral("Star"), QStringLiteral("Remove Star") } },
+        { m_fileOrRestore, { tr("File to Cabinet"), tr("Restore to Desk") } },
+        { m_readMark, { tr("Mark as Read"), tr("Mark as Unread") } },
+        { m_star, { tr("Star"), tr("Remove Star") } },
     };
     for (const auto& [action, titles] : toggling) {
         if (auto* button = qobject_cast<QAbstractButton*>(m_toolbar.widgetForAction(action)))

@@ -75,16 +75,19 @@ MailDatabaseError lockFailureOf(int error, const QString& lockPath)
             QString::fromLocal8Bit(std::strerror(error)), fileSystemFreeSpace(folder));
     case EROFS:
         return MailDatabaseError(MailDatabaseError::Code::openFailed,
-            QStringLiteral("its folder %1 is on a read-only disk.").arg(folder));
+            QCoreApplication::translate("kaplo::SingleInstance", "its folder %1 is on a read-only disk.")
+                .arg(folder));
     case EACCES:
     case EPERM:
         return MailDatabaseError(MailDatabaseError::Code::openFailed,
-            QStringLiteral("Fennowick may not write to its folder %1.").arg(folder));
+            QCoreApplication::translate("kaplo::SingleInstance", "Fennowick may not write to its folder %1.")
+                .arg(folder));
     default:
         return MailDatabaseError(MailDatabaseError::Code::openFailed,
-            QStringLiteral("its lock file %1 could not be written (%2).")
+            QCoreApplication::translate(
+                "kaplo::SingleInstance", "its lock file %1 could not be written (%2).")
                 .arg(QDir::toNativeSeparators(lockPath),
-                    error == 0 ? QStringLiteral("no reason given")
+                    error == 0 ? QCoreApplication::translate("kaplo::SingleInstance", "no reason given")
                                : QString::fromLocal8Bit(std::strerror(error))));
     }
 }
@@ -125,8 +128,8 @@ QString SingleInstance::defaultLockPath()
 
 QString SingleInstance::heldElsewhereMessage()
 {
-    return QStringLiteral("Fennowick is already running with this mail cache in another session. Quit it "
-                          "there first: two copies must not write to one cache.");
+    return tr("Fennowick is already running with this mail cache in another session. Quit it "
+              "there first: two copies must not write to one cache.");
 }
 
 SingleInstance::Role SingleInstance::claim(const QList<QUrl>& links)

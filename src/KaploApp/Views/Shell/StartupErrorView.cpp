@@ -18,8 +18,8 @@ constexpr int symbolSize = 44;
 
 StartupErrorView::StartupErrorView(const std::optional<QString>& errorMessage, QWidget* parent)
     : QWidget(parent)
-    , m_errorMessage(errorMessage.value_or(QStringLiteral("Failed to initialize local database.")))
-    , m_quitButton(new QPushButton(QStringLiteral("Quit"), this))
+    , m_errorMessage(errorMessage.value_or(tr("Failed to initialize local database.")))
+    , m_quitButton(new QPushButton(tr("Quit"), this))
 {
     setFixedSize(viewSize);
 
@@ -28,7 +28,7 @@ StartupErrorView::StartupErrorView(const std::optional<QString>& errorMessage, Q
                           .pixmap(symbolSize, symbolSize));
     symbol->setAlignment(Qt::AlignCenter);
 
-    auto* title = new QLabel(QStringLiteral("Unable to Open Mail Cache"), this);
+    auto* title = new QLabel(tr("Unable to Open Mail Cache"), this);
     title->setObjectName(QStringLiteral("title"));
     title->setFont(Theme::font(TextStyle::title2, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);

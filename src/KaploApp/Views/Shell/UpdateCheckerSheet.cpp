@@ -52,7 +52,7 @@ UpdateCheckerSheet::UpdateCheckerSheet(UpdateChecker& updater, QWidget* parent)
     : QDialog(parent)
     , m_updater(updater)
 {
-    setWindowTitle(QStringLiteral("Fennowick Updates"));
+    setWindowTitle(tr("Fennowick Updates"));
     setModal(true);
     buildLayout();
     // Names for the tests and for accessibility tools.
@@ -145,9 +145,9 @@ void UpdateCheckerSheet::buildLayout()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_close = plainButton(QStringLiteral("Close"));
-    m_download = prominentButton(QStringLiteral("Download && Show in Folder"));
-    m_checkAgain = prominentButton(QStringLiteral("Check Again"));
+    m_close = plainButton(tr("Close"));
+    m_download = prominentButton(tr("Download && Show in Folder"));
+    m_checkAgain = prominentButton(tr("Check Again"));
     buttons->addWidget(m_close);
     buttons->addWidget(m_download);
     buttons->addWidget(m_checkAgain);
@@ -170,15 +170,13 @@ void UpdateCheckerSheet::refresh()
             : failed ? Theme::orange()
                      : Theme::green())
                             .pixmap(QSize(symbolSize, symbolSize), devicePixelRatioF()));
-    m_title->setText(onOffer ? QStringLiteral("Update Available") : QStringLiteral("Fennowick Updates"));
-    m_installed->setText(QStringLiteral("Installed: v%1 (Build %2)")
-                             .arg(m_updater.currentVersion())
-                             .arg(m_updater.currentBuild()));
+    m_title->setText(onOffer ? tr("Update Available") : tr("Fennowick Updates"));
+    m_installed->setText(
+        tr("Installed: v%1 (Build %2)").arg(m_updater.currentVersion()).arg(m_updater.currentBuild()));
 
     m_releaseBox->setVisible(onOffer);
     if (onOffer) {
-        m_releaseVersion->setText(
-            QStringLiteral("Version %1 (Build %2)").arg(release->version).arg(release->build));
+        m_releaseVersion->setText(tr("Version %1 (Build %2)").arg(release->version).arg(release->build));
         m_notes->setText(release->releaseNotes);
         const int notesWidth = sheetWidth - 2 * (sheetPadding + boxPadding);
         m_notesScroll->setFixedHeight(std::min(m_notes->heightForWidth(notesWidth), maximumNotesHeight));
@@ -191,15 +189,15 @@ void UpdateCheckerSheet::refresh()
     m_status->setText(status.value_or(QString()));
 
     m_busy->setVisible(m_updater.isDownloading() || m_updater.isChecking());
-    m_busyLabel->setText(m_updater.isDownloading() ? QStringLiteral("Downloading installer…")
-                                                   : QStringLiteral("Checking release feed…"));
+    m_busyLabel->setText(
+        m_updater.isDownloading() ? tr("Downloading installer…") : tr("Checking release feed…"));
 
     // Only a release the feed gives a checksum for can be downloaded safely here; for any other the
     // sheet says where to get it.
     const bool canDownload = onOffer && release->sha256.has_value();
     m_getFrom->setVisible(onOffer && !canDownload);
     if (onOffer && !canDownload)
-        m_getFrom->setText(QStringLiteral("Download it from: ") + release->downloadURL);
+        m_getFrom->setText(tr("Download it from: %1").arg(release->downloadURL));
     m_download->setVisible(canDownload);
     m_download->setEnabled(!m_updater.isDownloading());
     m_checkAgain->setVisible(!onOffer);
