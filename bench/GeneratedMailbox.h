@@ -116,8 +116,18 @@ public:
         message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
         place(message.workflow, uid);
         if (uid % bodyLoadedEvery == 0 || uid + newestWithBodies > newestUID_)
-            loadBody(message, random);
+            loadBody(message, random, uid + newestWithBodies > newestUID_);
         return message;
+    }
+
+    // A message as the newest mail is, whatever its UID: its body loaded with 20 KB of HTML, and on one
+    // message in five an attachment whose bytes are kept.
+    EmailMessage newestShapedMessage(quint32 uid, const QString& folder) const
+    {
+        EmailMessage shaped = message(uid, folder);
+        std::mt19937 random(uid * 40503u);
+        loadBody(shaped, random, true);
+        return shaped;
     }
 
     // The first page of the lists is the newest mail: those messages carry their HTML bodies.
@@ -178,13 +188,12 @@ private:
     // A loaded body: HTML around the text (20 KB on the newest messages, 6 KB on older ones), and on one
     // message in five an attachment of a few to hundreds of KB whose bytes are kept for the newest messages
     // only.
-    void loadBody(EmailMessage& message, std::mt19937& random) const
+    void loadBody(EmailMessage& message, std::mt19937& random, bool newest) const
     {
         message.bodyLoaded = true;
         QString html
             = QStringLiteral("<html><head><style>td{font-family:Helvetica;padding:4px}</style></head>"
                              "<body><table width=\"100%\">");
-        const bool newest = message.uid + newestWithBodies > newestUID_;
         while (html.size() < (newest ? 20'000 : 6'000))
             html += QStringLiteral("<tr><td class=\"cell\" style=\"color:#333333;font-size:14px\">")
                 + message.textBody->mid(static_cast<qsizetype>(random() % 1500), 300)

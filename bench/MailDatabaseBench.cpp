@@ -9,14 +9,16 @@
 // Every rate is wall-clock time.
 //
 // Goals at 100,000 and 1,000,000 messages: every list page and the dashboard < 50 ms, message detail
-// and thread lookup < 10 ms, search < 50 ms for a rare word and < 300 ms for a common word or a
-// common-plus-rare pair, storing new mail >= 5,000 messages/s (35-message batches, analyzer
-// included), opening the cache < 200 ms, and the file at 100,000 messages half the size it had while
-// bodies were stored uncompressed.
+// and thread lookup < 10 ms (a conversation of 50 with bodies and attachments too), search < 50 ms for a rare
+// word and < 300 ms for a common word or a common-plus-rare pair, storing new mail >= 5,000 messages/s
+// (analyzer included), opening the cache < 200 ms, and the file at 100,000 messages half the size it had
+// while bodies were stored uncompressed.
 #include "GeneratedMailbox.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
 #include "support/RegularExpressionAnalyzer.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -160,26 +162,85 @@ void BM_ThreadLookupRecurringSubject(benchmark::State& state)
 }
 BENCHMARK(BM_ThreadLookupRecurringSubject)->Apply(cacheSizes);
 
-// A sync batch of 35 messages new to the cache, arriving for Reception with routing rules to apply.
+// A conversation of 50 messages shaped like the newest mail: each with its 20 KB HTML body, one in
+// five with an attachment whose bytes are kept. The reader's conversation strip lists it.
+void BM_ThreadLookupFiftyWithBodies(benchmark::State& state)
+{
+    GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
+    QList<EmailMessage> conversation;
+    for (quint32 uid = 1; uid <= 50; ++uid) {
+        EmailMessage message = cache.generator.newestShapedMessage(uid, incoming);
+        message.subject = uid == 1 ? QStringLiteral("Site visit") : QStringLiteral("Re: Site visit");
+        message.inReplyTo
+            = uid == 1 ? std::nullopt : std::optional(QStringLiteral("<fifty.%1@mail.example>").arg(uid - 1));
+        message.messageID = QStringLiteral("<fifty.%1@mail.example>").arg(uid);
+        message.references = {};
+        conversation.append(message);
+    }
+    cache.database->upsertMessages(conversation, CorrespondenceEnvironment::cabinet);
+    for (auto _ : state) {
+        const QList<EmailMessage> thread = cache.database->loadThreadMessages(conversation.last());
+        if (thread.size() != 50)
+            state.SkipWithError("the conversation is not whole");
+        benchmark::DoNotOptimize(thread.size());
+    }
+    cache.database->clearFolderMessages(account, incoming);
+}
+BENCHMARK(BM_ThreadLookupFiftyWithBodies)->Apply(cacheSizes);
+
+// Batches of new mail arriving for Reception with routing rules to apply: 35 messages, as a single
+// fetch brings them, and 1,000, as a first sync or an older-mail load commits them (on time, about
+// every quarter second). The batches are made before the clock starts and stored back to back, so the
+// full-text index, which runs behind the store, is timed wherever it takes the cache's lock;
+// "with_index_per_s" adds its catch-up after the last batch.
 void BM_UpsertNewBatch(benchmark::State& state)
 {
     GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QList<EmailMessage> batch;
-        for (int index = 0; index < 35; ++index) {
-            EmailMessage message = cache.generator.message(cache.nextUID++, incoming);
-            message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
-            batch.append(message);
+    const auto batchSize = static_cast<qsizetype>(state.range(1));
+    constexpr qsizetype pooled = 10'000;
+    QList<QList<EmailMessage>> batches;
+    const auto refill = [&] {
+        for (qsizetype made = 0; made < pooled; made += batchSize) {
+            QList<EmailMessage> batch;
+            for (qsizetype index = 0; index < batchSize; ++index) {
+                EmailMessage message = cache.generator.message(cache.nextUID++, incoming);
+                message.workflow = CorrespondenceWorkflow::makeDefault(message.date);
+                batch.append(message);
+            }
+            batches.append(batch);
         }
-        state.ResumeTiming();
-        cache.database->upsertMessages(batch, CorrespondenceEnvironment::reception);
+    };
+    refill();
+    QElapsedTimer storing;
+    qint64 storingNs = 0;
+    storing.start();
+    for (auto _ : state) {
+        if (batches.isEmpty()) {
+            state.PauseTiming();
+            storingNs += storing.nsecsElapsed();
+            refill();
+            storing.start();
+            state.ResumeTiming();
+        }
+        cache.database->upsertMessages(batches.takeFirst(), CorrespondenceEnvironment::reception);
     }
-    state.SetItemsProcessed(state.iterations() * 35);
+    storingNs += storing.nsecsElapsed();
+    QElapsedTimer indexing;
+    indexing.start();
+    cache.database->indexPendingText();
+    const qint64 indexingNs = indexing.nsecsElapsed();
+    state.SetItemsProcessed(state.iterations() * batchSize);
+    state.counters["with_index_per_s"] = static_cast<double>(state.iterations() * batchSize) * 1e9
+        / static_cast<double>(storingNs + indexingNs);
     cache.database->clearFolderMessages(account, incoming);
     cache.nextUID = 1;
 }
-BENCHMARK(BM_UpsertNewBatch)->Apply(cacheSizes);
+BENCHMARK(BM_UpsertNewBatch)->Apply([](benchmark::internal::Benchmark* benchmark) {
+    for (const int size : benchSizes())
+        for (const int batch : { 35, 1000 })
+            benchmark->Args({ size, batch });
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+});
 
 // The same batch synced again with the same texts: every message, workflow and full-text row exists.
 void BM_UpsertCachedBatch(benchmark::State& state)

@@ -149,7 +149,13 @@ struct Client {
     {
         return database->loadMessageDetail(messageKey(account.id, folder, uid));
     }
-    [[nodiscard]] qint64 dataVersion() { return cache.sql().value("PRAGMA data_version;").toLongLong(); }
+    // The full-text index takes new mail behind the store: what is still pending is indexed first, so
+    // that the version changes only by the writes of what the caller does next.
+    [[nodiscard]] qint64 dataVersion()
+    {
+        database->indexPendingText();
+        return cache.sql().value("PRAGMA data_version;").toLongLong();
+    }
 
     // Every row of what a sync writes, as sorted text: folders, messages, attachments, workflow rows,
     // dashboard counts and the full-text index, read through its table rather than its segments (whose
@@ -227,8 +233,10 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
     Client client(server);
     client.knowFolder(folder);
 
-    // First sync, window 75 of 80: slices of 35, 35 and 5, newest first, a callback after each, the
-    // next slice's FETCH already under way while one is stored.
+    // First sync, window 75 of 80: slices of 35, 35 and 5, newest first, the next slice's FETCH already
+    // under way while one is stored. The first slice is stored and called back at once; the others
+    // are stored together when they arrive within a quarter second of it, as a local server sends
+    // them, and at most one by one.
     QList<QSet<quint32>> cachedAtCallback;
     QList<QByteArray> sent;
     QList<qsizetype> fetchesSentAtCallback;
@@ -238,18 +246,17 @@ TEST(IMAPSyncServiceMailIntegrationTest, AFolderIsSyncedNewestFirstThenOnlyItsCh
         fetchesSentAtCallback.append(countSummaryFetches(sent));
     });
     QSet<quint32> expected;
-    QList<qsizetype> sizes;
-    for (int index = 80; index > 5; --index) {
+    for (int index = 80; index > 5; --index)
         expected.insert(uid[index]);
-        if (index == 46 || index == 11 || index == 6)
-            sizes.append(expected.size());
-    }
-    ASSERT_EQ(cachedAtCallback.size(), 3);
+    ASSERT_GE(cachedAtCallback.size(), 2);
+    ASSERT_LE(cachedAtCallback.size(), 3);
     EXPECT_EQ(cachedAtCallback[0].size(), 35);
     EXPECT_TRUE(cachedAtCallback[0].contains(uid[46]) && !cachedAtCallback[0].contains(uid[45]));
-    EXPECT_EQ(cachedAtCallback[1].size(), 70);
-    EXPECT_EQ(cachedAtCallback[2], expected);
-    EXPECT_EQ(fetchesSentAtCallback, QList<qsizetype>({ 3, 3, 3 }));
+    if (cachedAtCallback.size() == 3) {
+        EXPECT_EQ(cachedAtCallback[1].size(), 70);
+    }
+    EXPECT_EQ(cachedAtCallback.last(), expected);
+    EXPECT_EQ(fetchesSentAtCallback, QList<qsizetype>(cachedAtCallback.size(), 3));
     EXPECT_EQ(countSummaryFetches(sent + client.wire.takeCommands()), 3);
 
     const qint64 unread = 80 - 80 / 3;
@@ -921,7 +928,7 @@ TEST(IMAPSyncServiceMailIntegrationTest, AWrongPasswordLeavesTheCacheChangedOnly
     EXPECT_TRUE(serverUIDs(server, archive).isEmpty());
 }
 
-// Stopped after any slice, or with the connection dropped half-way through the reply to any command,
+// Stopped after any commit, or with the connection dropped half-way through the reply to any command,
 // and then run again, a sync leaves the cache exactly as an uninterrupted one does.
 TEST(IMAPSyncServiceMailIntegrationTest, AnInterruptedSyncCompletedByTheNextEndsInTheSameCache)
 {
@@ -937,9 +944,10 @@ TEST(IMAPSyncServiceMailIntegrationTest, AnInterruptedSyncCompletedByTheNextEnds
     const qsizetype commandsOfARun = reference.wire.takeCommands().size();
     ASSERT_GT(commandsOfARun, 15);
 
+    // Slices of 35, 35 and 10: stored in two transactions at least (the first slice at once).
     struct StopAfterSlice { };
-    for (int slice = 1; slice <= 3; ++slice) {
-        SCOPED_TRACE("stopped after slice " + std::to_string(slice));
+    for (int slice = 1; slice <= 2; ++slice) {
+        SCOPED_TRACE("stopped after commit " + std::to_string(slice));
         Client client(server);
         client.knowFolder(folder);
         int saved = 0;

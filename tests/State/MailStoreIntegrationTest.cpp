@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace kaplo {
@@ -475,7 +476,9 @@ TEST_F(StoreOnDovecot, SyncRunsAsATranscriptOfStatesAndAnnouncesOnlyLaterMail)
     EXPECT_TRUE(states.last().text().contains("Authentication failed")) << states.last().text().toStdString();
 }
 
-// Each saved batch reloads the list while the sync runs; the sync ends with the whole window listed.
+// Each saved batch reloads the list while the sync runs: the first slice of 35 at once, the rest as
+// it is committed (about every quarter second, so a local server's slices come in one commit or two);
+// the sync ends with the whole window listed.
 TEST_F(StoreOnDovecot, EverySavedBatchReloadsTheList)
 {
     for (int index = 1; index <= 80; ++index)
@@ -489,7 +492,10 @@ TEST_F(StoreOnDovecot, EverySavedBatchReloadsTheList)
 
     syncAll();
 
-    EXPECT_EQ(listed.mid(0, 3), (QList<qsizetype> { 35, 70, 80 }));
+    ASSERT_GE(listed.size(), 2);
+    EXPECT_EQ(listed.first(), 35);
+    EXPECT_TRUE(std::is_sorted(listed.cbegin(), listed.cend())) << listed.size();
+    EXPECT_TRUE(listed.contains(80));
     EXPECT_EQ(store().messages().size(), 80);
 }
 

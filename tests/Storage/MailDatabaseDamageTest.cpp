@@ -568,9 +568,10 @@ TEST(MailDatabaseDiskFullTest, OnASmallFileSystemASyncStopsAndWorksOnceSpaceIsFr
     QList<EmailMessage> batch;
     for (quint32 uid = 1; uid <= 300; ++uid) {
         EmailMessage message = inboxMessage(uid);
-        // Words of its own on every line, which neither compression nor the index can fold away.
+        // Words of its own on every line, which compression cannot fold away: enough that the batch
+        // does not fit even before the index takes its words.
         QString body;
-        for (quint32 line = 0; line < 300; ++line)
+        for (quint32 line = 0; line < 600; ++line)
             body += QStringLiteral("line %1 ").arg(QString::number(uid * 1'000'003u + line * 7'919u, 36));
         message.textBody = body;
         batch.append(message);

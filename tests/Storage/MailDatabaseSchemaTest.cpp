@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 11;
+constexpr int currentVersion = 12;
 
 QStringList strings(const QVariantList& values)
 {
@@ -46,8 +46,8 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
     EXPECT_EQ(tables,
         QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
             "correspondence_meta", "correspondent_words", "correspondents", "desk_members", "desks",
-            "draft_attachments", "folders", "message_bodies", "messages", "messages_fts", "outbox_queue",
-            "routing_rules", "signatures", "trash_origins", "trays", "workspaces" }));
+            "draft_attachments", "folders", "fulltext_pending", "message_bodies", "messages", "messages_fts",
+            "outbox_queue", "routing_rules", "signatures", "trash_origins", "trays", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
@@ -91,6 +91,7 @@ TEST(MailDatabaseSchemaTest, SecondOpenChangesNothing)
 QStringList visibleState(TemporaryCache& cache, const QUuid& account)
 {
     MailDatabase& database = cache.open();
+    database.indexPendingText();
     cache.sql().exec(
         QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
     QStringList state = strings(cache.sql().column(QStringLiteral(
@@ -403,26 +404,34 @@ TEST(MailDatabaseSchemaTest, StoredBodiesReadBackAsGiven)
 }
 
 // A damaged stored body fails the read that needs it, with a message that says so, and nothing else.
+// Damaged once indexed, or before the index took it: the body's own read fails, nothing else does.
+// A body the index could not read is found by its subject, sender and snippet only.
 TEST(MailDatabaseSchemaTest, ADamagedBodyFailsItsOwnReadOnly)
 {
-    const QUuid account = QUuid::fromString(accountID);
-    TemporaryCache cache;
-    MailDatabase& database = cache.open();
-    storeUpgradeFixture(database, account);
-    const QString damagedKey = messageKey(account, QStringLiteral("INBOX"), 1);
-    cache.sql().run(QStringLiteral("UPDATE message_bodies SET text_body = ? WHERE message_key = ?"),
-        { QByteArray("\x28\xb5\x2f\xfd not a frame"), damagedKey });
+    for (const bool indexedFirst : { true, false }) {
+        SCOPED_TRACE(indexedFirst ? "damaged once indexed" : "damaged before the index took it");
+        const QUuid account = QUuid::fromString(accountID);
+        TemporaryCache cache;
+        MailDatabase& database = cache.open();
+        storeUpgradeFixture(database, account);
+        if (indexedFirst)
+            database.indexPendingText();
+        const QString damagedKey = messageKey(account, QStringLiteral("INBOX"), 1);
+        cache.sql().run(QStringLiteral("UPDATE message_bodies SET text_body = ? WHERE message_key = ?"),
+            { QByteArray("\x28\xb5\x2f\xfd not a frame"), damagedKey });
 
-    try {
-        static_cast<void>(database.loadMessageDetail(damagedKey));
-        FAIL() << "read a damaged body";
-    } catch (const MailDatabaseError& error) {
-        EXPECT_TRUE(error.userMessage().contains(QStringLiteral("a stored body is damaged")))
-            << error.userMessage().toStdString();
+        try {
+            static_cast<void>(database.loadMessageDetail(damagedKey));
+            FAIL() << "read a damaged body";
+        } catch (const MailDatabaseError& error) {
+            EXPECT_TRUE(error.userMessage().contains(QStringLiteral("a stored body is damaged")))
+                << error.userMessage().toStdString();
+        }
+        EXPECT_EQ(database.loadMessageDetail(messageKey(account, QStringLiteral("INBOX"), 11))->textBody,
+            QStringLiteral("long letter 11 about the budget, ").repeated(40) + QStringLiteral("kiwi"));
+        EXPECT_EQ(database.loadCorrespondence({ .searchQuery = QStringLiteral("kiwi") }).size(),
+            indexedFirst ? 4 : 3);
     }
-    EXPECT_EQ(database.loadMessageDetail(messageKey(account, QStringLiteral("INBOX"), 11))->textBody,
-        QStringLiteral("long letter 11 about the budget, ").repeated(40) + QStringLiteral("kiwi"));
-    EXPECT_EQ(database.loadCorrespondence({ .searchQuery = QStringLiteral("kiwi") }).size(), 4);
 }
 
 TEST(MailDatabaseSchemaTest, OlderFileGainsTheMissingColumnsWithTheirDefaults)

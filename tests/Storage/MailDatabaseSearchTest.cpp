@@ -3,9 +3,15 @@
 #include "support/QtPrinting.h"
 #include "support/TemporaryCache.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <random>
 
 namespace kaplo {
@@ -158,6 +164,139 @@ TEST(MailDatabaseSearchTest, ACommonWordIsFoundInTheNewestMessagesWhereverTheyWe
         EXPECT_EQ(uids(database.loadMessages(account, QStringLiteral("INBOX"), MessageFilter::all,
                       QStringLiteral("meeting"), limit)),
             expected);
+    }
+}
+
+// New mail reaches the full-text index behind the store; a search right after the store finds it all
+// the same, in Latin and in Chinese or Japanese text, and so does one after its texts changed. What a
+// search finds is then in the index, which holds exactly the stored texts, also after a message was
+// deleted before the index took it.
+TEST(MailDatabaseSearchTest, MailIsFoundTheMomentItIsStored)
+{
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    database.saveAccount(fixtures::account(account));
+    const QString inbox = QStringLiteral("INBOX");
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 40; ++uid) {
+        EmailMessage message = fixtures::message(account, inbox, uid, QStringLiteral("Status %1").arg(uid),
+            QStringLiteral("sender%1@example.com").arg(uid), 1'700'000'000 + uid);
+        message.textBody = QStringLiteral("nothing to see");
+        batch.append(message);
+    }
+    batch[6].textBody = QStringLiteral("The harbour crane arrives on Tuesday");
+    batch[7].subject = QStringLiteral("会議の議事録を送ります");
+    batch[8].htmlBody = QStringLiteral("<p>Invoice <b>overdue</b></p>");
+    batch[8].textBody = std::nullopt;
+    batch[9].textBody = QStringLiteral("goodbye soon");
+    database.upsertMessages(batch, CorrespondenceEnvironment::reception);
+    database.deleteMessages(account, inbox, { 10 });
+
+    const struct {
+        QString search;
+        QList<quint32> found;
+    } cases[] = {
+        { QStringLiteral("crane"), { 7 } },
+        { QStringLiteral("harb tues"), { 7 } },
+        { QStringLiteral("議事録"), { 8 } },
+        { QStringLiteral("overdue"), { 9 } },
+        { QStringLiteral("sender12"), { 12 } },
+        { QStringLiteral("goodbye"), {} },
+    };
+    const auto expectFound = [&] {
+        for (const auto& entry : cases) {
+            SCOPED_TRACE(entry.search.toStdString());
+            EXPECT_EQ(uids(database.loadCorrespondence({ .searchQuery = entry.search })), entry.found);
+            EXPECT_EQ(uids(database.loadMessages(account, inbox, MessageFilter::all, entry.search, 50)),
+                entry.found);
+        }
+    };
+    expectFound();
+    EXPECT_EQ(cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM fulltext_pending")).toInt(), 0);
+    cache.sql().exec(
+        QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
+
+    // A body loaded later replaces the words of the summary at once.
+    EmailMessage loaded = batch[6];
+    loaded.textBody = QStringLiteral("The harbour barge arrives on Wednesday");
+    database.upsertMessages({ loaded }, CorrespondenceEnvironment::reception);
+    EXPECT_TRUE(database.loadCorrespondence({ .searchQuery = QStringLiteral("crane") }).isEmpty());
+    EXPECT_EQ(
+        uids(database.loadCorrespondence({ .searchQuery = QStringLiteral("barge") })), QList<quint32>({ 7 }));
+    database.indexPendingText();
+    cache.sql().exec(
+        QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
+}
+
+// The child of the test below: stores a batch into the cache the parent names and is killed at once,
+// before the index could take it.
+constexpr auto killedCacheVariable = "FENNOWICK_INDEX_CHILD_CACHE";
+
+QList<EmailMessage> killedBatch()
+{
+    QList<EmailMessage> batch;
+    for (quint32 uid = 1; uid <= 35; ++uid) {
+        EmailMessage message = fixtures::message(account, QStringLiteral("INBOX"), uid,
+            QStringLiteral("Weekly %1").arg(uid), QStringLiteral("team@example.com"), 1'700'000'000 + uid);
+        message.textBody = uid == 20 ? QStringLiteral("the lighthouse keeper 東京駅で会いましょう")
+                                     : QStringLiteral("as before");
+        batch.append(message);
+    }
+    return batch;
+}
+
+TEST(MailDatabaseSearchKillChild, DISABLED_StoresAndIsKilled)
+{
+    MailDatabase database(qEnvironmentVariable(killedCacheVariable));
+    database.upsertMessages(killedBatch(), CorrespondenceEnvironment::reception);
+    (void)std::raise(SIGKILL);
+}
+
+// A process killed between storing mail and indexing it leaves the mail pending: the next session's
+// search finds it, and the next session indexes it by itself.
+TEST(MailDatabaseSearchTest, MailStoredByAKilledProcessIsFoundAndIndexed)
+{
+    for (const bool searchFirst : { true, false }) {
+        SCOPED_TRACE(searchFirst ? "searched at once" : "left to the indexer");
+        TemporaryCache cache;
+        cache.open().saveAccount(fixtures::account(account));
+        cache.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(killedCacheVariable), cache.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=MailDatabaseSearchKillChild.*"),
+                QStringLiteral("--gtest_also_run_disabled_tests") });
+        ASSERT_TRUE(child.waitForFinished(30'000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+        {
+            SqlProbe probe(cache.path());
+            ASSERT_EQ(probe.value(QStringLiteral("SELECT COUNT(*) FROM messages")).toInt(), 35);
+            EXPECT_EQ(probe.value(QStringLiteral("SELECT COUNT(*) FROM fulltext_pending")).toInt(), 35);
+        }
+
+        MailDatabase& database = cache.open();
+        if (searchFirst) {
+            EXPECT_EQ(uids(database.loadCorrespondence({ .searchQuery = QStringLiteral("lighthouse") })),
+                QList<quint32>({ 20 }));
+            EXPECT_EQ(uids(database.loadCorrespondence({ .searchQuery = QStringLiteral("東京") })),
+                QList<quint32>({ 20 }));
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM fulltext_pending")).toInt() > 0
+            && waited.elapsed() < 10'000)
+            QThread::msleep(20);
+        EXPECT_EQ(cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM fulltext_pending")).toInt(), 0);
+        EXPECT_EQ(cache.sql()
+                      .value(QStringLiteral("SELECT COUNT(*) FROM messages_fts WHERE messages_fts MATCH "
+                                            "'lighthouse AND \"東京\"'"))
+                      .toInt(),
+            1);
+        cache.sql().exec(
+            QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
     }
 }
 

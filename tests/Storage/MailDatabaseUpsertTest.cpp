@@ -40,6 +40,7 @@ protected:
     // The keys of the messages whose indexed texts hold the word.
     QStringList hits(const QString& word)
     {
+        db().indexPendingText();
         return strings(sql().column(
             QStringLiteral(
                 "SELECT message_key FROM messages_fts WHERE messages_fts MATCH ? ORDER BY message_key"),
@@ -231,6 +232,7 @@ TEST_F(MailDatabaseUpsertTest, TheFullTextRowTakesTheTextBodyElseTheStrippedHTML
 TEST_F(MailDatabaseUpsertTest, TheSummarysTextIsIndexedUntilTheBodyIsStored)
 {
     const auto expectIndexMatchesStoredTexts = [this] {
+        db().indexPendingText();
         sql().exec(
             QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
     };
@@ -260,6 +262,7 @@ TEST_F(MailDatabaseUpsertTest, TheSummarysTextIsIndexedUntilTheBodyIsStored)
 TEST_F(MailDatabaseUpsertTest, TheIndexFollowsTheStoredTextsThroughEveryChange)
 {
     const auto expectIndexMatchesStoredTexts = [this] {
+        db().indexPendingText();
         sql().exec(
             QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
     };
@@ -370,6 +373,7 @@ TEST_F(MailDatabaseUpsertTest, RekeyingAMessageCarriesEverythingToItsNewPlace)
     EXPECT_EQ(moved->workflow, filed.workflow);
     ASSERT_EQ(moved->attachments.size(), 1);
     EXPECT_EQ(moved->attachments.first().data, QByteArray("pdf"));
+    db().indexPendingText();
     EXPECT_EQ(strings(sql().column(QStringLiteral(
                   "SELECT message_key FROM messages_fts WHERE messages_fts MATCH 'contract'"))),
         QStringList({ key(40, QStringLiteral("Archive")) }));

@@ -123,8 +123,9 @@ public:
     // and counters from STATUS for the folders that matter; returns the cache's list afterwards.
     QList<MailboxFolder> syncFolders(const IMAPAccount& account);
 
-    // Called after each slice of new mail is stored, on the syncing thread; the sync goes on when it
-    // returns. An exception it throws ends the sync there, with every slice stored so far kept.
+    // Called after each batch of new mail is stored (about every quarter second while a sync streams
+    // in), on the syncing thread; the sync goes on when it returns. An exception it throws ends the
+    // sync there, with every batch stored so far kept.
     using BatchSavedCallback = std::function<void()>;
 
     // Brings the newest `windowSize` messages of the folder into the cache: starts the folder afresh
@@ -214,9 +215,10 @@ private:
     // The credential, then a signed-in session on the account's IMAP server. A failure to resolve the
     // credential opens no connection.
     [[nodiscard]] IMAPSession openSession(const IMAPAccount& account) const;
-    // Fetches and stores the summaries of `uids` in their order, 35 to a command and a transaction, the
-    // next slice's command on its way while one is stored, and hands each stored slice to `afterSlice`;
-    // returns how many were stored.
+    // Fetches and stores the summaries of `uids` in their order, 35 to a command, the next slice's
+    // command on its way while one is stored, in one transaction about every quarter second (the first
+    // slice and the last at once), and hands each stored batch to `afterSlice`; returns how many were
+    // stored.
     qint64 storeSummaries(IMAPConnection& connection, const IMAPAccount& account, const QString& folderName,
         CorrespondenceEnvironment environment, const QList<quint32>& uids,
         const std::function<void(const QList<EmailMessage>&)>& afterSlice);

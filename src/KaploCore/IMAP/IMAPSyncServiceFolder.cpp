@@ -6,18 +6,24 @@
 #include "IMAP/IMAPSyncService_p.h"
 #include "Storage/MailDatabase.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace kaplo {
 
 namespace {
 
-// One FETCH command and one cache transaction each: small enough for the list to show new mail after
-// every slice, large enough that a first sync of 150 messages costs five commands, sent while the
-// slice before is stored.
+// One FETCH command each: a first sync of 150 messages costs five commands, sent while the slice
+// before is stored.
 constexpr qsizetype kSummarySliceSize = 35;
+// While slices stream in, the cache commits on time rather than once a slice: a commit writes every
+// index page its messages touched, so a few large commits cost far less than many small ones, and the
+// list still shows new mail several times a second. The first slice is stored at once, and so is the
+// last, a single new message too.
+constexpr qint64 kCommitIntervalMs = 250;
 // The newest messages of a folder are the ones opened next; their bodies are fetched during the sync.
 constexpr qint64 kPrefetchedBodies = 12;
 // The older cached messages whose flags one sync reads again on a server that cannot say which changed
@@ -217,19 +223,32 @@ qint64 IMAPSyncService::storeSummaries(IMAPConnection& connection, const IMAPAcc
     for (qsizetype start = 0; start < uids.size(); start += kSummarySliceSize)
         slices.append(uids.mid(start, kSummarySliceSize));
     qint64 stored = 0;
-    connection.fetchSummarySlices(slices, [&](QList<IMAPFetchedMessage>&& fetched) {
-        QList<EmailMessage> slice;
-        slice.reserve(fetched.size());
-        for (const IMAPFetchedMessage& summary : fetched)
-            slice.append(SyncMessages::buildSummaryMessage(summary, account, folderName, environment));
+    QList<EmailMessage> waiting;
+    QElapsedTimer sinceCommit;
+    const auto commit = [&] {
         // UIDs the server no longer has come back empty; they are asked for again next time.
-        if (slice.isEmpty())
+        if (waiting.isEmpty())
             return;
-        database_->upsertMessages(slice, environment);
-        stored += slice.size();
+        const QList<EmailMessage> batch = std::exchange(waiting, {});
+        database_->upsertMessages(batch, environment);
+        sinceCommit.start();
+        stored += batch.size();
         if (afterSlice)
-            afterSlice(slice);
-    });
+            afterSlice(batch);
+    };
+    try {
+        connection.fetchSummarySlices(slices, [&](QList<IMAPFetchedMessage>&& fetched) {
+            for (const IMAPFetchedMessage& summary : fetched)
+                waiting.append(SyncMessages::buildSummaryMessage(summary, account, folderName, environment));
+            if (!sinceCommit.isValid() || sinceCommit.elapsed() >= kCommitIntervalMs)
+                commit();
+        });
+    } catch (...) {
+        // What arrived before the failure is kept, as it would have been slice by slice.
+        commit();
+        throw;
+    }
+    commit();
     return stored;
 }
 

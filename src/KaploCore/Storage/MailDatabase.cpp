@@ -471,6 +471,21 @@ CREATE TABLE IF NOT EXISTS trash_origins (
 );
 CREATE INDEX IF NOT EXISTS idx_trash_origins ON trash_origins(account_id, trash_folder);
 )SQL" },
+    // New mail is stored and shown before the full-text index takes its words, which is most of the
+    // cost of storing it: each stored message the index does not hold yet is listed here, in the
+    // transaction that stores it, and indexed behind the store (see indexPendingText()). A listed
+    // message has nothing in the index, so deleting it takes nothing out.
+    { 12, "indexing new mail behind the store", R"SQL(
+CREATE TABLE IF NOT EXISTS fulltext_pending (fts_rowid INTEGER PRIMARY KEY);
+DROP TRIGGER IF EXISTS message_bodies_delete;
+CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
+    INSERT INTO messages_fts (messages_fts, rowid, message_key, subject, sender, snippet, text_body)
+    SELECT 'delete', fts_rowid, message_key, subject, sender, snippet, text_body
+    FROM message_texts WHERE fts_rowid = old.fts_rowid
+      AND NOT EXISTS (SELECT 1 FROM fulltext_pending WHERE fts_rowid = old.fts_rowid);
+    DELETE FROM fulltext_pending WHERE fts_rowid = old.fts_rowid;
+END;
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a
@@ -784,6 +799,10 @@ MailDatabase::MailDatabase(const QString& databasePath, MailDatabaseOptions opti
             << "The mail cache at" << databasePath << "could not be opened:" << error.detail();
         throw;
     }
+    indexer_ = std::jthread([this](std::stop_token stop) { runIndexer(std::move(stop)); });
+    // Mail that a session ended abruptly left unindexed.
+    if (connection_->scalarInt("SELECT EXISTS (SELECT 1 FROM fulltext_pending);") != 0)
+        notePendingText();
     qCDebug(logCache) << "Opened the mail cache at" << databasePath;
 }
 
@@ -845,8 +864,10 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
 {
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
-    // A page cache that holds the indexes of a large mailbox, and search hits kept in memory.
-    connection.exec("PRAGMA cache_size = -65536;\nPRAGMA temp_store = MEMORY;");
+    // A page cache that holds the indexes that storing mail writes: about 110 MB of them at 100,000
+    // messages (a tenth of that per 10,000 more), where 64 MB made storing a fifth slower. SQLite fills
+    // it only as pages are read. Search hits are kept in memory.
+    connection.exec("PRAGMA cache_size = -262144;\nPRAGMA temp_store = MEMORY;");
     // A page whose cells overlap or run past its end reads as damaged instead of giving wrong rows,
     // for a few percent more time per page read.
     connection.exec("PRAGMA cell_size_check = ON;");

@@ -10,11 +10,14 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <thread>
 #include <utility>
 
 namespace kaplo {
@@ -337,8 +340,18 @@ public:
     // The message with its attachments, or none when it is not cached.
     [[nodiscard]] std::optional<EmailMessage> loadMessageDetail(const QString& id);
     [[nodiscard]] qint64 unreadCount(const QUuid& accountID, const QString& folderName);
-    // The message's conversation within its account, oldest first, at most 50, with attachments.
+    // The message's conversation within its account, oldest first, at most 50, as summaries: without
+    // bodies or attachments, which loadMessageDetail() reads for the one shown.
     [[nodiscard]] QList<EmailMessage> loadThreadMessages(const EmailMessage& message);
+
+    // ---- Full-text index ----
+
+    // Stored mail reaches the full-text index behind the store, so that storing it costs no indexing:
+    // a thread of the cache indexes what is pending, in transactions of its own, once nothing was
+    // stored for a moment, and at the latest about a second after it was stored. A search first
+    // indexes what is still pending, so it never misses stored mail, and an open indexes what a
+    // session that ended abruptly left. This indexes everything pending, now, on the caller's thread.
+    void indexPendingText();
 
     // ---- Correspondents ----
 
@@ -380,11 +393,26 @@ private:
     // exactly, and continues with anything or with a UID only.
     void deleteFullTextRows(const QString& keyPrefix, KeyRest rest);
 
+    // Indexes the oldest pending messages, at most `limit`, in one transaction, with the lock held;
+    // returns whether any remain.
+    bool indexPendingChunk(qint64 limit);
+    // Wakes the indexing thread after a commit that left messages pending.
+    void notePendingText();
+    void runIndexer(std::stop_token stop);
+
     QString databasePath_;
     std::recursive_mutex mutex_;
     std::unique_ptr<SQLiteConnection> connection_;
     std::optional<CacheRebuild> rebuild_;
     bool fullCheckDue_ = false;
+
+    // When the thread indexes next: the first store it has not indexed yet, and the last store.
+    std::mutex indexerMutex_;
+    std::condition_variable_any indexerWake_;
+    std::optional<std::chrono::steady_clock::time_point> pendingSince_;
+    std::chrono::steady_clock::time_point lastStore_;
+    // Last, so that it ends before the connection closes.
+    std::jthread indexer_;
 };
 
 }  // namespace kaplo

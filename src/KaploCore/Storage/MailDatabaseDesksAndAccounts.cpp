@@ -733,6 +733,7 @@ void MailDatabase::fileSentMessage(const EmailMessage& copy, const std::optional
         connection_->prepare("DELETE FROM outbox_queue WHERE id = ?;").bindAll(*outboxItemID).execute();
     }
     transaction.commit();
+    notePendingText();
 }
 
 }  // namespace kaplo

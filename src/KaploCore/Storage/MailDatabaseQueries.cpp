@@ -331,13 +331,15 @@ QList<EmailMessage> MailDatabase::loadCorrespondence(const CorrespondenceQuery& 
     const std::scoped_lock lock(mutex_);
     SQLiteConnection& connection = *connection_;
     const qint64 broad = broadListThreshold(connection, filter.limit);
+    // A search of punctuation only has no piece and does not filter this list.
+    const QStringList pieces = searchPieces(filter.searchQuery.trimmed());
+    if (!pieces.isEmpty())
+        indexPendingText();
     const auto bindFilters = [&](Statement& statement) {
         for (int index = 0; index < arguments.size(); ++index)
             statement.bind(index + 1, arguments.at(index));
         return static_cast<int>(arguments.size()) + 1;
     };
-    // A search of punctuation only has no piece and does not filter this list.
-    const QStringList pieces = searchPieces(filter.searchQuery.trimmed());
     // A tray or status of a desk is listed from its index in date order: walking it stops at the page.
     const bool datedByIndex
         = pieces.isEmpty() && filter.deskID && filter.environment && (filter.trayID || filter.status);
@@ -417,8 +419,10 @@ QList<EmailMessage> MailDatabase::loadMessages(const QUuid& accountID, const QSt
     SQLiteConnection& connection = *connection_;
     QByteArray from = "messages m";
     std::optional<QString> common;
-    if (!pieces.isEmpty())
+    if (!pieces.isEmpty()) {
+        indexPendingText();
         common = commonWordsMatch(connection, pieces, messageCount(connection), limit);
+    }
     const auto bindFolder = [&](Statement& statement) {
         statement.bindAll(accountID, folderName);
         return 3;
@@ -479,10 +483,11 @@ qint64 MailDatabase::unreadCount(const QUuid& accountID, const QString& folderNa
 QList<EmailMessage> MailDatabase::loadThreadMessages(const EmailMessage& message)
 {
     const std::scoped_lock lock(mutex_);
-    // The stored thread ids follow the headers (see MailDatabaseThreads.cpp): one indexed lookup.
-    Statement query = connection_->prepare("SELECT " + messageColumns + R"SQL(
+    // The stored thread ids follow the headers (see MailDatabaseThreads.cpp): one indexed lookup. Its
+    // rows are summaries, as the list's are: a conversation of fifty carries megabytes of bodies and
+    // attachments that listing it never shows.
+    Statement query = connection_->prepare("SELECT " + listColumns + R"SQL(
 FROM messages m
-LEFT JOIN message_bodies b ON b.message_key = m.id
 LEFT JOIN correspondence_meta cm ON cm.message_id = m.id
 WHERE m.rowid IN (SELECT rowid FROM messages WHERE account_id = ?1 AND thread_id = ?2 ORDER BY date, uid LIMIT 50)
 ORDER BY m.date ASC, m.uid ASC;)SQL");
@@ -491,7 +496,7 @@ ORDER BY m.date ASC, m.uid ASC;)SQL");
     own.bindAll(message.id());
     const QString thread = own.step() && !own.isNull(0) ? own.text(0, QString()) : threadIdentifier(message);
     query.bindAll(message.accountID, thread);
-    return collectMessages(query, [this](const QString& key) { return loadAttachments(key); });
+    return collectMessages(query, withoutAttachments);
 }
 
 }  // namespace kaplo

@@ -26,12 +26,10 @@ struct IndexedTexts {
     bool operator==(const IndexedTexts&) const = default;
 };
 
-// A message whose indexed texts a batch changed: what the index holds of it, if anything, and what
-// it is to hold.
-struct FullTextChange {
+// A message whose indexed texts a batch changed: what the index holds of it, which leaves it.
+struct FullTextRemoval {
     qint64 rowid = 0;
-    std::optional<IndexedTexts> before;
-    IndexedTexts after;
+    IndexedTexts before;
 };
 
 std::optional<qint64> bodiesRowid(SQLiteConnection& connection, const QString& key)
@@ -95,29 +93,27 @@ WHERE fts_rowid = ?5;)SQL")
     return connection.lastInsertRowid();
 }
 
-// The index reads nothing itself: it is told which texts leave it (exactly those it was given) and
-// which come in. SQLite flushes the full-text index at the start of every later write statement of
-// a transaction that has written to it, so the whole batch is written here, after its rows.
-void writeFullTextChanges(SQLiteConnection& connection, const QList<FullTextChange>& changes)
+// Whether the message waits for the full-text index, which then holds nothing of it.
+bool pendingText(SQLiteConnection& connection, qint64 rowid)
+{
+    Statement query = connection.prepare("SELECT 1 FROM fulltext_pending WHERE fts_rowid = ?;");
+    query.bindAll(rowid);
+    return query.step();
+}
+
+// The index reads nothing itself: it is told which texts leave it, exactly those it was given. SQLite
+// flushes the full-text index at the start of every later write statement of a transaction that has
+// written to it, so the whole batch is written here, after its rows.
+void removeFullText(SQLiteConnection& connection, const QList<FullTextRemoval>& removals)
 {
     Statement remove = connection.prepare(R"SQL(
 INSERT INTO messages_fts (messages_fts, rowid, message_key, subject, sender, snippet, text_body)
 VALUES ('delete', ?, ?, ?, ?, ?, ?);)SQL");
-    Statement insert = connection.prepare(R"SQL(
-INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body)
-VALUES (?, ?, ?, ?, ?, ?);)SQL");
-    for (const FullTextChange& change : changes) {
-        if (const std::optional<IndexedTexts>& before = change.before) {
-            remove
-                .bindAll(
-                    change.rowid, before->key, before->subject, before->sender, before->snippet, before->body)
-                .execute();
-            remove.reset();
-        }
-        const IndexedTexts& after = change.after;
-        insert.bindAll(change.rowid, after.key, after.subject, after.sender, after.snippet, after.body)
+    for (const FullTextRemoval& removal : removals) {
+        const IndexedTexts& before = removal.before;
+        remove.bindAll(removal.rowid, before.key, before.subject, before.sender, before.snippet, before.body)
             .execute();
-        insert.reset();
+        remove.reset();
     }
 }
 
@@ -455,6 +451,7 @@ void MailDatabase::upsertMessages(
     WriteTransaction transaction(*connection_);
     writeMessages(messages, defaultEnvironment);
     transaction.commit();
+    notePendingText();
 }
 
 void MailDatabase::writeMessages(
@@ -504,14 +501,18 @@ ON CONFLICT(message_id) DO UPDATE SET
     message_date = excluded.message_date,
     extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
     extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
-    QList<FullTextChange> fullTextChanges;
+    // A message waits for the full-text index when it is new, or when its texts changed: the index then
+    // lets go of its old texts at once and takes the new ones behind the store.
+    Statement markPending
+        = connection_->prepare("INSERT OR IGNORE INTO fulltext_pending (fts_rowid) VALUES (?);");
+    QList<FullTextRemoval> fullTextRemovals;
     CorrespondentTally correspondents(*connection_);
     for (const EmailMessage& message : messages) {
         const QString key = message.id();
         const QString sender = senderDisplay(message.from);
         const std::optional<qint64> knownRowid = bodiesRowid(*connection_, key);
         std::optional<IndexedTexts> before;
-        if (knownRowid)
+        if (knownRowid && !pendingText(*connection_, *knownRowid))
             before = indexedTexts(*connection_, *knownRowid);
         upsertMessage
             .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
@@ -527,16 +528,14 @@ ON CONFLICT(message_id) DO UPDATE SET
         if (!knownRowid)
             correspondents.add(
                 message.accountID, message.folderName, message.from, message.to + message.cc, message.date);
-        if (!knownRowid && !message.subject.isEmpty() && !message.snippet.isEmpty()) {
-            // New mail: the stored texts are the message's own, so they need not be read back.
-            fullTextChanges.append({ rowid, std::nullopt,
-                { key, message.subject, sender, message.snippet,
-                    message.textBody.value_or(htmlText.value_or(QString())) } });
-        } else if (std::optional<IndexedTexts> after = indexedTexts(*connection_, rowid);
-                   after && after != before) {
-            // A message synced again usually brings the same texts: then the index keeps what it has,
-            // sparing it the removal and re-insertion of every word.
-            fullTextChanges.append({ rowid, before, *after });
+        // A message synced again usually brings the same texts: then the index keeps what it has,
+        // sparing it the removal and re-insertion of every word.
+        const bool textsChanged = before && indexedTexts(*connection_, rowid) != before;
+        if (textsChanged)
+            fullTextRemovals.append({ rowid, *before });
+        if (!knownRowid || textsChanged) {
+            markPending.bindAll(rowid).execute();
+            markPending.reset();
         }
 
         const CorrespondenceAnalysis analysis
@@ -564,7 +563,7 @@ ON CONFLICT(message_id) DO UPDATE SET
         if (message.bodyLoaded)
             replaceAttachments(message.attachments, key);
     }
-    writeFullTextChanges(*connection_, fullTextChanges);
+    removeFullText(*connection_, fullTextRemovals);
     correspondents.write(*connection_);
 }
 

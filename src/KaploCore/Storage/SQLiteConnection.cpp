@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -75,17 +76,22 @@ void markDamaged(const QString& databasePath)
 
 // ---- Statement -------------------------------------------------------------------------------
 
-Statement::Statement(SQLiteConnection& connection, sqlite3_stmt* statement, bool* busyFlag)
+Statement::Statement(
+    SQLiteConnection& connection, sqlite3_stmt* statement, bool* busyFlag, std::vector<QByteArray>* texts)
     : connection_(&connection)
     , statement_(statement)
     , busyFlag_(busyFlag)
+    , texts_(texts)
 {
 }
 
+// A moved QByteArray keeps its bytes where they are, so the texts bound from ownTexts_ stay valid.
 Statement::Statement(Statement&& other) noexcept
     : connection_(other.connection_)
     , statement_(std::exchange(other.statement_, nullptr))
     , busyFlag_(std::exchange(other.busyFlag_, nullptr))
+    , texts_(std::exchange(other.texts_, nullptr))
+    , ownTexts_(std::move(other.ownTexts_))
 {
 }
 
@@ -108,11 +114,34 @@ void Statement::check(int resultCode) const
         throw connection_->failure(MailDatabaseError::Code::stepFailed);
 }
 
+// A text is converted into the statement's buffer for its parameter and bound without a copy: a batch
+// binds the same parameters message after message, and so converts without allocating. SQLite reads
+// the buffer until the parameter is bound again or the statement is released, which resets it. Long
+// texts (bodies) are copied instead, so that no statement keeps their size for later.
 void Statement::bind(int index, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    check(sqlite3_bind_text(
-        statement_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+    constexpr qsizetype longestKept = 16 * 1024;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype room = encoder.requiredSpace(text.size());
+    if (room > longestKept) {
+        const QByteArray utf8 = text.toUtf8();
+        check(sqlite3_bind_text(
+            statement_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+        return;
+    }
+    if (text.isEmpty()) {
+        check(sqlite3_bind_text(statement_, index, "", 0, SQLITE_STATIC));
+        return;
+    }
+    std::vector<QByteArray>& texts = texts_ ? *texts_ : ownTexts_;
+    if (texts.size() < static_cast<size_t>(index))
+        texts.resize(static_cast<size_t>(index));
+    QByteArray& buffer = texts[static_cast<size_t>(index) - 1];
+    if (buffer.size() < room)
+        buffer.resize(room);
+    char* const begin = buffer.data();
+    const char* const end = encoder.appendToBuffer(begin, text);
+    check(sqlite3_bind_text(statement_, index, begin, static_cast<int>(end - begin), SQLITE_STATIC));
 }
 
 void Statement::bind(int index, const std::optional<QString>& text)
@@ -305,7 +334,7 @@ Statement SQLiteConnection::prepare(const QByteArray& sql)
     auto found = statements_.find(sql);
     if (found != statements_.end() && !found->second->busy) {
         found->second->busy = true;
-        return Statement(*this, found->second->statement, &found->second->busy);
+        return Statement(*this, found->second->statement, &found->second->busy, &found->second->texts);
     }
 
     sqlite3_stmt* statement = nullptr;
@@ -317,12 +346,12 @@ Statement SQLiteConnection::prepare(const QByteArray& sql)
     if (!statement)
         throw MailDatabaseError(MailDatabaseError::Code::prepareFailed, QStringLiteral("Nil statement"));
     if (found != statements_.end())
-        return Statement(*this, statement, nullptr);
+        return Statement(*this, statement, nullptr, nullptr);
 
     auto entry = std::make_unique<CachedStatement>(CachedStatement { statement, true });
-    bool* busyFlag = &entry->busy;
+    CachedStatement* cached = entry.get();
     statements_.emplace(sql, std::move(entry));
-    return Statement(*this, statement, busyFlag);
+    return Statement(*this, statement, &cached->busy, &cached->texts);
 }
 
 qint64 SQLiteConnection::scalarInt(const QByteArray& sql, const QList<QString>& textArgs)

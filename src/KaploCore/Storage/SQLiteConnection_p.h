@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -104,13 +105,17 @@ public:
 
 private:
     friend class SQLiteConnection;
-    Statement(SQLiteConnection& connection, sqlite3_stmt* statement, bool* busyFlag);
+    Statement(SQLiteConnection& connection, sqlite3_stmt* statement, bool* busyFlag,
+        std::vector<QByteArray>* texts);
     void bindInt64(int index, qint64 value);
     void check(int resultCode) const;
 
     SQLiteConnection* connection_;
     sqlite3_stmt* statement_;
     bool* busyFlag_;  // the cache entry's flag, or null for a one-off statement
+    // The UTF-8 of the bound texts, by parameter: the cache entry's, or ownTexts_ for a one-off.
+    std::vector<QByteArray>* texts_;
+    std::vector<QByteArray> ownTexts_;
 };
 
 class SQLiteConnection {
@@ -161,6 +166,9 @@ private:
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
         bool busy = false;
+        // Kept from one borrower to the next, so that binding the same parameters again allocates
+        // nothing.
+        std::vector<QByteArray> texts {};
     };
 
     sqlite3* handle_;

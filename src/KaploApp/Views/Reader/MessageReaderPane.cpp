@@ -303,7 +303,9 @@ bool MessageReaderPane::showsRemoteImagesBanner() const
 
 void MessageReaderPane::pickThreadMessage(const EmailMessage& picked)
 {
-    if (picked.bodyLoaded) {
+    // The conversation lists its members as summaries: a member is read whole (from the cache when its
+    // body is there) unless it already carries its body.
+    if (picked.bodyLoaded && (picked.textBody || picked.htmlBody)) {
         activeThreadMessage_ = picked;
         refresh();
         return;
