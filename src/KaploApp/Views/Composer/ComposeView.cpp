@@ -320,6 +320,15 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
 
 ComposeView::~ComposeView() = default;
 
+// The bands' texts are as long as the user's language makes them, and change as the message does (a
+// draft's notice, the server's name): the window never gets narrower than they need.
+bool ComposeView::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && layout())
+        setMinimumSize(QSize(windowWidth, windowHeight).expandedTo(layout()->totalMinimumSize()));
+    return QDialog::event(event);
+}
+
 void ComposeView::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
