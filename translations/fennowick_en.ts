@@ -375,10 +375,16 @@
     </message>
     <message>
         <source>Custom</source>
+        <extracomment>the name of the custom reminder date field</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Set Custom Reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>d MMM yyyy</source>
+        <extracomment>the date of a custom reminder, a QDateTime format; the time follows it</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -445,6 +451,7 @@
     </message>
     <message>
         <source>Defer</source>
+        <extracomment>a button: put the message off until a reminder</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -465,6 +472,7 @@
     </message>
     <message>
         <source>Shared on Desk</source>
+        <extracomment>who sees the message: the desk&apos;s members, or its owner only</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -496,6 +504,7 @@
     <name>kaplo::DesktopNotificationCenter</name>
     <message>
         <source>Open</source>
+        <extracomment>the action of a desktop notification: show the message</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1065,6 +1074,7 @@
     </message>
     <message>
         <source>Less</source>
+        <extracomment>a button that shows or hides the full list of recipients</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1096,6 +1106,7 @@
     <name>kaplo::NotificationAndSoundManager</name>
     <message>
         <source>Off</source>
+        <extracomment>the launcher badge shows no count</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1226,6 +1237,33 @@
     </message>
     <message>
         <source>The message may have been sent, but the SMTP server did not confirm it: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::SignatureModels</name>
+    <message>
+        <source>Two-column slate layout with micro dots</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brand rail, monogram &amp; badge labels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark-top header banner &amp; 2-col card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split header &amp; clickable link pills</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luxury serif heading &amp; double rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tailored compact ribbon for fast replies</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

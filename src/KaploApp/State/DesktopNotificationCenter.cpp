@@ -97,6 +97,7 @@ void DesktopNotificationCenter::post(const NewMailNotification& notification)
     call << QStringLiteral("Fennowick") << idsByRequest_.value(notification.requestID, 0u)
          << QStringLiteral("mail-unread") << notification.title
          << notificationBody(notification, serviceReadsMarkup_)
+         //: the action of a desktop notification: show the message
          << QStringList { defaultActionKey, tr("Open") } << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

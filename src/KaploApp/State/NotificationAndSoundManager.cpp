@@ -30,6 +30,7 @@ QString title(DockBadgeMode mode)
 {
     switch (mode) {
     case DockBadgeMode::off:
+        //: the launcher badge shows no count
         return QCoreApplication::translate("kaplo::NotificationAndSoundManager", "Off");
     case DockBadgeMode::receptionOnly:
         return QCoreApplication::translate("kaplo::NotificationAndSoundManager", "Reception Count");

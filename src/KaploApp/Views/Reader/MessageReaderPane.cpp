@@ -658,6 +658,7 @@ void MessageReaderPane::refreshHeader()
     toList_->setWordWrap(showAllRecipients_);
     toList_->setText(showAllRecipients_ ? toText : fittedNames(to, toList_->fontMetrics(), 360));
     detailsButton_->setVisible(message_.to.size() > 2 || !message_.cc.isEmpty());
+    //: a button that shows or hides the full list of recipients
     detailsButton_->setText(showAllRecipients_ ? tr("Less") : tr("Details"));
     QStringList cc;
     for (const EmailAddress& address : message_.cc)

@@ -179,8 +179,10 @@ DeferReminderPopover::DeferReminderPopover(
     const QDateTime dayAhead = now.toTimeZone(m_clock.zone).addDays(1);
     m_customDate = new QDateTimeEdit(this);
     m_customDate->setObjectName(QStringLiteral("customReminder"));
-    m_customDate->setDisplayFormat(QStringLiteral("d MMM yyyy  ") + times.timeFormat());
+    //: the date of a custom reminder, a QDateTime format; the time follows it
+    m_customDate->setDisplayFormat(tr("d MMM yyyy") + QStringLiteral("  ") + times.timeFormat());
     m_customDate->setCalendarPopup(true);
+    //: the name of the custom reminder date field
     m_customDate->setAccessibleName(tr("Custom"));
     // The picker reads and writes the desktop's local time.
     m_customDate->setDateTime((dayAhead.isValid() ? dayAhead : now).toLocalTime());

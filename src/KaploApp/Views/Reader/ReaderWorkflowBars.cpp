@@ -219,6 +219,7 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
     row->addWidget(new RulePickerButton(m_store, m_message, this));
 
     auto* file
+        //: a button: file the message in the Filing Cabinet
         = new QPushButton(symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), tr("File"), this);
     file->setObjectName(QStringLiteral("fileButton"));
     file->setFont(Theme::font(TextStyle::caption, QFont::Medium));
@@ -232,6 +233,7 @@ QString DeskPropertiesBar::deferButtonLabel(const CorrespondenceWorkflow& workfl
 {
     if (workflow.status == WorkflowStatus::deferred && workflow.reminderDate)
         return tr("Deferred · %1").arg(SmartDateFormatter::shared().shortString(*workflow.reminderDate));
+    //: a button: put the message off until a reminder
     return tr("Defer");
 }
 
@@ -314,6 +316,7 @@ QWidget* DeskPropertiesBar::buildSharingMenu()
     const CorrespondenceWorkflow& workflow = m_message.workflow;
     const bool shared = workflow.visibility == CorrespondenceVisibility::sharedOnDesk;
     const bool assigned = workflow.assigneeName && !workflow.assigneeName->isEmpty();
+    //: who sees the message: the desk's members, or its owner only
     QString label = shared ? tr("Shared on Desk") : tr("Private");
     QString symbol = shared ? QStringLiteral("person.2.fill") : QStringLiteral("lock.fill");
     if (assigned) {
