@@ -68,14 +68,6 @@ QWidget* verticalDivider(int height, QWidget* parent)
 
 constexpr QMargins barMargins { 22, 9, 22, 9 };
 
-QHBoxLayout* barRow(QWidget* bar, int spacing)
-{
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(barMargins);
-    row->setSpacing(spacing);
-    return row;
-}
-
 // A bar of actions that goes on to a second line where the reader is too narrow for all of them.
 WrappingRowLayout* wrappingBarRow(QWidget* bar, int spacing)
 {
@@ -352,7 +344,8 @@ CabinetBar::CabinetBar(MailStore& store, EmailMessage message, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cabinetBar"));
-    QHBoxLayout* row = barRow(this, 10);
+    // Its texts run longer in some languages: the buttons go on to a second line rather than cut them.
+    WrappingRowLayout* row = wrappingBarRow(this, 10);
     auto* symbol = new QLabel(this);
     const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
     symbol->setPixmap(symbolIcon(QStringLiteral("archivebox.fill"), Theme::secondary()).pixmap(side, side));
@@ -360,18 +353,17 @@ CabinetBar::CabinetBar(MailStore& store, EmailMessage message, QWidget* parent)
     QLabel* text = secondaryLabel(filedText(store, message.workflow), Theme::font(TextStyle::callout), this);
     text->setObjectName(QStringLiteral("filedText"));
     row->addWidget(text);
-    row->addStretch();
     QPushButton* toReception = tintedButton(tr("Return to Reception"), QStringLiteral("tray.and.arrow.down"),
         Theme::primary(), QFont::Normal, this);
     toReception->setObjectName(QStringLiteral("returnToReception"));
     connect(
         toReception, &QPushButton::clicked, this, [&store, message] { store.returnToReception(message); });
-    row->addWidget(toReception);
+    row->addTrailingWidget(toReception);
     QPushButton* restore = tintedButton(
         tr("Restore to Desk"), QStringLiteral("tray.and.arrow.up"), Theme::primary(), QFont::Normal, this);
     restore->setObjectName(QStringLiteral("restoreToDesk"));
     connect(restore, &QPushButton::clicked, this, [&store, message] { store.restoreFromCabinet(message); });
-    row->addWidget(restore);
+    row->addTrailingWidget(restore);
 }
 
 QString CabinetBar::filedText(const MailStore& store, const CorrespondenceWorkflow& workflow)
