@@ -530,6 +530,14 @@
         <source>The connection to the server failed: %1</source>
         <translation>Die Verbindung zum Server ist fehlgeschlagen: %1</translation>
     </message>
+    <message>
+        <source>The reply is longer than %1 bytes.</source>
+        <translation>Die Antwort ist länger als %1 Byte.</translation>
+    </message>
+    <message>
+        <source>The reply did not arrive within the time allowed for it.</source>
+        <translation>Die Antwort ist nicht in der dafür vorgesehenen Zeit eingetroffen.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::IMAPError</name>
@@ -568,6 +576,18 @@
     <message>
         <source>The server requires an encrypted connection. Choose TLS or STARTTLS in the account&apos;s security setting.</source>
         <translation>Der Server verlangt eine verschlüsselte Verbindung. Wählen Sie TLS oder STARTTLS in der Sicherheitseinstellung des Kontos.</translation>
+    </message>
+    <message>
+        <source>Text with a line break or NUL character cannot be sent to the server.</source>
+        <translation>Text mit einem Zeilenumbruch oder NUL-Zeichen kann nicht an den Server gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The server sent data before the TLS handshake.</source>
+        <translation>Der Server hat vor dem TLS-Handshake Daten gesendet.</translation>
+    </message>
+    <message>
+        <source>The server does not accept a password sign-in (LOGINDISABLED).</source>
+        <translation>Der Server nimmt keine Anmeldung mit Passwort an (LOGINDISABLED).</translation>
     </message>
 </context>
 <context>
@@ -1160,6 +1180,14 @@
         <source>Sign-in was cancelled.</source>
         <translation>Die Anmeldung wurde abgebrochen.</translation>
     </message>
+    <message>
+        <source>State mismatch or missing code.</source>
+        <translation>Der Status stimmt nicht überein oder der Code fehlt.</translation>
+    </message>
+    <message>
+        <source>Invalid authorization URL.</source>
+        <translation>Ungültige Autorisierungsadresse.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::RawHeadersSheet</name>
@@ -1239,6 +1267,14 @@
         <source>The message may have been sent, but the SMTP server did not confirm it: %1</source>
         <translation>Die Nachricht wurde vielleicht gesendet, aber der SMTP-Server hat es nicht bestätigt: %1</translation>
     </message>
+    <message>
+        <source>At least one recipient is required.</source>
+        <translation>Mindestens ein Empfänger ist erforderlich.</translation>
+    </message>
+    <message>
+        <source>Data arrived before the TLS handshake.</source>
+        <translation>Vor dem TLS-Handshake sind Daten eingetroffen.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::SignatureModels</name>
@@ -1293,6 +1329,10 @@
         <source>TLS handshake</source>
         <translation>TLS-Handshake</translation>
     </message>
+    <message>
+        <source>The server sent data before the TLS handshake.</source>
+        <translation>Der Server hat vor dem TLS-Handshake Daten gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::SyncError</name>
@@ -1322,6 +1362,13 @@
     <message>
         <source>The Team Server address must start with https://.</source>
         <translation>Die Adresse des Team-Servers muss mit https:// beginnen.</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamSyncError</name>
+    <message>
+        <source>Team server error (%1)</source>
+        <translation>Fehler des Team-Servers (%1)</translation>
     </message>
 </context>
 <context>

@@ -530,6 +530,14 @@
         <source>The connection to the server failed: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The reply is longer than %1 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The reply did not arrive within the time allowed for it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::IMAPError</name>
@@ -567,6 +575,18 @@
     </message>
     <message>
         <source>The server requires an encrypted connection. Choose TLS or STARTTLS in the account&apos;s security setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text with a line break or NUL character cannot be sent to the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server sent data before the TLS handshake.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server does not accept a password sign-in (LOGINDISABLED).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1160,6 +1180,14 @@
         <source>Sign-in was cancelled.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>State mismatch or missing code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid authorization URL.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::RawHeadersSheet</name>
@@ -1239,6 +1267,14 @@
         <source>The message may have been sent, but the SMTP server did not confirm it: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>At least one recipient is required.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data arrived before the TLS handshake.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::SignatureModels</name>
@@ -1293,6 +1329,10 @@
         <source>TLS handshake</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server sent data before the TLS handshake.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::SyncError</name>
@@ -1321,6 +1361,13 @@
     </message>
     <message>
         <source>The Team Server address must start with https://.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamSyncError</name>
+    <message>
+        <source>Team server error (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -530,6 +530,14 @@
         <source>The connection to the server failed: %1</source>
         <translation>La connexion au serveur a échoué : %1</translation>
     </message>
+    <message>
+        <source>The reply is longer than %1 bytes.</source>
+        <translation>La réponse dépasse %1 octets.</translation>
+    </message>
+    <message>
+        <source>The reply did not arrive within the time allowed for it.</source>
+        <translation>La réponse n’est pas arrivée dans le délai imparti.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::IMAPError</name>
@@ -568,6 +576,18 @@
     <message>
         <source>The server requires an encrypted connection. Choose TLS or STARTTLS in the account&apos;s security setting.</source>
         <translation>Le serveur exige une connexion chiffrée. Choisissez TLS ou STARTTLS dans le réglage de sécurité du compte.</translation>
+    </message>
+    <message>
+        <source>Text with a line break or NUL character cannot be sent to the server.</source>
+        <translation>Un texte contenant un saut de ligne ou un caractère NUL ne peut pas être envoyé au serveur.</translation>
+    </message>
+    <message>
+        <source>The server sent data before the TLS handshake.</source>
+        <translation>Le serveur a envoyé des données avant la négociation TLS.</translation>
+    </message>
+    <message>
+        <source>The server does not accept a password sign-in (LOGINDISABLED).</source>
+        <translation>Le serveur n’accepte pas de connexion par mot de passe (LOGINDISABLED).</translation>
     </message>
 </context>
 <context>
@@ -1160,6 +1180,14 @@
         <source>Sign-in was cancelled.</source>
         <translation>La connexion a été annulée.</translation>
     </message>
+    <message>
+        <source>State mismatch or missing code.</source>
+        <translation>État non concordant ou code manquant.</translation>
+    </message>
+    <message>
+        <source>Invalid authorization URL.</source>
+        <translation>Adresse d’autorisation non valide.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::RawHeadersSheet</name>
@@ -1239,6 +1267,14 @@
         <source>The message may have been sent, but the SMTP server did not confirm it: %1</source>
         <translation>Le message a peut-être été envoyé, mais le serveur SMTP ne l’a pas confirmé : %1</translation>
     </message>
+    <message>
+        <source>At least one recipient is required.</source>
+        <translation>Au moins un destinataire est requis.</translation>
+    </message>
+    <message>
+        <source>Data arrived before the TLS handshake.</source>
+        <translation>Des données sont arrivées avant la négociation TLS.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::SignatureModels</name>
@@ -1293,6 +1329,10 @@
         <source>TLS handshake</source>
         <translation>négociation TLS</translation>
     </message>
+    <message>
+        <source>The server sent data before the TLS handshake.</source>
+        <translation>Le serveur a envoyé des données avant la négociation TLS.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::SyncError</name>
@@ -1322,6 +1362,13 @@
     <message>
         <source>The Team Server address must start with https://.</source>
         <translation>L’adresse du serveur d’équipe doit commencer par https://.</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamSyncError</name>
+    <message>
+        <source>Team server error (%1)</source>
+        <translation>Erreur du serveur d’équipe (%1)</translation>
     </message>
 </context>
 <context>

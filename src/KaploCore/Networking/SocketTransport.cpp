@@ -188,8 +188,8 @@ void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)
         throw SocketTransportError::connectionFailed(kConnectionClosed);
     // Bytes read before the handshake came in the clear; after it they would pass for protected data.
     if (socket_.bytesAvailable() > 0)
-        throw SocketTransportError::tlsUpgradeFailed(
-            QStringLiteral("The server sent data before the TLS handshake."));
+        throw SocketTransportError::tlsUpgradeFailed(QCoreApplication::translate(
+            "kaplo::SocketTransportError", "The server sent data before the TLS handshake."));
 
     const QDeadlineTimer deadline = deadlineAfter(timeoutSeconds);
     socket_.setPeerVerifyName(host);
