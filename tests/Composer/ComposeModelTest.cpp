@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,46 @@ TEST_F(ComposeModelTest, QuoteAndForwardBlocksAreExact)
     // A reply starts with two empty lines, then the quote.
     const auto reply = open(Context::reply(original()));
     EXPECT_EQ(reply->bodyText(), "\n\n" + model.quotedOriginal(original()));
+}
+
+// Answers the composer's texts in German, as a German desktop's catalogue does.
+class GermanComposerTexts final : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        static const QHash<QByteArray, QString> german {
+            { "On %1, %2 wrote:", QStringLiteral("Am %1 schrieb %2:") },
+            { "---------- Forwarded message ----------",
+                QStringLiteral("---------- Weitergeleitete Nachricht ----------") },
+            { "From: %1", QStringLiteral("Von: %1") },
+            { "Date: %1", QStringLiteral("Datum: %1") },
+            { "Subject: %1", QStringLiteral("Betreff: %1") },
+        };
+        return QByteArrayView(context) == "kaplo::ComposeModel" ? german.value(source) : QString();
+    }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+};
+
+// The lines the composer writes into the mail come in the user's language; the subject's "Re:" and
+// "Fwd:", which other programs read to thread the answer, stay as they are.
+TEST_F(ComposeModelTest, QuoteAndForwardLinesAreInTheUsersLanguageButNotTheSubjectPrefix)
+{
+    GermanComposerTexts german;
+    QCoreApplication::installTranslator(&german);
+    ComposeModel model(store(), Context::newMessage(std::nullopt), {}, &fixedDates());
+    const QString quoted = model.quotedOriginal(original());
+    const QString forwarded = model.forwardedOriginal(original());
+    const auto reply = open(Context::reply(original()));
+    const auto forward = open(Context::forward(original()));
+    QCoreApplication::removeTranslator(&german);
+
+    EXPECT_EQ(
+        quoted, "Am 14 Nov 2023 22:13 schrieb Bob Stone <bob@example.com>:\n> Noon?\n> At the usual place.");
+    EXPECT_EQ(forwarded,
+        "---------- Weitergeleitete Nachricht ----------\nVon: Bob Stone <bob@example.com>\nDatum: 14 Nov "
+        "2023 22:13\nBetreff: Lunch\n\nNoon?\nAt the usual place.");
+    EXPECT_EQ(reply->subject(), "Re: Lunch");
+    EXPECT_EQ(forward->subject(), "Fwd: Lunch");
 }
 
 // A forward takes the original's files as chips, and the image its HTML shows apart, named by its

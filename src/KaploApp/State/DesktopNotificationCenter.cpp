@@ -97,7 +97,8 @@ void DesktopNotificationCenter::post(const NewMailNotification& notification)
     call << QStringLiteral("Fennowick") << idsByRequest_.value(notification.requestID, 0u)
          << QStringLiteral("mail-unread") << notification.title
          << notificationBody(notification, serviceReadsMarkup_)
-         << QStringList { defaultActionKey, QStringLiteral("Open") } << hints << qint32(-1);
+         //: the action of a desktop notification: show the message
+         << QStringList { defaultActionKey, tr("Open") } << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, notification](QDBusPendingCallWatcher* finished) {

@@ -36,8 +36,8 @@ std::optional<qint64> MailStore::sortOrderAfter(qint64 highest, const QString& w
 {
     // The cache keeps sort orders in 32 bits; a wrapped or cut value would reorder the list.
     if (highest >= std::numeric_limits<qint32>::max()) {
-        setBannerError(QStringLiteral("Cannot add another %1: its sort order would pass 2,147,483,647. "
-                                      "Give an existing %1 a lower sort order first.")
+        setBannerError(tr("Cannot add another %1: its sort order would pass 2,147,483,647. "
+                          "Give an existing %1 a lower sort order first.")
                            .arg(what));
         return std::nullopt;
     }

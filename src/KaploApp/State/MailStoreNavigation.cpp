@@ -140,11 +140,11 @@ void MailStore::celebrateClearedCounts(qint64 receptionBefore, qint64 needsActio
     if (!hasBootstrappedSnapshot_)
         return;
     if (needsActionBefore >= 1 && dashboard_.totalNeedsAction == 0 && dashboard_.receptionCount == 0) {
-        triggerCelebration(CelebrationKind::deskClear, QStringLiteral("All Done!"),
-            QStringLiteral("Every tray on ") + activeDesk().name + QStringLiteral(" is clear."));
+        triggerCelebration(CelebrationKind::deskClear, tr("All Done!"),
+            tr("Every tray on %1 is clear.").arg(activeDesk().name));
     } else if (receptionBefore >= 1 && dashboard_.receptionCount == 0) {
-        triggerCelebration(CelebrationKind::receptionClear, QStringLiteral("Reception Cleared"),
-            QStringLiteral("All incoming correspondence has been routed."));
+        triggerCelebration(CelebrationKind::receptionClear, tr("Reception Cleared"),
+            tr("All incoming correspondence has been routed."));
     }
 }
 
@@ -229,14 +229,14 @@ QString MailStore::currentDestinationTitle() const
     case SidebarDestination::Kind::tray: {
         const auto tray = std::find_if(trays_.cbegin(), trays_.cend(),
             [this](const DeskTray& tray) { return tray.id == *destination_.trayID(); });
-        return tray == trays_.cend() ? QStringLiteral("Tray") : tray->name;
+        return tray == trays_.cend() ? tr("Tray") : tray->name;
     }
     case SidebarDestination::Kind::myDeskOverview:
         return deskName;
     case SidebarDestination::Kind::reception:
-        return deskName + separator + QStringLiteral("Reception");
+        return deskName + separator + tr("Reception");
     case SidebarDestination::Kind::filingCabinet:
-        return deskName + separator + QStringLiteral("Filing Cabinet");
+        return deskName + separator + tr("Filing Cabinet");
     case SidebarDestination::Kind::deskGlobalStatus:
         return deskName + separator + shortTitle(*destination_.status());
     case SidebarDestination::Kind::folder: {

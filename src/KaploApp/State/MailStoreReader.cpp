@@ -132,7 +132,7 @@ QCoro::Task<CallOutcome<QByteArray>> MailStore::loadOriginalMessage(EmailMessage
     const std::optional<IMAPAccount> owner = account(message.accountID);
     if (!owner)
         co_return CallOutcome<QByteArray>::failure(
-            QStringLiteral("The account this message came from is no longer set up in Fennowick."));
+            tr("The account this message came from is no longer set up in Fennowick."));
     const auto fetchCall = onService([account = *owner, message](IMAPSyncService& service) {
         return service.fetchOriginalMessage(account, message);
     });
@@ -281,8 +281,7 @@ QCoro::Task<> MailStore::removeOnServer(
     if (moved) {
         // Mail deleted for good, with no trash or from the trash itself, has no way back.
         if (trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0)
-            pushUndoEntry({ {}, QStringLiteral("Moved to Trash"),
-                TrashedMessage { message, *trash, moved->targetUID } });
+            pushUndoEntry({ {}, tr("Moved to Trash"), TrashedMessage { message, *trash, moved->targetUID } });
         co_await reloadActiveView();
     } else {
         postAccountNotice(account, moved.errorMessage());
@@ -335,7 +334,7 @@ QCoro::Task<> MailStore::putBackFromTrash(IMAPAccount account, EmailMessage tras
     if (!restored)
         postAccountNotice(account, restored.errorMessage());
     else if (!*restored)
-        postAccountNotice(account, QStringLiteral("The message is no longer in the Trash."));
+        postAccountNotice(account, tr("The message is no longer in the Trash."));
     co_await reloadActiveView();
     if (!self || !restored || !*restored)
         co_return;

@@ -76,7 +76,7 @@ void MailStore::openMailtoLink(const QUrl& url)
         link = parseMailtoLink(url);
     } catch (const MailtoLinkError& refused) {
         qCWarning(logViews).noquote() << "A mail link was refused:" << refused.userMessage();
-        setBannerError(QStringLiteral("Mail link ignored: ") + refused.userMessage());
+        setBannerError(tr("Mail link ignored: %1").arg(refused.userMessage()));
         return;
     }
     ComposeDraft fields;
@@ -119,7 +119,7 @@ QCoro::Task<> MailStore::forwardWhole(EmailMessage message)
     if (!self)
         co_return;
     if (!full) {
-        setBannerError(QStringLiteral("The message could not be forwarded: ") + full.errorMessage());
+        setBannerError(tr("The message could not be forwarded: %1").arg(full.errorMessage()));
         co_return;
     }
     setComposerContext(ComposerContext::forward(*full));
@@ -148,7 +148,7 @@ void MailStore::handleIncomingURL(const QUrl& url)
         try {
             static_cast<void>(TeamSyncClient::endpointURL(*server, QString()));
         } catch (const TeamSyncError& refused) {
-            setBannerError(QStringLiteral("Invite link ignored: ") + refused.userMessage());
+            setBannerError(tr("Invite link ignored: %1").arg(refused.userMessage()));
             return;
         }
         serverIsFamiliar = isFamiliarTeamServer(*server);

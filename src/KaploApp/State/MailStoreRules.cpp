@@ -42,9 +42,9 @@ QCoro::Task<> MailStore::saveRoutingRule(RoutingRule rule, bool applyToReception
     co_await reloaded;
     if (!self)
         co_return;
-    QString notice = QStringLiteral("Rule saved for ") + rule.senderPattern;
+    QString notice = tr("Rule saved for %1").arg(rule.senderPattern);
     if (routedNow > 0)
-        notice += QStringLiteral(" (%1 routed now)").arg(routedNow);
+        notice += tr(" (%1 routed now)").arg(routedNow);
     showUndoToast(notice);
     if (enableActionSounds_)
         desktop_.playSound(actionSoundName_);

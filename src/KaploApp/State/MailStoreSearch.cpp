@@ -51,11 +51,11 @@ QString MailStore::searchSourceText() const
         return {};
     switch (searchSource_) {
     case SearchSource::cache:
-        return QStringLiteral("Results in the cache");
+        return tr("Results in the cache");
     case SearchSource::searchingServer:
-        return QStringLiteral("Searching the server\u2026");
+        return tr("Searching the server…");
     case SearchSource::server:
-        return QStringLiteral("Results from the server");
+        return tr("Results from the server");
     }
     Q_UNREACHABLE();
 }

@@ -70,13 +70,12 @@ void MailStore::reportMissingCopies(const SendEmailResult& result)
 {
     QStringList missing;
     if (result.serverCopy == SendEmailResult::ServerCopy::failed)
-        missing.append(QStringLiteral("its copy in the Sent folder could not be filed (")
-            + result.serverCopyFailure.value_or(QString()) + u')');
+        missing.append(tr("its copy in the Sent folder could not be filed (%1)")
+                           .arg(result.serverCopyFailure.value_or(QString())));
     if (result.localCopyFailure)
-        missing.append(QStringLiteral("its copy on this computer could not be kept (")
-            + *result.localCopyFailure + u')');
+        missing.append(tr("its copy on this computer could not be kept (%1)").arg(*result.localCopyFailure));
     if (!missing.isEmpty())
-        setBannerError(QStringLiteral("Message sent, but ") + missing.join(QStringLiteral(" and ")) + u'.');
+        setBannerError(tr("Message sent, but %1.").arg(missing.join(tr(" and "))));
 }
 
 QCoro::Task<> MailStore::reloadOutboxItems(std::optional<QList<OutboxItem>> fallback)
@@ -228,9 +227,9 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
                 co_return;
             setSelectedThreadMessages(thread ? *thread : QList<EmailMessage>());
         }
-        showUndoToast(QStringLiteral("Message sent"));
-        triggerCelebration(CelebrationKind::mailSent, QStringLiteral("Message Sent"),
-            QStringLiteral("Delivered via ") + account.emailAddress);
+        showUndoToast(tr("Message sent"));
+        triggerCelebration(
+            CelebrationKind::mailSent, tr("Message Sent"), tr("Delivered via %1").arg(account.emailAddress));
         co_return;
     }
 
@@ -265,9 +264,8 @@ QCoro::Task<> MailStore::sendEmail(IMAPAccount account, QList<EmailAddress> to, 
         co_return;
     if (notQueued && !isQueued)
         throw OutboxError::notQueued(attempt.errorMessage, *notQueued);
-    showUndoToast(failure == SendFailure::serverSaidLater
-            ? QStringLiteral("Saved to Outbox \u2014 will retry when connected")
-            : QStringLiteral("Offline \u2014 queued in Outbox"));
+    showUndoToast(failure == SendFailure::serverSaidLater ? tr("Saved to Outbox — will retry when connected")
+                                                          : tr("Offline — queued in Outbox"));
 }
 
 // --- The outbox --------------------------------------------------------------------------------------
@@ -333,8 +331,7 @@ QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)
             co_await settled;
             if (!self)
                 co_return;
-            triggerCelebration(
-                CelebrationKind::mailSent, QStringLiteral("Outbox Delivered"), item.draft.subject);
+            triggerCelebration(CelebrationKind::mailSent, tr("Outbox Delivered"), item.draft.subject);
             continue;
         }
 
@@ -350,8 +347,8 @@ QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)
         if (sortFailure(attempt.error.get()) == SendFailure::refusedForGood
             && !refusedOutboxItemIDs_.contains(item.id)) {
             refusedOutboxItemIDs_.insert(item.id);
-            setBannerError(QStringLiteral("The Outbox message \u201C%1\u201D was not sent: %2")
-                               .arg(item.draft.subject, attempt.errorMessage));
+            setBannerError(
+                tr("The Outbox message “%1” was not sent: %2").arg(item.draft.subject, attempt.errorMessage));
         }
     }
 }

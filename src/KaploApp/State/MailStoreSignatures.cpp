@@ -66,7 +66,7 @@ QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
 {
     const QPointer self(this);
     if (!canEditSignature(signature)) {
-        setBannerError(QStringLiteral("Only a Team Admin can modify shared signatures."));
+        setBannerError(tr("Only a Team Admin can modify shared signatures."));
         co_return false;
     }
     signature.updatedAt = now_();
@@ -86,7 +86,7 @@ QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
         [signature](const TeamSession& session) { TeamSyncClient::upsertSignature(session, signature); });
     co_await sent;
     if (self)
-        showUndoToast(QStringLiteral("Signature saved"));
+        showUndoToast(tr("Signature saved"));
     co_return true;
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<> MailStore::deleteSignature(EmailSignature signature)
 {
     const QPointer self(this);
     if (!canEditSignature(signature)) {
-        setBannerError(QStringLiteral("Only a Team Admin can delete shared signatures."));
+        setBannerError(tr("Only a Team Admin can delete shared signatures."));
         co_return;
     }
     const auto deleteCall
@@ -113,7 +113,7 @@ QCoro::Task<> MailStore::deleteSignature(EmailSignature signature)
     co_await sent;
     if (!self)
         co_return;
-    showUndoToast(QStringLiteral("Signature deleted"));
+    showUndoToast(tr("Signature deleted"));
 }
 
 }  // namespace kaplo

@@ -41,7 +41,7 @@ QCoro::Task<> MailStore::syncAccount(IMAPAccount account)
 {
     const QPointer self(this);
     setSyncState(account.id, SyncState::connecting());
-    setSyncState(account.id, SyncState::syncing(QStringLiteral("Checking mail\u2026")));
+    setSyncState(account.id, SyncState::syncing(tr("Checking mail…")));
 
     std::optional<FolderSyncResult> inbox;
     if (!foldersByAccount_.value(account.id).isEmpty()) {

@@ -121,7 +121,7 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
     if (!self)
         co_return;
     if (!fetched) {
-        setBannerError(QStringLiteral("Team Sync: ") + fetched.errorMessage());
+        setBannerError(tr("Team Sync: %1").arg(fetched.errorMessage()));
         setIsTeamSyncing(false);
         co_return;
     }
@@ -200,7 +200,7 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
     if (lists.deskMembers)
         setDeskMembers(*lists.deskMembers);
     if (!lists.failure.isEmpty()) {
-        setBannerError(QStringLiteral("Team Sync: ") + lists.failure);
+        setBannerError(tr("Team Sync: %1").arg(lists.failure));
         setIsTeamSyncing(false);
         co_return;
     }

@@ -145,7 +145,7 @@ QCoro::Task<TeamInvite> MailStore::teamCreateInvite(
 {
     const QPointer self(this);
     if (!teamSession_)
-        throw TeamSyncError::serverError(401, QStringLiteral("Sign in to your Team Server first."));
+        throw TeamSyncError::serverError(401, tr("Sign in to your Team Server first."));
     const TeamSession session = *teamSession_;
     const QFuture<TeamInvite> createCall = QtConcurrent::run(QThreadPool::globalInstance(),
         [=] { return TeamSyncClient::createInvite(session, email, name, role, deskIDs); });

@@ -196,7 +196,7 @@ QCoro::Task<bool> MailStore::moveToTray(EmailMessage message, QString trayID,
 {
     const QPointer self(this);
     const std::optional<DeskTray> target = tray(trayID);
-    const QString label = QStringLiteral("Moved to ") + (target ? target->name : QStringLiteral("Tray"));
+    const QString label = tr("Moved to %1").arg(target ? target->name : tr("Tray"));
     const bool advance = message.workflow.environment == CorrespondenceEnvironment::reception;
     const WorkflowChange change = [deskID = activeDeskID_, filter = activeWorkspaceFilterID_, now = now_(),
                                       trayID, status, workspaceID](CorrespondenceWorkflow workflow) {
@@ -236,7 +236,7 @@ QCoro::Task<bool> MailStore::restoreFromCabinet(EmailMessage message)
         return workflow;
     };
     QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
-        = persistChange(message, change, true, QStringLiteral("Restored to Desk"));
+        = persistChange(message, change, true, tr("Restored to Desk"));
     const std::optional<CorrespondenceWorkflow> written = co_await persisted;
     co_return written.has_value();
 }
@@ -252,7 +252,7 @@ QCoro::Task<bool> MailStore::fileToCabinet(EmailMessage message)
         return workflow;
     };
     QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
-        = persistChange(message, change, true, QStringLiteral("Filed to Cabinet"));
+        = persistChange(message, change, true, tr("Filed to Cabinet"));
     const std::optional<CorrespondenceWorkflow> written = co_await persisted;
     // Moving an item whose filing was not saved would take it out of the inbox while it still waits
     // there, and the inbox's next sync would drop it from the cache as vanished.
@@ -277,7 +277,7 @@ QCoro::Task<bool> MailStore::returnToReception(EmailMessage message)
     };
     const bool advance = message.workflow.environment != CorrespondenceEnvironment::reception;
     QCoro::Task<std::optional<CorrespondenceWorkflow>> persisted
-        = persistChange(message, change, advance, QStringLiteral("Returned to Reception"));
+        = persistChange(message, change, advance, tr("Returned to Reception"));
     const std::optional<CorrespondenceWorkflow> written = co_await persisted;
     co_return written.has_value();
 }
@@ -512,9 +512,8 @@ QCoro::Task<> MailStore::bulkMoveToTray(QString trayID)
     });
     const std::optional<DeskTray> target = tray(trayID);
     QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows,
-        QStringLiteral("Moved %1 to %2")
-            .arg(countText(rows.size(), QStringLiteral("item"), QStringLiteral("items")),
-                target ? target->name : QStringLiteral("Tray")));
+        tr("Moved %1 to %2")
+            .arg(countText(rows.size(), tr("item"), tr("items")), target ? target->name : tr("Tray")));
     co_await applied;
 }
 
@@ -529,8 +528,8 @@ QCoro::Task<> MailStore::bulkSetStatus(WorkflowStatus status)
             workflow.reminderDate = std::nullopt;
         return workflow;
     });
-    QCoro::Task<> applied = applyBulkWorkflowUpdates(
-        updates, rows, QStringLiteral("Marked %1 as %2").arg(rows.size()).arg(title(status)));
+    QCoro::Task<> applied
+        = applyBulkWorkflowUpdates(updates, rows, tr("Marked %1 as %2").arg(rows.size()).arg(title(status)));
     co_await applied;
 }
 
@@ -541,9 +540,9 @@ QCoro::Task<> MailStore::bulkAssignMember(std::optional<DeskMember> member)
         co_return;
     const QList<WorkflowUpdate> updates = changedRecords(
         rows, now_(), [&](const EmailMessage& row) { return withAssignee(row.workflow, member); });
-    const QString notice = member ? QStringLiteral("Assigned %1 to %2").arg(rows.size()).arg(member->name)
-                                  : QStringLiteral("Cleared assignee on ")
-            + countText(rows.size(), QStringLiteral("item"), QStringLiteral("items"));
+    const QString notice = member
+        ? tr("Assigned %1 to %2").arg(rows.size()).arg(member->name)
+        : tr("Cleared assignee on %1").arg(countText(rows.size(), tr("item"), tr("items")));
     QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows, notice);
     co_await applied;
 }
@@ -560,9 +559,8 @@ QCoro::Task<> MailStore::bulkFileToCabinet()
         workflow.reminderDate = std::nullopt;
         return workflow;
     });
-    QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows,
-        QStringLiteral("Filed %1 to Cabinet")
-            .arg(countText(rows.size(), QStringLiteral("item"), QStringLiteral("items"))));
+    QCoro::Task<> applied = applyBulkWorkflowUpdates(
+        updates, rows, tr("Filed %1 to Cabinet").arg(countText(rows.size(), tr("item"), tr("items"))));
     co_await applied;
 }
 

@@ -30,13 +30,15 @@ QString title(DockBadgeMode mode)
 {
     switch (mode) {
     case DockBadgeMode::off:
-        return QStringLiteral("Off");
+        //: the launcher badge shows no count
+        return QCoreApplication::translate("kaplo::NotificationAndSoundManager", "Off");
     case DockBadgeMode::receptionOnly:
-        return QStringLiteral("Reception Count");
+        return QCoreApplication::translate("kaplo::NotificationAndSoundManager", "Reception Count");
     case DockBadgeMode::actionRequiredOnly:
-        return QStringLiteral("Action Required Count");
+        return QCoreApplication::translate("kaplo::NotificationAndSoundManager", "Action Required Count");
     case DockBadgeMode::receptionAndAction:
-        return QStringLiteral("Reception + Action Required");
+        return QCoreApplication::translate(
+            "kaplo::NotificationAndSoundManager", "Reception + Action Required");
     }
     Q_UNREACHABLE();
 }
@@ -143,10 +145,9 @@ void NotificationAndSoundManager::postNewMailNotification(const QString& message
     NewMailNotification notification;
     notification.requestID = QStringLiteral("fennowick.mail.") + messageID;
     notification.messageID = messageID;
-    notification.title = additionalCount >= 1
-        ? QStringLiteral("%1 (+%2 more)").arg(sender, QString::number(additionalCount))
-        : sender;
-    notification.subtitle = subject.isEmpty() ? QStringLiteral("(No Subject)") : subject;
+    notification.title
+        = additionalCount >= 1 ? tr("%1 (+%2 more)").arg(sender, QString::number(additionalCount)) : sender;
+    notification.subtitle = subject.isEmpty() ? tr("(No Subject)") : subject;
     notification.snippet = snippet;
     backends_.notifications->post(notification);
 }

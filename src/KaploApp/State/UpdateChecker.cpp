@@ -137,12 +137,13 @@ bool failedBeforeAnswer(const QNetworkReply& reply, const std::optional<int>& st
 QString failureDescription(const QNetworkReply& reply)
 {
     if (reply.property(refusedRedirectProperty).toBool())
-        return QStringLiteral("The server redirected the request to an address that is not https.");
+        return QCoreApplication::translate(
+            "kaplo::UpdateChecker", "The server redirected the request to an address that is not https.");
     switch (reply.error()) {
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
         // Only the transfer time-out cancels a request here.
-        return QStringLiteral("The request timed out.");
+        return QCoreApplication::translate("kaplo::UpdateChecker", "The request timed out.");
     default:
         return reply.errorString();
     }
@@ -150,7 +151,7 @@ QString failureDescription(const QNetworkReply& reply)
 
 QString downloadFailed(const QString& reason)
 {
-    return QStringLiteral("Download failed: ") + reason;
+    return QCoreApplication::translate("kaplo::UpdateChecker", "Download failed: %1").arg(reason);
 }
 
 // The installer's name inside the download folder: the address's last path segment when it is a plain
@@ -289,13 +290,13 @@ QCoro::Task<> UpdateChecker::checkForUpdates(bool presentResultSheet)
     }
     const QUrl url(feedURLString_.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.isEmpty()) {
-        reportFailedCheck(QStringLiteral("Invalid update feed URL."));
+        reportFailedCheck(tr("Invalid update feed URL."));
         presentIfAsked();
         co_return;
     }
     if (!isAllowedAddress(url)) {
         reportFailedCheck(
-            QStringLiteral("Could not check for updates: The update feed address must be an https address."));
+            tr("Could not check for updates: The update feed address must be an https address."));
         presentIfAsked();
         co_return;
     }
@@ -324,26 +325,24 @@ void UpdateChecker::applyFeedReply(QNetworkReply& reply, bool presentResultSheet
 {
     const std::optional<int> status = httpStatus(reply);
     if (failedBeforeAnswer(reply, status)) {
-        reportFailedCheck(QStringLiteral("Could not check for updates: ") + failureDescription(reply));
+        reportFailedCheck(tr("Could not check for updates: %1").arg(failureDescription(reply)));
     } else if (!isSuccess(*status)) {
-        reportFailedCheck(QStringLiteral("Unable to reach update server (HTTP %1).").arg(*status));
+        reportFailedCheck(tr("Unable to reach update server (HTTP %1).").arg(*status));
     } else {
         try {
             const auto release = decodeJson<FennowickReleaseManifest>(reply.readAll());
             if (isNewer(release.version, release.build, currentVersion(), currentBuild())) {
                 setAvailableRelease(release);
-                setStatusMessage(QStringLiteral("Fennowick %1 (Build %2) is available.")
-                                     .arg(release.version)
-                                     .arg(release.build));
+                setStatusMessage(
+                    tr("Fennowick %1 (Build %2) is available.").arg(release.version).arg(release.build));
                 setShowUpdateSheet(true);
                 return;
             }
             setAvailableRelease(std::nullopt);
-            setStatusMessage(QStringLiteral("Fennowick %1 (Build %2) is up to date.")
-                                 .arg(currentVersion())
-                                 .arg(currentBuild()));
+            setStatusMessage(
+                tr("Fennowick %1 (Build %2) is up to date.").arg(currentVersion()).arg(currentBuild()));
         } catch (const JsonDecodingError& error) {
-            reportFailedCheck(QStringLiteral("Could not check for updates: ") + error.userMessage());
+            reportFailedCheck(tr("Could not check for updates: %1").arg(error.userMessage()));
         }
     }
     if (presentResultSheet)
@@ -382,13 +381,12 @@ QString UpdateChecker::downloadFolder() const
 QCoro::Task<QString> UpdateChecker::downloadInstaller(FennowickReleaseManifest release, QUrl url)
 {
     if (!isAllowedAddress(url))
-        co_return downloadFailed(QStringLiteral("The installer's address is not an https address."));
+        co_return downloadFailed(tr("The installer's address is not an https address."));
     if (!release.sha256)
-        co_return downloadFailed(
-            QStringLiteral("The release feed gives no SHA-256 checksum for the installer."));
+        co_return downloadFailed(tr("The release feed gives no SHA-256 checksum for the installer."));
     const QString folder = downloadFolder();
     if (!QDir().mkpath(folder))
-        co_return downloadFailed(QStringLiteral("The folder %1 could not be created.").arg(folder));
+        co_return downloadFailed(tr("The folder %1 could not be created.").arg(folder));
 
     // Written beside its destination under a hidden name, so that nothing unchecked ever carries the
     // installer's name and the verified file moves into place in one step.
@@ -425,12 +423,11 @@ QCoro::Task<QString> UpdateChecker::downloadInstaller(FennowickReleaseManifest r
     if (failedBeforeAnswer(*reply.get(), status))
         co_return downloadFailed(failureDescription(*reply.get()));
     if (!isSuccess(*status))
-        co_return downloadFailed(QStringLiteral("The server answered with HTTP %1.").arg(*status));
+        co_return downloadFailed(tr("The server answered with HTTP %1.").arg(*status));
     if (!partial.flush())
         co_return downloadFailed(partial.errorString());
     if (QString::fromLatin1(checksum.result().toHex()).compare(*release.sha256, Qt::CaseInsensitive) != 0)
-        co_return downloadFailed(
-            QStringLiteral("The installer's SHA-256 checksum does not match the release feed."));
+        co_return downloadFailed(tr("The installer's SHA-256 checksum does not match the release feed."));
     partial.close();
 
     const QString fileName = installerFileName(release, url);
@@ -448,8 +445,7 @@ QCoro::Task<QString> UpdateChecker::downloadInstaller(FennowickReleaseManifest r
         co_return downloadFailed(QString::fromStdString(error.message()));
     partial.setAutoRemove(false);
     showFolder_(folder);
-    co_return QStringLiteral("Downloaded to %1 — install it from the opened folder to finish updating.")
-        .arg(fileName);
+    co_return tr("Downloaded to %1 — install it from the opened folder to finish updating.").arg(fileName);
 }
 
 }  // namespace kaplo

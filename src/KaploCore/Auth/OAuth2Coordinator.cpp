@@ -5,6 +5,7 @@
 #include "Networking/HttpExchange.h"
 #include "Storage/KeychainStore.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QHash>
@@ -223,7 +224,8 @@ LoopbackCallbackServer::Verdict LoopbackCallbackServer::judgeRequest(
     const auto code = query.constFind(QStringLiteral("code"));
     if (code != query.cend() && stateMatches)
         return { Verdict::Kind::code, *code };
-    return { Verdict::Kind::denied, QStringLiteral("State mismatch or missing code.") };
+    return { Verdict::Kind::denied,
+        QCoreApplication::translate("kaplo::OAuth2Error", "State mismatch or missing code.") };
 }
 
 LoopbackCallbackServer::LoopbackCallbackServer(
@@ -417,7 +419,8 @@ OAuthTokenBundle OAuth2Coordinator::authorizeInBrowser(OAuth2Provider provider, 
     const QUrl url = authorizationURL(endpoints.authorizeEndpoint, items);
     if (!url.isValid()) {
         server.stop();
-        throw OAuth2Error::listenerFailed(QStringLiteral("Invalid authorization URL."));
+        throw OAuth2Error::listenerFailed(
+            QCoreApplication::translate("kaplo::OAuth2Error", "Invalid authorization URL."));
     }
     openURL(url);
     const QString code = server.waitForCode(settings_.redirectTimeout, stop);

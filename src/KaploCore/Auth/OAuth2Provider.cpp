@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 OAuth2Error::OAuth2Error(Code code, std::optional<OAuth2Provider> provider, QString detail)
@@ -50,21 +52,27 @@ QString OAuth2Error::userMessage() const
 {
     switch (code_) {
     case Code::missingClientID:
-        return QStringLiteral("Enter your ") + displayName(*provider_)
-            + QStringLiteral(" OAuth2 Client ID in Settings → Accounts / OAuth2 before signing in.");
+        return QCoreApplication::translate("kaplo::OAuth2Error",
+            "Enter your %1 OAuth2 Client ID in Settings → Accounts / OAuth2 before signing in.")
+            .arg(displayName(*provider_));
     case Code::missingTokens:
-        return QStringLiteral("OAuth2 session expired for ") + detail_
-            + QStringLiteral(". Please sign in again.");
+        return QCoreApplication::translate(
+            "kaplo::OAuth2Error", "OAuth2 session expired for %1. Please sign in again.")
+            .arg(detail_);
     case Code::listenerFailed:
-        return QStringLiteral("Failed to open local OAuth2 callback listener: ") + detail_;
+        return QCoreApplication::translate(
+            "kaplo::OAuth2Error", "Failed to open local OAuth2 callback listener: %1")
+            .arg(detail_);
     case Code::authorizationDenied:
-        return QStringLiteral("Sign-in was cancelled or denied: ") + detail_;
+        return QCoreApplication::translate("kaplo::OAuth2Error", "Sign-in was cancelled or denied: %1")
+            .arg(detail_);
     case Code::tokenExchangeFailed:
-        return QStringLiteral("Token exchange failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::OAuth2Error", "Token exchange failed: %1").arg(detail_);
     case Code::timedOut:
-        return QStringLiteral("Sign-in timed out: the browser did not come back with an answer. Try again.");
+        return QCoreApplication::translate("kaplo::OAuth2Error",
+            "Sign-in timed out: the browser did not come back with an answer. Try again.");
     case Code::cancelled:
-        return QStringLiteral("Sign-in was cancelled.");
+        return QCoreApplication::translate("kaplo::OAuth2Error", "Sign-in was cancelled.");
     }
     Q_UNREACHABLE();
 }

@@ -4,6 +4,8 @@
 #include "Networking/SocketTransport.h"
 #include "SMTP/SMTPError.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 namespace {
@@ -101,21 +103,28 @@ QString ConnectionTestError::userMessage() const
 {
     switch (code_) {
     case Code::connectionFailed:
-        return QStringLiteral("Could not connect to the %1 server at %2: %3")
+        return QCoreApplication::translate(
+            "kaplo::ConnectionTestError", "Could not connect to the %1 server at %2: %3")
             .arg(service_, endpoint_, detail_);
     case Code::timedOut:
-        return QStringLiteral("The %1 server at %2 did not answer in time.").arg(service_, endpoint_);
+        return QCoreApplication::translate(
+            "kaplo::ConnectionTestError", "The %1 server at %2 did not answer in time.")
+            .arg(service_, endpoint_);
     case Code::secureConnectionFailed:
-        return QStringLiteral("No secure connection to the %1 server at %2: %3")
+        return QCoreApplication::translate(
+            "kaplo::ConnectionTestError", "No secure connection to the %1 server at %2: %3")
             .arg(service_, endpoint_, detail_);
     case Code::notThatService:
-        return QStringLiteral("The server at %2 does not answer as an %1 server. It said: %3")
+        return QCoreApplication::translate(
+            "kaplo::ConnectionTestError", "The server at %2 does not answer as an %1 server. It said: %3")
             .arg(service_, endpoint_, detail_);
     case Code::signInRefused:
-        return QStringLiteral("The %1 server at %2 refused the user name or password. It said: %3")
+        return QCoreApplication::translate("kaplo::ConnectionTestError",
+            "The %1 server at %2 refused the user name or password. It said: %3")
             .arg(service_, endpoint_, detail_);
     case Code::requestFailed:
-        return QStringLiteral("The %1 server at %2 refused the test. It said: %3")
+        return QCoreApplication::translate(
+            "kaplo::ConnectionTestError", "The %1 server at %2 refused the test. It said: %3")
             .arg(service_, endpoint_, detail_);
     }
     Q_UNREACHABLE();

@@ -6,6 +6,7 @@
 #include "IMAP/IMAPError.h"
 #include "Models/SendingSteps.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QStringList>
@@ -74,8 +75,8 @@ QString flagList(const QList<QString>& flags)
 {
     for (const QString& flag : flags) {
         if (flag.contains(u'\r') || flag.contains(u'\n') || flag.contains(QChar(0)))
-            throw IMAPError::commandFailed(
-                QStringLiteral("Text with a line break or NUL character cannot be sent to the server."));
+            throw IMAPError::commandFailed(QCoreApplication::translate(
+                "kaplo::IMAPError", "Text with a line break or NUL character cannot be sent to the server."));
     }
     return u'(' + QStringList(flags).join(u' ') + u')';
 }
@@ -237,8 +238,8 @@ QList<quint32> IMAPConnection::searchUIDsContainingAll(const QStringList& words)
         }
         const QByteArray literal = word.toUtf8();
         if (literal.contains('\0') || literal.contains('\r') || literal.contains('\n'))
-            throw IMAPError::commandFailed(
-                QStringLiteral("Text with a line break or NUL character cannot be sent to the server."));
+            throw IMAPError::commandFailed(QCoreApplication::translate(
+                "kaplo::IMAPError", "Text with a line break or NUL character cannot be sent to the server."));
         const QByteArray size = QByteArray::number(literal.size());
         if (nonSynchronising) {
             pieces.last() += " TEXT {" + size + "+}\r\n" + literal;

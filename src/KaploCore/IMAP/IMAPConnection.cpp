@@ -4,6 +4,7 @@
 #include "IMAP/IMAPError.h"
 #include "Models/Logging.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <utility>
@@ -22,8 +23,8 @@ constexpr qsizetype kReceiveChunkBytes = 65536;
 QString imapQuoted(const QString& text)
 {
     if (text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0)))
-        throw IMAPError::commandFailed(
-            QStringLiteral("Text with a line break or NUL character cannot be sent to the server."));
+        throw IMAPError::commandFailed(QCoreApplication::translate(
+            "kaplo::IMAPError", "Text with a line break or NUL character cannot be sent to the server."));
     QString escaped = text;
     escaped.replace(u'\\', QStringLiteral("\\\\"));
     escaped.replace(u'"', QStringLiteral("\\\""));
@@ -92,7 +93,8 @@ void IMAPConnection::startTLS()
     sendRawCommand(QStringLiteral("STARTTLS"), kSessionCommandTimeoutSeconds);
     // Whatever followed the server's OK in the clear would otherwise be read as if it had come under TLS.
     if (!streamBuffer_.buffer().isEmpty())
-        throw IMAPError::tlsUpgradeFailed(QStringLiteral("The server sent data before the TLS handshake."));
+        throw IMAPError::tlsUpgradeFailed(QCoreApplication::translate(
+            "kaplo::IMAPError", "The server sent data before the TLS handshake."));
     transport_->upgradeToTLS(host_);
     capabilities_.clear();
     refreshCapabilities();
@@ -116,8 +118,8 @@ void IMAPConnection::signIn(const QString& username, const QString& password, Ma
             if (supportsCapability(QStringLiteral("LOGINDISABLED"))) {
                 if (security_ == IMAPSecurityMode::plaintext)
                     throw IMAPError::encryptionRequired();
-                throw IMAPError::authenticationFailed(
-                    QStringLiteral("The server does not accept a password sign-in (LOGINDISABLED)."));
+                throw IMAPError::authenticationFailed(QCoreApplication::translate(
+                    "kaplo::IMAPError", "The server does not accept a password sign-in (LOGINDISABLED)."));
             }
             responses = sendRawCommand(
                 QStringLiteral("LOGIN ") + imapQuoted(username) + u' ' + imapQuoted(password),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 IMAPError IMAPError::protocolError(const QString& detail, QByteArrayView line, qsizetype offset)
@@ -16,24 +18,27 @@ QString IMAPError::userMessage() const
 {
     switch (code_) {
     case Code::connectionFailed:
-        return QStringLiteral("Connection failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::IMAPError", "Connection failed: %1").arg(detail_);
     case Code::tlsUpgradeFailed:
-        return QStringLiteral("TLS handshake failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::IMAPError", "TLS handshake failed: %1").arg(detail_);
     case Code::timedOut:
-        return QStringLiteral("The mail server timed out (") + detail_ + QStringLiteral(").");
+        return QCoreApplication::translate("kaplo::IMAPError", "The mail server timed out (%1).")
+            .arg(detail_);
     case Code::authenticationFailed:
-        return QStringLiteral("Sign-in failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::IMAPError", "Sign-in failed: %1").arg(detail_);
     case Code::commandFailed:
-        return QStringLiteral("IMAP command failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::IMAPError", "IMAP command failed: %1").arg(detail_);
     case Code::protocolError:
-        return QStringLiteral("Unexpected server response: ") + detail_;
+        return QCoreApplication::translate("kaplo::IMAPError", "Unexpected server response: %1").arg(detail_);
     case Code::notConnected:
-        return QStringLiteral("Not connected to the mail server.");
+        return QCoreApplication::translate("kaplo::IMAPError", "Not connected to the mail server.");
     case Code::invalidHostOrPort:
-        return QStringLiteral("The IMAP server hostname or port is invalid.");
+        return QCoreApplication::translate(
+            "kaplo::IMAPError", "The IMAP server hostname or port is invalid.");
     case Code::encryptionRequired:
-        return QStringLiteral("The server requires an encrypted connection. Choose TLS or STARTTLS in the "
-                              "account's security setting.");
+        return QCoreApplication::translate("kaplo::IMAPError",
+            "The server requires an encrypted connection. Choose TLS or STARTTLS in the "
+            "account's security setting.");
     }
     Q_UNREACHABLE();
 }

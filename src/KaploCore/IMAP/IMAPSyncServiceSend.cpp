@@ -8,6 +8,7 @@
 #include "SMTP/SMTPConnection.h"
 #include "Storage/MailDatabase.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -149,7 +150,8 @@ BuiltMIMEMessage IMAPSyncService::submit(
     const BuiltMIMEMessage built = MIMEBuilder::build(draft);
     const QList<QString> recipients = distinctRecipients(draft);
     if (recipients.isEmpty())
-        throw SMTPError::commandRejected(501, QStringLiteral("At least one recipient is required."));
+        throw SMTPError::commandRejected(
+            501, QCoreApplication::translate("kaplo::SMTPError", "At least one recipient is required."));
 
     // A failure leaves the connection to its destructor, which closes it without QUIT. After the
     // acceptance the goodbye waits until the acceptance is kept.

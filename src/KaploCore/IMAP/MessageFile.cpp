@@ -3,6 +3,7 @@
 #include "IMAP/IMAPSyncService_p.h"
 #include "MIME/MIMEEngine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,14 +43,18 @@ QString MessageFileError::userMessage() const
     const QString file = QDir::toNativeSeparators(path_);
     switch (code_) {
     case Code::unreadable:
-        return QStringLiteral("The message file %1 could not be read: %2.").arg(file, detail_);
+        return QCoreApplication::translate(
+            "kaplo::MessageFileError", "The message file %1 could not be read: %2.")
+            .arg(file, detail_);
     case Code::tooLarge:
-        return QStringLiteral("The message file %1 is %2, larger than the %3 Fennowick opens.")
+        return QCoreApplication::translate(
+            "kaplo::MessageFileError", "The message file %1 is %2, larger than the %3 Fennowick opens.")
             .arg(file, detail_,
                 QLocale().formattedDataSize(maximumMessageFileBytes, 0, QLocale::DataSizeTraditionalFormat));
     case Code::notAMessage:
-        return QStringLiteral("The file %1 is not a mail message: it does not start with the headers of "
-                              "one (From, To, Subject, Date).")
+        return QCoreApplication::translate("kaplo::MessageFileError",
+            "The file %1 is not a mail message: it does not start with the headers of "
+            "one (From, To, Subject, Date).")
             .arg(file);
     }
     Q_UNREACHABLE();

@@ -2,6 +2,8 @@
 
 #include "MIME/MIMEEngine.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 namespace {
@@ -47,11 +49,13 @@ QString MailtoLinkError::userMessage() const
 {
     switch (code_) {
     case Code::notAMailtoLink:
-        return QStringLiteral("The link is not a mail link.");
+        return QCoreApplication::translate("kaplo::MailtoLinkError", "The link is not a mail link.");
     case Code::tooLong:
-        return QStringLiteral("The mail link is too long.");
+        return QCoreApplication::translate("kaplo::MailtoLinkError", "The mail link is too long.");
     case Code::lineBreakInHeader:
-        return QStringLiteral("The mail link puts a line break in its \"%1\" field.").arg(detail_);
+        return QCoreApplication::translate(
+            "kaplo::MailtoLinkError", "The mail link puts a line break in its \"%1\" field.")
+            .arg(detail_);
     }
     Q_UNREACHABLE();
 }

@@ -1,5 +1,7 @@
 #include "Models/AccountModels.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kaplo {
@@ -12,7 +14,7 @@ QString toString(IMAPSecurityMode mode)
     case IMAPSecurityMode::starttls:
         return QStringLiteral("STARTTLS");
     case IMAPSecurityMode::plaintext:
-        return QStringLiteral("None (Insecure)");
+        return QCoreApplication::translate("kaplo::AccountModels", "None (Insecure)");
     }
     Q_UNREACHABLE();
 }
@@ -69,7 +71,7 @@ QString title(MailAuthMethod method)
 {
     switch (method) {
     case MailAuthMethod::password:
-        return QStringLiteral("Password / App Password");
+        return QCoreApplication::translate("kaplo::AccountModels", "Password / App Password");
     case MailAuthMethod::googleOAuth2:
         return QStringLiteral("Google OAuth2");
     case MailAuthMethod::microsoftOAuth2:

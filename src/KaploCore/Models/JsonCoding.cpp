@@ -1,5 +1,6 @@
 #include "Models/JsonCoding.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
@@ -36,13 +37,19 @@ QString JsonDecodingError::userMessage() const
         = path_.isEmpty() ? QStringLiteral("the record") : QStringLiteral("\"%1\"").arg(path_);
     switch (code_) {
     case Code::notJson:
-        return QStringLiteral("The data is not valid JSON (%1).").arg(detail_);
+        return QCoreApplication::translate("kaplo::JsonDecodingError", "The data is not valid JSON (%1).")
+            .arg(detail_);
     case Code::missingKey:
-        return QStringLiteral("The data could not be read: %1 is missing.").arg(where);
+        return QCoreApplication::translate(
+            "kaplo::JsonDecodingError", "The data could not be read: %1 is missing.")
+            .arg(where);
     case Code::wrongType:
-        return QStringLiteral("The data could not be read: %1 should be %2.").arg(where, detail_);
+        return QCoreApplication::translate(
+            "kaplo::JsonDecodingError", "The data could not be read: %1 should be %2.")
+            .arg(where, detail_);
     case Code::invalidValue:
-        return QStringLiteral("The data could not be read: %1 has an invalid value (%2).")
+        return QCoreApplication::translate(
+            "kaplo::JsonDecodingError", "The data could not be read: %1 has an invalid value (%2).")
             .arg(where, detail_);
     }
     Q_UNREACHABLE();

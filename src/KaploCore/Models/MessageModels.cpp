@@ -1,5 +1,6 @@
 #include "Models/MessageModels.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 namespace kaplo {
@@ -127,11 +128,11 @@ QString toString(MessageFilter filter)
 {
     switch (filter) {
     case MessageFilter::all:
-        return QStringLiteral("All");
+        return QCoreApplication::translate("kaplo::MessageModels", "All");
     case MessageFilter::unread:
-        return QStringLiteral("Unread");
+        return QCoreApplication::translate("kaplo::MessageModels", "Unread");
     case MessageFilter::flagged:
-        return QStringLiteral("Starred");
+        return QCoreApplication::translate("kaplo::MessageModels", "Starred");
     }
     Q_UNREACHABLE();
 }

@@ -1,5 +1,7 @@
 #include "Models/SignatureModels.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 QString toString(SignatureTemplateStyle style)
@@ -51,17 +53,19 @@ QString summary(SignatureTemplateStyle style)
 {
     switch (style) {
     case SignatureTemplateStyle::minimal:
-        return QStringLiteral("Two-column slate layout with micro dots");
+        return QCoreApplication::translate(
+            "kaplo::SignatureModels", "Two-column slate layout with micro dots");
     case SignatureTemplateStyle::accentBar:
-        return QStringLiteral("Brand rail, monogram & badge labels");
+        return QCoreApplication::translate("kaplo::SignatureModels", "Brand rail, monogram & badge labels");
     case SignatureTemplateStyle::executiveCard:
-        return QStringLiteral("Dark-top header banner & 2-col card");
+        return QCoreApplication::translate("kaplo::SignatureModels", "Dark-top header banner & 2-col card");
     case SignatureTemplateStyle::modernPill:
-        return QStringLiteral("Split header & clickable link pills");
+        return QCoreApplication::translate("kaplo::SignatureModels", "Split header & clickable link pills");
     case SignatureTemplateStyle::editorialRule:
-        return QStringLiteral("Luxury serif heading & double rule");
+        return QCoreApplication::translate("kaplo::SignatureModels", "Luxury serif heading & double rule");
     case SignatureTemplateStyle::compactInline:
-        return QStringLiteral("Tailored compact ribbon for fast replies");
+        return QCoreApplication::translate(
+            "kaplo::SignatureModels", "Tailored compact ribbon for fast replies");
     }
     Q_UNREACHABLE();
 }

@@ -1,14 +1,19 @@
 #include "Models/SyncError.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 QString SyncError::userMessage() const
 {
     switch (code_) {
     case Code::missingCredentials:
-        return QStringLiteral("No saved password found in the keyring for ") + detail_ + QLatin1Char('.');
+        return QCoreApplication::translate(
+            "kaplo::SyncError", "No saved password found in the keyring for %1.")
+            .arg(detail_);
     case Code::folderNotFound:
-        return QStringLiteral("Mailbox folder \"") + detail_ + QStringLiteral("\" was not found.");
+        return QCoreApplication::translate("kaplo::SyncError", "Mailbox folder \"%1\" was not found.")
+            .arg(detail_);
     }
     Q_UNREACHABLE();
     return {};

@@ -2,6 +2,8 @@
 
 #include "Models/DeskModels.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 QString toString(CorrespondenceEnvironment environment)
@@ -80,11 +82,11 @@ QString title(WorkflowStatus status)
 {
     switch (status) {
     case WorkflowStatus::actionRequired:
-        return QStringLiteral("Action required");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Action required");
     case WorkflowStatus::waitingOn:
-        return QStringLiteral("Waiting On");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Waiting On");
     case WorkflowStatus::deferred:
-        return QStringLiteral("Deferred");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Deferred");
     }
     Q_UNREACHABLE();
 }
@@ -93,11 +95,11 @@ QString shortTitle(WorkflowStatus status)
 {
     switch (status) {
     case WorkflowStatus::actionRequired:
-        return QStringLiteral("Needs action");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Needs action");
     case WorkflowStatus::waitingOn:
-        return QStringLiteral("Waiting On");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Waiting On");
     case WorkflowStatus::deferred:
-        return QStringLiteral("Deferred");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Deferred");
     }
     Q_UNREACHABLE();
 }
@@ -119,9 +121,9 @@ QString title(CorrespondenceVisibility visibility)
 {
     switch (visibility) {
     case CorrespondenceVisibility::privateOnly:
-        return QStringLiteral("Private");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Private");
     case CorrespondenceVisibility::sharedOnDesk:
-        return QStringLiteral("Shared on Desk");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Shared on Desk");
     }
     Q_UNREACHABLE();
 }
@@ -141,11 +143,11 @@ QString title(ResponsibilityScope scope)
 {
     switch (scope) {
     case ResponsibilityScope::unassigned:
-        return QStringLiteral("Everyone");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Everyone");
     case ResponsibilityScope::assignedToMe:
-        return QStringLiteral("Assigned to me");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Assigned to me");
     case ResponsibilityScope::sharedWithMe:
-        return QStringLiteral("Shared with me");
+        return QCoreApplication::translate("kaplo::WorkflowModels", "Shared with me");
     }
     Q_UNREACHABLE();
 }

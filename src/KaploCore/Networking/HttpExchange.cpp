@@ -3,6 +3,7 @@
 #include "Networking/HttpTransportError.h"
 #include "Networking/TransferDeadline.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,7 +19,8 @@ namespace {
 HttpTransportError replyTooLong(qint64 maxReplyBytes)
 {
     return { HttpTransportError::Code::transferFailed,
-        QStringLiteral("The reply is longer than %1 bytes.").arg(maxReplyBytes) };
+        QCoreApplication::translate("kaplo::HttpTransportError", "The reply is longer than %1 bytes.")
+            .arg(maxReplyBytes) };
 }
 
 }  // namespace
@@ -50,7 +52,8 @@ HttpReply exchangeHttp(
         const milliseconds remaining = deadline.remaining();
         if (remaining <= milliseconds(0)) {
             refuse(HttpTransportError(HttpTransportError::Code::timedOut,
-                QStringLiteral("The reply did not arrive within the time allowed for it.")));
+                QCoreApplication::translate("kaplo::HttpTransportError",
+                    "The reply did not arrive within the time allowed for it.")));
             return;
         }
         deadlineCheck.start(remaining);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 HttpTransportError::HttpTransportError(Code code, QString detail)
@@ -49,17 +51,23 @@ QString HttpTransportError::userMessage() const
 {
     switch (code_) {
     case Code::timedOut:
-        return QStringLiteral("The server did not answer in time.");
+        return QCoreApplication::translate("kaplo::HttpTransportError", "The server did not answer in time.");
     case Code::connectionFailed:
-        return QStringLiteral("Could not connect to the server: ") + detail_;
+        return QCoreApplication::translate("kaplo::HttpTransportError", "Could not connect to the server: %1")
+            .arg(detail_);
     case Code::secureConnectionFailed:
-        return QStringLiteral("A secure connection to the server could not be made: ") + detail_;
+        return QCoreApplication::translate(
+            "kaplo::HttpTransportError", "A secure connection to the server could not be made: %1")
+            .arg(detail_);
     case Code::redirectRefused:
-        return QStringLiteral("The server redirected the request to another address, which is not followed "
-                              "so that no password or token goes there: ")
-            + detail_;
+        return QCoreApplication::translate("kaplo::HttpTransportError",
+            "The server redirected the request to another address, which is not followed "
+            "so that no password or token goes there: %1")
+            .arg(detail_);
     case Code::transferFailed:
-        return QStringLiteral("The connection to the server failed: ") + detail_;
+        return QCoreApplication::translate(
+            "kaplo::HttpTransportError", "The connection to the server failed: %1")
+            .arg(detail_);
     }
     Q_UNREACHABLE();
 }

@@ -2,6 +2,7 @@
 
 #include "Networking/SocketTransport_p.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSslConfiguration>
 #include <QStringList>
@@ -61,15 +62,20 @@ QString SocketTransportError::userMessage() const
 {
     switch (code_) {
     case Code::connectionFailed:
-        return QStringLiteral("Connection failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::SocketTransportError", "Connection failed: %1")
+            .arg(detail_);
     case Code::tlsUpgradeFailed:
-        return QStringLiteral("TLS handshake failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::SocketTransportError", "TLS handshake failed: %1")
+            .arg(detail_);
     case Code::timedOut:
-        return QStringLiteral("The mail server timed out (") + detail_ + QStringLiteral(").");
+        return QCoreApplication::translate("kaplo::SocketTransportError", "The mail server timed out (%1).")
+            .arg(detail_);
     case Code::notConnected:
-        return QStringLiteral("Not connected to the mail server.");
+        return QCoreApplication::translate(
+            "kaplo::SocketTransportError", "Not connected to the mail server.");
     case Code::invalidHostOrPort:
-        return QStringLiteral("The mail server hostname or port is invalid.");
+        return QCoreApplication::translate(
+            "kaplo::SocketTransportError", "The mail server hostname or port is invalid.");
     }
     Q_UNREACHABLE();
 }
@@ -182,8 +188,8 @@ void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)
         throw SocketTransportError::connectionFailed(kConnectionClosed);
     // Bytes read before the handshake came in the clear; after it they would pass for protected data.
     if (socket_.bytesAvailable() > 0)
-        throw SocketTransportError::tlsUpgradeFailed(
-            QStringLiteral("The server sent data before the TLS handshake."));
+        throw SocketTransportError::tlsUpgradeFailed(QCoreApplication::translate(
+            "kaplo::SocketTransportError", "The server sent data before the TLS handshake."));
 
     const QDeadlineTimer deadline = deadlineAfter(timeoutSeconds);
     socket_.setPeerVerifyName(host);
@@ -192,7 +198,8 @@ void BlockingSocket::startTLS(const QString& host, double timeoutSeconds)
         return;
     const QString detail = tlsFailureText();
     if (detail.isEmpty() && (deadline.hasExpired() || socket_.error() == QAbstractSocket::SocketTimeoutError))
-        throw SocketTransportError::timedOut(QStringLiteral("TLS handshake"));
+        throw SocketTransportError::timedOut(
+            QCoreApplication::translate("kaplo::SocketTransportError", "TLS handshake"));
     throw SocketTransportError::tlsUpgradeFailed(detail.isEmpty() ? socket_.errorString() : detail);
 }
 

@@ -5,6 +5,7 @@
 #include "Models/SendingSteps.h"
 #include "SMTP/MIMEBuilder.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -122,7 +123,8 @@ void SMTPConnection::signIn(const QString& username, const QString& password, Ma
         // Bytes after the go-ahead arrived unprotected; read after the handshake they would pass
         // for the server's protected answers.
         if (!readBuffer_.isEmpty()) {
-            throw SMTPError::protocolError(QStringLiteral("Data arrived before the TLS handshake."));
+            throw SMTPError::protocolError(
+                QCoreApplication::translate("kaplo::SMTPError", "Data arrived before the TLS handshake."));
         }
         transport_->upgradeToTLS(host_);
         introduce();

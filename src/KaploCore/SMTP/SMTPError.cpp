@@ -1,5 +1,7 @@
 #include "SMTP/SMTPError.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 QString visibleText(QString text)
@@ -15,18 +17,20 @@ QString SMTPError::userMessage() const
 {
     switch (code_) {
     case Code::authenticationFailed:
-        return QStringLiteral("SMTP sign-in failed: ") + detail_;
+        return QCoreApplication::translate("kaplo::SMTPError", "SMTP sign-in failed: %1").arg(detail_);
     case Code::commandRejected:
-        return QStringLiteral("SMTP server rejected command (%1): ").arg(replyCode_) + detail_;
+        return QCoreApplication::translate("kaplo::SMTPError", "SMTP server rejected command (%1): %2")
+            .arg(QString::number(replyCode_), detail_);
     case Code::protocolError:
-        return QStringLiteral("Unexpected SMTP response: ") + detail_;
+        return QCoreApplication::translate("kaplo::SMTPError", "Unexpected SMTP response: %1").arg(detail_);
     case Code::notConnected:
-        return QStringLiteral("Not connected to the outgoing SMTP server.");
+        return QCoreApplication::translate("kaplo::SMTPError", "Not connected to the outgoing SMTP server.");
     case Code::invalidMessage:
-        return QStringLiteral("The message cannot be sent: ") + detail_;
+        return QCoreApplication::translate("kaplo::SMTPError", "The message cannot be sent: %1").arg(detail_);
     case Code::deliveryUnknown:
-        return QStringLiteral("The message may have been sent, but the SMTP server did not confirm it: ")
-            + detail_;
+        return QCoreApplication::translate(
+            "kaplo::SMTPError", "The message may have been sent, but the SMTP server did not confirm it: %1")
+            .arg(detail_);
     }
     Q_UNREACHABLE();
     return {};

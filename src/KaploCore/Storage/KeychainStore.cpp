@@ -3,6 +3,7 @@
 #include "Models/JsonCoding.h"
 #include "Models/Logging.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -226,25 +227,29 @@ QString KeychainError::userMessage() const
     switch (code_) {
     case Code::unexpectedStatus:
         if (detail_.isEmpty())
-            return QStringLiteral("Keyring error (%1)").arg(status_);
-        return QStringLiteral("Keyring error: %1 (%2)").arg(detail_).arg(status_);
+            return QCoreApplication::translate("kaplo::KeychainError", "Keyring error (%1)").arg(status_);
+        return QCoreApplication::translate("kaplo::KeychainError", "Keyring error: %1 (%2)")
+            .arg(detail_)
+            .arg(status_);
     case Code::encodingError:
-        return QStringLiteral("Failed to encode credential data.");
+        return QCoreApplication::translate("kaplo::KeychainError", "Failed to encode credential data.");
     case Code::serviceUnavailable:
-        return QStringLiteral(
+        return QCoreApplication::translate("kaplo::KeychainError",
             "The keyring is not available: no Secret Service is running in this session. "
             "Start your desktop's keyring (such as GNOME Keyring or KWallet) and try again.");
     case Code::keyringLocked:
-        return QStringLiteral("The keyring is locked. Unlock it in your desktop's keyring manager (such as "
-                              "Passwords and Keys), then try again.");
+        return QCoreApplication::translate("kaplo::KeychainError",
+            "The keyring is locked. Unlock it in your desktop's keyring manager (such as "
+            "Passwords and Keys), then try again.");
     case Code::noDefaultCollection:
-        return QStringLiteral(
+        return QCoreApplication::translate("kaplo::KeychainError",
             "The keyring has no default collection that can keep passwords: it is missing or could not "
             "be opened. Set up a default keyring in your desktop's keyring manager (such as Passwords and "
             "Keys), then try again.");
     case Code::sessionLost:
-        return QStringLiteral("The connection to the Secret Service was lost, and a new one failed too. Try "
-                              "again; if it keeps failing, restart your desktop's keyring.");
+        return QCoreApplication::translate("kaplo::KeychainError",
+            "The connection to the Secret Service was lost, and a new one failed too. Try "
+            "again; if it keeps failing, restart your desktop's keyring.");
     }
     Q_UNREACHABLE();
 }

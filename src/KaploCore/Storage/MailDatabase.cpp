@@ -5,6 +5,7 @@
 #include "Storage/MailDatabaseRows_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -723,22 +724,26 @@ QString MailDatabaseError::userMessage() const
 {
     switch (code_) {
     case Code::openFailed:
-        return QStringLiteral("Failed to open mail cache: ") + detail_;
+        return QCoreApplication::translate("kaplo::MailDatabaseError", "Failed to open mail cache: %1")
+            .arg(detail_);
     case Code::prepareFailed:
-        return QStringLiteral("Database prepare error: ") + detail_;
+        return QCoreApplication::translate("kaplo::MailDatabaseError", "Database prepare error: %1")
+            .arg(detail_);
     case Code::stepFailed:
-        return QStringLiteral("Database write error: ") + detail_;
+        return QCoreApplication::translate("kaplo::MailDatabaseError", "Database write error: %1")
+            .arg(detail_);
     case Code::readFailed:
-        return QStringLiteral("Database read error: ") + detail_;
+        return QCoreApplication::translate("kaplo::MailDatabaseError", "Database read error: %1")
+            .arg(detail_);
     case Code::diskFull:
         if (!freeBytes_)
-            return QStringLiteral(
+            return QCoreApplication::translate("kaplo::MailDatabaseError",
                 "The disk holding the mail cache is full. Make room on it, then try again.");
-        return QStringLiteral(
+        return QCoreApplication::translate("kaplo::MailDatabaseError",
             "The disk holding the mail cache is full (%1 free). Make room on it, then try again.")
             .arg(QLocale::c().formattedDataSize(*freeBytes_, 1, QLocale::DataSizeTraditionalFormat));
     case Code::damaged:
-        return QStringLiteral(
+        return QCoreApplication::translate("kaplo::MailDatabaseError",
             "The mail cache is damaged (%1). Quit Fennowick and start it again: it keeps the "
             "damaged file aside, starts a new cache with your accounts, desks, drafts and "
             "Outbox, and syncs your mail again from the servers.")
@@ -753,36 +758,43 @@ QString CacheRebuild::userMessage() const
     switch (reason) {
     case Reason::missing:
         if (!fromCopy)
-            return QStringLiteral(
+            return QCoreApplication::translate("kaplo::MailDatabaseError",
                 "The mail cache was missing or empty, so Fennowick started a new one. Accounts, "
                 "desks, drafts and the Outbox kept in it are gone: add your accounts again in "
                 "Settings, and your mail syncs again from the servers.");
-        message = QStringLiteral(
+        message = QCoreApplication::translate("kaplo::MailDatabaseError",
             "The mail cache was missing or empty, so Fennowick started a new one from the copy of "
             "your accounts, desks, drafts and Outbox kept beside it; your mail syncs again from the "
             "servers.");
         break;
     case Reason::damaged:
-        message = QStringLiteral("The mail cache was damaged. Fennowick kept it as \u201c%1\u201d and "
-                                 "started a new one; your mail syncs again from the servers.")
+        message = QCoreApplication::translate("kaplo::MailDatabaseError",
+            "The mail cache was damaged. Fennowick kept it as “%1” and "
+            "started a new one; your mail syncs again from the servers.")
                       .arg(QFileInfo(keptPath).fileName());
         break;
     }
     if (lost.isEmpty() && pieced.isEmpty() && droppedItems == 0)
-        return message + QStringLiteral(" Everything kept only on this computer was carried over.");
+        return message
+            + QCoreApplication::translate(
+                "kaplo::MailDatabaseError", " Everything kept only on this computer was carried over.");
     if (!pieced.isEmpty())
-        message += QStringLiteral(" These were pieced together from what was left of it and may miss "
-                                  "entries: %1.")
+        message += QCoreApplication::translate("kaplo::MailDatabaseError",
+            " These were pieced together from what was left of it and may miss "
+            "entries: %1.")
                        .arg(pieced.join(QStringLiteral(", ")));
     if (!lost.isEmpty())
-        message += QStringLiteral(" These could not be read back from it: %1.")
+        message += QCoreApplication::translate(
+            "kaplo::MailDatabaseError", " These could not be read back from it: %1.")
                        .arg(lost.join(QStringLiteral(", ")));
     if (droppedItems == 1)
-        message += QStringLiteral(" One message lay on a desk, tray or workspace, or with a member, that "
-                                  "could not be read back: it returns to Reception.");
+        message += QCoreApplication::translate("kaplo::MailDatabaseError",
+            " One message lay on a desk, tray or workspace, or with a member, that "
+            "could not be read back: it returns to Reception.");
     else if (droppedItems > 1)
-        message += QStringLiteral(" %1 messages lay on desks, trays or workspaces, or with members, that "
-                                  "could not be read back: they return to Reception.")
+        message += QCoreApplication::translate("kaplo::MailDatabaseError",
+            " %1 messages lay on desks, trays or workspaces, or with members, that "
+            "could not be read back: they return to Reception.")
                        .arg(droppedItems);
     return message;
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 QString toString(TeamRole role)
@@ -24,9 +26,9 @@ QString title(TeamRole role)
 {
     switch (role) {
     case TeamRole::admin:
-        return QStringLiteral("Admin");
+        return QCoreApplication::translate("kaplo::TeamAPIRecords", "Admin");
     case TeamRole::member:
-        return QStringLiteral("Member");
+        return QCoreApplication::translate("kaplo::TeamAPIRecords", "Member");
     }
     Q_UNREACHABLE();
 }
@@ -61,9 +63,10 @@ QString TeamSyncError::userMessage() const
     case Code::serverError:
         return detail_;
     case Code::invalidServerURL:
-        return QStringLiteral("Invalid Team Server URL.");
+        return QCoreApplication::translate("kaplo::TeamAPIRecords", "Invalid Team Server URL.");
     case Code::insecureServerURL:
-        return QStringLiteral("The Team Server address must start with https://.");
+        return QCoreApplication::translate(
+            "kaplo::TeamAPIRecords", "The Team Server address must start with https://.");
     }
     Q_UNREACHABLE();
 }

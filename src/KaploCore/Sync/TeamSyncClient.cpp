@@ -4,6 +4,7 @@
 #include "Models/Logging.h"
 #include "Networking/HttpExchange.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -371,8 +372,9 @@ QJsonObject TeamSyncClient::send(const QString& serverURL, const QString& path, 
         return json::requireObject(json::parse(reply.body));
     qCWarning(logTeam) << method << path << "at the team server ended with status" << statusCode;
     const std::optional<QString> errorText = serverErrorText(reply.body);
-    throw TeamSyncError::serverError(
-        statusCode, errorText.value_or(QStringLiteral("Team server error (%1)").arg(statusCode)));
+    throw TeamSyncError::serverError(statusCode,
+        errorText.value_or(
+            QCoreApplication::translate("kaplo::TeamSyncError", "Team server error (%1)").arg(statusCode)));
 }
 
 // --- Authentication --------------------------------------------------------------------------------------

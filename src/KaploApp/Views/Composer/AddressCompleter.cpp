@@ -85,7 +85,7 @@ AddressCompleter::AddressCompleter(QLineEdit& field, MailStore& store)
     m_completer->setWidget(&field);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(8);
-    m_completer->popup()->setAccessibleName(QStringLiteral("Address Suggestions"));
+    m_completer->popup()->setAccessibleName(tr("Address Suggestions"));
     connect(
         m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, &AddressCompleter::take);
     m_completer->popup()->installEventFilter(this);

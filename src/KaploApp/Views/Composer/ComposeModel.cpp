@@ -425,18 +425,20 @@ QString ComposeModel::quotedOriginal(const EmailMessage& message) const
     QStringList lines = originalBodyText(message).split(u'\n');
     for (QString& line : lines)
         line.prepend(QStringLiteral("> "));
-    return QStringLiteral("On ") + dateText(message.date) + QStringLiteral(", ")
-        + formattedWithoutControlCharacters(message.primarySender()) + QStringLiteral(" wrote:\n")
-        + lines.join(u'\n');
+    //: the line above a quoted reply in the mail being written; %1 the original's date, %2 its sender
+    return tr("On %1, %2 wrote:")
+               .arg(dateText(message.date), formattedWithoutControlCharacters(message.primarySender()))
+        + u'\n' + lines.join(u'\n');
 }
 
 QString ComposeModel::forwardedOriginal(const EmailMessage& message) const
 {
     return QStringList {
-        QStringLiteral("---------- Forwarded message ----------"),
-        QStringLiteral("From: ") + formattedWithoutControlCharacters(message.primarySender()),
-        QStringLiteral("Date: ") + dateText(message.date),
-        QStringLiteral("Subject: ") + message.subject,
+        tr("---------- Forwarded message ----------"),
+        //: a line of the forwarded message's header block in the mail being written
+        tr("From: %1").arg(formattedWithoutControlCharacters(message.primarySender())),
+        tr("Date: %1").arg(dateText(message.date)),
+        tr("Subject: %1").arg(message.subject),
         QString(),
         originalBodyText(message),
     }

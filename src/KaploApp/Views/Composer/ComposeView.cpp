@@ -57,12 +57,23 @@ QWidget* band(
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFixedWidth(labelWidth);
+    label->setMinimumWidth(labelWidth);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFont(Theme::font(TextStyle::callout));
     setForeground(*label, Theme::secondary());
     label->setBuddy(buddy);
     return label;
+}
+
+// The field labels share one column, as wide as the longest of them in the user's language.
+void alignFieldLabels(QWidget& block)
+{
+    const QList<QLabel*> labels = block.findChildren<QLabel*>();
+    int widest = labelWidth;
+    for (const QLabel* label : labels)
+        widest = std::max(widest, label->sizeHint().width());
+    for (QLabel* label : labels)
+        label->setMinimumWidth(widest);
 }
 
 QLineEdit* plainField(const QString& placeholder, const QString& accessibleName, QWidget* parent)
@@ -136,18 +147,18 @@ ComposeLinkPopover::ComposeLinkPopover(RichComposeController& controller, QWidge
     , m_controller(controller)
     , m_address(new QLineEdit(this))
     , m_label(new QLineEdit(this))
-    , m_insert(new QPushButton(QStringLiteral("Insert"), this))
+    , m_insert(new QPushButton(tr("Insert"), this))
 {
     setObjectName(QStringLiteral("linkPopover"));
     setFrameShape(QFrame::StyledPanel);
-    auto* title = new QLabel(QStringLiteral("Insert Hyperlink"), this);
+    auto* title = new QLabel(tr("Insert Hyperlink"), this);
     title->setFont(Theme::font(TextStyle::headline, QFont::DemiBold));
     m_address->setFixedWidth(240);
     m_address->setPlaceholderText(QStringLiteral("https://example.com"));
-    m_address->setAccessibleName(QStringLiteral("Link address"));
+    m_address->setAccessibleName(tr("Link address"));
     m_label->setFixedWidth(240);
-    m_label->setPlaceholderText(QStringLiteral("Link text (optional if selected)"));
-    m_label->setAccessibleName(QStringLiteral("Link text"));
+    m_label->setPlaceholderText(tr("Link text (optional if selected)"));
+    m_label->setAccessibleName(tr("Link text"));
     makeProminent(*m_insert);
     m_insert->setDefault(true);
     m_insert->setEnabled(false);
@@ -193,15 +204,15 @@ QString ComposeView::titleFor(const MailStore::ComposerContext& context)
     switch (context.kind()) {
     case Kind::newMessage:
     case Kind::mailtoLink:
-        return QStringLiteral("New Message");
+        return tr("New Message");
     case Kind::reply:
-        return QStringLiteral("Reply");
+        return tr("Reply");
     case Kind::replyAll:
-        return QStringLiteral("Reply All");
+        return tr("Reply All");
     case Kind::forward:
-        return QStringLiteral("Forward");
+        return tr("Forward");
     case Kind::resumeDraft:
-        return QStringLiteral("Resume Draft");
+        return tr("Resume Draft");
     }
     Q_UNREACHABLE();
 }
@@ -295,7 +306,7 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
     connect(m_model, &ComposeModel::markWaitingOnAfterSendChanged, this,
         [this] { m_waitingOn->setChecked(m_model->markWaitingOnAfterSend()); });
     connect(m_controller, &RichComposeController::hasFormattingChanged, this,
-        [this] { m_formatIndicator->setText(QStringLiteral("Rich HTML")); });
+        [this] { m_formatIndicator->setText(tr("Rich HTML")); });
 
     refreshFromAccounts();
     refreshRecipients();
@@ -308,6 +319,15 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
 }
 
 ComposeView::~ComposeView() = default;
+
+// The bands' texts are as long as the user's language makes them, and change as the message does (a
+// draft's notice, the server's name): the window never gets narrower than they need.
+bool ComposeView::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && layout())
+        setMinimumSize(QSize(windowWidth, windowHeight).expandedTo(layout()->totalMinimumSize()));
+    return QDialog::event(event);
+}
 
 void ComposeView::showEvent(QShowEvent* event)
 {
@@ -331,14 +351,14 @@ QWidget* ComposeView::buildHeader()
     m_progress->setRange(0, 0);
     m_progress->setFixedSize(60, 8);
     m_progress->setTextVisible(false);
-    m_progress->setAccessibleName(QStringLiteral("Sending"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), header);
+    m_progress->setAccessibleName(tr("Sending"));
+    auto* cancel = new QPushButton(tr("Cancel"), header);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_send = new QPushButton(QStringLiteral("Send"), header);
+    m_send = new QPushButton(tr("Send"), header);
     m_send->setObjectName(QStringLiteral("sendButton"));
     m_send->setAutoDefault(false);
-    m_send->setToolTip(QStringLiteral("Send (Ctrl+Return)"));
+    m_send->setToolTip(tr("Send (Ctrl+Return)"));
     makeProminent(*m_send);
     connect(m_send, &QPushButton::clicked, m_model, &ComposeModel::sendNow);
     for (const QKeySequence& keys :
@@ -365,33 +385,33 @@ QWidget* ComposeView::buildAddressBlock()
     column->setSpacing(0);
 
     m_from = new QComboBox(block);
-    m_from->setAccessibleName(QStringLiteral("From"));
+    m_from->setAccessibleName(tr("From"));
     m_from->setFont(Theme::font(TextStyle::callout));
     auto* fromField = new QWidget(block);
     auto* fromLayout = new QHBoxLayout(fromField);
     fromLayout->setContentsMargins(0, 0, 0, 0);
     fromLayout->addWidget(m_from);
     fromLayout->addStretch(1);
-    m_fromRow = addressRow(block, fieldLabel(QStringLiteral("From:"), m_from, block), fromField, 7);
+    m_fromRow = addressRow(block, fieldLabel(tr("From:"), m_from, block), fromField, 7);
     connect(m_from, &QComboBox::activated, this,
         [this](int index) { m_model->setSelectedAccountID(m_from->itemData(index).toUuid()); });
 
-    m_to = plainField(QStringLiteral("name@example.com, \u2026"), QStringLiteral("To"), block);
-    m_ccBccButton = new QPushButton(QStringLiteral("Cc / Bcc"), block);
+    m_to = plainField(tr("name@example.com, …"), tr("To"), block);
+    m_ccBccButton = new QPushButton(tr("Cc / Bcc"), block);
     m_ccBccButton->setFlat(true);
     // Return in a field is not a press of this button.
     m_ccBccButton->setAutoDefault(false);
     m_ccBccButton->setFont(Theme::font(TextStyle::caption));
     m_ccBccButton->setCursor(Qt::PointingHandCursor);
-    m_ccBccButton->setAccessibleName(QStringLiteral("Cc / Bcc"));
+    m_ccBccButton->setAccessibleName(tr("Cc / Bcc"));
     setForeground(*m_ccBccButton, Theme::accent());
     connect(m_ccBccButton, &QPushButton::clicked, this, [this] {
         m_model->setShowCcBcc(true);
         m_cc->setFocus();
     });
-    m_cc = plainField(QStringLiteral("Optional"), QStringLiteral("Cc"), block);
-    m_bcc = plainField(QStringLiteral("Optional"), QStringLiteral("Bcc"), block);
-    m_subject = plainField(QStringLiteral("Subject"), QStringLiteral("Subject"), block);
+    m_cc = plainField(tr("Optional"), tr("Cc"), block);
+    m_bcc = plainField(tr("Optional"), tr("Bcc"), block);
+    m_subject = plainField(tr("Subject"), tr("Subject"), block);
     connect(m_to, &QLineEdit::textEdited, m_model, &ComposeModel::setToText);
     connect(m_cc, &QLineEdit::textEdited, m_model, &ComposeModel::setCcText);
     connect(m_bcc, &QLineEdit::textEdited, m_model, &ComposeModel::setBccText);
@@ -399,13 +419,13 @@ QWidget* ComposeView::buildAddressBlock()
     for (QLineEdit* field : { m_to, m_cc, m_bcc })
         new AddressCompleter(*field, m_store);
 
-    auto* toRow = addressRow(block, fieldLabel(QStringLiteral("To:"), m_to, block), m_to, 8, m_ccBccButton);
-    m_ccRow = addressRow(block, fieldLabel(QStringLiteral("Cc:"), m_cc, block), m_cc, 7);
-    m_bccRow = addressRow(block, fieldLabel(QStringLiteral("Bcc:"), m_bcc, block), m_bcc, 7);
-    auto* subjectRow
-        = addressRow(block, fieldLabel(QStringLiteral("Subject:"), m_subject, block), m_subject, 8);
+    auto* toRow = addressRow(block, fieldLabel(tr("To:"), m_to, block), m_to, 8, m_ccBccButton);
+    m_ccRow = addressRow(block, fieldLabel(tr("Cc:"), m_cc, block), m_cc, 7);
+    m_bccRow = addressRow(block, fieldLabel(tr("Bcc:"), m_bcc, block), m_bcc, 7);
+    auto* subjectRow = addressRow(block, fieldLabel(tr("Subject:"), m_subject, block), m_subject, 8);
     for (QWidget* row : { m_fromRow, toRow, m_ccRow, m_bccRow, subjectRow })
         column->addWidget(row);
+    alignFieldLabels(*block);
     return block;
 }
 
@@ -414,11 +434,11 @@ QWidget* ComposeView::buildFormattingBar()
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     auto* bar = band(this, row, 14, 5, Theme::controlBackground(), 0.28);
-    auto* bold = iconButton(QStringLiteral("bold"), QStringLiteral("Bold"), bar);
-    auto* italic = iconButton(QStringLiteral("italic"), QStringLiteral("Italic"), bar);
-    auto* underline = iconButton(QStringLiteral("underline"), QStringLiteral("Underline"), bar);
-    auto* bullet = iconButton(QStringLiteral("list.bullet"), QStringLiteral("Bullet List"), bar);
-    auto* link = iconButton(QStringLiteral("link"), QStringLiteral("Insert Link"), bar);
+    auto* bold = iconButton(QStringLiteral("bold"), tr("Bold"), bar);
+    auto* italic = iconButton(QStringLiteral("italic"), tr("Italic"), bar);
+    auto* underline = iconButton(QStringLiteral("underline"), tr("Underline"), bar);
+    auto* bullet = iconButton(QStringLiteral("list.bullet"), tr("Bullet List"), bar);
+    auto* link = iconButton(QStringLiteral("link"), tr("Insert Link"), bar);
     connect(bold, &QToolButton::clicked, m_controller,
         [this] { m_controller->applyFontTrait(RichComposeController::FontTrait::bold); });
     connect(italic, &QToolButton::clicked, m_controller,
@@ -430,7 +450,7 @@ QWidget* ComposeView::buildFormattingBar()
     separator->setFrameShape(QFrame::VLine);
     separator->setFixedSize(9, 14);
     separator->setContentsMargins(4, 0, 4, 0);
-    m_formatIndicator = new QLabel(QStringLiteral("Plain / Clean HTML"), bar);
+    m_formatIndicator = new QLabel(tr("Plain / Clean HTML"), bar);
     m_formatIndicator->setObjectName(QStringLiteral("formatIndicator"));
     m_formatIndicator->setFont(Theme::font(TextStyle::caption2));
     setForeground(*m_formatIndicator, Theme::tertiary());
@@ -511,8 +531,8 @@ QWidget* ComposeView::buildFooter()
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     auto* footer = band(this, row, 16, 10, Theme::controlBackground(), 0.4);
-    auto* attach = new QPushButton(
-        symbolIcon(QStringLiteral("paperclip"), Theme::primary()), QStringLiteral("Attach\u2026"), footer);
+    auto* attach
+        = new QPushButton(symbolIcon(QStringLiteral("paperclip"), Theme::primary()), tr("Attach…"), footer);
     attach->setAutoDefault(false);
     connect(attach, &QPushButton::clicked, this, &ComposeView::pickAttachments);
     m_signatureMenu = new QToolButton(footer);
@@ -520,11 +540,11 @@ QWidget* ComposeView::buildFooter()
     m_signatureMenu->setIcon(symbolIcon(QStringLiteral("signature"), Theme::primary()));
     m_signatureMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_signatureMenu->setPopupMode(QToolButton::InstantPopup);
-    m_signatureMenu->setAccessibleName(QStringLiteral("Signature"));
+    m_signatureMenu->setAccessibleName(tr("Signature"));
     auto* menu = new QMenu(m_signatureMenu);
     connect(menu, &QMenu::aboutToShow, this, &ComposeView::rebuildSignatureMenu);
     m_signatureMenu->setMenu(menu);
-    m_waitingOn = new QCheckBox(QStringLiteral("Waiting On after send"), footer);
+    m_waitingOn = new QCheckBox(tr("Waiting On after send"), footer);
     m_waitingOn->setFont(Theme::font(TextStyle::callout));
     m_waitingOn->setVisible(m_model->originalMessage().has_value());
     connect(m_waitingOn, &QCheckBox::toggled, m_model, &ComposeModel::setMarkWaitingOnAfterSend);
@@ -537,7 +557,7 @@ QWidget* ComposeView::buildFooter()
     m_draftNoticeText->setObjectName(QStringLiteral("draftNotice"));
     m_draftNoticeText->setFont(Theme::font(TextStyle::caption2));
     setForeground(*m_draftNoticeText, Theme::secondary());
-    auto* discard = new QPushButton(QStringLiteral("Discard"), m_draftNotice);
+    auto* discard = new QPushButton(tr("Discard"), m_draftNotice);
     discard->setFlat(true);
     discard->setAutoDefault(false);
     discard->setFont(Theme::font(TextStyle::caption2));
@@ -617,7 +637,7 @@ void ComposeView::refreshAttachments()
         remove->setAutoRaise(true);
         remove->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill"), Theme::secondary()));
         remove->setIconSize(QSize(12, 12));
-        remove->setAccessibleName(QStringLiteral("Remove ") + attachment.filename);
+        remove->setAccessibleName(tr("Remove %1").arg(attachment.filename));
         connect(remove, &QToolButton::clicked, m_model,
             [model = m_model, id = attachment.id] { model->removeAttachment(id); });
         layout->addWidget(clip);
@@ -632,17 +652,17 @@ void ComposeView::refreshAttachments()
 void ComposeView::refreshSignature()
 {
     const std::optional<EmailSignature> signature = m_model->selectedSignature();
-    m_signatureMenu->setText(signature ? signature->title : QStringLiteral("No Signature"));
+    m_signatureMenu->setText(signature ? signature->title : tr("No Signature"));
     m_signatureBand->setVisible(signature.has_value());
     if (!signature)
         return;
     QPalette rail = m_signatureRail->palette();
     rail.setColor(QPalette::Window, colorFromHex(signature->accentColorHex));
     m_signatureRail->setPalette(rail);
-    m_signatureTitle->setText(QStringLiteral("Signature: ") + signature->title);
+    m_signatureTitle->setText(tr("Signature: %1").arg(signature->title));
     const bool shared = m_store.isSignatureAdminControlled(*signature);
     const QColor badge = shared ? Theme::blue() : Theme::secondary();
-    m_signatureBadge->setText(shared ? QStringLiteral("Shared \u00B7 Auto") : QStringLiteral("Private"));
+    m_signatureBadge->setText(shared ? tr("Shared · Auto") : tr("Private"));
     m_signatureBadge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 7px;")
                                         .arg(badge.name(), withOpacity(badge, 0.14).name(QColor::HexArgb)));
     m_signatureDetails->setText(signatureDetails(*signature));
@@ -653,7 +673,7 @@ void ComposeView::rebuildSignatureMenu()
     QMenu& menu = *m_signatureMenu->menu();
     menu.clear();
     const std::optional<QString> chosen = m_model->selectedSignatureID();
-    QAction* none = menu.addAction(QStringLiteral("No Signature"));
+    QAction* none = menu.addAction(tr("No Signature"));
     none->setCheckable(true);
     none->setChecked(!chosen);
     connect(none, &QAction::triggered, m_model, [this] { m_model->chooseSignature(std::nullopt); });
@@ -661,8 +681,9 @@ void ComposeView::rebuildSignatureMenu()
     if (!signatures.isEmpty())
         menu.addSeparator();
     for (const EmailSignature& signature : signatures) {
-        const QString label = signature.title
-            + (m_store.isSignatureAdminControlled(signature) ? QStringLiteral(" (Shared)") : QString());
+        const QString label = m_store.isSignatureAdminControlled(signature)
+            ? tr("%1 (Shared)", "a signature an admin keeps").arg(signature.title)
+            : signature.title;
         QAction* entry = menu.addAction(label);
         entry->setCheckable(true);
         entry->setChecked(chosen == signature.id);
@@ -683,12 +704,11 @@ void ComposeView::refreshFooterStatus()
 {
     const bool notice = m_model->hasAutosavedOnce() || m_model->didRestoreDraft();
     m_draftNotice->setVisible(notice);
-    m_draftNoticeText->setText(
-        m_model->didRestoreDraft() ? QStringLiteral("Draft restored") : QStringLiteral("Draft saved"));
+    m_draftNoticeText->setText(m_model->didRestoreDraft() ? tr("Draft restored") : tr("Draft saved"));
     const std::optional<IMAPAccount> account = m_model->selectedAccount();
     m_smtpStatus->setVisible(!notice && account.has_value());
     if (account)
-        m_smtpStatus->setText(QStringLiteral("SMTP: %1:%2").arg(account->smtpHost).arg(account->smtpPort));
+        m_smtpStatus->setText(tr("SMTP: %1:%2").arg(account->smtpHost).arg(account->smtpPort));
 }
 
 void ComposeView::pickAttachments()
@@ -711,12 +731,12 @@ void ComposeView::attachFiles(const QStringList& paths)
     const QStringList skipped = files.isEmpty() ? QStringList() : m_model->attachFiles(files);
     QStringList reasons;
     if (!folders.isEmpty())
-        reasons.append(QStringLiteral("Folders cannot be attached: %1. Attach the files in them, or a "
-                                      "compressed copy of the folder.")
+        reasons.append(tr("Folders cannot be attached: %1. Attach the files in them, or a "
+                          "compressed copy of the folder.")
                            .arg(folders.join(QStringLiteral(", "))));
     if (!skipped.isEmpty())
-        reasons.append(QStringLiteral("Not attached (unreadable or larger than 100 MB): ")
-            + skipped.join(QStringLiteral(", ")));
+        reasons.append(tr("Not attached (unreadable or larger than 100 MB): %1")
+                           .arg(skipped.join(QStringLiteral(", "))));
     m_attachError = reasons.join(u' ');
     refreshError();
 }

@@ -54,8 +54,8 @@ ComposerSpelling::ComposerSpelling(QLineEdit& subject, QTextEdit& body, QWidget*
     , m_highlighter(nullptr)
     , m_picker(new QComboBox(parent))
 {
-    m_picker->setAccessibleName(QStringLiteral("Spelling Language"));
-    m_picker->setToolTip(QStringLiteral("Spelling Language"));
+    m_picker->setAccessibleName(tr("Spelling Language"));
+    m_picker->setToolTip(tr("Spelling Language"));
     for (const QString& language : m_checker.languages())
         m_picker->addItem(SpellChecker::languageLabel(language), language);
     m_picker->setVisible(!m_checker.languages().isEmpty());
@@ -120,11 +120,11 @@ void ComposerSpelling::offerCorrections(
         menu.insertAction(first, action);
     }
     if (suggestions.isEmpty()) {
-        QAction* none = new QAction(QStringLiteral("No Guesses Found"), &menu);
+        QAction* none = new QAction(tr("No Guesses Found"), &menu);
         none->setEnabled(false);
         menu.insertAction(first, none);
     }
-    QAction* add = new QAction(QStringLiteral("Add to Dictionary"), &menu);
+    QAction* add = new QAction(tr("Add to Dictionary"), &menu);
     connect(add, &QAction::triggered, this, [this, word] {
         m_checker.addToDictionary(word);
         recheck();

@@ -60,7 +60,7 @@ RichComposeTextView::RichComposeTextView(
     document()->setDefaultFont(RichComposeController::defaultFormat().font());
     setPlainText(model.bodyText());
     setCurrentCharFormat(RichComposeController::defaultFormat());
-    setAccessibleName(QStringLiteral("Message body"));
+    setAccessibleName(tr("Message body"));
     controller.setTextView(this);
     // The model as the context: a window that goes deletes its model before its editor.
     connect(this, &QTextEdit::textChanged, &model, [this] {

@@ -6,6 +6,7 @@
 #include "Views/Reader/MailViewServices.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -38,7 +39,9 @@ bool isPreviewableText(const QString& mimeType)
 void showPreview(const EmailAttachment& attachment, const QImage& image, QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(attachment.filename.isEmpty() ? QStringLiteral("Preview") : attachment.filename);
+    dialog.setWindowTitle(attachment.filename.isEmpty()
+            ? QCoreApplication::translate("kaplo::AttachmentChip", "Preview")
+            : attachment.filename);
     auto* column = new QVBoxLayout(&dialog);
     if (!image.isNull()) {
         auto* picture = new QLabel(&dialog);
@@ -95,9 +98,9 @@ AttachmentChip::AttachmentChip(EmailAttachment attachment, AttachmentServices se
     menuButton_->setIcon(symbolIcon(QStringLiteral("arrow.down.circle"), Theme::secondary()));
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuButton_);
-    menu->addAction(QStringLiteral("Preview"), this, &AttachmentChip::preview);
-    menu->addAction(QStringLiteral("Open in Default App"), this, &AttachmentChip::openInDefaultApp);
-    menu->addAction(QStringLiteral("Save As…"), this, &AttachmentChip::saveAs);
+    menu->addAction(tr("Preview"), this, &AttachmentChip::preview);
+    menu->addAction(tr("Open in Default App"), this, &AttachmentChip::openInDefaultApp);
+    menu->addAction(tr("Save As…"), this, &AttachmentChip::saveAs);
     menuButton_->setMenu(menu);
     row->addWidget(menuButton_);
 }
@@ -147,23 +150,23 @@ void AttachmentChip::openInDefaultApp()
     if (!attachment_.data || !services_.files)
         return;
     if (couldRunAProgram(attachment_.filename, *attachment_.data)) {
-        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
-            QStringLiteral("“%1” was not opened because it could run a program on this computer. Save it and "
-                           "open it yourself only if you trust the sender.")
+        services_.dialogs->showMessage(window(), tr("Attachment Not Opened"),
+            tr("“%1” was not opened because it could run a program on this computer. Save it and "
+               "open it yourself only if you trust the sender.")
                 .arg(sanitizedAttachmentName(attachment_.filename)));
         return;
     }
     const std::optional<QString> copy = services_.files->writeCopy(attachment_);
     if (!copy) {
-        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
-            QStringLiteral("Could not open “%1”: no copy of it could be written in %2.")
+        services_.dialogs->showMessage(window(), tr("Attachment Not Opened"),
+            tr("Could not open “%1”: no copy of it could be written in %2.")
                 .arg(sanitizedAttachmentName(attachment_.filename), services_.files->path()));
         return;
     }
     if (!services_.opener->openUrl(QUrl::fromLocalFile(*copy))) {
-        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Opened"),
-            QStringLiteral("No program on this computer opens “%1”. Save it and open it with a program of "
-                           "your choice.")
+        services_.dialogs->showMessage(window(), tr("Attachment Not Opened"),
+            tr("No program on this computer opens “%1”. Save it and open it with a program of "
+               "your choice.")
                 .arg(sanitizedAttachmentName(attachment_.filename)));
     }
 }
@@ -179,7 +182,7 @@ void AttachmentChip::saveAs()
     if (!path)
         return;
     if (const std::optional<QString> failure = writeUserFile(*path, *attachment_.data))
-        services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Saved"), *failure);
+        services_.dialogs->showMessage(window(), tr("Attachment Not Saved"), *failure);
 }
 
 void AttachmentChip::paintEvent(QPaintEvent*)
@@ -221,8 +224,8 @@ void AttachmentChip::mouseMoveEvent(QMouseEvent* event)
     QMimeData* data = makeFileDragData();
     if (!data) {
         if (attachment_.data)
-            services_.dialogs->showMessage(window(), QStringLiteral("Attachment Not Copied"),
-                QStringLiteral("Could not drag “%1” out: no copy of it could be written in %2.")
+            services_.dialogs->showMessage(window(), tr("Attachment Not Copied"),
+                tr("Could not drag “%1” out: no copy of it could be written in %2.")
                     .arg(sanitizedAttachmentName(attachment_.filename),
                         services_.files ? services_.files->path() : QDir::tempPath()));
         return;

@@ -4,6 +4,7 @@
 #include "Views/Reader/MailViewServices.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
@@ -26,7 +27,8 @@ void savePDF(const QByteArray& pdf, QWidget* parent, const QString& suggestedNam
     if (!path)
         return;
     if (const std::optional<QString> failure = writeUserFile(*path, pdf))
-        dialogs.showMessage(parent, QStringLiteral("PDF Not Saved"), *failure);
+        dialogs.showMessage(
+            parent, QCoreApplication::translate("kaplo::MailPrinting", "PDF Not Saved"), *failure);
 }
 
 QString escapedForPage(QString text)

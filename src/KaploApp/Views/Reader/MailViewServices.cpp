@@ -1,5 +1,6 @@
 #include "Views/Reader/MailViewServices.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -48,7 +49,7 @@ std::optional<QString> writeUserFile(const QString& path, const QByteArray& data
 {
     const QFileInfo file(path);
     const auto failure = [&](const QString& reason) {
-        return QStringLiteral("Could not save “%1” in %2: %3.")
+        return QCoreApplication::translate("kaplo::MailViewServices", "Could not save “%1” in %2: %3.")
             .arg(file.fileName(), file.absolutePath(), reason);
     };
     std::error_code folderError;

@@ -31,12 +31,12 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
     icon->setPixmap(symbolIcon(QStringLiteral("envelope.open"), Theme::secondary()).pixmap(44, 44));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("No Correspondence Selected"), placeholder_);
+    auto* title = new QLabel(tr("No Correspondence Selected"), placeholder_);
     title->setFont(Theme::font(TextStyle::title3, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* description = new QLabel(
-        QStringLiteral("Select an item from the list to read and manage its status."), placeholder_);
+    auto* description
+        = new QLabel(tr("Select an item from the list to read and manage its status."), placeholder_);
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
     setForeground(*description, Theme::secondary());

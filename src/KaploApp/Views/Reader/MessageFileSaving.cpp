@@ -4,19 +4,23 @@
 #include "Views/Reader/AttachmentFiles.h"
 #include "Views/Reader/MailViewServices.h"
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 QString messageFileName(const EmailMessage& message)
 {
-    return sanitizedAttachmentName(message.subject.isEmpty() ? QStringLiteral("message") : message.subject)
+    return sanitizedAttachmentName(message.subject.isEmpty()
+                   ? QCoreApplication::translate("kaplo::MessageFileSaving", "message")
+                   : message.subject)
         + QStringLiteral(".eml");
 }
 
 QCoro::Task<> saveMessageAsFile(
     MailStore& store, EmailMessage message, std::shared_ptr<DialogService> dialogs, QPointer<QWidget> parent)
 {
-    const std::optional<QString> path
-        = dialogs->chooseSaveFile(parent, messageFileName(message), QStringLiteral("Mail messages (*.eml)"));
+    const std::optional<QString> path = dialogs->chooseSaveFile(parent, messageFileName(message),
+        QCoreApplication::translate("kaplo::MessageFileSaving", "Mail messages (*.eml)"));
     if (!path)
         co_return;
     const QPointer<MailStore> alive(&store);
@@ -26,11 +30,13 @@ QCoro::Task<> saveMessageAsFile(
         co_return;
     const std::optional<QString> failure = raw
         ? writeUserFile(*path, *raw)
-        : std::optional(QStringLiteral("The message could not be fetched "
-                                       "from its server: ")
+        : std::optional(QCoreApplication::translate("kaplo::MessageFileSaving",
+                            "The message could not be fetched "
+                            "from its server: ")
             + raw.errorMessage());
     if (failure)
-        dialogs->showMessage(parent, QStringLiteral("Message Not Saved"), *failure);
+        dialogs->showMessage(
+            parent, QCoreApplication::translate("kaplo::MessageFileSaving", "Message Not Saved"), *failure);
 }
 
 }  // namespace kaplo

@@ -60,9 +60,8 @@ MessageFileWindow::MessageFileWindow(EmailMessage message, AttachmentServices se
     shield->setPixmap(
         symbolIcon(QStringLiteral("shield.lefthalf.filled"), Theme::secondary()).pixmap(16, 16));
     bannerRow->addWidget(shield);
-    bannerRow->addWidget(
-        new QLabel(QStringLiteral("Remote images are blocked to protect your privacy."), banner_), 1);
-    auto* loadImages = new QPushButton(QStringLiteral("Load Images"), banner_);
+    bannerRow->addWidget(new QLabel(tr("Remote images are blocked to protect your privacy."), banner_), 1);
+    auto* loadImages = new QPushButton(tr("Load Images"), banner_);
     loadImages->setAutoDefault(false);
     bannerRow->addWidget(loadImages);
     banner_->setVisible(message_.htmlBody && HTMLMailWebView::containsRemoteResources(*message_.htmlBody));
@@ -97,12 +96,11 @@ QWidget* MessageFileWindow::buildHeader()
     subject->setWordWrap(true);
     subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lines->addWidget(subject);
-    lines->addWidget(headerLine(QStringLiteral("From:"), addressList(message_.from), header));
-    lines->addWidget(headerLine(QStringLiteral("To:"), addressList(message_.to), header));
+    lines->addWidget(headerLine(tr("From:"), addressList(message_.from), header));
+    lines->addWidget(headerLine(tr("To:"), addressList(message_.to), header));
     if (!message_.cc.isEmpty())
-        lines->addWidget(headerLine(QStringLiteral("Cc:"), addressList(message_.cc), header));
-    lines->addWidget(
-        headerLine(QStringLiteral("Date:"), SmartDateFormatter::shared().fullString(message_.date), header));
+        lines->addWidget(headerLine(tr("Cc:"), addressList(message_.cc), header));
+    lines->addWidget(headerLine(tr("Date:"), SmartDateFormatter::shared().fullString(message_.date), header));
     return header;
 }
 
@@ -170,7 +168,7 @@ MessageFileWindow* MessageFileWindow::open(const QString& path, AttachmentServic
         window->activateWindow();
         return window;
     } catch (const MessageFileError& error) {
-        services.dialogs->showMessage(nullptr, QStringLiteral("Message Not Opened"), error.userMessage());
+        services.dialogs->showMessage(nullptr, tr("Message Not Opened"), error.userMessage());
         return nullptr;
     }
 }

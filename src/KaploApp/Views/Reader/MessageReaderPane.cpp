@@ -382,13 +382,12 @@ void MessageReaderPane::build()
     shield->setPixmap(
         symbolIcon(QStringLiteral("shield.lefthalf.filled"), Theme::secondary()).pixmap(16, 16));
     bannerLayout->addWidget(shield);
-    auto* bannerText
-        = new QLabel(QStringLiteral("Remote images are blocked to protect your privacy."), bannerRow);
+    auto* bannerText = new QLabel(tr("Remote images are blocked to protect your privacy."), bannerRow);
     bannerText->setFont(Theme::font(TextStyle::callout));
     setSecondary(bannerText);
     bannerLayout->addWidget(bannerText);
     bannerLayout->addStretch();
-    auto* loadImages = new QPushButton(QStringLiteral("Load Images"), bannerRow);
+    auto* loadImages = new QPushButton(tr("Load Images"), bannerRow);
     loadImages->setObjectName(QStringLiteral("loadImagesButton"));
     connect(loadImages, &QPushButton::clicked, this, &MessageReaderPane::allowRemoteImagesForDisplayed);
     bannerLayout->addWidget(loadImages);
@@ -422,7 +421,7 @@ void MessageReaderPane::build()
     spinner->setRange(0, 0);
     spinner->setMaximumWidth(160);
     loadingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto* loadingText = new QLabel(QStringLiteral("Loading message…"), loadingPage_);
+    auto* loadingText = new QLabel(tr("Loading message…"), loadingPage_);
     loadingText->setFont(Theme::font(TextStyle::callout));
     setSecondary(loadingText);
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
@@ -451,8 +450,8 @@ void MessageReaderPane::build()
         });
     }
 
-    emptyPage_ = contentUnavailable(
-        QStringLiteral("Empty Message"), QStringLiteral("doc.plaintext"), &emptyDescription_, body_);
+    emptyPage_
+        = contentUnavailable(tr("Empty Message"), QStringLiteral("doc.plaintext"), &emptyDescription_, body_);
     emptyPage_->setObjectName(QStringLiteral("emptyBody"));
     emptyDescription_->setObjectName(QStringLiteral("emptyDescription"));
     body_->addWidget(emptyPage_);
@@ -503,7 +502,7 @@ QWidget* MessageReaderPane::buildHeader()
     recipientRows->setSpacing(2);
     auto* toRow = new QHBoxLayout;
     toRow->setSpacing(4);
-    auto* toLabel = new QLabel(QStringLiteral("To:"), recipients_);
+    auto* toLabel = new QLabel(tr("To:"), recipients_);
     toLabel->setFont(Theme::font(TextStyle::caption, QFont::Medium));
     setSecondary(toLabel);
     toRow->addWidget(toLabel);
@@ -528,7 +527,7 @@ QWidget* MessageReaderPane::buildHeader()
     auto* ccLayout = new QHBoxLayout(ccRow_);
     ccLayout->setContentsMargins(0, 0, 0, 0);
     ccLayout->setSpacing(4);
-    auto* ccLabel = new QLabel(QStringLiteral("Cc:"), ccRow_);
+    auto* ccLabel = new QLabel(tr("Cc:"), ccRow_);
     ccLabel->setFont(Theme::font(TextStyle::caption, QFont::Medium));
     setSecondary(ccLabel);
     ccLayout->addWidget(ccLabel, 0, Qt::AlignTop);
@@ -556,15 +555,15 @@ QWidget* MessageReaderPane::buildQuickActions()
         return [this, make] { store_.setComposerContext(make(displayedMessage())); };
     };
     auto* reply = quickActionButton(QStringLiteral("replyButton"), QStringLiteral("arrowshape.turn.up.left"),
-        QStringLiteral("Reply"), helpWithShortcut(QStringLiteral("Reply"), commandKeys::reply), bar);
+        tr("Reply"), helpWithShortcut(tr("Reply"), commandKeys::reply), bar);
     connect(reply, &QToolButton::clicked, this, compose(&MailStore::ComposerContext::reply));
-    auto* replyAll = quickActionButton(QStringLiteral("replyAllButton"),
-        QStringLiteral("arrowshape.turn.up.left.2"), QStringLiteral("Reply All"),
-        helpWithShortcut(QStringLiteral("Reply All"), commandKeys::replyAll), bar);
+    auto* replyAll
+        = quickActionButton(QStringLiteral("replyAllButton"), QStringLiteral("arrowshape.turn.up.left.2"),
+            tr("Reply All"), helpWithShortcut(tr("Reply All"), commandKeys::replyAll), bar);
     connect(replyAll, &QToolButton::clicked, this, compose(&MailStore::ComposerContext::replyAll));
-    auto* forward = quickActionButton(QStringLiteral("forwardButton"),
-        QStringLiteral("arrowshape.turn.up.right"), QStringLiteral("Forward"),
-        helpWithShortcut(QStringLiteral("Forward"), commandKeys::forward), bar);
+    auto* forward
+        = quickActionButton(QStringLiteral("forwardButton"), QStringLiteral("arrowshape.turn.up.right"),
+            tr("Forward"), helpWithShortcut(tr("Forward"), commandKeys::forward), bar);
     connect(forward, &QToolButton::clicked, this, compose(&MailStore::ComposerContext::forward));
     row->addWidget(reply);
     row->addWidget(replyAll);
@@ -584,35 +583,33 @@ QWidget* MessageReaderPane::buildQuickActions()
         const EmailMessage message = message_;
         store_.setRead(!message.isRead, message);
     });
-    starButton_ = quickActionButton(QStringLiteral("starButton"), QStringLiteral("star"),
-        QStringLiteral("Star Message"),
-        helpWithShortcut(QStringLiteral("Star Message"), commandKeys::toggleStar), bar);
+    starButton_ = quickActionButton(QStringLiteral("starButton"), QStringLiteral("star"), tr("Star Message"),
+        helpWithShortcut(tr("Star Message"), commandKeys::toggleStar), bar);
     connect(starButton_, &QToolButton::clicked, this, [this] { store_.toggleFlagged(message_); });
     auto* trash = quickActionButton(QStringLiteral("trashButton"), QStringLiteral("trash"),
-        QStringLiteral("Move to Trash"), QStringLiteral("Move to Trash"), bar);
+        tr("Move to Trash"), tr("Move to Trash"), bar);
     connect(trash, &QToolButton::clicked, this, [this] { store_.moveToTrash(message_); });
     row->addWidget(readButton_);
     row->addWidget(starButton_);
     row->addWidget(trash);
 
-    auto* more = quickActionButton(QStringLiteral("moreButton"), QStringLiteral("ellipsis.circle"),
-        QStringLiteral("More"), QString(), bar);
+    auto* more = quickActionButton(
+        QStringLiteral("moreButton"), QStringLiteral("ellipsis.circle"), tr("More"), QString(), bar);
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("moreMenu"));
-    menu->addAction(helpWithShortcut(QStringLiteral("Print Message…"), commandKeys::print), this,
+    menu->addAction(helpWithShortcut(tr("Print Message…"), commandKeys::print), this,
         [this] { store_.setPrintRequestID(store_.printRequestID() + 1); });
-    menu->addAction(QStringLiteral("Save as PDF…"), this,
-        [this] { store_.setPdfExportRequestID(store_.pdfExportRequestID() + 1); });
-    menu->addAction(QStringLiteral("Save As…"), this,
+    menu->addAction(
+        tr("Save as PDF…"), this, [this] { store_.setPdfExportRequestID(store_.pdfExportRequestID() + 1); });
+    menu->addAction(tr("Save As…"), this,
         [this] { saveMessageAsFile(store_, displayedMessage(), services_.dialogs, this); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Add / Edit Desk Note"), this, [this] { noteStrip_->startEditing(); });
-    menu->addAction(
-        QStringLiteral("View Message Headers"), this, [this] { store_.setShowRawSourceSheet(true); });
-    loadRemoteImagesAction_ = menu->addAction(
-        QStringLiteral("Load Remote Images"), this, &MessageReaderPane::allowRemoteImagesForDisplayed);
+    menu->addAction(tr("Add / Edit Desk Note"), this, [this] { noteStrip_->startEditing(); });
+    menu->addAction(tr("View Message Headers"), this, [this] { store_.setShowRawSourceSheet(true); });
+    loadRemoteImagesAction_
+        = menu->addAction(tr("Load Remote Images"), this, &MessageReaderPane::allowRemoteImagesForDisplayed);
     more->setMenu(menu);
     row->addWidget(more);
     return bar;
@@ -663,7 +660,8 @@ void MessageReaderPane::refreshHeader()
     toList_->setWordWrap(showAllRecipients_);
     toList_->setText(showAllRecipients_ ? toText : fittedNames(to, toList_->fontMetrics(), 360));
     detailsButton_->setVisible(message_.to.size() > 2 || !message_.cc.isEmpty());
-    detailsButton_->setText(showAllRecipients_ ? QStringLiteral("Less") : QStringLiteral("Details"));
+    //: a button that shows or hides the full list of recipients
+    detailsButton_->setText(showAllRecipients_ ? tr("Less") : tr("Details"));
     QStringList cc;
     for (const EmailAddress& address : message_.cc)
         cc.append(address.formatted());
@@ -673,14 +671,12 @@ void MessageReaderPane::refreshHeader()
     readButton_->setIcon(
         symbolIcon(message_.isRead ? QStringLiteral("envelope.badge") : QStringLiteral("envelope.open"),
             Theme::primary()));
-    const QString readAction
-        = message_.isRead ? QStringLiteral("Mark as Unread") : QStringLiteral("Mark as Read");
+    const QString readAction = message_.isRead ? tr("Mark as Unread") : tr("Mark as Read");
     readButton_->setAccessibleName(readAction);
     readButton_->setToolTip(helpWithShortcut(readAction, commandKeys::toggleRead));
     starButton_->setIcon(message_.isFlagged ? symbolIcon(QStringLiteral("star.fill"), Theme::yellow())
                                             : symbolIcon(QStringLiteral("star"), Theme::secondary()));
-    const QString starAction
-        = message_.isFlagged ? QStringLiteral("Remove Star") : QStringLiteral("Star Message");
+    const QString starAction = message_.isFlagged ? tr("Remove Star") : tr("Star Message");
     starButton_->setAccessibleName(starAction);
     starButton_->setToolTip(helpWithShortcut(starAction, commandKeys::toggleStar));
 }
@@ -742,7 +738,7 @@ void MessageReaderPane::refreshThreadStrip()
     label->setPixmap(
         symbolIcon(QStringLiteral("bubble.left.and.bubble.right"), Theme::secondary()).pixmap(14, 14));
     row->addWidget(label);
-    auto* count = new QLabel(QStringLiteral("Thread (%1)").arg(thread.size()), threadRow_);
+    auto* count = new QLabel(tr("Thread (%1)").arg(thread.size()), threadRow_);
     count->setObjectName(QStringLiteral("threadCount"));
     count->setFont(Theme::font(TextStyle::caption, QFont::DemiBold));
     setSecondary(count);
@@ -795,9 +791,8 @@ void MessageReaderPane::refreshBody()
         textView_->showText(*shown.textBody, store_.plainTextInFixedWidth());
         body_->setCurrentWidget(textView_);
     } else {
-        emptyDescription_->setText(shown.snippet.isEmpty()
-                ? QStringLiteral("This message has no readable content.")
-                : shown.snippet);
+        emptyDescription_->setText(
+            shown.snippet.isEmpty() ? tr("This message has no readable content.") : shown.snippet);
         body_->setCurrentWidget(emptyPage_);
     }
     // Not shown, the HTML view still learns the counters, so that it never acts on a request it missed.

@@ -14,18 +14,18 @@ namespace kaplo {
 RawHeadersSheet::RawHeadersSheet(const EmailMessage& message, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Message Headers"));
+    setWindowTitle(tr("Message Headers"));
     setFixedSize(620, 420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Message Headers"), this);
+    auto* title = new QLabel(tr("Message Headers"), this);
     title->setFont(Theme::font(TextStyle::headline, QFont::DemiBold));
     titleRow->addWidget(title);
     titleRow->addStretch();
-    auto* done = new QPushButton(QStringLiteral("Done"), this);
+    auto* done = new QPushButton(tr("Done"), this);
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     titleRow->addWidget(done);
@@ -39,7 +39,7 @@ RawHeadersSheet::RawHeadersSheet(const EmailMessage& message, QWidget* parent)
     text_->setFont(fixed);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->document()->setDocumentMargin(12);
-    text_->setPlainText(message.rawHeaders.value_or(QStringLiteral("No headers cached.")));
+    text_->setPlainText(message.rawHeaders.value_or(tr("No headers cached.")));
     column->addWidget(text_, 1);
 }
 

@@ -143,9 +143,8 @@ DeferReminderPopover::DeferReminderPopover(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
-    column->addWidget(headline(QStringLiteral("Defer Reminder"), this));
-    column->addWidget(
-        captionLabel(QStringLiteral("Stays in its tray and returns to Action required when due."), this));
+    column->addWidget(headline(tr("Defer Reminder"), this));
+    column->addWidget(captionLabel(tr("Stays in its tray and returns to Action required when due."), this));
 
     auto* presets = new QVBoxLayout;
     presets->setSpacing(6);
@@ -161,15 +160,15 @@ DeferReminderPopover::DeferReminderPopover(
     const QDateTime now = m_clock.now();
     const QDateTime later = deferPresets::laterToday(now, m_clock.zone);
     const SmartDateFormatter times(QLocale(), m_clock.zone, m_clock.now);
-    QPushButton* laterToday = addPreset(
-        QStringLiteral("Later Today (%1)").arg(times.timeString(later)), [later] { return later; });
+    QPushButton* laterToday
+        = addPreset(tr("Later Today (%1)").arg(times.timeString(later)), [later] { return later; });
     laterToday->setVisible(later.toTimeZone(m_clock.zone).date() == now.toTimeZone(m_clock.zone).date());
     // These dates are worked out when the button is pressed, as their fixed labels read then.
     using Preset = QDateTime (*)(const QDateTime&, const QTimeZone&);
     const QString nine = times.timeOfDay(QTime(9, 0));
     const std::pair<QString, Preset> table[] = {
-        { QStringLiteral("Tomorrow Morning (%1)").arg(nine), &deferPresets::tomorrowMorning },
-        { QStringLiteral("Next Week (Monday %1)").arg(nine), &deferPresets::nextMondayMorning },
+        { tr("Tomorrow Morning (%1)").arg(nine), &deferPresets::tomorrowMorning },
+        { tr("Next Week (Monday %1)").arg(nine), &deferPresets::nextMondayMorning },
     };
     for (const auto& [title, preset] : table)
         addPreset(title, [this, preset = preset] { return preset(m_clock.now(), m_clock.zone); });
@@ -180,14 +179,16 @@ DeferReminderPopover::DeferReminderPopover(
     const QDateTime dayAhead = now.toTimeZone(m_clock.zone).addDays(1);
     m_customDate = new QDateTimeEdit(this);
     m_customDate->setObjectName(QStringLiteral("customReminder"));
-    m_customDate->setDisplayFormat(QStringLiteral("d MMM yyyy  ") + times.timeFormat());
+    //: the date of a custom reminder, a QDateTime format; the time follows it
+    m_customDate->setDisplayFormat(tr("d MMM yyyy") + QStringLiteral("  ") + times.timeFormat());
     m_customDate->setCalendarPopup(true);
-    m_customDate->setAccessibleName(QStringLiteral("Custom"));
+    //: the name of the custom reminder date field
+    m_customDate->setAccessibleName(tr("Custom"));
     // The picker reads and writes the desktop's local time.
     m_customDate->setDateTime((dayAhead.isValid() ? dayAhead : now).toLocalTime());
     column->addWidget(m_customDate);
 
-    m_setCustom = new QPushButton(QStringLiteral("Set Custom Reminder"), this);
+    m_setCustom = new QPushButton(tr("Set Custom Reminder"), this);
     makeProminent(*m_setCustom);
     connect(m_setCustom, &QPushButton::clicked, this, [this] { deferTo(m_customDate->dateTime().toUTC()); });
     column->addWidget(m_setCustom);
@@ -214,7 +215,7 @@ WorkflowMetadataPopover::WorkflowMetadataPopover(MailStore& store, EmailMessage 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(headline(QStringLiteral("Correspondence Details"), this));
+    column->addWidget(headline(tr("Correspondence Details"), this));
 
     const CorrespondenceWorkflow& workflow = m_message.workflow;
     const auto field = [this, column](const QString& title, const QString& placeholder,
@@ -230,20 +231,19 @@ WorkflowMetadataPopover::WorkflowMetadataPopover(MailStore& store, EmailMessage 
         column->addWidget(edit);
         return edit;
     };
-    m_note = field(QStringLiteral("Status Note"), QStringLiteral("e.g. Awaiting corrected invoice"),
-        workflow.statusNote, QStringLiteral("statusNoteField"));
-    m_amount = field(QStringLiteral("Amount (Optional)"),
-        QStringLiteral("e.g. ") + QLocale().toCurrencyString(240.0), workflow.extractedAmount,
-        QStringLiteral("amountField"));
-    m_reference = field(QStringLiteral("Reference (Optional)"), QStringLiteral("e.g. INV-2041 or ORD-881"),
+    m_note = field(tr("Status Note"), tr("e.g. Awaiting corrected invoice"), workflow.statusNote,
+        QStringLiteral("statusNoteField"));
+    m_amount = field(tr("Amount (Optional)"), tr("e.g. %1").arg(QLocale().toCurrencyString(240.0)),
+        workflow.extractedAmount, QStringLiteral("amountField"));
+    m_reference = field(tr("Reference (Optional)"), tr("e.g. INV-2041 or ORD-881"),
         workflow.extractedReference, QStringLiteral("referenceField"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setFlat(true);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save = new QPushButton(tr("Save"), this);
     makeProminent(*m_save);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &WorkflowMetadataPopover::save);

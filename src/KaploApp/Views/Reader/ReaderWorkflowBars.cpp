@@ -68,14 +68,6 @@ QWidget* verticalDivider(int height, QWidget* parent)
 
 constexpr QMargins barMargins { 22, 9, 22, 9 };
 
-QHBoxLayout* barRow(QWidget* bar, int spacing)
-{
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(barMargins);
-    row->setSpacing(spacing);
-    return row;
-}
-
 // A bar of actions that goes on to a second line where the reader is too narrow for all of them.
 WrappingRowLayout* wrappingBarRow(QWidget* bar, int spacing)
 {
@@ -94,7 +86,7 @@ QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent)
 
 struct StatusLook {
     WorkflowStatus status;
-    QString label;
+    const char* label;  // translated where shown
     QString symbol;
     QColor colour;
 };
@@ -102,11 +94,11 @@ struct StatusLook {
 const StatusLook& lookOf(WorkflowStatus status)
 {
     static const StatusLook looks[] = {
-        { WorkflowStatus::actionRequired, QStringLiteral("Action required"),
+        { WorkflowStatus::actionRequired, QT_TRANSLATE_NOOP("kaplo::DeskPropertiesBar", "Action required"),
             QStringLiteral("bolt.circle.fill"), Theme::actionRequired() },
-        { WorkflowStatus::waitingOn, QStringLiteral("Waiting On"), QStringLiteral("hourglass"),
-            Theme::waitingOn() },
-        { WorkflowStatus::deferred, QString(), QStringLiteral("clock.arrow.circlepath"), Theme::deferred() },
+        { WorkflowStatus::waitingOn, QT_TRANSLATE_NOOP("kaplo::DeskPropertiesBar", "Waiting On"),
+            QStringLiteral("hourglass"), Theme::waitingOn() },
+        { WorkflowStatus::deferred, nullptr, QStringLiteral("clock.arrow.circlepath"), Theme::deferred() },
     };
     return looks[static_cast<int>(status)];
 }
@@ -125,7 +117,7 @@ RulePickerButton::RulePickerButton(MailStore& store, EmailMessage message, QWidg
     : QToolButton(parent)
 {
     setObjectName(QStringLiteral("rulePicker"));
-    setText(QStringLiteral("Always Route…"));
+    setText(tr("Always Route…"));
     setIcon(symbolIcon(QStringLiteral("arrow.triangle.branch"), Theme::primary()));
     setIconSize(QSize(13, 13));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -145,15 +137,15 @@ RulePickerButton::RulePickerButton(MailStore& store, EmailMessage message, QWidg
                 });
         }
     };
-    addSectionHead(*menu, literalTitle(QStringLiteral("Always route from ") + address));
+    addSectionHead(*menu, literalTitle(tr("Always route from %1").arg(address)));
     addTrayEntries(false);
-    menu->addAction(symbolIcon(QStringLiteral("archivebox"), Theme::primary()),
-        QStringLiteral("→ Filing Cabinet"), this, [&store, message] {
+    menu->addAction(symbolIcon(QStringLiteral("archivebox"), Theme::primary()), tr("→ Filing Cabinet"), this,
+        [&store, message] {
             store.createRuleFromSender(message, false, std::nullopt, CorrespondenceEnvironment::cabinet);
         });
     if (const std::optional<QString> domain = senderDomain(address)) {
         menu->addSeparator();
-        addSectionHead(*menu, literalTitle(QStringLiteral("Always route entire domain ") + *domain));
+        addSectionHead(*menu, literalTitle(tr("Always route entire domain %1").arg(*domain)));
         addTrayEntries(true);
     }
     setMenu(menu);
@@ -166,8 +158,8 @@ ReceptionRoutingBar::ReceptionRoutingBar(MailStore& store, EmailMessage message,
 {
     setObjectName(QStringLiteral("receptionRoutingBar"));
     WrappingRowLayout* row = wrappingBarRow(this, 8);
-    row->addWidget(secondaryLabel(
-        QStringLiteral("Route to Desk:"), Theme::font(TextStyle::caption, QFont::DemiBold), this));
+    row->addWidget(
+        secondaryLabel(tr("Route to Desk:"), Theme::font(TextStyle::caption, QFont::DemiBold), this));
     for (const DeskTray& tray : store.trays()) {
         QPushButton* button
             = tintedButton(tray.name, tray.iconName, colorFromHex(tray.colorHex), QFont::Medium, this);
@@ -178,8 +170,8 @@ ReceptionRoutingBar::ReceptionRoutingBar(MailStore& store, EmailMessage message,
     }
     row->addWidget(verticalDivider(16, this));
     row->addWidget(new RulePickerButton(store, message, this));
-    QPushButton* file = tintedButton(QStringLiteral("File to Cabinet"), QStringLiteral("archivebox"),
-        Theme::primary(), QFont::Medium, this);
+    QPushButton* file = tintedButton(
+        tr("File to Cabinet"), QStringLiteral("archivebox"), Theme::primary(), QFont::Medium, this);
     file->setObjectName(QStringLiteral("fileToCabinet"));
     connect(file, &QPushButton::clicked, this, [&store, message] { store.fileToCabinet(message); });
     row->addWidget(file);
@@ -201,29 +193,29 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
     row->addWidget(buildSharingMenu());
 
     const bool hasNote = m_message.workflow.statusNote.has_value();
-    QPushButton* note = tintedButton(hasNote ? QStringLiteral("Edit Note") : QStringLiteral("Desk Note"),
-        QStringLiteral("note.text"), hasNote ? Theme::orange() : Theme::secondary(), QFont::Normal, this);
+    QPushButton* note = tintedButton(hasNote ? tr("Edit Note") : tr("Desk Note"), QStringLiteral("note.text"),
+        hasNote ? Theme::orange() : Theme::secondary(), QFont::Normal, this);
     note->setObjectName(QStringLiteral("deskNoteButton"));
-    reserveWidestText(*note, { QStringLiteral("Desk Note"), QStringLiteral("Edit Note") });
+    reserveWidestText(*note, { tr("Desk Note"), tr("Edit Note") });
     connect(note, &QPushButton::clicked, this, &DeskPropertiesBar::deskNoteToggled);
     row->addWidget(note);
 
     // Amounts are in the user's currency; a locale without one (C, on minimal systems) names the field.
     const QString currency = QLocale().currencySymbol();
-    m_details
-        = tintedButton(QStringLiteral("Ref & ") + (currency.isEmpty() ? QStringLiteral("Amount") : currency),
-            QStringLiteral("tag"), Theme::primary(), QFont::Normal, this);
+    m_details = tintedButton(tr("Ref & %1").arg(currency.isEmpty() ? tr("Amount") : currency),
+        QStringLiteral("tag"), Theme::primary(), QFont::Normal, this);
     m_details->setObjectName(QStringLiteral("detailsButton"));
     connect(m_details, &QPushButton::clicked, this, &DeskPropertiesBar::detailsRequested);
     row->addWidget(m_details);
 
     row->addWidget(new RulePickerButton(m_store, m_message, this));
 
-    auto* file = new QPushButton(
-        symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), QStringLiteral("File"), this);
+    auto* file
+        //: a button: file the message in the Filing Cabinet
+        = new QPushButton(symbolIcon(QStringLiteral("archivebox"), QColor(Qt::white)), tr("File"), this);
     file->setObjectName(QStringLiteral("fileButton"));
     file->setFont(Theme::font(TextStyle::caption, QFont::Medium));
-    file->setToolTip(QStringLiteral("Archive completed correspondence into Filing Cabinet"));
+    file->setToolTip(tr("Archive completed correspondence into Filing Cabinet"));
     makeProminent(*file);
     connect(file, &QPushButton::clicked, this, [this] { m_store.fileToCabinet(m_message); });
     row->addTrailingWidget(file);
@@ -232,15 +224,15 @@ DeskPropertiesBar::DeskPropertiesBar(MailStore& store, EmailMessage message, QWi
 QString DeskPropertiesBar::deferButtonLabel(const CorrespondenceWorkflow& workflow)
 {
     if (workflow.status == WorkflowStatus::deferred && workflow.reminderDate)
-        return QStringLiteral("Deferred · ")
-            + SmartDateFormatter::shared().shortString(*workflow.reminderDate);
-    return QStringLiteral("Defer");
+        return tr("Deferred · %1").arg(SmartDateFormatter::shared().shortString(*workflow.reminderDate));
+    //: a button: put the message off until a reminder
+    return tr("Defer");
 }
 
 QWidget* DeskPropertiesBar::buildTrayMenu()
 {
     const std::optional<DeskTray> current = m_store.tray(m_message.workflow.trayID);
-    QPushButton* button = menuButton(current ? current->name : QStringLiteral("In Tray"),
+    QPushButton* button = menuButton(current ? current->name : tr("In Tray"),
         current ? current->iconName : QStringLiteral("tray.full"), Theme::primary(), QFont::DemiBold, this);
     button->setObjectName(QStringLiteral("trayMenu"));
     QMenu* menu = button->menu();
@@ -250,7 +242,7 @@ QWidget* DeskPropertiesBar::buildTrayMenu()
     }
     menu->addSeparator();
     menu->addAction(symbolIcon(QStringLiteral("tray.and.arrow.down"), Theme::primary()),
-        QStringLiteral("Return to Reception"), this, [this] { m_store.returnToReception(m_message); });
+        tr("Return to Reception"), this, [this] { m_store.returnToReception(m_message); });
     return button;
 }
 
@@ -266,7 +258,7 @@ QWidget* DeskPropertiesBar::buildStatusGroup()
     };
     for (const WorkflowStatus choice : { WorkflowStatus::actionRequired, WorkflowStatus::waitingOn }) {
         const StatusLook& look = lookOf(choice);
-        QPushButton* button = tintedButton(look.label, look.symbol, tintFor(look), QFont::Medium, group);
+        QPushButton* button = tintedButton(tr(look.label), look.symbol, tintFor(look), QFont::Medium, group);
         button->setObjectName(choice == WorkflowStatus::actionRequired
                 ? QStringLiteral("actionRequiredButton")
                 : QStringLiteral("waitingOnButton"));
@@ -298,12 +290,11 @@ QWidget* DeskPropertiesBar::buildStatusGroup()
 QWidget* DeskPropertiesBar::buildWorkspaceMenu()
 {
     const std::optional<BusinessWorkspace> current = m_store.workspace(m_message.workflow.workspaceID);
-    QPushButton* button = menuButton(current ? current->name : QStringLiteral("Workspace"),
+    QPushButton* button = menuButton(current ? current->name : tr("Workspace"),
         current ? current->iconName : QStringLiteral("building.2"), Theme::primary(), QFont::Normal, this);
     button->setObjectName(QStringLiteral("workspaceMenu"));
     QMenu* menu = button->menu();
-    menu->addAction(
-        QStringLiteral("No Workspace"), this, [this] { m_store.setWorkspace(std::nullopt, m_message); });
+    menu->addAction(tr("No Workspace"), this, [this] { m_store.setWorkspace(std::nullopt, m_message); });
     menu->addSeparator();
     for (const BusinessWorkspace& workspace : m_store.workspaces()) {
         menu->addAction(symbolIcon(workspace.iconName, Theme::primary()), literalTitle(workspace.name), this,
@@ -317,27 +308,26 @@ QWidget* DeskPropertiesBar::buildSharingMenu()
     const CorrespondenceWorkflow& workflow = m_message.workflow;
     const bool shared = workflow.visibility == CorrespondenceVisibility::sharedOnDesk;
     const bool assigned = workflow.assigneeName && !workflow.assigneeName->isEmpty();
-    QString label = shared ? QStringLiteral("Shared on Desk") : QStringLiteral("Private");
+    //: who sees the message: the desk's members, or its owner only
+    QString label = shared ? tr("Shared on Desk") : tr("Private");
     QString symbol = shared ? QStringLiteral("person.2.fill") : QStringLiteral("lock.fill");
     if (assigned) {
-        label = QStringLiteral("Assigned: ") + *workflow.assigneeName;
+        label = tr("Assigned: %1").arg(*workflow.assigneeName);
         symbol = QStringLiteral("person.fill");
     }
     QPushButton* button = menuButton(label, symbol, shared ? Theme::sharedOnDesk() : Theme::secondary(),
         assigned ? QFont::Medium : QFont::Normal, this);
     button->setObjectName(QStringLiteral("sharingMenu"));
     QMenu* menu = button->menu();
-    menu->addAction(symbolIcon(QStringLiteral("lock.fill"), Theme::primary()),
-        QStringLiteral("Private (My Eyes Only)"), this,
-        [this] { m_store.setVisibility(CorrespondenceVisibility::privateOnly, m_message); });
+    menu->addAction(symbolIcon(QStringLiteral("lock.fill"), Theme::primary()), tr("Private (My Eyes Only)"),
+        this, [this] { m_store.setVisibility(CorrespondenceVisibility::privateOnly, m_message); });
     menu->addAction(symbolIcon(QStringLiteral("person.2.fill"), Theme::primary()),
-        literalTitle(QStringLiteral("Share on ") + m_store.activeDesk().name), this,
+        literalTitle(tr("Share on %1").arg(m_store.activeDesk().name)), this,
         [this] { m_store.setVisibility(CorrespondenceVisibility::sharedOnDesk, m_message); });
     if (!m_store.deskMembers().isEmpty()) {
         menu->addSeparator();
-        addSectionHead(*menu, QStringLiteral("Assign to:"));
-        menu->addAction(
-            QStringLiteral("Unassigned"), this, [this] { m_store.assignMember(std::nullopt, m_message); });
+        addSectionHead(*menu, tr("Assign to:"));
+        menu->addAction(tr("Unassigned"), this, [this] { m_store.assignMember(std::nullopt, m_message); });
         for (const DeskMember& member : m_store.deskMembers()) {
             menu->addAction(
                 symbolIcon(member.isCurrentUser ? QStringLiteral("person.fill") : QStringLiteral("person"),
@@ -354,7 +344,8 @@ CabinetBar::CabinetBar(MailStore& store, EmailMessage message, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("cabinetBar"));
-    QHBoxLayout* row = barRow(this, 10);
+    // Its texts run longer in some languages: the buttons go on to a second line rather than cut them.
+    WrappingRowLayout* row = wrappingBarRow(this, 10);
     auto* symbol = new QLabel(this);
     const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
     symbol->setPixmap(symbolIcon(QStringLiteral("archivebox.fill"), Theme::secondary()).pixmap(side, side));
@@ -362,25 +353,23 @@ CabinetBar::CabinetBar(MailStore& store, EmailMessage message, QWidget* parent)
     QLabel* text = secondaryLabel(filedText(store, message.workflow), Theme::font(TextStyle::callout), this);
     text->setObjectName(QStringLiteral("filedText"));
     row->addWidget(text);
-    row->addStretch();
-    QPushButton* toReception = tintedButton(QStringLiteral("Return to Reception"),
-        QStringLiteral("tray.and.arrow.down"), Theme::primary(), QFont::Normal, this);
+    QPushButton* toReception = tintedButton(tr("Return to Reception"), QStringLiteral("tray.and.arrow.down"),
+        Theme::primary(), QFont::Normal, this);
     toReception->setObjectName(QStringLiteral("returnToReception"));
     connect(
         toReception, &QPushButton::clicked, this, [&store, message] { store.returnToReception(message); });
-    row->addWidget(toReception);
-    QPushButton* restore = tintedButton(QStringLiteral("Restore to Desk"),
-        QStringLiteral("tray.and.arrow.up"), Theme::primary(), QFont::Normal, this);
+    row->addTrailingWidget(toReception);
+    QPushButton* restore = tintedButton(
+        tr("Restore to Desk"), QStringLiteral("tray.and.arrow.up"), Theme::primary(), QFont::Normal, this);
     restore->setObjectName(QStringLiteral("restoreToDesk"));
     connect(restore, &QPushButton::clicked, this, [&store, message] { store.restoreFromCabinet(message); });
-    row->addWidget(restore);
+    row->addTrailingWidget(restore);
 }
 
 QString CabinetBar::filedText(const MailStore& store, const CorrespondenceWorkflow& workflow)
 {
     const std::optional<DeskTray> origin = store.tray(workflow.trayID);
-    return origin ? QStringLiteral("Filed in Cabinet · Originally in ") + origin->name
-                  : QStringLiteral("Filed in Cabinet");
+    return origin ? tr("Filed in Cabinet · Originally in %1").arg(origin->name) : tr("Filed in Cabinet");
 }
 
 // --- Desk note ------------------------------------------------------------------------------------
@@ -408,7 +397,7 @@ DeskNoteStrip::DeskNoteStrip(MailStore& store, QWidget* parent)
     m_noteText->setObjectName(QStringLiteral("deskNoteText"));
     m_noteText->setFont(Theme::font(TextStyle::callout));
     readingRow->addWidget(m_noteText, 1);
-    auto* edit = new QPushButton(QStringLiteral("Edit"), reading);
+    auto* edit = new QPushButton(tr("Edit"), reading);
     edit->setObjectName(QStringLiteral("editDeskNote"));
     edit->setFlat(true);
     edit->setFont(Theme::font(TextStyle::caption));
@@ -418,7 +407,7 @@ DeskNoteStrip::DeskNoteStrip(MailStore& store, QWidget* parent)
         symbolIcon(QStringLiteral("xmark.circle.fill"), Theme::secondary()), QString(), reading);
     clear->setObjectName(QStringLiteral("clearDeskNote"));
     clear->setFlat(true);
-    clear->setAccessibleName(QStringLiteral("Clear Note"));
+    clear->setAccessibleName(tr("Clear Note"));
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_message)
             m_store.setStatusNote(std::nullopt, *m_message);
@@ -434,15 +423,15 @@ DeskNoteStrip::DeskNoteStrip(MailStore& store, QWidget* parent)
     m_editor->setObjectName(QStringLiteral("deskNoteEditor"));
     m_editor->setFont(Theme::font(TextStyle::callout));
     m_editor->setFrame(false);
-    m_editor->setPlaceholderText(QStringLiteral("Add an internal desk note (never sent to recipients)…"));
+    m_editor->setPlaceholderText(tr("Add an internal desk note (never sent to recipients)…"));
     connect(m_editor, &QLineEdit::returnPressed, this, &DeskNoteStrip::save);
     editingRow->addWidget(m_editor, 1);
-    auto* saveButton = new QPushButton(QStringLiteral("Save"), editing);
+    auto* saveButton = new QPushButton(tr("Save"), editing);
     saveButton->setObjectName(QStringLiteral("saveDeskNote"));
     makeProminent(*saveButton);
     connect(saveButton, &QPushButton::clicked, this, &DeskNoteStrip::save);
     editingRow->addWidget(saveButton);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), editing);
+    auto* cancel = new QPushButton(tr("Cancel"), editing);
     cancel->setObjectName(QStringLiteral("cancelDeskNote"));
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [this] { setEditing(false); });

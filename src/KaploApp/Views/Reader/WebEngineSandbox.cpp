@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 namespace kaplo {
 
 bool webEngineRefusesToRun(uid_t effectiveUser, const QProcessEnvironment& environment)
@@ -22,7 +24,7 @@ bool webEngineRefusesThisProcess()
 
 QString webEngineRefusalMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("kaplo::WebEngineSandbox",
         "Fennowick is running as root, where the web engine that shows HTML mail does not run with its "
         "sandbox. HTML mail is shown as plain text. Start Fennowick as your own user to see it as sent.");
 }
