@@ -166,6 +166,14 @@ QString CorrespondenceRowContent::accessibleText() const
         parts.append(QStringLiteral("%1 messages").arg(conversationCount));
     if (isUnread)
         parts.append(QStringLiteral("unread"));
+    if (isFlagged)
+        parts.append(QCoreApplication::translate("CorrespondenceRow", "starred"));
+    if (hasAttachments)
+        parts.append(QCoreApplication::translate("CorrespondenceRow", "with attachments"));
+    // The badges say where the message stands; the suggested tray is a button, not a state.
+    for (const RowBadge& badge : badges)
+        if (badge.kind != RowBadge::Kind::suggestedTray)
+            parts.append(badge.text);
     return parts.join(QStringLiteral(", "));
 }
 

@@ -214,6 +214,7 @@ MyDeskDashboardView::MyDeskDashboardView(MailStore& store, QWidget* parent)
     setObjectName(QStringLiteral("deskOverview"));
     // A place in the window's focus chain; the arrow keys scroll it.
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Desk Overview"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -362,6 +363,7 @@ QWidget* MyDeskDashboardView::buildWorkspaceStrip()
 {
     auto* strip = new QScrollArea;
     strip->setObjectName(QStringLiteral("workspaceStrip"));
+    strip->setAccessibleName(tr("Workspaces"));
     strip->setFrameShape(QFrame::NoFrame);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

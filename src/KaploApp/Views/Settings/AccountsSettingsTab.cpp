@@ -184,6 +184,7 @@ AccountsSettingsTab::AccountsSettingsTab(SettingsContext& context, QWidget* pare
 
     auto* list = new QScrollArea(this);
     list->setObjectName(QStringLiteral("AccountList"));
+    list->setAccessibleName(tr("Accounts"));
     list->setFrameShape(QFrame::StyledPanel);
     list->setWidgetResizable(true);
     auto* rows = new QWidget(list);

@@ -171,6 +171,7 @@ void SettingsWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
+    m_tabs->setAccessibleName(tr("Settings"));
     m_tabs->setMinimumSize(smallestSize);
     m_tabs->setDocumentMode(true);
     for (const SettingsTab& tab : settingsTabs) {

@@ -18,6 +18,7 @@
 #include "Views/Shell/MainWindowSheets.h"
 #include "Views/Shell/MainWindowToolbar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QEasingCurve>
 #include <QEvent>
@@ -43,6 +44,15 @@ namespace kaplo {
 namespace {
 
 constexpr QSize defaultWindowSize { 1260, 800 };
+
+// A line edit's buttons show only their action's symbol and have no name of their own for a screen
+// reader.
+void nameActionButtons(const QAction& action, const QString& name)
+{
+    for (QObject* holder : action.associatedObjects())
+        if (auto* button = qobject_cast<QAbstractButton*>(holder))
+            button->setAccessibleName(name);
+}
 constexpr int toastBottomPadding = 18;
 constexpr int celebrationAboveToast = 10;
 constexpr int celebrationTrailingPadding = 18;
@@ -229,8 +239,11 @@ void MainMailWindow::buildToolbar()
     m_searchField->setPlaceholderText(QStringLiteral("Search correspondence"));
     m_searchField->setAccessibleName(QStringLiteral("Search correspondence"));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->addAction(
+    if (const auto* clear = m_searchField->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        nameActionButtons(*clear, tr("Clear Search"));
+    const QAction* glass = m_searchField->addAction(
         symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()), QLineEdit::LeadingPosition);
+    nameActionButtons(*glass, tr("Search"));
     m_searchField->setFixedWidth(260);
     m_searchField->setToolTip(helpWithShortcut(QStringLiteral("Search correspondence"), commandKeys::search));
     connect(m_searchField, &QLineEdit::textEdited, this,

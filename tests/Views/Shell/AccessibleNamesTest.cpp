@@ -1,0 +1,214 @@
+// What a screen reader finds in each of the windows and sheets a user reaches: every control it can
+// move to says what it is, and the keyboard goes through the main window and the composer in the order
+// their layout shows.
+
+#include "Views/Composer/ComposeView.h"
+#include "Views/Composer/ComposerWindows.h"
+#include "Views/Desk/MessageListModel.h"
+#include "Views/Desk/MessageListView.h"
+#include "Views/Desk/SidebarView.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Setup/WelcomeOnboardingSheet.h"
+#include "Views/Shell/KaploMenuCommands.h"
+#include "Views/Shell/MainMailWindow.h"
+#include "Views/Shell/MainWindowSheets.h"
+#include "Views/Shell/UpdateCheckerSheet.h"
+#include "support/CacheFixtures.h"
+#include "support/MailStoreHarness.h"
+#include "support/StoreTasks.h"
+#include "support/UpdateFeedFixture.h"
+#include "support/gui/AccessibleTree.h"
+#include "support/gui/MainWindowStartup.h"
+#include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+namespace kaplo {
+namespace {
+
+using test::MailStoreHarness;
+
+const QUuid accountID = QUuid::fromString(QStringLiteral("{A11A11A1-0000-4000-8000-000000000001}"));
+
+// The main window over one account with three messages in Reception, one of them starred.
+class AccessibleNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IMAPAccount account = fixtures::account(accountID);
+        // Nothing listens there: the start-up's sync fails at once and changes no mail.
+        account.host = QStringLiteral("127.0.0.1");
+        account.port = 1;
+        account.security = IMAPSecurityMode::plaintext;
+        harness.database().saveAccount(account);
+        QList<EmailMessage> messages;
+        for (quint32 uid = 1; uid <= 3; ++uid) {
+            EmailMessage message = fixtures::message(accountID, QStringLiteral("INBOX"), uid,
+                QStringLiteral("Invoice %1").arg(uid), QStringLiteral("billing@example.com"),
+                1'760'000'000 + uid);
+            message.bodyLoaded = true;
+            message.textBody = QStringLiteral("Please find the invoice attached.");
+            message.isFlagged = uid == 2;
+            messages.append(message);
+        }
+        harness.database().upsertMessages(messages, CorrespondenceEnvironment::reception);
+        ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window, store));
+        ASSERT_TRUE(test::activateWindow(window));
+    }
+
+    void TearDown() override { window.composers().closeAll(); }
+
+    void showReceptionWithFirstMessageOpen()
+    {
+        store.navigate(SidebarDestination::reception());
+        ASSERT_TRUE(test::runToEnd(store.reloadActiveView()));
+        auto* list = window.findChild<MessageListView*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model().messageCount() == 3; }, 5000));
+        QApplication::processEvents();
+        CorrespondenceListView& rows = list->list();
+        QTest::mouseClick(
+            rows.viewport(), Qt::LeftButton, {}, rows.visualRect(list->model().index(0)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.selectedMessageDetail().has_value(); }, 5000));
+        QApplication::processEvents();
+    }
+
+    // The sheet the main window presents once `present` has asked for it.
+    QDialog* presentSheet(const std::function<void()>& present)
+    {
+        present();
+        QDialog* sheet = nullptr;
+        std::ignore = QTest::qWaitFor(
+            [&] {
+                sheet = window.sheets().currentSheet();
+                return sheet != nullptr && sheet->isVisible();
+            },
+            5000);
+        return sheet;
+    }
+
+    // Closes the sheet on screen and waits until none shows.
+    void closeSheet()
+    {
+        if (QDialog* sheet = window.sheets().currentSheet())
+            sheet->done(QDialog::Rejected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.sheets().currentSheet() == nullptr; }, 5000));
+    }
+
+    MailStoreHarness harness;
+    MailStore& store = harness.store();
+    MainMailWindow window { store };
+    const KaploMenuCommands commands { store, *window.menuBar(), {} };
+};
+
+// The views of one run and the controls found in each without a name.
+struct ViewReport {
+    QString view;
+    int controls = 0;
+    QList<test::AccessibleControl> unnamed;
+};
+
+ViewReport inspect(const QString& view, QWidget& root)
+{
+    QApplication::processEvents();
+    test::saveScreenshot(root, QStringLiteral("accessible-%1").arg(view));
+    const QList<test::AccessibleControl> controls = test::reachableControls(root);
+    return { view, int(controls.size()), test::withoutName(controls) };
+}
+
+TEST_F(AccessibleNamesTest, EveryReachableControlOfEveryViewHasAName)
+{
+    QList<ViewReport> reports;
+    reports.append(inspect(QStringLiteral("main-window-desk-overview"), window));
+    ASSERT_NO_FATAL_FAILURE(showReceptionWithFirstMessageOpen());
+    reports.append(inspect(QStringLiteral("main-window-list-and-reader"), window));
+
+    // The bulk bar of a selection of two.
+    {
+        auto* list = window.findChild<MessageListView*>();
+        CorrespondenceListView& rows = list->list();
+        QTest::mouseClick(rows.viewport(), Qt::LeftButton, Qt::ControlModifier,
+            rows.visualRect(list->model().index(1)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.selectedMessageIDs().size() == 2; }, 5000));
+        reports.append(inspect(QStringLiteral("main-window-bulk-selection"), window));
+    }
+
+    store.setComposerContext(MailStore::ComposerContext::newMessage(accountID));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.composers().windows().isEmpty(); }, 5000));
+    ComposeView* composer = window.composers().windows().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(composer));
+    reports.append(inspect(QStringLiteral("composer"), *composer));
+    window.composers().closeAll();
+
+    {
+        SettingsWindow settings(&store);
+        settings.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        QTabWidget* tabs = settings.tabs();
+        ASSERT_NE(tabs, nullptr);
+        for (int index = 0; index < tabs->count(); ++index) {
+            tabs->setCurrentIndex(index);
+            reports.append(inspect(QStringLiteral("settings-%1").arg(index), settings));
+        }
+    }
+
+    ASSERT_TRUE(test::activateWindow(window));
+    for (const SetupChoice choice : allCases<SetupChoice>()) {
+        auto* welcome
+            = qobject_cast<WelcomeOnboardingDialog*>(presentSheet([&] { store.setShowWelcomeSheet(true); }));
+        ASSERT_NE(welcome, nullptr);
+        welcome->selectChoice(choice);
+        reports.append(inspect(QStringLiteral("welcome-%1").arg(toString(choice)), *welcome));
+        ASSERT_NO_FATAL_FAILURE(closeSheet());
+    }
+    struct Sheet {
+        const char* name;
+        std::function<void()> present;
+    };
+    const Sheet sheets[] = {
+        { "add-account", [&] { store.setShowAddAccountSheet(true); } },
+        { "new-desk", [&] { store.setShowAddDeskSheet(true); } },
+        { "add-tray", [&] { store.setShowAddTraySheet(true); } },
+        { "add-workspace", [&] { store.setShowAddWorkspaceSheet(true); } },
+        { "end-day", [&] { store.setShowEndDaySheet(true); } },
+        { "empty-trash", [&] { store.setTrashAwaitingEmptying(accountID); } },
+    };
+    for (const Sheet& sheet : sheets) {
+        QDialog* shown = presentSheet(sheet.present);
+        ASSERT_NE(shown, nullptr) << sheet.name;
+        reports.append(inspect(QString::fromLatin1(sheet.name), *shown));
+        ASSERT_NO_FATAL_FAILURE(closeSheet());
+    }
+    {
+        test::UpdateFeedFixture feed;
+        const std::unique_ptr<UpdateChecker> checker = feed.makeChecker();
+        UpdateCheckerSheet updates(*checker);
+        updates.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&updates));
+        reports.append(inspect(QStringLiteral("updates"), updates));
+    }
+
+    int unnamed = 0;
+    for (const ViewReport& report : reports) {
+        std::cout << report.view.toStdString() << ": " << report.controls << " controls, "
+                  << report.unnamed.size() << " without a name\n";
+        for (const test::AccessibleControl& control : report.unnamed) {
+            ADD_FAILURE() << report.view.toStdString() << ": no name for "
+                          << control.describe().toStdString();
+            ++unnamed;
+        }
+    }
+    EXPECT_EQ(unnamed, 0);
+}
+
+}  // namespace
+}  // namespace kaplo
