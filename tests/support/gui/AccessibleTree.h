@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaEnum>
 #include <QObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,8 @@ struct AccessibleControl {
 
     [[nodiscard]] QString describe() const
     {
-        return QStringLiteral("%1 %2 (%3) at %4")
-            .arg(roleName(role), objectName.isEmpty() ? QStringLiteral("<no object name>") : objectName,
+        return QStringLiteral("%1 \"%2\" %3 (%4) at %5")
+            .arg(roleName(role), name, objectName.isEmpty() ? QStringLiteral("<no object name>") : objectName,
                 className, path);
     }
 
@@ -62,6 +63,23 @@ struct AccessibleControl {
 
 namespace detail {
 
+// The name a screen reader says: the control's own, else its label's. On Linux Qt names a combo box
+// without a name of its own by its current text, which says nothing of what it chooses.
+inline QString spokenName(QAccessibleInterface& node)
+{
+    QString name = node.text(QAccessible::Name).trimmed();
+    const auto* widget = qobject_cast<const QWidget*>(node.object());
+    if (node.role() == QAccessible::ComboBox && (!widget || widget->accessibleName().isEmpty())
+        && name == node.text(QAccessible::Value).trimmed())
+        name.clear();
+    for (const auto& [label, relation] : node.relations(QAccessible::Labelled)) {
+        if (!name.isEmpty())
+            break;
+        name = label->text(QAccessible::Name).trimmed();
+    }
+    return name;
+}
+
 inline QString stepName(QAccessibleInterface& node)
 {
     const QObject* object = node.object();
@@ -85,8 +103,7 @@ inline void collect(QAccessibleInterface& node, const QString& path, int depth,
     const bool widgetTakingFocus = node.role() == QAccessible::Client && state.focusable;
     if (!state.disabled && (isInteractiveRole(node.role()) || widgetTakingFocus)) {
         const QObject* object = node.object();
-        found.append({ node.role(), node.text(QAccessible::Name).trimmed(),
-            object ? object->objectName() : QString(),
+        found.append({ node.role(), spokenName(node), object ? object->objectName() : QString(),
             object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("item"), here });
     }
     if (node.object() && node.object()->inherits("QWebEngineView"))
@@ -117,19 +134,22 @@ inline void collect(QAccessibleInterface& node, const QString& path, int depth,
         QStringList path;
         for (QWidget* step = widget; step && step != &root; step = step->parentWidget())
             path.prepend(detail::stepName(*QAccessible::queryAccessibleInterface(step)));
-        found.append({ node->role(), node->text(QAccessible::Name).trimmed(), widget->objectName(),
+        found.append({ node->role(), detail::spokenName(*node), widget->objectName(),
             QString::fromLatin1(widget->metaObject()->className()),
             QStringLiteral("(outside the tree) ") + path.join(QStringLiteral(" > ")) });
     }
     return found;
 }
 
-// Those of `controls` that a screen reader could only call by their role.
+// Those of `controls` that a screen reader could only call by their role, or by a stored identifier
+// (a symbol's name such as "folder.fill", a colour such as "#2563EB") that means nothing to a listener.
 [[nodiscard]] inline QList<AccessibleControl> withoutName(const QList<AccessibleControl>& controls)
 {
+    static const QRegularExpression identifier(
+        QStringLiteral("^(#[0-9A-Fa-f]{6}|[a-z0-9]+(\\.[a-z0-9]+)+)$"));
     QList<AccessibleControl> unnamed;
     for (const AccessibleControl& control : controls)
-        if (control.name.isEmpty())
+        if (control.name.isEmpty() || identifier.match(control.name).hasMatch())
             unnamed.append(control);
     return unnamed;
 }
