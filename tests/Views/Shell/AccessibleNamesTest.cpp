@@ -24,11 +24,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -208,6 +210,82 @@ TEST_F(AccessibleNamesTest, EveryReachableControlOfEveryViewHasAName)
         }
     }
     EXPECT_EQ(unnamed, 0);
+}
+
+// The widgets Tab reaches from `first`, in order, until it comes back to one it has been to.
+QList<QWidget*> tabStops(QWidget& first)
+{
+    first.setFocus(Qt::TabFocusReason);
+    QList<QWidget*> stops;
+    for (QWidget* focused = QApplication::focusWidget();
+         focused && !stops.contains(focused) && stops.size() < 200; focused = QApplication::focusWidget()) {
+        stops.append(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    return stops;
+}
+
+// The stops that a screen reader could only call by their role.
+void expectNamed(const QList<QWidget*>& stops)
+{
+    for (QWidget* stop : stops) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(test::detail::spokenName(*node).isEmpty())
+            << "no name for " << stop->objectName().toStdString() << " (" << stop->metaObject()->className()
+            << ")";
+    }
+}
+
+// Tab goes once round the main window: the toolbar and the search, then the sidebar, the list and the
+// reader, as they stand from left to right, each stop named.
+TEST_F(AccessibleNamesTest, TabGoesThroughTheMainWindowFromSidebarToListToReader)
+{
+    ASSERT_NO_FATAL_FAILURE(showReceptionWithFirstMessageOpen());
+    auto* sidebar = window.findChild<SidebarView*>();
+    auto* list = window.findChild<MessageListView*>();
+    ASSERT_NE(sidebar, nullptr);
+    const QList<QWidget*> stops = tabStops(sidebar->list());
+    test::saveScreenshot(window, QStringLiteral("accessible-tab-main-window"));
+    const auto firstIn = [&](const QWidget* area) {
+        const auto found = std::find_if(stops.begin(), stops.end(),
+            [&](const QWidget* stop) { return area->isAncestorOf(stop) || area == stop; });
+        return found == stops.end() ? -1 : int(found - stops.begin());
+    };
+    const int sidebarAt = firstIn(sidebar);
+    const int listAt = int(stops.indexOf(&list->list()));
+    const int readerAt = firstIn(window.findChild<QWidget*>(QStringLiteral("replyButton"))->parentWidget());
+    EXPECT_EQ(sidebarAt, 0);
+    EXPECT_GT(listAt, sidebarAt);
+    EXPECT_GT(readerAt, listAt);
+    EXPECT_TRUE(stops.contains(static_cast<QWidget*>(&window.searchField())));
+    ASSERT_NO_FATAL_FAILURE(expectNamed(stops));
+}
+
+// Tab goes through the composer from the addresses to the subject, the text and the buttons below it.
+TEST_F(AccessibleNamesTest, TabGoesThroughTheComposerFromAddressesToText)
+{
+    store.setComposerContext(MailStore::ComposerContext::newMessage(accountID));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.composers().windows().isEmpty(); }, 5000));
+    ComposeView* composer = window.composers().windows().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(composer));
+    ASSERT_TRUE(test::activateWindow(*composer));
+    QWidget* to = nullptr;
+    for (QWidget* field : composer->findChildren<QWidget*>())
+        if (field->accessibleName() == QStringLiteral("To"))
+            to = field;
+    ASSERT_NE(to, nullptr);
+    const QList<QWidget*> stops = tabStops(*to);
+    QStringList names;
+    for (QWidget* stop : stops)
+        names.append(test::detail::spokenName(*QAccessible::queryAccessibleInterface(stop)));
+    const qsizetype subject = names.indexOf(QStringLiteral("Subject"));
+    const qsizetype text = names.indexOf(QStringLiteral("Message body"));
+    EXPECT_EQ(names.first(), QStringLiteral("To")) << names.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_GT(subject, 0) << names.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_GT(text, subject) << names.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectNamed(stops));
 }
 
 }  // namespace

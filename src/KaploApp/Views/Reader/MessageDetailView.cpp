@@ -45,6 +45,7 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
     if (!webEngineRefusesThisProcess()) {
         htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, this);
         htmlView_->setObjectName(QStringLiteral("htmlBody"));
+        htmlView_->setAccessibleName(tr("Message text"));
         htmlView_->hide();
     }
     connect(&store_, &MailStore::selectedMessageDetailChanged, this, &MessageDetailView::follow);

@@ -433,6 +433,7 @@ void MessageReaderPane::build()
 
     textView_ = new PlainTextMailView(services_.opener, body_);
     textView_->setObjectName(QStringLiteral("textBody"));
+    textView_->setAccessibleName(tr("Message text"));
     body_->addWidget(textView_);
 
     if (htmlView_) {
