@@ -16,6 +16,7 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
+#include "support/TestPaths.h"
 #include "support/UpdateFeedFixture.h"
 #include "support/gui/AccessibleTree.h"
 #include "support/gui/MainWindowStartup.h"
@@ -24,7 +25,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 
@@ -286,6 +290,90 @@ TEST_F(AccessibleNamesTest, TabGoesThroughTheComposerFromAddressesToText)
     EXPECT_GT(subject, 0) << names.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GT(text, subject) << names.join(QStringLiteral(" | ")).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectNamed(stops));
+}
+
+// One node of the tree a screen reader reads over the accessibility bus.
+struct BusNode {
+    int depth = 0;
+    QString role;
+    QString name;
+    QStringList states;
+};
+
+// The main window as a screen reader finds it on the AT-SPI bus: the application, its frame, the
+// sidebar's and the list's rows and the toolbar's buttons, each with its role and name. It runs in a
+// session of its own with the bus and Qt's bridge on (the "AccessibilityBusTests" test); elsewhere it is
+// skipped.
+TEST_F(AccessibleNamesTest, AScreenReaderOnTheAccessibilityBusReadsTheMainWindow)
+{
+    if (qEnvironmentVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != QStringLiteral("1"))
+        GTEST_SKIP() << "runs on an accessibility bus of its own, as AccessibilityBusTests";
+    ASSERT_NO_FATAL_FAILURE(showReceptionWithFirstMessageOpen());
+    test::saveScreenshot(window, QStringLiteral("accessibility-bus-main-window"));
+
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+        { test::testDataPath(QStringLiteral("../support/gui/read-accessibility-bus.py")),
+            QString::number(QCoreApplication::applicationPid()) });
+    // The reader's every question is answered by this thread's event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 120'000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    QList<BusNode> nodes;
+    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QJsonObject node = QJsonDocument::fromJson(line).object();
+        nodes.append({ node[QStringLiteral("depth")].toInt(), node[QStringLiteral("role")].toString(),
+            node[QStringLiteral("name")].toString(),
+            node[QStringLiteral("states")].toVariant().toStringList() });
+    }
+    ASSERT_FALSE(nodes.isEmpty());
+    const auto find = [&](const QString& role, const QString& name) {
+        return std::find_if(nodes.begin(), nodes.end(),
+            [&](const BusNode& node) { return node.role == role && node.name == name; });
+    };
+    EXPECT_EQ(nodes.first().role, QStringLiteral("application"));
+    EXPECT_EQ(nodes.first().name, QCoreApplication::applicationName());
+    EXPECT_NE(find(QStringLiteral("frame"), window.windowTitle()), nodes.end())
+        << window.windowTitle().toStdString();
+
+    struct Expected {
+        const char* role;
+        const char* name;
+    };
+    const Expected expected[] = {
+        { "list", "Sidebar" },
+        { "list item", "Reception, 3" },
+        { "list", "Correspondence" },
+        { "list item", "billing@example.com, Invoice 2, 9 Oct, unread, starred" },
+        { "push button", "Compose" },
+        { "push button", "Sync" },
+        { "push button", "Reply" },
+        { "text", "Search correspondence" },
+        { "check box", "Conversations" },
+    };
+    for (const Expected& node : expected) {
+        EXPECT_NE(find(QString::fromLatin1(node.role), QString::fromUtf8(node.name)), nodes.end())
+            << node.role << " \"" << node.name << "\"";
+    }
+    // Every button and row a screen reader offers has a name.
+    for (qsizetype index = 0; index < nodes.size(); ++index) {
+        const BusNode& node = nodes[index];
+        if (node.role.contains(QStringLiteral("button")) || node.role == QStringLiteral("list item")
+            || node.role == QStringLiteral("check box")) {
+            EXPECT_FALSE(node.name.trimmed().isEmpty())
+                << node.role.toStdString() << " without a name after \""
+                << nodes[index - 1].name.toStdString() << "\" (" << nodes[index - 1].role.toStdString()
+                << ")";
+        }
+    }
+    // The opened row says it is selected.
+    const auto opened = std::find_if(nodes.begin(), nodes.end(), [](const BusNode& node) {
+        return node.name.startsWith(QStringLiteral("billing@example.com, Invoice 3"));
+    });
+    ASSERT_NE(opened, nodes.end());
+    EXPECT_TRUE(opened->states.contains(QStringLiteral("selected")))
+        << opened->states.join(' ').toStdString();
 }
 
 }  // namespace

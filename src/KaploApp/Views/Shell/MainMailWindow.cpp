@@ -258,6 +258,10 @@ void MainMailWindow::buildToolbar()
     addAction(goToSearch);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     addToolBar(Qt::TopToolBarArea, searchBar);
+    // Qt's overflow button of a toolbar too narrow for its actions shows only an arrow.
+    for (const QToolBar* bar : { static_cast<QToolBar*>(m_toolbar), searchBar })
+        if (auto* overflow = bar->findChild<QAbstractButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            overflow->setAccessibleName(tr("More Toolbar Actions"));
 }
 
 void MainMailWindow::followStore()
