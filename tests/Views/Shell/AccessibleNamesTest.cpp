@@ -216,55 +216,81 @@ TEST_F(AccessibleNamesTest, EveryReachableControlOfEveryViewHasAName)
     EXPECT_EQ(unnamed, 0);
 }
 
+// What the user sees of `widget` and a few pixels around it, where a focus ring may lie.
+QImage surroundings(QWidget& widget)
+{
+    QApplication::processEvents();
+    QWidget& window = *widget.window();
+    const QRect place(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    return window.grab(place.adjusted(-4, -4, 4, 4)).toImage();
+}
+
+// A widget Tab reached, as it looked with the keyboard and once Tab had moved on.
+struct TabStop {
+    QWidget* widget;
+    QImage focused;
+    QImage unfocused;
+};
+
 // The widgets Tab reaches from `first`, in order, until it comes back to one it has been to.
-QList<QWidget*> tabStops(QWidget& first)
+QList<TabStop> tabStops(QWidget& first)
 {
     first.setFocus(Qt::TabFocusReason);
-    QList<QWidget*> stops;
-    for (QWidget* focused = QApplication::focusWidget();
-         focused && !stops.contains(focused) && stops.size() < 200; focused = QApplication::focusWidget()) {
-        stops.append(focused);
+    QList<TabStop> stops;
+    const auto visited = [&](const QWidget* widget) {
+        return std::any_of(
+            stops.begin(), stops.end(), [&](const TabStop& stop) { return stop.widget == widget; });
+    };
+    for (QWidget* focused = QApplication::focusWidget(); focused && !visited(focused) && stops.size() < 200;
+         focused = QApplication::focusWidget()) {
+        stops.append({ focused, surroundings(*focused), {} });
         QTest::keyClick(focused, Qt::Key_Tab);
         QApplication::processEvents();
+        stops.last().unfocused = surroundings(*focused);
     }
     return stops;
 }
 
-// The stops that a screen reader could only call by their role.
-void expectNamed(const QList<QWidget*>& stops)
+// The stops that a screen reader could only call by their role, and those whose look does not change
+// when they take the keyboard.
+void expectNamedAndVisiblyFocused(const QList<TabStop>& stops)
 {
-    for (QWidget* stop : stops) {
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop);
+    for (const TabStop& stop : stops) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop.widget);
         ASSERT_NE(node, nullptr);
-        EXPECT_FALSE(test::detail::spokenName(*node).isEmpty())
-            << "no name for " << stop->objectName().toStdString() << " (" << stop->metaObject()->className()
-            << ")";
+        const QString name = test::detail::spokenName(*node);
+        const std::string description = QStringLiteral("%1 \"%2\" (%3)")
+                                            .arg(stop.widget->objectName(), name,
+                                                QString::fromLatin1(stop.widget->metaObject()->className()))
+                                            .toStdString();
+        EXPECT_FALSE(name.isEmpty()) << "no name for " << description;
+        EXPECT_NE(stop.focused, stop.unfocused) << "no sign of the keyboard on " << description;
     }
 }
 
 // Tab goes once round the main window: the toolbar and the search, then the sidebar, the list and the
-// reader, as they stand from left to right, each stop named.
+// reader, as they stand from left to right, each stop named and showing that it has the keyboard.
 TEST_F(AccessibleNamesTest, TabGoesThroughTheMainWindowFromSidebarToListToReader)
 {
     ASSERT_NO_FATAL_FAILURE(showReceptionWithFirstMessageOpen());
     auto* sidebar = window.findChild<SidebarView*>();
     auto* list = window.findChild<MessageListView*>();
     ASSERT_NE(sidebar, nullptr);
-    const QList<QWidget*> stops = tabStops(sidebar->list());
+    const QList<TabStop> stops = tabStops(sidebar->list());
     test::saveScreenshot(window, QStringLiteral("accessible-tab-main-window"));
     const auto firstIn = [&](const QWidget* area) {
         const auto found = std::find_if(stops.begin(), stops.end(),
-            [&](const QWidget* stop) { return area->isAncestorOf(stop) || area == stop; });
+            [&](const TabStop& stop) { return area == stop.widget || area->isAncestorOf(stop.widget); });
         return found == stops.end() ? -1 : int(found - stops.begin());
     };
     const int sidebarAt = firstIn(sidebar);
-    const int listAt = int(stops.indexOf(&list->list()));
+    const int listAt = firstIn(&list->list());
     const int readerAt = firstIn(window.findChild<QWidget*>(QStringLiteral("replyButton"))->parentWidget());
     EXPECT_EQ(sidebarAt, 0);
     EXPECT_GT(listAt, sidebarAt);
     EXPECT_GT(readerAt, listAt);
-    EXPECT_TRUE(stops.contains(static_cast<QWidget*>(&window.searchField())));
-    ASSERT_NO_FATAL_FAILURE(expectNamed(stops));
+    EXPECT_GE(firstIn(&window.searchField()), 0);
+    ASSERT_NO_FATAL_FAILURE(expectNamedAndVisiblyFocused(stops));
 }
 
 // Tab goes through the composer from the addresses to the subject, the text and the buttons below it.
@@ -280,16 +306,16 @@ TEST_F(AccessibleNamesTest, TabGoesThroughTheComposerFromAddressesToText)
         if (field->accessibleName() == QStringLiteral("To"))
             to = field;
     ASSERT_NE(to, nullptr);
-    const QList<QWidget*> stops = tabStops(*to);
+    const QList<TabStop> stops = tabStops(*to);
     QStringList names;
-    for (QWidget* stop : stops)
-        names.append(test::detail::spokenName(*QAccessible::queryAccessibleInterface(stop)));
+    for (const TabStop& stop : stops)
+        names.append(test::detail::spokenName(*QAccessible::queryAccessibleInterface(stop.widget)));
     const qsizetype subject = names.indexOf(QStringLiteral("Subject"));
     const qsizetype text = names.indexOf(QStringLiteral("Message body"));
     EXPECT_EQ(names.first(), QStringLiteral("To")) << names.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GT(subject, 0) << names.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GT(text, subject) << names.join(QStringLiteral(" | ")).toStdString();
-    ASSERT_NO_FATAL_FAILURE(expectNamed(stops));
+    ASSERT_NO_FATAL_FAILURE(expectNamedAndVisiblyFocused(stops));
 }
 
 // One node of the tree a screen reader reads over the accessibility bus.

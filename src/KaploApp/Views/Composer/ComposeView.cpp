@@ -378,7 +378,7 @@ QWidget* ComposeView::buildAddressBlock()
 
     m_to = plainField(QStringLiteral("name@example.com, \u2026"), QStringLiteral("To"), block);
     m_ccBccButton = new QPushButton(QStringLiteral("Cc / Bcc"), block);
-    m_ccBccButton->setFlat(true);
+    makeFlat(*m_ccBccButton);
     // Return in a field is not a press of this button.
     m_ccBccButton->setAutoDefault(false);
     m_ccBccButton->setFont(Theme::font(TextStyle::caption));
@@ -538,7 +538,7 @@ QWidget* ComposeView::buildFooter()
     m_draftNoticeText->setFont(Theme::font(TextStyle::caption2));
     setForeground(*m_draftNoticeText, Theme::secondary());
     auto* discard = new QPushButton(QStringLiteral("Discard"), m_draftNotice);
-    discard->setFlat(true);
+    makeFlat(*discard);
     discard->setAutoDefault(false);
     discard->setFont(Theme::font(TextStyle::caption2));
     connect(discard, &QPushButton::clicked, m_model, &ComposeModel::discardDraft);

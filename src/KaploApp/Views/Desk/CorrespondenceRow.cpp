@@ -377,6 +377,8 @@ void CorrespondenceRowDelegate::paint(
     for (qsizetype i = 0; i < layout.badgeRects.size(); ++i)
         paintBadge(*painter, content->badges[i], layout.badgeRects[i], secondary, selected);
     painter->restore();
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, option.rect, 6, selected ? withOpacity(primary, 0.8) : Theme::accent());
 }
 
 void CorrespondenceRowDelegate::paintTopLine(QPainter& painter, const CorrespondenceRowContent& content,

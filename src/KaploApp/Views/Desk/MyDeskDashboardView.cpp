@@ -432,7 +432,7 @@ QWidget* MyDeskDashboardView::buildTraysSection()
     auto* addTray
         = new QPushButton(symbolIcon(QStringLiteral("plus"), Theme::accent()), QStringLiteral("Add Tray"));
     addTray->setObjectName(QStringLiteral("addTrayHeaderButton"));
-    addTray->setFlat(true);
+    makeFlat(*addTray);
     addTray->setAutoDefault(false);
     addTray->setFont(Theme::font(TextStyle::callout));
     connect(addTray, &QPushButton::clicked, this, [this] { m_store.setShowAddTraySheet(true); });

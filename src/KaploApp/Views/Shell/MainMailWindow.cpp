@@ -5,6 +5,7 @@
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Desk/SidebarView.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/LineLimitedLabel.h"
 #include "Views/Look/OverlayMotion.h"
 #include "Views/Look/Spring.h"
@@ -168,7 +169,7 @@ QWidget* MainMailWindow::buildNoticeRow(const MailStore::Notice& notice)
     text->setFont(Theme::font(TextStyle::callout));
     text->setText(notice.text);
     auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), row);
-    dismiss->setFlat(true);
+    makeFlat(*dismiss);
     dismiss->setObjectName(QStringLiteral("dismissNotice"));
     connect(dismiss, &QPushButton::clicked, this, [this, id = notice.id] { m_store.dismissNotice(id); });
 
