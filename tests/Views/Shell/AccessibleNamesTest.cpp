@@ -119,7 +119,7 @@ protected:
 // The views of one run and the controls found in each without a name.
 struct ViewReport {
     QString view;
-    int controls = 0;
+    QList<test::AccessibleControl> controls;
     QList<test::AccessibleControl> unnamed;
 };
 
@@ -128,7 +128,7 @@ ViewReport inspect(const QString& view, QWidget& root)
     QApplication::processEvents();
     test::saveScreenshot(root, QStringLiteral("accessible-%1").arg(view));
     const QList<test::AccessibleControl> controls = test::reachableControls(root);
-    return { view, int(controls.size()), test::withoutName(controls) };
+    return { view, controls, test::withoutName(controls) };
 }
 
 TEST_F(AccessibleNamesTest, EveryReachableControlOfEveryViewHasAName)
@@ -147,6 +147,19 @@ TEST_F(AccessibleNamesTest, EveryReachableControlOfEveryViewHasAName)
         ASSERT_TRUE(QTest::qWaitFor([&] { return store.selectedMessageIDs().size() == 2; }, 5000));
         reports.append(inspect(QStringLiteral("main-window-bulk-selection"), window));
     }
+
+    // A search shows the field's clear button.
+    QTest::keyClicks(&window.searchField(), QStringLiteral("Invoice"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.searchText() == QStringLiteral("Invoice"); }, 5000));
+    ASSERT_TRUE(test::runToEnd(store.reloadActiveView()));
+    reports.append(inspect(QStringLiteral("main-window-search"), window));
+    const auto clear = std::find_if(reports.last().controls.begin(), reports.last().controls.end(),
+        [](const test::AccessibleControl& control) {
+            return control.name == QStringLiteral("Clear Search");
+        });
+    EXPECT_NE(clear, reports.last().controls.end());
+    window.searchField().clear();
+    store.setSearchText(QString());
 
     store.setComposerContext(MailStore::ComposerContext::newMessage(accountID));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.composers().windows().isEmpty(); }, 5000));
@@ -205,7 +218,7 @@ TEST_F(AccessibleNamesTest, EveryReachableControlOfEveryViewHasAName)
 
     int unnamed = 0;
     for (const ViewReport& report : reports) {
-        std::cout << report.view.toStdString() << ": " << report.controls << " controls, "
+        std::cout << report.view.toStdString() << ": " << report.controls.size() << " controls, "
                   << report.unnamed.size() << " without a name\n";
         for (const test::AccessibleControl& control : report.unnamed) {
             ADD_FAILURE() << report.view.toStdString() << ": no name for "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QList>
@@ -119,6 +120,13 @@ inline void collect(QAccessibleInterface& node, const QString& path, int depth,
 // Every visible, enabled control under `root` that a user can reach, in the order of the tree.
 [[nodiscard]] inline QList<AccessibleControl> reachableControls(QWidget& root)
 {
+    // Qt tells an item view's accessible rows that the model was reset only while a screen reader
+    // listens; without one they keep indexes the reset left dangling. The rows are built anew here, as
+    // a listening screen reader would have them.
+    for (QAbstractItemView* view : root.findChildren<QAbstractItemView*>()) {
+        if (QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(view))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(rows));
+    }
     QList<AccessibleControl> found;
     QSet<const QObject*> seen;
     if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&root))
