@@ -29,6 +29,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -248,6 +250,8 @@ struct TabStop {
 // The widgets Tab reaches from `first`, in order, until it comes back to one it has been to.
 QList<TabStop> tabStops(QWidget& first)
 {
+    // As after the user's first Tab: styles show focus only once the keyboard moved it.
+    first.window()->setAttribute(Qt::WA_KeyboardFocusChange);
     first.setFocus(Qt::TabFocusReason);
     QList<TabStop> stops;
     const auto visited = [&](const QWidget* widget) {
@@ -277,6 +281,11 @@ void expectNamedAndVisiblyFocused(const QList<TabStop>& stops)
                                                 QString::fromLatin1(stop.widget->metaObject()->className()))
                                             .toStdString();
         EXPECT_FALSE(name.isEmpty()) << "no name for " << description;
+        // The base style rings a dialog's default button whether or not it has the keyboard; Enter
+        // presses it either way.
+        const auto* button = qobject_cast<const QPushButton*>(stop.widget);
+        if (button && button->isDefault())
+            continue;
         EXPECT_NE(stop.focused, stop.unfocused) << "no sign of the keyboard on " << description;
     }
 }
@@ -329,6 +338,46 @@ TEST_F(AccessibleNamesTest, TabGoesThroughTheComposerFromAddressesToText)
     EXPECT_GT(subject, 0) << names.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GT(text, subject) << names.join(QStringLiteral(" | ")).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectNamedAndVisiblyFocused(stops));
+}
+
+// Tab goes round every settings tab and every sheet of the main window, each stop named and showing that
+// it has the keyboard.
+TEST_F(AccessibleNamesTest, TabGoesThroughTheSettingsAndTheSheetsShowingEachStop)
+{
+    {
+        SettingsWindow settings(&store);
+        settings.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        ASSERT_TRUE(test::activateWindow(settings));
+        QTabWidget& tabs = *settings.tabs();
+        for (int index = 0; index < tabs.count(); ++index) {
+            SCOPED_TRACE(tabs.tabText(index).toStdString());
+            tabs.setCurrentIndex(index);
+            ASSERT_NO_FATAL_FAILURE(expectNamedAndVisiblyFocused(tabStops(*tabs.tabBar())));
+        }
+    }
+    ASSERT_TRUE(test::activateWindow(window));
+    struct Sheet {
+        const char* name;
+        std::function<void()> present;
+    };
+    const Sheet sheets[] = {
+        { "welcome", [&] { store.setShowWelcomeSheet(true); } },
+        { "add-account", [&] { store.setShowAddAccountSheet(true); } },
+        { "new-desk", [&] { store.setShowAddDeskSheet(true); } },
+        { "add-tray", [&] { store.setShowAddTraySheet(true); } },
+        { "add-workspace", [&] { store.setShowAddWorkspaceSheet(true); } },
+        { "end-day", [&] { store.setShowEndDaySheet(true); } },
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        QDialog* shown = presentSheet(sheet.present);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(test::activateWindow(*shown));
+        QWidget* first = shown->focusWidget() ? shown->focusWidget() : shown->nextInFocusChain();
+        ASSERT_NO_FATAL_FAILURE(expectNamedAndVisiblyFocused(tabStops(*first)));
+        ASSERT_NO_FATAL_FAILURE(closeSheet());
+    }
 }
 
 // One node of the tree a screen reader reads over the accessibility bus.

@@ -1,7 +1,10 @@
 #include "Views/Look/KeyedRowList.h"
 
+#include "Views/Look/Theme.h"
+
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPainter>
 #include <QTextDocumentFragment>
 
 namespace kaplo {
@@ -118,6 +121,27 @@ void KeyedRowList::chainTabOrder()
             previous = control;
         }
     }
+}
+
+void KeyedRowList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (!hasFocus() || currentItem())
+        return;
+    QPainter painter(viewport());
+    paintFocusRing(painter, viewport()->rect(), 4, Theme::accent());
+}
+
+void KeyedRowList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void KeyedRowList::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 }  // namespace kaplo

@@ -288,6 +288,7 @@ QWidget* DesksAndTeamTab::buildDesksColumn()
     });
     m_desks = new KeyedRowList(column);
     m_desks->setObjectName(QStringLiteral("DeskList"));
+    m_desks->setAccessibleName(tr("Desks"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -316,6 +317,7 @@ QWidget* DesksAndTeamTab::buildRoster()
     auto* page = new QWidget(this);
     m_roster = new KeyedRowList(page);
     m_roster->setObjectName(QStringLiteral("RosterList"));
+    m_roster->setAccessibleName(tr("Team Members"));
     m_newMemberName = field(QStringLiteral("Teammate"), page);
     m_newMemberName->setAccessibleName(QStringLiteral("Name"));
     m_newMemberEmail = field(QStringLiteral("Optional"), page);
