@@ -23,6 +23,7 @@ FENNOWICK_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev
   libglib2.0-dev  # the keyring tests keep GDBus from ending the process when their private bus stops
   xvfb xauth dovecot-imapd python3-aiosmtpd gnome-keyring dbus-daemon dbus-x11 openssl iproute2
+  at-spi2-core python3-gi gir1.2-atspi-2.0  # the accessibility bus and a screen reader's client of it
   clang-14 libclang-rt-14-dev clang-format
   hunspell-en-us  # the dictionary the typing benchmark checks a long message with
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder

@@ -221,6 +221,20 @@ TEST_F(CorrespondenceRowContentTest, NoteLineDotDateAndCompactRows)
     EXPECT_FALSE(content.isUnread);
     EXPECT_EQ(content.accessibleText(), QStringLiteral("Ann Smith, Meeting notes, 14:00"));
     EXPECT_EQ(described(content.badges), QStringList { QStringLiteral("suggestion:→ In Tray") });
+
+    // A screen reader hears what the row shows of the message's state; the suggestion is a button.
+    message.isFlagged = true;
+    message.hasAttachments = true;
+    content = correspondenceRowContent(message, store, SidebarDestination::reception(), false, dates());
+    EXPECT_EQ(content.accessibleText(),
+        QStringLiteral("Ann Smith, Meeting notes, 14:00, starred, with attachments"));
+    message.workflow.environment = Environment::desk;
+    message.workflow.trayID = QStringLiteral("ticket");
+    content = correspondenceRowContent(
+        message, store, SidebarDestination::deskGlobalStatus(WorkflowStatus::actionRequired), false, dates());
+    EXPECT_EQ(content.accessibleText(),
+        QStringLiteral(
+            "Ann Smith, Meeting notes, 14:00, starred, with attachments, Action required, Ticket Tray"));
 }
 
 // Rows are as tall as what they show: compact rows leave out the note and pad less; a long note takes

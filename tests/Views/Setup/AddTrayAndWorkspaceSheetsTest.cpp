@@ -7,6 +7,7 @@
 #include "support/TemporaryCache.h"
 #include "support/gui/Screenshots.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -272,6 +273,12 @@ TEST(IconAndColorPicker, MarksExactChoicesAndTheMarkedTileTakesTheColour)
     EXPECT_EQ(unlisted.selectedIcon(), QStringLiteral("person.3"));
     EXPECT_EQ(unlisted.selectedColor(), QStringLiteral("#D97706"));
     EXPECT_EQ(colours.count(), 1);
+    // A screen reader hears the colour by its name and which one is chosen, also after a second click.
+    unlisted.colorSwatches().at(2)->click();
+    QAccessibleInterface* amber = QAccessible::queryAccessibleInterface(unlisted.colorSwatches().at(2));
+    EXPECT_EQ(amber->text(QAccessible::Name), QStringLiteral("Amber"));
+    EXPECT_TRUE(amber->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(unlisted.colorSwatches().at(1))->state().checked);
 
     // One marked tile per colour, side by side, and the tile's outline in that colour.
     IconAndColorPicker picker(icons, deskAndTrayColors(), "tray", "#2563EB");

@@ -398,7 +398,7 @@ QWidget* ComposeView::buildAddressBlock()
 
     m_to = plainField(tr("name@example.com, …"), tr("To"), block);
     m_ccBccButton = new QPushButton(tr("Cc / Bcc"), block);
-    m_ccBccButton->setFlat(true);
+    makeFlat(*m_ccBccButton);
     // Return in a field is not a press of this button.
     m_ccBccButton->setAutoDefault(false);
     m_ccBccButton->setFont(Theme::font(TextStyle::caption));
@@ -558,7 +558,7 @@ QWidget* ComposeView::buildFooter()
     m_draftNoticeText->setFont(Theme::font(TextStyle::caption2));
     setForeground(*m_draftNoticeText, Theme::secondary());
     auto* discard = new QPushButton(tr("Discard"), m_draftNotice);
-    discard->setFlat(true);
+    makeFlat(*discard);
     discard->setAutoDefault(false);
     discard->setFont(Theme::font(TextStyle::caption2));
     connect(discard, &QPushButton::clicked, m_model, &ComposeModel::discardDraft);

@@ -172,6 +172,14 @@ QString CorrespondenceRowContent::accessibleText() const
     if (isUnread)
         //: read out after a message's sender, subject and date
         parts.append(QCoreApplication::translate("kaplo::CorrespondenceRow", "unread"));
+    if (isFlagged)
+        parts.append(QCoreApplication::translate("kaplo::CorrespondenceRow", "starred"));
+    if (hasAttachments)
+        parts.append(QCoreApplication::translate("kaplo::CorrespondenceRow", "with attachments"));
+    // The badges say where the message stands; the suggested tray is a button, not a state.
+    for (const RowBadge& badge : badges)
+        if (badge.kind != RowBadge::Kind::suggestedTray)
+            parts.append(badge.text);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -375,6 +383,8 @@ void CorrespondenceRowDelegate::paint(
     for (qsizetype i = 0; i < layout.badgeRects.size(); ++i)
         paintBadge(*painter, content->badges[i], layout.badgeRects[i], secondary, selected);
     painter->restore();
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, option.rect, 6, selected ? withOpacity(primary, 0.8) : Theme::accent());
 }
 
 void CorrespondenceRowDelegate::paintTopLine(QPainter& painter, const CorrespondenceRowContent& content,

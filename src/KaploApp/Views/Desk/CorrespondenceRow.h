@@ -70,7 +70,8 @@ struct CorrespondenceRowContent {
     // The messages of the row's conversation in the list, when it shows conversations.
     qsizetype conversationCount = 1;
 
-    // Sender, subject, date and, for unread mail, "unread", as a screen reader reads the row.
+    // Sender, subject, date, and what the row shows of the message's state (unread, starred, with
+    // attachments, its workflow badges), as a screen reader reads the row.
     [[nodiscard]] QString accessibleText() const;
     [[nodiscard]] const RowBadge* suggestion() const;
 

@@ -213,6 +213,7 @@ MyDeskDashboardView::MyDeskDashboardView(MailStore& store, QWidget* parent)
     setObjectName(QStringLiteral("deskOverview"));
     // A place in the window's focus chain; the arrow keys scroll it.
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Desk Overview"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -359,6 +360,7 @@ QWidget* MyDeskDashboardView::buildWorkspaceStrip()
 {
     auto* strip = new QScrollArea;
     strip->setObjectName(QStringLiteral("workspaceStrip"));
+    strip->setAccessibleName(tr("Workspaces"));
     strip->setFrameShape(QFrame::NoFrame);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -427,7 +429,7 @@ QWidget* MyDeskDashboardView::buildTraysSection()
     header->addStretch(1);
     auto* addTray = new QPushButton(symbolIcon(QStringLiteral("plus"), Theme::accent()), tr("Add Tray"));
     addTray->setObjectName(QStringLiteral("addTrayHeaderButton"));
-    addTray->setFlat(true);
+    makeFlat(*addTray);
     addTray->setAutoDefault(false);
     addTray->setFont(Theme::font(TextStyle::callout));
     connect(addTray, &QPushButton::clicked, this, [this] { m_store.setShowAddTraySheet(true); });

@@ -350,6 +350,7 @@ SidebarView::SidebarView(MailStore& store, std::function<void()> openSettings, Q
     setMaximumWidth(maximumWidth);
 
     m_list->setObjectName(QStringLiteral("sidebarList"));
+    m_list->setAccessibleName(tr("Sidebar"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new SidebarDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);

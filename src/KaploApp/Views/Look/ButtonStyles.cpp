@@ -66,7 +66,33 @@ private:
     }
 };
 
+// The base style with a focus ring on flat push buttons.
+class FlatFocusStyle final : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element == CE_PushButton && button && (button->features & QStyleOptionButton::Flat)
+            && (option->state & State_HasFocus))
+            paintFocusRing(*painter, option->rect, 5, Theme::accent());
+    }
+};
+
 }  // namespace
+
+void makeFlat(QPushButton& button)
+{
+    // One style for all flat buttons, living as long as the application.
+    static FlatFocusStyle* const style = [] {
+        auto* made = new FlatFocusStyle;
+        made->setParent(qApp);
+        return made;
+    }();
+    button.setFlat(true);
+    button.setStyle(style);
+}
 
 void makeProminent(QPushButton& button)
 {

@@ -10,6 +10,9 @@ namespace kaplo {
 
 // The bordered prominent style: white text on a blue, rounded face that fades while disabled.
 void makeProminent(QPushButton& button);
+// A button without a face until pointed at, ringed in the accent while it has the keyboard (the base
+// style shows no focus on a flat button).
+void makeFlat(QPushButton& button);
 // A button drawn as a link: accent-coloured text in the caption style, no face; never a default button.
 void makeLink(QPushButton& button);
 // Gives `button` the width of the widest of `texts`, the ones it shows in turn (Star, Remove Star):

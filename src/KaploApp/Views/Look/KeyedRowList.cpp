@@ -1,6 +1,11 @@
 #include "Views/Look/KeyedRowList.h"
 
+#include "Views/Look/Theme.h"
+
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPainter>
+#include <QTextDocumentFragment>
 
 namespace kaplo {
 
@@ -8,6 +13,24 @@ QString recordLook(const QJsonObject& record)
 {
     return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
+
+namespace {
+
+// What a screen reader says for a row: the texts its labels show, in layout order.
+QString rowAccessibleText(const QWidget& row)
+{
+    QStringList texts;
+    for (const QLabel* label : row.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&row) || label->text().isEmpty())
+            continue;
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        texts.append(rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+}  // namespace
 
 KeyedRowList::KeyedRowList(QWidget* parent)
     : QListWidget(parent)
@@ -77,6 +100,7 @@ void KeyedRowList::insertRow(int position, const KeyedRow& row)
     QWidget* widget = row.make();
     auto* entry = new QListWidgetItem;
     entry->setData(Qt::UserRole, row.id);
+    entry->setData(Qt::AccessibleTextRole, rowAccessibleText(*widget));
     entry->setSizeHint(QSize(0, widget->sizeHint().height()));
     insertItem(position, entry);
     setItemWidget(entry, widget);
@@ -97,6 +121,27 @@ void KeyedRowList::chainTabOrder()
             previous = control;
         }
     }
+}
+
+void KeyedRowList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (!hasFocus() || currentItem())
+        return;
+    QPainter painter(viewport());
+    paintFocusRing(painter, viewport()->rect(), 4, Theme::accent());
+}
+
+void KeyedRowList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void KeyedRowList::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 }  // namespace kaplo

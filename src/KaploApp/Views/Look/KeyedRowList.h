@@ -38,6 +38,12 @@ public:
     // The widget of the row with this identity; null when none is listed.
     [[nodiscard]] QWidget* rowWidget(const QString& id) const;
 
+protected:
+    // A list without a current row shows no focused row: a ring says that it has the keyboard.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void insertRow(int position, const KeyedRow& row);
     void chainTabOrder();

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QRectF>
 #include <QString>
 
 class QFrame;
@@ -102,6 +103,10 @@ private:
 
 // The desktop theme's own sunken line across a view, between two of its parts.
 [[nodiscard]] QFrame* sunkenDivider(QWidget* parent);
+
+// The ring that shows which control has the keyboard: two pixels of `color` (the accent where the
+// face is not already in it) just inside `rect`, rounded by `radius`.
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 
 // A label of plain text in a text style, weight and colour of the theme.
 [[nodiscard]] QLabel* styledLabel(

@@ -68,6 +68,7 @@ HTMLMailWebView* MessageDetailView::htmlView()
     if (!htmlView_ && !webEngineRefusesThisProcess()) {
         htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, this);
         htmlView_->setObjectName(QStringLiteral("htmlBody"));
+        htmlView_->setAccessibleName(tr("Message text"));
         htmlView_->hide();
     }
     return htmlView_;

@@ -136,12 +136,14 @@ QWidget* MessageFileWindow::buildBody()
     if (message_.htmlBody && !message_.htmlBody->trimmed().isEmpty()) {
         htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, this);
         htmlView_->setObjectName(QStringLiteral("htmlBody"));
+        htmlView_->setAccessibleName(tr("Message text"));
         connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, banner_, &QWidget::show);
         htmlView_->apply(description(false));
         return htmlView_;
     }
     auto* text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("textBody"));
+    text->setAccessibleName(tr("Message text"));
     text->setReadOnly(true);
     text->setFrameShape(QFrame::NoFrame);
     // In line with the header above it.

@@ -2,6 +2,7 @@
 
 #include "MIME/MIMEEngine.h"
 #include "State/MailStore.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/SideScroller.h"
 #include "Views/Look/SmartDateFormatter.h"
 #include "Views/Look/SymbolImages.h"
@@ -434,6 +435,7 @@ void MessageReaderPane::build()
 
     textView_ = new PlainTextMailView(services_.opener, body_);
     textView_->setObjectName(QStringLiteral("textBody"));
+    textView_->setAccessibleName(tr("Message text"));
     body_->addWidget(textView_);
 
     if (htmlView_) {
@@ -512,7 +514,7 @@ QWidget* MessageReaderPane::buildHeader()
     toRow->addWidget(toList_, 1);
     detailsButton_ = new QPushButton(recipients_);
     detailsButton_->setObjectName(QStringLiteral("detailsButton"));
-    detailsButton_->setFlat(true);
+    makeFlat(*detailsButton_);
     detailsButton_->setCursor(Qt::PointingHandCursor);
     detailsButton_->setFont(Theme::font(TextStyle::caption));
     detailsButton_->setStyleSheet(

@@ -1,10 +1,12 @@
 #include "Views/Reader/PlainTextMailView.h"
 
 #include "MIME/PlainTextMail.h"
+#include "Views/Look/Theme.h"
 #include "Views/Reader/MailPage.h"
 #include "Views/Reader/MailViewServices.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 
 namespace kaplo {
 
@@ -41,6 +43,27 @@ void PlainTextMailView::showText(const QString& text, bool fixedWidth)
     font.setPixelSize(fixedWidth ? fixedWidthPixelSize : textPixelSize);
     document()->setDefaultFont(font);
     setHtml(plainTextMailHTML(text));
+}
+
+void PlainTextMailView::paintEvent(QPaintEvent* event)
+{
+    QTextBrowser::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    paintFocusRing(painter, viewport()->rect(), 4, Theme::accent());
+}
+
+void PlainTextMailView::focusInEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusInEvent(event);
+    viewport()->update();
+}
+
+void PlainTextMailView::focusOutEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusOutEvent(event);
+    viewport()->update();
 }
 
 }  // namespace kaplo

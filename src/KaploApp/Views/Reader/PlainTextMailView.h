@@ -24,6 +24,12 @@ public:
     [[nodiscard]] const QString& shownText() const { return shownText_; }
     [[nodiscard]] bool showsFixedWidth() const { return fixedWidth_; }
 
+protected:
+    // A read-only text shows no cursor: a ring says that the arrow keys scroll it.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     std::shared_ptr<UrlOpener> urlOpener_;
     QString shownText_;

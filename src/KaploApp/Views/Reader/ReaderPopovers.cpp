@@ -241,7 +241,7 @@ WorkflowMetadataPopover::WorkflowMetadataPopover(MailStore& store, EmailMessage 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setFlat(true);
+    makeFlat(*m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     m_save = new QPushButton(tr("Save"), this);
     makeProminent(*m_save);

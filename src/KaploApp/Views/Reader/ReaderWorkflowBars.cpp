@@ -399,14 +399,14 @@ DeskNoteStrip::DeskNoteStrip(MailStore& store, QWidget* parent)
     readingRow->addWidget(m_noteText, 1);
     auto* edit = new QPushButton(tr("Edit"), reading);
     edit->setObjectName(QStringLiteral("editDeskNote"));
-    edit->setFlat(true);
+    makeFlat(*edit);
     edit->setFont(Theme::font(TextStyle::caption));
     connect(edit, &QPushButton::clicked, this, &DeskNoteStrip::startEditing);
     readingRow->addWidget(edit);
     auto* clear = new QPushButton(
         symbolIcon(QStringLiteral("xmark.circle.fill"), Theme::secondary()), QString(), reading);
     clear->setObjectName(QStringLiteral("clearDeskNote"));
-    clear->setFlat(true);
+    makeFlat(*clear);
     clear->setAccessibleName(tr("Clear Note"));
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_message)
@@ -433,7 +433,7 @@ DeskNoteStrip::DeskNoteStrip(MailStore& store, QWidget* parent)
     editingRow->addWidget(saveButton);
     auto* cancel = new QPushButton(tr("Cancel"), editing);
     cancel->setObjectName(QStringLiteral("cancelDeskNote"));
-    cancel->setFlat(true);
+    makeFlat(*cancel);
     connect(cancel, &QPushButton::clicked, this, [this] { setEditing(false); });
     editingRow->addWidget(cancel);
     m_modes->addWidget(editing);

@@ -184,6 +184,9 @@ AccountsSettingsTab::AccountsSettingsTab(SettingsContext& context, QWidget* pare
 
     auto* list = new QScrollArea(this);
     list->setObjectName(QStringLiteral("AccountList"));
+    list->setAccessibleName(tr("Accounts"));
+    // Tab goes to the accounts' buttons, and the list scrolls to the one that has the keyboard.
+    list->setFocusPolicy(Qt::NoFocus);
     list->setFrameShape(QFrame::StyledPanel);
     list->setWidgetResizable(true);
     auto* rows = new QWidget(list);

@@ -287,6 +287,7 @@ QWidget* DesksAndTeamTab::buildDesksColumn()
     });
     m_desks = new KeyedRowList(column);
     m_desks->setObjectName(QStringLiteral("DeskList"));
+    m_desks->setAccessibleName(tr("Desks"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -315,6 +316,7 @@ QWidget* DesksAndTeamTab::buildRoster()
     auto* page = new QWidget(this);
     m_roster = new KeyedRowList(page);
     m_roster->setObjectName(QStringLiteral("RosterList"));
+    m_roster->setAccessibleName(tr("Team Members"));
     m_newMemberName = field(tr("Teammate"), page);
     m_newMemberName->setAccessibleName(tr("Name"));
     //: placeholder of the new member's email address

@@ -72,6 +72,7 @@ ReadingSettingsTab::ReadingSettingsTab(SettingsContext& context, QWidget* parent
     sections->addStretch();
 
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(tr("Reading & Alerts"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

@@ -177,6 +177,7 @@ void SettingsWindow::buildTabs()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SettingsTabs"));
+    m_tabs->setAccessibleName(tr("Settings"));
     m_tabs->setDocumentMode(true);
     for (const SettingsTab& tab : settingsTabs) {
         auto* page = new QWidget(m_tabs);

@@ -1,6 +1,7 @@
 #include "Views/Settings/SignatureStudioSections.h"
 
 #include "SMTP/SignatureRenderer.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Theme.h"
 #include "Views/Reader/HTMLMailWebView.h"
 #include "Views/Reader/MailViewServices.h"
@@ -753,7 +754,7 @@ DetailsSection::DetailsSection(SignatureStudioModel& model, QWidget* parent)
     header->addWidget(sectionCaption(tr("Details (All Optional)"), this));
     header->addStretch(1);
     m_fillSample = new QPushButton(tr("Fill Sample"), this);
-    m_fillSample->setFlat(true);
+    makeFlat(*m_fillSample);
     m_fillSample->setFont(Theme::font(TextStyle::caption2));
     header->addWidget(m_fillSample);
     header->addWidget(

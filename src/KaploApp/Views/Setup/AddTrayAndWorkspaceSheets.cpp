@@ -6,8 +6,10 @@
 #include "Views/Look/Theme.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +42,44 @@ QLabel* styledLabel(
     return label;
 }
 
+// What a screen reader says for a picker's symbol or colour: the stored name means nothing to a listener.
+QString spokenName(const QString& choice)
+{
+    static const QHash<QString, const char*> names {
+        { QStringLiteral("desktopcomputer"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Desktop Computer") },
+        { QStringLiteral("building.2"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Buildings") },
+        { QStringLiteral("briefcase"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Briefcase") },
+        { QStringLiteral("storefront"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Storefront") },
+        { QStringLiteral("house"), QT_TRANSLATE_NOOP("IconAndColorPicker", "House") },
+        { QStringLiteral("person"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Person") },
+        { QStringLiteral("person.2"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Two People") },
+        { QStringLiteral("globe"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Globe") },
+        { QStringLiteral("sparkles"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Sparkles") },
+        { QStringLiteral("tray"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Tray") },
+        { QStringLiteral("tray.2"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Two Trays") },
+        { QStringLiteral("tray.full"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Full Tray") },
+        { QStringLiteral("folder"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Folder") },
+        { QStringLiteral("folder.fill"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Filled Folder") },
+        { QStringLiteral("doc.text.fill"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Document") },
+        { QStringLiteral("creditcard"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Credit Card") },
+        { QStringLiteral("ticket.fill"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Ticket") },
+        { QStringLiteral("airplane"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Airplane") },
+        { QStringLiteral("shippingbox.fill"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Parcel") },
+        { QStringLiteral("star.fill"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Star") },
+        { QStringLiteral("hammer"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Hammer") },
+        { QStringLiteral("tag"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Tag") },
+        { QStringLiteral("#2563EB"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Blue") },
+        { QStringLiteral("#0D9488"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Teal") },
+        { QStringLiteral("#D97706"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Amber") },
+        { QStringLiteral("#7C3AED"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Violet") },
+        { QStringLiteral("#DB2777"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Pink") },
+        { QStringLiteral("#059669"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Green") },
+        { QStringLiteral("#475569"), QT_TRANSLATE_NOOP("IconAndColorPicker", "Slate") },
+    };
+    const char* name = names.value(choice);
+    return name ? QCoreApplication::translate("IconAndColorPicker", name) : choice;
+}
+
 void paintFocusRing(QPainter& painter, QWidget& widget)
 {
     if (!widget.hasFocus())
@@ -58,15 +98,17 @@ PickerIconTile::PickerIconTile(const QString& iconName, QWidget* parent)
     , m_iconName(iconName)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(iconName);
+    setAccessibleName(spokenName(iconName));
+    // Checked while chosen, so that a screen reader says which one is; only the picker changes it.
+    setCheckable(true);
     setCursor(Qt::PointingHandCursor);
 }
 
 void PickerIconTile::setMarked(bool marked, const QColor& color)
 {
-    if (marked == m_marked && color == m_color)
+    if (marked == isChecked() && color == m_color)
         return;
-    m_marked = marked;
+    setChecked(marked);
     m_color = color;
     update();
 }
@@ -85,8 +127,8 @@ void PickerIconTile::paintEvent(QPaintEvent*)
               .translated((width() - iconTileSize.width()) / 2.0, (height() - iconTileSize.height()) / 2.0);
     QPainterPath shape;
     shape.addRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.fillPath(shape, m_marked ? withOpacity(m_color, 0.18) : Theme::controlBackground());
-    painter.setPen(QPen(m_marked ? m_color : withOpacity(Theme::primary(), 0.1), 1));
+    painter.fillPath(shape, isChecked() ? withOpacity(m_color, 0.18) : Theme::controlBackground());
+    painter.setPen(QPen(isChecked() ? m_color : withOpacity(Theme::primary(), 0.1), 1));
     painter.drawPath(shape);
     const qreal side = QFontMetricsF(Theme::font(TextStyle::title3)).height();
     paintSymbol(painter, QRectF(tile.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), m_iconName,
@@ -99,17 +141,15 @@ PickerColorSwatch::PickerColorSwatch(const QString& colorHex, QWidget* parent)
     , m_colorHex(colorHex)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(colorHex);
+    setAccessibleName(spokenName(colorHex));
+    setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
 
 void PickerColorSwatch::setMarked(bool marked)
 {
-    if (marked == m_marked)
-        return;
-    m_marked = marked;
-    update();
+    setChecked(marked);
 }
 
 QSize PickerColorSwatch::sizeHint() const
@@ -125,7 +165,7 @@ void PickerColorSwatch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colorFromHex(m_colorHex));
     painter.drawEllipse(circle);
-    if (m_marked) {
+    if (isChecked()) {
         // A 2.5 px white ring, its outer edge 2 px inside the circle's.
         constexpr qreal ring = 2.5;
         painter.setBrush(Qt::NoBrush);

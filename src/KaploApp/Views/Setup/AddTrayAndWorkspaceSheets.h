@@ -29,17 +29,18 @@ public:
     explicit PickerIconTile(const QString& iconName, QWidget* parent = nullptr);
 
     [[nodiscard]] const QString& iconName() const { return m_iconName; }
-    [[nodiscard]] bool isMarked() const { return m_marked; }
+    [[nodiscard]] bool isMarked() const { return isChecked(); }
     void setMarked(bool marked, const QColor& color);
 
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A click chooses; the picker marks the choice.
+    void nextCheckState() override { }
 
 private:
     QString m_iconName;
-    bool m_marked = false;
     QColor m_color;
 };
 
@@ -50,17 +51,17 @@ public:
     explicit PickerColorSwatch(const QString& colorHex, QWidget* parent = nullptr);
 
     [[nodiscard]] const QString& colorHex() const { return m_colorHex; }
-    [[nodiscard]] bool isMarked() const { return m_marked; }
+    [[nodiscard]] bool isMarked() const { return isChecked(); }
     void setMarked(bool marked);
 
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override { }
 
 private:
     QString m_colorHex;
-    bool m_marked = false;
 };
 
 // The icon grid (five to a row) and the colour row of the desk, tray and workspace sheets. A tile or

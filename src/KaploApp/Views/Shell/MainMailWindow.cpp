@@ -5,6 +5,7 @@
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Desk/SidebarView.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/LineLimitedLabel.h"
 #include "Views/Look/OverlayMotion.h"
 #include "Views/Look/Spring.h"
@@ -18,6 +19,7 @@
 #include "Views/Shell/MainWindowSheets.h"
 #include "Views/Shell/MainWindowToolbar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QEasingCurve>
 #include <QEvent>
@@ -43,6 +45,15 @@ namespace kaplo {
 namespace {
 
 constexpr QSize defaultWindowSize { 1260, 800 };
+
+// A line edit's buttons show only their action's symbol and have no name of their own for a screen
+// reader.
+void nameActionButtons(const QAction& action, const QString& name)
+{
+    for (QObject* holder : action.associatedObjects())
+        if (auto* button = qobject_cast<QAbstractButton*>(holder))
+            button->setAccessibleName(name);
+}
 constexpr int toastBottomPadding = 18;
 constexpr int celebrationAboveToast = 10;
 constexpr int celebrationTrailingPadding = 18;
@@ -158,7 +169,7 @@ QWidget* MainMailWindow::buildNoticeRow(const MailStore::Notice& notice)
     text->setFont(Theme::font(TextStyle::callout));
     text->setText(notice.text);
     auto* dismiss = new QPushButton(tr("Dismiss"), row);
-    dismiss->setFlat(true);
+    makeFlat(*dismiss);
     dismiss->setObjectName(QStringLiteral("dismissNotice"));
     connect(dismiss, &QPushButton::clicked, this, [this, id = notice.id] { m_store.dismissNotice(id); });
 
@@ -229,8 +240,11 @@ void MainMailWindow::buildToolbar()
     m_searchField->setPlaceholderText(tr("Search correspondence"));
     m_searchField->setAccessibleName(tr("Search correspondence"));
     m_searchField->setClearButtonEnabled(true);
-    m_searchField->addAction(
+    if (const auto* clear = m_searchField->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        nameActionButtons(*clear, tr("Clear Search"));
+    const QAction* glass = m_searchField->addAction(
         symbolIcon(QStringLiteral("magnifyingglass"), Theme::secondary()), QLineEdit::LeadingPosition);
+    nameActionButtons(*glass, tr("Search"));
     m_searchField->setFixedWidth(260);
     m_searchField->setToolTip(helpWithShortcut(tr("Search correspondence"), commandKeys::search));
     connect(m_searchField, &QLineEdit::textEdited, this,
@@ -245,6 +259,10 @@ void MainMailWindow::buildToolbar()
     addAction(goToSearch);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     addToolBar(Qt::TopToolBarArea, searchBar);
+    // Qt's overflow button of a toolbar too narrow for its actions shows only an arrow.
+    for (const QToolBar* bar : { static_cast<QToolBar*>(m_toolbar), searchBar })
+        if (auto* overflow = bar->findChild<QAbstractButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            overflow->setAccessibleName(tr("More Toolbar Actions"));
 }
 
 void MainMailWindow::followStore()
