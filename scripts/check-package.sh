@@ -101,9 +101,12 @@ in_root getent passwd _fennowick-team | grep -q ':/usr/sbin/nologin$' ||
 for file in /usr/lib/systemd/system/fennowick-team-server.service /usr/lib/sysusers.d/fennowick-team-server.conf; do
   [ -s "$root$file" ] || fail "$file is missing"
 done
-# Installed but not enabled: it waits for the administrator's options.
-[ ! -e "$root/etc/systemd/system/multi-user.target.wants/fennowick-team-server.service" ] ||
-  fail "the team server's service was enabled on installation"
+# Installed but not enabled: it waits for the administrator's options. Then enabled as `systemctl enable`
+# would, which the purge must undo.
+wants=/etc/systemd/system/multi-user.target.wants
+[ ! -L "$root$wants/fennowick-team-server.service" ] || fail "the team server's service was enabled on installation"
+mkdir -p "$root$wants"
+ln -s /usr/lib/systemd/system/fennowick-team-server.service "$root$wants/"
 data=/var/lib/fennowick-team-server
 [ "$(in_root stat -c '%U %a' "$data")" = "_fennowick-team 700" ] ||
   fail "$data does not belong to _fennowick-team alone"
