@@ -1,8 +1,8 @@
 # Debian packages made by CPack from the install rules, one package per install component:
 # `cpack --config BUILD_DIR/CPackConfig.cmake` in a Release build (scripts/check-package.sh).
 # Another program joins with a component of its own in its install rules, its name added to
-# CPACK_COMPONENTS_ALL, and its CPACK_DEBIAN_<COMPONENT>_* settings beside those below: the package
-# name, the description, and a changelog and copyright file in its own doc folder.
+# FENNOWICK_PACKAGES (which gives it a changelog and copyright file in its own doc folder), and its
+# CPACK_DEBIAN_<COMPONENT>_* settings beside those below: the package name and the description.
 set(FENNOWICK_PACKAGE_MAINTAINER "Fennowick maintainers <maintainers@fennowick.com>" CACHE STRING
   "The Maintainer field of the Debian packages")
 

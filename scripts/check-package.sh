@@ -30,6 +30,9 @@ cache_dir=${XDG_CACHE_HOME:-$HOME/.cache}/fennowick
 bare_root=$cache_dir/debian-12-apt-root.tar
 apt_cache=$cache_dir/debian-12-apt
 mkdir -p "$apt_cache/archives/partial" "$apt_cache/lists/partial"
+# A second check at the same time (from another clone) waits for the first, whose apt holds the folders.
+exec {cache_lock}>"$cache_dir/debian-12.lock"
+flock "$cache_lock"
 if [ ! -s "$bare_root" ]; then
   sources=()
   for file in /etc/apt/sources.list /etc/apt/sources.list.d/debian.sources; do
@@ -72,22 +75,10 @@ root_files() {
     -o -path ./var/lib/apt -o -path ./var/lib/dpkg \) -prune -o -print) |
     grep -vxE '\./etc/(passwd|group|shadow|gshadow)-' | sort
 }
-# The packages the install will download that this machine's own apt already holds (the build's
-# libraries, mostly) are linked or copied into the kept ones, so that a first run downloads less.
-reuse_host_packages() {
-  local name
-  in_root apt-get install --print-uris -qq --no-install-recommends "$@" | awk '{ print $2 }' |
-    while read -r name; do
-      [ -e "$apt_cache/archives/$name" ] || [ ! -e "/var/cache/apt/archives/$name" ] ||
-        cp -l "/var/cache/apt/archives/$name" "$apt_cache/archives/" 2>/dev/null ||
-        cp "/var/cache/apt/archives/$name" "$apt_cache/archives/"
-    done
-}
 
 quietly_in_root apt-get update
 installed_packages >"$root/tmp/packages-before"
 root_files >"$root/tmp/files-before"
-reuse_host_packages "$client_package" "$server_package"
 quietly_in_root apt-get install -y --no-install-recommends "$client_package" "$server_package"
 
 for program in fennowick fennowick-team-server; do
@@ -101,9 +92,12 @@ in_root getent passwd _fennowick-team | grep -q ':/usr/sbin/nologin$' ||
 for file in /usr/lib/systemd/system/fennowick-team-server.service /usr/lib/sysusers.d/fennowick-team-server.conf; do
   [ -s "$root$file" ] || fail "$file is missing"
 done
-# Installed but not enabled: it waits for the administrator's options.
-[ ! -e "$root/etc/systemd/system/multi-user.target.wants/fennowick-team-server.service" ] ||
-  fail "the team server's service was enabled on installation"
+# Installed but not enabled: it waits for the administrator's options. Then enabled as `systemctl enable`
+# would, which the purge must undo.
+wants=/etc/systemd/system/multi-user.target.wants
+[ ! -L "$root$wants/fennowick-team-server.service" ] || fail "the team server's service was enabled on installation"
+mkdir -p "$root$wants"
+ln -s /usr/lib/systemd/system/fennowick-team-server.service "$root$wants/"
 data=/var/lib/fennowick-team-server
 [ "$(in_root stat -c '%U %a' "$data")" = "_fennowick-team 700" ] ||
   fail "$data does not belong to _fennowick-team alone"
