@@ -132,6 +132,7 @@ void BM_Snapshot(benchmark::State& state)
     Team& shared = team();
     qsizetype bytes = 0;
     for (auto _ : state) {
+        shared.service->forgetSnapshots({ shared.orgID, QStringLiteral("workflows"), {}, false, false });
         const TeamReply reply
             = shared.service->handle({ "GET", "/v1/sync", shared.token, {}, QStringLiteral("127.0.0.1") });
         if (reply.status != 200)
@@ -150,14 +151,13 @@ void BM_SnapshotKept(benchmark::State& state)
     const auto fetch = [&] {
         return shared.service->handle({ "GET", "/v1/sync", shared.token, {}, QStringLiteral("127.0.0.1") });
     };
-    shared.service->keepSnapshot(fetch());
+    (void)fetch();
     for (auto _ : state) {
         const TeamReply reply = fetch();
         if (reply.built)
             state.SkipWithError("the snapshot was built again");
         benchmark::DoNotOptimize(reply.body.constData());
     }
-    shared.service->forgetSnapshots({ shared.orgID, QStringLiteral("workflows"), {}, false, false });
 }
 BENCHMARK(BM_SnapshotKept)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -466,8 +466,8 @@ QByteArray stormWorkflow(int round)
 }
 
 // A team of 200 members written straight into a data folder for the real program: every tenth member
-// is limited to desk_0 and one other desk, the rest see every desk, so that a change of desk_0 reaches
-// all of them through twenty different snapshots.
+// is limited to desk_0 and one of four other desks, the rest see every desk, so that a change of desk_0
+// reaches all of them through five different snapshots.
 struct StormTeam {
     StormTeam()
     {
@@ -482,7 +482,7 @@ struct StormTeam {
                 const QString userID = QStringLiteral("user_%1").arg(index);
                 QList<QString> desks;
                 if (index % 10 == 9)
-                    desks = { QStringLiteral("desk_0"), QStringLiteral("desk_%1").arg(1 + index / 10) };
+                    desks = { QStringLiteral("desk_0"), QStringLiteral("desk_%1").arg(1 + index / 10 % 4) };
                 store.addUser({ userID, orgID, QStringLiteral("Member %1").arg(index),
                     QStringLiteral("member%1@example.com").arg(index),
                     index == 0 ? TeamRole::admin : TeamRole::member, someHash, desks });
@@ -605,7 +605,7 @@ struct StormClient {
                 = heldRound(parser.get().body(), parser.get().count(http::field::content_encoding) > 0);
             for (int held = latest + 1; held <= std::min(round, stormRounds); ++held)
                 heldAt[static_cast<std::size_t>(held)] = arrived;
-            latest = std::max(latest, round);
+            latest = std::max(latest.load(), round);
         } while (again);
         fetching = false;
     }
@@ -617,7 +617,7 @@ struct StormClient {
     boost::beast::flat_buffer buffer;
     bool fetching = false;
     bool again = false;
-    int latest = -1;
+    std::atomic<int> latest = -1;  // read by the main thread while the storm runs
     int fetches = 0;
     std::vector<std::optional<Clock::time_point>> heldAt;  // per round: when it first held that round
 };
@@ -659,40 +659,52 @@ void BM_RefetchStorm(benchmark::State& state)
     while (connected < stormClients)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
+    // One change a second, each on a connection of its own and sent on time whether or not the server
+    // has answered the one before, as members' changes come; the storm ends a grace period after the
+    // last change, whoever still lacks it.
     std::vector<Clock::time_point> sentAt(stormRounds + 1);
-    for (auto _ : state) {
-        net::io_context io;
-        boost::beast::tcp_stream admin(io);
-        admin.connect({ net::ip::make_address("127.0.0.1"), server.port });
+    std::atomic<int> refused = 0;
+    net::io_context driver;
+    const auto change = [&](int round, Clock::time_point at) -> net::awaitable<void> {
+        net::steady_timer wait(driver, at);
+        co_await wait.async_wait(net::use_awaitable);
+        boost::beast::tcp_stream admin(driver);
+        co_await admin.async_connect({ net::ip::make_address("127.0.0.1"), server.port }, net::use_awaitable);
+        http::request<http::string_body> put { http::verb::put, std::string("/v1/workflows/") + stormRecord,
+            11 };
+        put.set(http::field::host, "127.0.0.1");
+        put.set(http::field::authorization, "Bearer " + team.tokens.front());
+        put.body() = stormWorkflow(round).toStdString();
+        put.prepare_payload();
+        sentAt[static_cast<std::size_t>(round)] = Clock::now();
+        co_await http::async_write(admin, put, net::use_awaitable);
         boost::beast::flat_buffer buffer;
+        http::response<http::string_body> reply;
+        co_await http::async_read(admin, buffer, reply, net::use_awaitable);
+        refused += reply.result_int() == 200 ? 0 : 1;
+    };
+    for (auto _ : state) {
         const double cpuBefore = server.cpuSeconds();
         const auto began = Clock::now();
-        for (int round = 1; round <= stormRounds; ++round) {
-            std::this_thread::sleep_until(began + std::chrono::seconds(round - 1));
-            http::request<http::string_body> put { http::verb::put,
-                std::string("/v1/workflows/") + stormRecord, 11 };
-            put.set(http::field::host, "127.0.0.1");
-            put.set(http::field::authorization, "Bearer " + team.tokens.front());
-            put.body() = stormWorkflow(round).toStdString();
-            put.prepare_payload();
-            sentAt[static_cast<std::size_t>(round)] = Clock::now();
-            http::write(admin, put);
-            http::response<http::string_body> reply;
-            http::read(admin, buffer, reply);
-            if (reply.result_int() != 200)
-                state.SkipWithError("a change was refused");
-        }
+        for (int round = 1; round <= stormRounds; ++round)
+            net::co_spawn(driver, change(round, began + std::chrono::seconds(round - 1)), net::detached);
+        std::thread changes([&driver] { driver.run(); });
         const auto allHeld = [&] {
             return std::all_of(clients.begin(), clients.end(),
                 [](const auto& client) { return client->latest >= stormRounds; });
         };
+        std::this_thread::sleep_until(began + std::chrono::seconds(stormRounds - 1));
         const auto lastChange = Clock::now();
         while (!allHeld() && Clock::now() - lastChange < stormGrace)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const double seconds = millisecondsSince(began) / 1000.0;
         state.counters["server_cores"] = (server.cpuSeconds() - cpuBefore) / seconds;
         state.SetIterationTime(seconds);
+        driver.stop();
+        changes.join();
     }
+    if (refused > 0)
+        state.SkipWithError("a change was refused");
     for (auto& io : contexts)
         io->stop();
     for (std::thread& thread : running)

@@ -114,7 +114,10 @@ public:
         const std::shared_ptr<Group> group = open_;
         TeamReply reply = service.handle(request);
         (void)co_await group->committed.async_wait(noThrow);
-        co_return group->succeeded ? std::move(reply) : TeamService::storeFailure();
+        if (group->succeeded)
+            co_return reply;
+        service.forgetSnapshotsAfterFailedCommit();
+        co_return TeamService::storeFailure();
     }
 
     // A call that must answer even when no group can begin (the health check), outside any group.
@@ -392,7 +395,6 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
             reply = co_await connections.groups.handleAlone(connections.service, teamRequest);
         else
             reply = co_await connections.groups.handle(connections.service, teamRequest);
-        connections.service.keepSnapshot(reply);
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
             co_await connections.groups.storeFree();

@@ -78,6 +78,13 @@ void SnapshotCache::forget(const QString& orgID, const QList<QString>& deskIDs)
     dropIdleTeams();
 }
 
+void SnapshotCache::forgetAll()
+{
+    const std::lock_guard lock(mutex_);
+    teams_.clear();
+    forgottenChangesUpTo_ = ++clock_;
+}
+
 qsizetype SnapshotCache::bytesHeld() const
 {
     const std::lock_guard lock(mutex_);

@@ -71,6 +71,8 @@ public:
     // The team changed on these desks (none: anywhere, its members included): every kept snapshot that
     // shows one of them goes, and so does every build already under way for the team.
     void forget(const QString& orgID, const QList<QString>& deskIDs);
+    // Every team changed, as far as anyone can tell.
+    void forgetAll();
 
     [[nodiscard]] qsizetype bytesHeld() const;
 

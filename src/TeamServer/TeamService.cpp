@@ -560,17 +560,17 @@ TeamReply TeamService::fetchSync(const TeamViewer& viewer)
     TeamReply reply { 200, {}, std::nullopt, std::nullopt, {} };
     if (!found.snapshot) {
         found.snapshot = std::make_shared<const Snapshot>(buildSnapshot(viewer));
-        reply.built = TeamReply::Built { key, found.moment };
+        snapshots_.keep(key, found.moment, found.snapshot);
+        reply.built = true;
     }
     reply.body = found.snapshot->json();
     reply.snapshot = std::move(found.snapshot);
     return reply;
 }
 
-void TeamService::keepSnapshot(const TeamReply& reply)
+void TeamService::forgetSnapshotsAfterFailedCommit()
 {
-    if (reply.built)
-        snapshots_.keep(reply.built->key, reply.built->moment, reply.snapshot);
+    snapshots_.forgetAll();
 }
 
 void TeamService::forgetSnapshots(const TeamChange& change)

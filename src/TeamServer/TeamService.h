@@ -57,11 +57,7 @@ struct TeamReply {
     // A snapshot's reply: the snapshot, shared with the cache; `built` when it was built for this reply
     // rather than found kept.
     std::shared_ptr<const Snapshot> snapshot = nullptr;
-    struct Built {
-        SnapshotKey key;
-        quint64 moment = 0;
-    };
-    std::optional<Built> built = std::nullopt;
+    bool built = false;
     QString orgID {};  // the team the call acted for, when there is one
 };
 
@@ -86,12 +82,13 @@ public:
     [[nodiscard]] std::optional<TeamViewer> viewerForToken(const QString& token);
     [[nodiscard]] static bool reaches(const TeamViewer& viewer, const TeamChange& change);
 
-    // A snapshot built for a reply is kept for every viewer who sees the same one, but only once the
-    // calls it was read beside are committed: until then it may show what a failed commit takes back.
-    void keepSnapshot(const TeamReply& reply);
     // Drops the kept snapshots that a change touches; to be called before any stream hears of the
     // change, so that a refetch on its event builds afresh.
     void forgetSnapshots(const TeamChange& change);
+    // A snapshot is kept as soon as it is built, so that the members who refetch together share one
+    // build, though it may show changes of calls committed in the same group; when such a group could
+    // not be committed, every kept snapshot goes.
+    void forgetSnapshotsAfterFailedCommit();
 
     // Admin commands: a fresh reset code for the user of `email` (none when there is no such user), and a
     // one-time code that lets a new team register.

@@ -47,12 +47,7 @@ struct Viewers : TeamServerWorld {
     }
 
     // The snapshot as the HTTP side serves it: found kept, or built and then kept.
-    TeamReply served(const QString& token)
-    {
-        TeamReply reply = call("GET", "/v1/sync", token);
-        service->keepSnapshot(reply);
-        return reply;
-    }
+    TeamReply served(const QString& token) { return call("GET", "/v1/sync", token); }
 
     TeamReply builtAfresh(const QString& token)
     {
