@@ -185,6 +185,12 @@ for path in scanned_files():
             # A name in lower case with dots ("tray.and.arrow.down", "star") is a symbol or a key.
             if re.fullmatch(r'"[a-z0-9._-]+"', quoted):
                 continue
+            # An example address or link reads the same in every language, and markup around
+            # placeholders holds no words.
+            if re.fullmatch(r'"(?:https?://\S+|[\w.+-]+@[\w.-]+)"', quoted) or re.fullmatch(
+                r'"(?:\s|<[^<>]*>|%\d+)*"', quoted
+            ):
+                continue
             failures.append(f"{os.path.relpath(path, root)}:{line}: untranslated text {quoted}")
 
 for failure in failures:
