@@ -3,6 +3,7 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -13,6 +14,10 @@
 #include <boost/beast/ssl.hpp>
 
 #include <QLoggingCategory>
+#include <QSet>
+#include <QUuid>
+
+#include <unistd.h>
 
 #include <deque>
 #include <list>
@@ -62,6 +67,15 @@ public:
     }
     void remove(std::list<std::shared_ptr<EventStream>>::iterator position) { streams_.erase(position); }
 
+    // The teams that have a stream open.
+    [[nodiscard]] QSet<QString> teams() const
+    {
+        QSet<QString> found;
+        for (const std::shared_ptr<EventStream>& stream : streams_)
+            found.insert(stream->viewer.orgID);
+        return found;
+    }
+
     void publish(const TeamChange& change)
     {
         const QByteArray text = "event: " + change.event.toUtf8() + "\ndata: {}\n\n";
@@ -106,13 +120,15 @@ public:
     CommitGroups& operator=(const CommitGroups&) = delete;
 
     // The call's reply once its group is committed; the store's failure when the group could not be.
-    net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request)
+    net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request, const QString& origin)
     {
         co_await storeFree();
         if (!open_ && !open())
             co_return TeamService::storeFailure();
         const std::shared_ptr<Group> group = open_;
         TeamReply reply = service.handle(request);
+        if (reply.change)
+            announce(ChangeNotice { origin, *reply.change });
         (void)co_await group->committed.async_wait(noThrow);
         co_return group->succeeded ? std::move(reply) : TeamService::storeFailure();
     }
@@ -127,6 +143,18 @@ public:
     }
 
 private:
+    // Told to the other processes inside the group's transaction: they hear of it when, and only when,
+    // it is committed.
+    void announce(const ChangeNotice& notice)
+    {
+        try {
+            store_.announce(encodeChangeNotice(notice));
+        } catch (const TeamStoreError& error) {
+            qCWarning(logHttpFront) << "a change could not be announced to the other processes:"
+                                    << error.what();
+        }
+    }
+
     struct Group {
         explicit Group(net::io_context& io)
             : committed(io, std::chrono::steady_clock::time_point::max())
@@ -300,8 +328,9 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
 }
 
 template <typename Stream>
-net::awaitable<void> serveConnection(Stream stream, TeamService& service, CommitGroups& groups, EventHub& hub,
-    HttpFrontOptions options, net::thread_pool& mailThread)
+net::awaitable<void> serveConnection(Stream stream, HttpFront& front, TeamService& service,
+    CommitGroups& groups, EventHub& hub, HttpFrontOptions options, net::thread_pool& mailThread,
+    QString origin)
 {
     boost::system::error_code gone;
     const tcp::endpoint peer = lowest(stream).remote_endpoint(gone);
@@ -330,7 +359,7 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
             QByteArray::fromStdString(request.body()),
             clientAddress(peer, request, options.behindProxy),
         };
-        TeamReply reply = co_await groups.handle(service, teamRequest);
+        TeamReply reply = co_await groups.handle(service, teamRequest, origin);
         const RouteMatch match = matchRoute(request.method_string(), request.target());
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
@@ -351,7 +380,7 @@ net::awaitable<void> serveConnection(Stream stream, TeamService& service, Commit
         }
         if (reply.change) {
             co_await groups.storeFree();
-            hub.publish(*reply.change);
+            front.deliverChange(*reply.change);
         }
         auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
         auto [writeError, written] = co_await http::async_write(stream, response, noThrow);
@@ -377,11 +406,13 @@ void endOfConnection(const std::exception_ptr& failure)
 
 HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service, HttpFrontOptions options)
     : io_(io)
+    , store_(store)
     , service_(service)
     , options_(std::move(options))
     , acceptor_(io, options_.endpoint)
     , hub_(std::make_unique<EventHub>(service))
     , groups_(std::make_unique<CommitGroups>(io, store))
+    , processID_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -392,8 +423,68 @@ unsigned short HttpFront::port() const
     return acceptor_.local_endpoint().port();
 }
 
+void HttpFront::deliverChange(const TeamChange& change)
+{
+    hub_->publish(change);
+}
+
+void HttpFront::deliverEverything()
+{
+    for (const QString& orgID : hub_->teams())
+        deliverChange(TeamChange { orgID, QStringLiteral("team"), {}, false, true });
+}
+
+net::awaitable<void> HttpFront::hearOtherProcesses(std::unique_ptr<ChangeChannel> channel, int socket)
+{
+    constexpr auto retryAfter = std::chrono::seconds(1);
+    while (true) {
+        // A copy of libpq's socket for the wait, so that closing one leaves the other to its owner.
+        net::posix::stream_descriptor readable(io_, ::dup(socket));
+        while (true) {
+            auto [error] = co_await readable.async_wait(net::posix::descriptor_base::wait_read, noThrow);
+            if (error == net::error::operation_aborted)
+                co_return;
+            QList<QByteArray> notices;
+            try {
+                notices = channel->take();
+            } catch (const TeamStoreError& lost) {
+                qCWarning(logHttpFront) << lost.what();
+                break;
+            }
+            if (notices.isEmpty())
+                continue;
+            co_await groups_->storeFree();
+            for (const QByteArray& text : notices) {
+                const std::optional<ChangeNotice> notice = decodeChangeNotice(text);
+                if (notice && notice->origin != processID_)
+                    deliverChange(notice->change);
+            }
+        }
+        readable.close();
+        net::steady_timer wait(io_);
+        while (true) {
+            wait.expires_after(retryAfter);
+            if (auto [error] = co_await wait.async_wait(noThrow); error)
+                co_return;
+            try {
+                socket = channel->open();
+                break;
+            } catch (const TeamStoreError& error) {
+                qCWarning(logHttpFront) << error.what();
+            }
+        }
+        qCInfo(logHttpFront) << "listening for other processes' changes again";
+        co_await groups_->storeFree();
+        deliverEverything();
+    }
+}
+
 void HttpFront::start()
 {
+    if (std::unique_ptr<ChangeChannel> channel = store_.changeChannel()) {
+        const int socket = channel->open();
+        net::co_spawn(io_, hearOtherProcesses(std::move(channel), socket), endOfConnection);
+    }
     net::co_spawn(
         io_,
         [this]() -> net::awaitable<void> {
@@ -406,8 +497,8 @@ void HttpFront::start()
                 }
                 if (!options_.tls) {
                     net::co_spawn(io_,
-                        serveConnection(beast::tcp_stream(std::move(socket)), service_, *groups_, *hub_,
-                            options_, mailThread_),
+                        serveConnection(beast::tcp_stream(std::move(socket)), *this, service_, *groups_,
+                            *hub_, options_, mailThread_, processID_),
                         endOfConnection);
                     continue;
                 }
@@ -420,8 +511,8 @@ void HttpFront::start()
                         auto [error]
                             = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
                         if (!error)
-                            co_await serveConnection(
-                                std::move(stream), service_, *groups_, *hub_, options_, mailThread_);
+                            co_await serveConnection(std::move(stream), *this, service_, *groups_, *hub_,
+                                options_, mailThread_, processID_);
                     },
                     endOfConnection);
             }

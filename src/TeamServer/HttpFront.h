@@ -2,6 +2,7 @@
 
 #include "TeamService.h"
 
+#include <boost/asio/awaitable.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -42,16 +43,29 @@ public:
 
     // The port actually listened on (the one asked for, or the one the system chose for port 0).
     [[nodiscard]] unsigned short port() const;
-    // Starts accepting; the connections run on the io_context.
+    // Starts accepting; the connections run on the io_context. With a store that other processes share,
+    // first opens the connection that hears of their changes (throws TeamStoreError when it cannot).
     void start();
 
+    // Every committed change passes here on its way to the event streams: those made through this
+    // process once their group is committed, and those of other processes on the same database as they
+    // are heard of. The store must be free (no commit in flight).
+    void deliverChange(const TeamChange& change);
+
 private:
+    boost::asio::awaitable<void> hearOtherProcesses(std::unique_ptr<ChangeChannel> channel, int socket);
+    // After the connection that hears of other processes was lost: anything may have changed meanwhile.
+    void deliverEverything();
+
     boost::asio::io_context& io_;
+    TeamStore& store_;
     TeamService& service_;
     HttpFrontOptions options_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<EventHub> hub_;
     std::unique_ptr<CommitGroups> groups_;
+    // Marks this process's own notices, which it has delivered already.
+    QString processID_;
     boost::asio::thread_pool mailThread_ { 1 };
 };
 
