@@ -1,7 +1,8 @@
 #pragma once
 
 // The real team server program from the build tree, on a free loopback port with a throw-away data
-// folder. The including target defines FENNOWICK_TEAM_SERVER_PATH.
+// folder (or another's, whose key a second process on the same database needs). The including target
+// defines FENNOWICK_TEAM_SERVER_PATH.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,14 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace kaplo::test {
 
 class TeamServerProcess {
 public:
-    // `arguments` go to the program beside its data folder and port.
-    explicit TeamServerProcess(QStringList arguments = {})
+    // `arguments` go to the program beside its data folder and port, to every admin command too.
+    explicit TeamServerProcess(QStringList arguments = {}, std::optional<QString> dataFolder = std::nullopt)
         : arguments_(std::move(arguments))
+        , dataFolder_(dataFolder.value_or(data_.path()))
     {
         start(0);
     }
@@ -26,7 +29,8 @@ public:
     TeamServerProcess& operator=(const TeamServerProcess&) = delete;
 
     [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    [[nodiscard]] QString dataFolder() const { return data_.path(); }
+    [[nodiscard]] quint16 port() const { return port_; }
+    [[nodiscard]] QString dataFolder() const { return dataFolder_; }
 
     // Ends the server as the service manager would, and waits for it.
     void stop()
@@ -50,7 +54,7 @@ public:
     {
         QProcess process;
         process.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
-            QStringList { QStringLiteral("--data"), data_.path() } + arguments);
+            QStringList { QStringLiteral("--data"), dataFolder_ } + arguments_ + arguments);
         EXPECT_TRUE(process.waitForFinished(30'000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -62,7 +66,7 @@ private:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
             QStringList {
-                QStringLiteral("--data"), data_.path(), QStringLiteral("--port"), QString::number(port) }
+                QStringLiteral("--data"), dataFolder_, QStringLiteral("--port"), QString::number(port) }
                 + arguments_);
         ASSERT_TRUE(process_.waitForStarted(10'000));
         // The first line names the address it listens on.
@@ -75,6 +79,7 @@ private:
 
     QStringList arguments_;
     QTemporaryDir data_;
+    QString dataFolder_;
     QProcess process_;
     quint16 port_ = 0;
 };
