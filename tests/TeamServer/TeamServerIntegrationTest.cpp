@@ -390,9 +390,10 @@ TEST_P(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
     ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
     passwordFile.write(smtp.password.toUtf8() + "\n");
     passwordFile.close();
-    TeamServerProcess server({ "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
-                                 "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file",
-                                 passwordFile.fileName(), "--mail-from", "team@example.com" }
+    TeamServerProcess server(
+        QStringList { "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
+            "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file",
+            passwordFile.fileName(), "--mail-from", "team@example.com" }
         + onDatabase);
 
     const TeamSession ann = TeamSyncClient::registerAccount(
