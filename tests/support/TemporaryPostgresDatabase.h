@@ -46,7 +46,14 @@ public:
     {
         run("CREATE DATABASE " + name_.toLatin1());
     }
-    ~TemporaryPostgresDatabase() { run("DROP DATABASE IF EXISTS " + name_.toLatin1() + " WITH (FORCE)"); }
+    ~TemporaryPostgresDatabase()
+    {
+        try {
+            run("DROP DATABASE IF EXISTS " + name_.toLatin1() + " WITH (FORCE)");
+        } catch (const std::runtime_error& error) {
+            qWarning("%s", error.what());
+        }
+    }
     TemporaryPostgresDatabase(const TemporaryPostgresDatabase&) = delete;
     TemporaryPostgresDatabase& operator=(const TemporaryPostgresDatabase&) = delete;
 
