@@ -63,7 +63,13 @@ logging_collector = off
 CONF
   "${as_owner[@]}" "$bin/postgres" -D "$dir/data" >"$dir/postgres.log" 2>&1 &
   echo $! >"$dir/pid"
-  wait_for_port "$port" || { cat "$dir/postgres.log" >&2; exit 1; }
+  # The port opens before the server takes sessions: it says when it does.
+  local ready=""
+  for _ in $(seq 200); do
+    if "$bin/pg_isready" --quiet --host=127.0.0.1 --port="$port"; then ready=yes; break; fi
+    sleep 0.05
+  done
+  [ -n "$ready" ] || { echo "postgresql.sh: the server did not start" >&2; cat "$dir/postgres.log" >&2; exit 1; }
   cat >"$state_dir/postgresql.env" <<ENV
 FENNOWICK_TEST_POSTGRESQL=postgresql://fennowick:$password@127.0.0.1:$port/postgres
 ENV
