@@ -434,6 +434,21 @@ void HttpFront::deliverEverything()
         deliverChange(TeamChange { orgID, QStringLiteral("team"), {}, false, true });
 }
 
+namespace {
+
+// A change the store fails to deliver (it looks at the tokens of the streams it ends) is logged: the
+// listening must go on for the next one.
+template <typename Deliver> void deliverSafely(const Deliver& deliver)
+{
+    try {
+        deliver();
+    } catch (const TeamStoreError& error) {
+        qCWarning(logHttpFront) << "another process's change could not be delivered:" << error.what();
+    }
+}
+
+}  // namespace
+
 net::awaitable<void> HttpFront::hearOtherProcesses(std::unique_ptr<ChangeChannel> channel, int socket)
 {
     constexpr auto retryAfter = std::chrono::seconds(1);
@@ -457,7 +472,7 @@ net::awaitable<void> HttpFront::hearOtherProcesses(std::unique_ptr<ChangeChannel
             for (const QByteArray& text : notices) {
                 const std::optional<ChangeNotice> notice = decodeChangeNotice(text);
                 if (notice && notice->origin != processID_)
-                    deliverChange(notice->change);
+                    deliverSafely([&] { deliverChange(notice->change); });
             }
         }
         readable.close();
@@ -475,7 +490,7 @@ net::awaitable<void> HttpFront::hearOtherProcesses(std::unique_ptr<ChangeChannel
         }
         qCInfo(logHttpFront) << "listening for other processes' changes again";
         co_await groups_->storeFree();
-        deliverEverything();
+        deliverSafely([&] { deliverEverything(); });
     }
 }
 

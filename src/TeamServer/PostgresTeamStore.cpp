@@ -202,14 +202,29 @@ void PostgresTeamStore::ensureConnected()
         connection_, [](void*, const char*) {}, nullptr);
 }
 
-void PostgresTeamStore::execute(const char* sql)
+// A connection the server ended (a restart, an administrator) still looks open until a statement fails
+// on it. Outside a transaction that statement goes again, once, on a new connection.
+template <typename Run> PGresult* PostgresTeamStore::withConnection(const Run& run)
 {
     ensureConnected();
-    PGresult* result = PQexec(connection_, sql);
+    PGresult* result = run();
+    if (PQresultStatus(result) == PGRES_FATAL_ERROR && PQstatus(connection_) == CONNECTION_BAD
+        && transactionDepth_ == 0) {
+        PQclear(result);
+        ensureConnected();
+        result = run();
+    }
     const ExecStatusType status = PQresultStatus(result);
-    PQclear(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        PQclear(result);
         throw TeamStoreError(errorOf(connection_));
+    }
+    return result;
+}
+
+void PostgresTeamStore::execute(const char* sql)
+{
+    PQclear(withConnection([&] { return PQexec(connection_, sql); }));
 }
 
 const std::string& PostgresTeamStore::prepared(const char* sql)
@@ -228,8 +243,6 @@ const std::string& PostgresTeamStore::prepared(const char* sql)
 
 std::unique_ptr<SqlRows> PostgresTeamStore::runQuery(const char* sql, std::span<const SqlValue> parameters)
 {
-    ensureConnected();
-    const std::string& name = prepared(sql);
     // Text goes as text and is read by the column's type; bytes go as they are.
     std::vector<QByteArray> texts(parameters.size());
     std::vector<const char*> values(parameters.size(), nullptr);
@@ -252,14 +265,10 @@ std::unique_ptr<SqlRows> PostgresTeamStore::runQuery(const char* sql, std::span<
         values[index] = texts[index].constData();
         lengths[index] = static_cast<int>(texts[index].size());
     }
-    PGresult* result = PQexecPrepared(connection_, name.c_str(), static_cast<int>(parameters.size()),
-        values.data(), lengths.data(), formats.data(), 1);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        PQclear(result);
-        throw TeamStoreError(errorOf(connection_));
-    }
-    return std::make_unique<PostgresRows>(result);
+    return std::make_unique<PostgresRows>(withConnection([&] {
+        return PQexecPrepared(connection_, prepared(sql).c_str(), static_cast<int>(parameters.size()),
+            values.data(), lengths.data(), formats.data(), 1);
+    }));
 }
 
 int PostgresTeamStore::schemaVersion()

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 struct pg_conn;
+struct pg_result;
+using PGresult = pg_result;
 
 namespace kaplo::teamserver {
 
@@ -37,6 +39,7 @@ public:
 
 private:
     void ensureConnected();
+    template <typename Run> PGresult* withConnection(const Run& run);
     void execute(const char* sql);
     void commit();
     void migrate();

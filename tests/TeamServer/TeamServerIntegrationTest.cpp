@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace kaplo {
@@ -346,6 +347,58 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
     EXPECT_EQ(status(), WorkflowStatus::waitingOn);
     balancer.switchTo(second.port());
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::deferred; }, 5'000));
+}
+
+// A process whose connections to the database are cut (the database restarted, a network fault) opens
+// them again: its streams hear that anything may have changed, and then the other processes' changes
+// again, and its calls go on.
+TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsAndHearsChangesAgain)
+{
+    KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
+    TemporaryPostgresDatabase database;
+    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
+    TeamServerProcess first(onDatabase);
+    TeamServerProcess second(onDatabase, first.dataFolder());
+    const TeamSession onFirst = TeamSyncClient::registerAccount(
+        first.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
+    TeamSession onSecond = onFirst;
+    onSecond.serverURL = second.url();
+
+    std::mutex mutex;
+    QStringList events;
+    std::jthread stream([&](std::stop_token stop) {
+        TeamSyncClient::streamEvents(
+            onFirst,
+            [&](const QString& name) {
+                const std::lock_guard lock(mutex);
+                events.append(name);
+            },
+            stop, quickTimings().teamEvents);
+    });
+    const auto heard = [&](const QString& name) {
+        return test::eventually(
+            [&] {
+                const std::lock_guard lock(mutex);
+                return events.contains(name);
+            },
+            5s);
+    };
+    QTest::qWait(300);  // the stream is connected
+    TeamSyncClient::upsertDesk(onSecond, Desk { "desk_a", "A", "doc", "#000000", true, 1 });
+    ASSERT_TRUE(heard("desks"));
+
+    // Every session of the database but this one ends, the processes' own among them.
+    PGconn* admin = PQconnectdb(database.address().toUtf8().constData());
+    PQclear(PQexec(admin,
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid "
+        "<> "
+        "pg_backend_pid()"));
+    PQfinish(admin);
+    EXPECT_TRUE(heard("team"));
+    TeamSyncClient::upsertTray(
+        onSecond, DeskTray { "tray_a", "desk_a", "Invoices", "tray", "#000000", TrayKind::custom, 3, false });
+    EXPECT_TRUE(heard("trays"));
+    EXPECT_EQ(TeamSyncClient::fetchSync(onFirst).trays.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TeamServerEndToEnd, ::testing::ValuesIn(test::everyTeamBackend),
