@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -449,11 +448,7 @@ private:
                 qputenv(line.left(equals).constData(), line.mid(equals + 1));
         }
     }
-    static QString script()
-    {
-        return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-            + QStringLiteral("/../tests/support/servers/postgresql.sh");
-    }
+    static QString script() { return QStringLiteral(FENNOWICK_POSTGRESQL_SCRIPT); }
 
     static inline bool started = false;
     std::unique_ptr<QTemporaryDir> state_;

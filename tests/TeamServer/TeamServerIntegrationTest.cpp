@@ -303,6 +303,12 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
     const QStringList onDatabase { QStringLiteral("--database"), database.address() };
     TeamServerProcess first(onDatabase);
     TeamServerProcess second(onDatabase, first.dataFolder());
+    // It names its database, without the password.
+    const QString password = QUrl(database.address()).password();
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_TRUE(first.greeting().contains(QUrl(database.address()).path().toUtf8()))
+        << first.greeting().constData();
+    EXPECT_FALSE(first.greeting().contains(password.toUtf8()));
     test::LoopbackForwarder balancer(first.port());
     MailStoreHarness ann { quickTimings() };
     MailStoreHarness bob { quickTimings() };

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
     [[nodiscard]] quint16 port() const { return port_; }
     [[nodiscard]] QString dataFolder() const { return dataFolder_; }
+    // The first line the program printed, naming where it listens and where its data is.
+    [[nodiscard]] QByteArray greeting() const { return greeting_; }
 
     // Ends the server as the service manager would, and waits for it.
     void stop()
@@ -71,16 +73,18 @@ private:
         ASSERT_TRUE(process_.waitForStarted(10'000));
         // The first line names the address it listens on.
         ASSERT_TRUE(QTest::qWaitFor([&] { return process_.canReadLine(); }, 30'000));
-        const QByteArray line = process_.readLine();
-        const qsizetype colon = line.indexOf(':', line.indexOf("127.0.0.1"));
-        port_ = static_cast<quint16>(line.mid(colon + 1, line.indexOf(' ', colon) - colon - 1).toUInt());
-        ASSERT_NE(port_, 0) << line.constData();
+        greeting_ = process_.readLine();
+        const qsizetype colon = greeting_.indexOf(':', greeting_.indexOf("127.0.0.1"));
+        port_ = static_cast<quint16>(
+            greeting_.mid(colon + 1, greeting_.indexOf(' ', colon) - colon - 1).toUInt());
+        ASSERT_NE(port_, 0) << greeting_.constData();
     }
 
     QStringList arguments_;
     QTemporaryDir data_;
     QString dataFolder_;
     QProcess process_;
+    QByteArray greeting_;
     quint16 port_ = 0;
 };
 
