@@ -274,14 +274,16 @@ template <typename Stream> void setTimeout(Stream& stream, std::optional<std::ch
 // Writes the stream's head, then its events as they come, and a comment line whenever it has been
 // quiet for the keep-alive interval. Ends when a write fails or the token stops holding.
 template <typename Stream>
-net::awaitable<void> serveEvents(Stream& stream, EventHub& hub, std::shared_ptr<EventStream> events,
-    unsigned version, std::chrono::seconds keepAlive)
+net::awaitable<void> serveEvents(Stream& stream, std::shared_ptr<EventHub> hub,
+    std::shared_ptr<EventStream> events, unsigned version, std::chrono::seconds keepAlive)
 {
-    const auto position = hub.add(events);
+    const auto position = hub->add(events);
+    // The hub is shared with the streams: the frames of those still open when the server stops go with
+    // the io_context, after the front that made them.
     struct Leave {
-        EventHub& hub;
+        std::shared_ptr<EventHub> hub;
         decltype(position) at;
-        ~Leave() { hub.remove(at); }
+        ~Leave() { hub->remove(at); }
     } leave { hub, position };
 
     http::response<http::empty_body> head { http::status::ok, version };
@@ -329,8 +331,8 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
 
 template <typename Stream>
 net::awaitable<void> serveConnection(Stream stream, HttpFront& front, TeamService& service,
-    CommitGroups& groups, EventHub& hub, HttpFrontOptions options, net::thread_pool& mailThread,
-    QString origin)
+    CommitGroups& groups, std::shared_ptr<EventHub> hub, HttpFrontOptions options,
+    net::thread_pool& mailThread, QString origin)
 {
     boost::system::error_code gone;
     const tcp::endpoint peer = lowest(stream).remote_endpoint(gone);
@@ -410,7 +412,7 @@ HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service
     , service_(service)
     , options_(std::move(options))
     , acceptor_(io, options_.endpoint)
-    , hub_(std::make_unique<EventHub>(service))
+    , hub_(std::make_shared<EventHub>(service))
     , groups_(std::make_unique<CommitGroups>(io, store))
     , processID_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -512,8 +514,8 @@ void HttpFront::start()
                 }
                 if (!options_.tls) {
                     net::co_spawn(io_,
-                        serveConnection(beast::tcp_stream(std::move(socket)), *this, service_, *groups_,
-                            *hub_, options_, mailThread_, processID_),
+                        serveConnection(beast::tcp_stream(std::move(socket)), *this, service_, *groups_, hub_,
+                            options_, mailThread_, processID_),
                         endOfConnection);
                     continue;
                 }
@@ -526,7 +528,7 @@ void HttpFront::start()
                         auto [error]
                             = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
                         if (!error)
-                            co_await serveConnection(std::move(stream), *this, service_, *groups_, *hub_,
+                            co_await serveConnection(std::move(stream), *this, service_, *groups_, hub_,
                                 options_, mailThread_, processID_);
                     },
                     endOfConnection);

@@ -62,7 +62,7 @@ private:
     TeamService& service_;
     HttpFrontOptions options_;
     boost::asio::ip::tcp::acceptor acceptor_;
-    std::unique_ptr<EventHub> hub_;
+    std::shared_ptr<EventHub> hub_;
     std::unique_ptr<CommitGroups> groups_;
     // Marks this process's own notices, which it has delivered already.
     QString processID_;
