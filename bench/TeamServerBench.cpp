@@ -1,19 +1,25 @@
-// The team server with a team of real size: the snapshot of 500 members, 100 desks, 1,000 trays and
-// 1,000,000 workflow records beside a bare SQL read of the same rows, built, found kept and gzipped;
-// upserts per second (through the calls, and from one and from fifty members' connections to the real
-// program), a change's event reaching 500 open event streams of the real program, and the memory each
-// idle stream holds there; and the refetch storm: 200 members' clients refetching the snapshot on every
-// event, one change a second for a minute, with the kept snapshots and without.
+// The team server with a team of real size: the snapshot of 50 members, 20 desks, 200 trays and
+// 100,000 workflow records beside a bare SQL read of the same rows, upserts per second (through the calls,
+// and from one and from fifty members' connections to the real program), a change's event reaching 500
+// open event streams of the real program, and the memory each idle stream holds there. The refetch
+// storm: 200 members' clients refetching the snapshot on every event, one change a second for a minute,
+// with the kept snapshots and without. Then each store beside the other (SQLite, PostgreSQL on a cluster
+// of the benchmark's own that flushes every commit): the snapshot of a large team (500 members, 100
+// desks, 1,000,000 workflow records), built, found kept and gzipped, and upserts per second from fifty
+// members spread over one and over two processes of the program on one database.
 
 #include "BenchMain.h"
 #include "Timing.h"
 
 #include "HttpCompression.h"
 #include "Models/JsonCoding.h"
+#include "PostgresTeamStore.h"
 #include "SqliteTeamStore.h"
 #include "TeamCrypto.h"
 #include "TeamService.h"
+#include "support/TemporaryPostgresDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -225,9 +231,9 @@ BENCHMARK(BM_UpsertWorkflow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // --- The real program with 500 open event streams ------------------------------------------------------
 
 struct RunningServer {
-    // Over a data folder of its own, or over `dataFolder`; its log goes nowhere, so that a storm's
-    // thousands of request lines do not mix into the figures.
-    explicit RunningServer(QStringList arguments = {}, const QString& dataFolder = {})
+    // `arguments` go to the program beside its data folder (`dataFolder`, or one of its own) and port; its
+    // log goes nowhere, so that a storm's thousands of request lines do not mix into the figures.
+    explicit RunningServer(const QStringList& arguments = {}, const QString& dataFolder = {})
     {
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
@@ -312,21 +318,19 @@ std::string teamWithSharedDesk(net::io_context& io, unsigned short port)
 }
 
 // Members' connections, kept open as the client keeps them, each upserting workflow records one after
-// another against the real program: the upserts per second a team gets, one member alone and fifty at once.
-void BM_UpsertsFromMembers(benchmark::State& state)
+// another against the real program; member N speaks to the process at ports[N % ports.size()].
+void upsertFromMembers(benchmark::State& state, net::io_context& io, const std::vector<unsigned short>& ports,
+    const std::string& token, int members)
 {
     namespace http = boost::beast::http;
     constexpr int upsertsPerMember = 40;
-    const int members = static_cast<int>(state.range(0));
-    RunningServer server;
-    net::io_context io;
-    const std::string token = teamWithSharedDesk(io, server.port);
     const std::string body = workflowBody(0, QStringLiteral("d1")).toStdString();
     int refused = 0;
     const auto member = [&](int number) -> net::awaitable<void> {
         boost::beast::tcp_stream stream(io);
         co_await stream.async_connect(
-            { net::ip::make_address("127.0.0.1"), server.port }, net::use_awaitable);
+            { net::ip::make_address("127.0.0.1"), ports.at(static_cast<std::size_t>(number) % ports.size()) },
+            net::use_awaitable);
         boost::beast::flat_buffer buffer;
         for (int index = 0; index < upsertsPerMember; ++index) {
             http::request<http::string_body> put { http::verb::put,
@@ -351,6 +355,15 @@ void BM_UpsertsFromMembers(benchmark::State& state)
         state.SkipWithError("the server refused upserts");
     state.counters["members"] = members;
     state.SetItemsProcessed(state.iterations() * members * upsertsPerMember);
+}
+
+// The upserts per second a team gets, one member alone and fifty at once.
+void BM_UpsertsFromMembers(benchmark::State& state)
+{
+    RunningServer server;
+    net::io_context io;
+    const std::string token = teamWithSharedDesk(io, server.port);
+    upsertFromMembers(state, io, { server.port }, token, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_UpsertsFromMembers)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -751,9 +764,232 @@ BENCHMARK(BM_RefetchStorm)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
+// --- SQLite beside PostgreSQL ---------------------------------------------------------------------------
+
+constexpr int sqliteBackend = 0;
+constexpr int postgresqlBackend = 1;
+
+// The benchmark's own PostgreSQL (tests/support/servers/postgresql.sh), flushing every commit to disk as
+// a real server does; stopped before the program ends.
+class LocalPostgres {
+public:
+    static LocalPostgres& instance()
+    {
+        static LocalPostgres server;
+        started = true;
+        return server;
+    }
+    static void stopIfStarted()
+    {
+        if (started)
+            instance().stop();
+    }
+    void stop()
+    {
+        if (!state_)
+            return;
+        QProcess::execute(QStringLiteral("bash"), { script(), QStringLiteral("stop"), state_->path() });
+        state_.reset();
+    }
+
+private:
+    LocalPostgres()
+        : state_(
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/fennowick-bench.XXXXXX")))
+    {
+        QFile::setPermissions(state_->path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther);
+        qputenv("FENNOWICK_POSTGRESQL_DURABLE", "1");
+        if (QProcess::execute(QStringLiteral("bash"), { script(), QStringLiteral("start"), state_->path() })
+            != 0)
+            throw std::runtime_error("postgresql.sh could not start a PostgreSQL");
+        QFile environment(state_->path() + QStringLiteral("/postgresql.env"));
+        if (!environment.open(QIODevice::ReadOnly))
+            throw std::runtime_error("postgresql.sh wrote no environment");
+        for (const QByteArray& line : environment.readAll().split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                qputenv(line.left(equals).constData(), line.mid(equals + 1));
+        }
+    }
+    static QString script() { return QStringLiteral(FENNOWICK_POSTGRESQL_SCRIPT); }
+
+    static inline bool started = false;
+    std::unique_ptr<QTemporaryDir> state_;
+};
+
+// One benchmark's database: an SQLite file in its data folder, or a database of its own on the local
+// PostgreSQL.
+struct Database {
+    explicit Database(int backend)
+    {
+        if (backend == postgresqlBackend) {
+            LocalPostgres::instance();
+            postgres.emplace();
+        }
+    }
+    [[nodiscard]] QStringList arguments() const
+    {
+        return postgres ? QStringList { QStringLiteral("--database"), postgres->address() } : QStringList {};
+    }
+    [[nodiscard]] std::unique_ptr<SqlTeamStore> open() const
+    {
+        if (postgres)
+            return std::make_unique<PostgresTeamStore>(postgres->address());
+        return std::make_unique<SqliteTeamStore>(folder.filePath(QStringLiteral("team.sqlite")));
+    }
+
+    QTemporaryDir folder;
+    std::optional<kaplo::test::TemporaryPostgresDatabase> postgres;
+};
+
+constexpr int largeMemberCount = 500;
+constexpr int largeDeskCount = 100;
+constexpr int largeTrayCount = 200;
+constexpr int largeWorkflowCount = 1'000'000;
+
+// The workflow records of a large team, written by the database itself in one statement: a million
+// calls would take longer than everything measured here.
+void generateWorkflows(SqlTeamStore& store, const QString& orgID)
+{
+    const auto body = [](const char* index, const char* desk) {
+        return std::string("'{\"deskID\":\"desk_' || ") + desk
+            + " || '\",\"environment\":\"desk\","
+              "\"messageID\":\"5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11/INBOX/' || "
+            + index
+            + " || '\","
+              "\"responsibility\":\"unassigned\",\"status\":\"action_required\","
+              "\"statusNote\":\"Waiting for the signed copy\",\"trayID\":\"tray_' || "
+            + desk
+            + " || '\","
+              "\"updatedAt\":1790000000,\"visibility\":\"shared\"}'";
+    };
+    const std::string columns
+        = " 'workflow', '5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11/INBOX/' || i, 'desk_' || (i % "
+        + std::to_string(largeDeskCount) + "), "
+        + body("i", ("(i % " + std::to_string(largeDeskCount) + ")").c_str());
+    if (store.dialect() == SqlDialect::sqlite) {
+        const std::string sql
+            = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+              "INSERT INTO records (org_id, kind, id, desk_id, body) SELECT ?,"
+            + columns + " FROM n";
+        store.query(sql.c_str(), { qint64(largeWorkflowCount), orgID })->run();
+    } else {
+        const std::string sql = "INSERT INTO records (org_id, kind, id, desk_id, body) SELECT ?," + columns
+            + " FROM generate_series(0, " + std::to_string(largeWorkflowCount - 1) + ") AS n(i)";
+        store.query(sql.c_str(), { orgID })->run();
+        store.query("ANALYZE")->run();
+    }
+}
+
+struct LargeTeam {
+    explicit LargeTeam(int backend)
+        : database(backend)
+    {
+        store = database.open();
+        secrets = std::make_unique<SecretBox>(database.folder.filePath(QStringLiteral("secret.key")));
+        service = std::make_unique<TeamService>(*store, *secrets, TeamServiceOptions {});
+        const TeamReply registered = service->handle({ "POST", "/v1/auth/register", std::nullopt,
+            R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})",
+            QStringLiteral("127.0.0.1") });
+        const json::ObjectReader reader(json::parse(registered.body));
+        token = reader.required<QString>("token");
+        const QString orgID = reader.required<TeamOrg>("org").id;
+        const QByteArray someHash = hashPassword(QStringLiteral("member password"));
+        store->transaction([&] {
+            for (int index = 1; index < largeMemberCount; ++index) {
+                store->addUser(
+                    { QStringLiteral("user_%1").arg(index), orgID, QStringLiteral("Member %1").arg(index),
+                        QStringLiteral("member%1@example.com").arg(index), TeamRole::member, someHash, {} });
+            }
+            for (int index = 0; index < largeDeskCount; ++index) {
+                const Desk desk { QStringLiteral("desk_%1").arg(index), QStringLiteral("Desk %1").arg(index),
+                    "tray", "#2563EB", true, index };
+                store->putRecord(orgID, RecordKind::desk,
+                    { desk.id, desk.id, json::serialize(toJson(desk)), std::nullopt });
+            }
+            for (int index = 0; index < largeTrayCount; ++index) {
+                const DeskTray tray { QStringLiteral("tray_%1").arg(index),
+                    QStringLiteral("desk_%1").arg(index % largeDeskCount),
+                    QStringLiteral("Tray %1").arg(index), "tray", "#000000", TrayKind::custom, index, false };
+                store->putRecord(orgID, RecordKind::tray,
+                    { tray.id, tray.deskID, json::serialize(toJson(tray)), std::nullopt });
+            }
+            generateWorkflows(*store, orgID);
+        });
+    }
+
+    Database database;
+    std::unique_ptr<SqlTeamStore> store;
+    std::unique_ptr<SecretBox> secrets;
+    std::unique_ptr<TeamService> service;
+    QString token;
+};
+
+std::array<std::unique_ptr<LargeTeam>, 2> largeTeams;
+
+// The admin's snapshot of the large team: every member and record.
+void BM_LargeSnapshot(benchmark::State& state)
+{
+    const auto backend = static_cast<std::size_t>(state.range(0));
+    if (!largeTeams.at(backend))
+        largeTeams.at(backend) = std::make_unique<LargeTeam>(static_cast<int>(backend));
+    LargeTeam& team = *largeTeams.at(backend);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const TeamReply reply
+            = team.service->handle({ "GET", "/v1/sync", team.token, {}, QStringLiteral("127.0.0.1") });
+        if (reply.status != 200)
+            state.SkipWithError(reply.body.constData());
+        bytes = reply.body.size();
+        benchmark::DoNotOptimize(reply.body.constData());
+    }
+    state.SetLabel(backend == sqliteBackend ? "SQLite" : "PostgreSQL");
+    state.counters["bytes"] = static_cast<double>(bytes);
+    // The next backend's team takes the memory instead.
+    largeTeams.at(backend).reset();
+}
+BENCHMARK(BM_LargeSnapshot)
+    ->Arg(sqliteBackend)
+    ->Arg(postgresqlBackend)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Fifty members spread over the processes of the program on one database: arguments are the backend and
+// the number of processes.
+void BM_UpsertsOnProcesses(benchmark::State& state)
+{
+    const int backend = static_cast<int>(state.range(0));
+    const Database database(backend);
+    std::vector<std::unique_ptr<RunningServer>> servers;
+    std::vector<unsigned short> ports;
+    for (int index = 0; index < state.range(1); ++index) {
+        servers.push_back(std::make_unique<RunningServer>(
+            database.arguments(), index == 0 ? QString() : servers.front()->data.path()));
+        ports.push_back(servers.back()->port);
+    }
+    net::io_context io;
+    const std::string token = teamWithSharedDesk(io, ports.front());
+    upsertFromMembers(state, io, ports, token, 50);
+    state.SetLabel(backend == sqliteBackend ? "SQLite" : "PostgreSQL");
+    state.counters["processes"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(BM_UpsertsOnProcesses)
+    ->Args({ sqliteBackend, 1 })
+    ->Args({ postgresqlBackend, 1 })
+    ->Args({ postgresqlBackend, 2 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return kaplo::bench::runBenchmarks(argc, argv);
+    return kaplo::bench::runBenchmarks(argc, argv, [] {
+        for (auto& team : largeTeams)
+            team.reset();
+        LocalPostgres::stopIfStarted();
+    });
 }

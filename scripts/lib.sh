@@ -16,6 +16,7 @@ FENNOWICK_BUILD_PACKAGES=(
   zlib1g-dev  # gzip for the team server's snapshot replies
   libboost1.81-dev  # Boost.Beast: the team server's HTTP, with hundreds of idle event streams on one thread
   libsodium-dev  # the team server's Argon2id password hashes, tokens and sealed account secrets
+  libpq-dev  # the team server's PostgreSQL store, which several of its processes share
   libhunspell-dev  # checks the spelling in the composer, with the dictionaries the system has
   fonts-material-design-icons-iconfont  # the symbol font, embedded into the program at build time
 )
@@ -27,6 +28,7 @@ FENNOWICK_TEST_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format
   hunspell-en-us  # the dictionary the typing benchmark checks a long message with
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
+  postgresql  # the team server's tests and benchmarks run it on PostgreSQL too (servers/postgresql.sh)
   git  # scripts/check-format.sh asks it which files the tree holds
   desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files
   # scripts/check-package.sh: dpkg-shlibdeps (dpkg-dev) and file for CPack's Debian package, lintian, and a
@@ -80,11 +82,12 @@ disable_services() {
 
 # What the tests need besides the build. The tests start their IMAP servers themselves, as the user, on
 # loopback; the packages would also start system servers (Dovecot; Cyrus, and the mail transport agent
-# cyrus-common needs) and enable them at boot, so the ones installed here are stopped and disabled at
+# cyrus-common needs; PostgreSQL's cluster "main") and enable them at boot, so the ones installed here are stopped and disabled at
 # once. Services the machine had before are left as they were. Cyrus's packages come without the ones
 # they recommend: cyrus-common recommends the server package, which would remove Dovecot's.
 install_test_packages() {
-  local package_services=(dovecot-core:dovecot cyrus-common:cyrus-imapd exim4-daemon-light:exim4)
+  local package_services=(dovecot-core:dovecot cyrus-common:cyrus-imapd exim4-daemon-light:exim4
+    postgresql:postgresql)
   local entry new_services=()
   for entry in "${package_services[@]}"; do
     package_is_installed "${entry%%:*}" || new_services+=("$entry")

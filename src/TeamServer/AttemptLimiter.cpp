@@ -1,34 +1,38 @@
 #include "AttemptLimiter.h"
 
-AttemptLimiter::AttemptLimiter(int limit, double windowSeconds)
-    : limit_(limit)
+namespace kaplo::teamserver {
+
+namespace {
+
+// Attempts that no longer count are cleared once in this many counts, so that keys never asked about
+// again do not stay for good.
+constexpr int countsBetweenSweeps = 1000;
+
+}  // namespace
+
+AttemptLimiter::AttemptLimiter(TeamStore& store, QString kind, int limit, double windowSeconds)
+    : store_(store)
+    , kind_(std::move(kind))
+    , limit_(limit)
     , windowSeconds_(windowSeconds)
 {
 }
 
 bool AttemptLimiter::allows(const QString& key, double now)
 {
-    const auto found = attempts_.find(key);
-    if (found == attempts_.end())
-        return true;
-    found->removeIf([&](double time) { return time <= now - windowSeconds_; });
-    if (found->isEmpty()) {
-        attempts_.erase(found);
-        return true;
-    }
-    return found->size() < limit_;
+    return store_.attemptCount(kind_, key, now) < limit_;
 }
 
 void AttemptLimiter::count(const QString& key, double now)
 {
-    // Keys that are never asked about again would otherwise stay for good.
-    if (attempts_.size() > 10'000) {
-        attempts_.removeIf([&](const auto& entry) { return entry.value().last() <= now - windowSeconds_; });
-    }
-    attempts_[key].append(now);
+    if (++counted_ % countsBetweenSweeps == 0)
+        store_.removeExpiredAttempts(now);
+    store_.countAttempt(kind_, key, now + windowSeconds_);
 }
 
 void AttemptLimiter::forgive(const QString& key)
 {
-    attempts_.remove(key);
+    store_.forgetAttempts(kind_, key);
 }
+
+}  // namespace kaplo::teamserver

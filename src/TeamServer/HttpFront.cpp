@@ -6,6 +6,7 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -15,6 +16,11 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/http/span_body.hpp>
 #include <boost/beast/ssl.hpp>
+
+#include <QSet>
+#include <QUuid>
+
+#include <unistd.h>
 
 #include <deque>
 #include <list>
@@ -62,6 +68,15 @@ public:
     }
     void remove(std::list<std::shared_ptr<EventStream>>::iterator position) { streams_.erase(position); }
 
+    // The teams that have a stream open.
+    [[nodiscard]] QSet<QString> teams() const
+    {
+        QSet<QString> found;
+        for (const std::shared_ptr<EventStream>& stream : streams_)
+            found.insert(stream->viewer.orgID);
+        return found;
+    }
+
     void publish(const TeamChange& change)
     {
         const QByteArray text = "event: " + change.event.toUtf8() + "\ndata: {}\n\n";
@@ -106,13 +121,15 @@ public:
     CommitGroups& operator=(const CommitGroups&) = delete;
 
     // The call's reply once its group is committed; the store's failure when the group could not be.
-    net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request)
+    net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request, const QString& origin)
     {
         co_await storeFree();
         if (!open_ && !open())
             co_return TeamService::storeFailure();
         const std::shared_ptr<Group> group = open_;
         TeamReply reply = service.handle(request);
+        if (reply.change)
+            announce(ChangeNotice { origin, *reply.change });
         (void)co_await group->committed.async_wait(noThrow);
         if (group->succeeded)
             co_return reply;
@@ -137,6 +154,17 @@ public:
     }
 
 private:
+    // Told to the other processes inside the group's transaction: they hear of it when, and only when,
+    // it is committed.
+    void announce(const ChangeNotice& notice)
+    {
+        try {
+            store_.announce(encodeChangeNotice(notice));
+        } catch (const TeamStoreError& error) {
+            LogLine("store_failure").text("stage", "announce").text("error", error.what());
+        }
+    }
+
     struct Group {
         explicit Group(net::io_context& io)
             : committed(io, std::chrono::steady_clock::time_point::max())
@@ -193,10 +221,11 @@ struct Connections {
     HttpFront& front;
     TeamService& service;
     CommitGroups& groups;
-    EventHub& hub;
+    std::shared_ptr<EventHub> hub;
     const HttpFrontOptions& options;
     net::thread_pool& mailThread;
     net::thread_pool& compressThread;
+    QString origin;  // this process, in the notices of its changes to the others
 };
 
 namespace {
@@ -284,14 +313,17 @@ template <typename Stream> void setTimeout(Stream& stream, std::optional<std::ch
 // Writes the stream's head, then its events as they come, and a comment line whenever it has been
 // quiet for the keep-alive interval. Ends when a write fails or the token stops holding.
 template <typename Stream>
-net::awaitable<void> serveEvents(Stream& stream, EventHub& hub, std::shared_ptr<EventStream> events,
-    unsigned version, std::chrono::seconds keepAlive, const QString& client)
+net::awaitable<void> serveEvents(Stream& stream, std::shared_ptr<EventHub> hub,
+    std::shared_ptr<EventStream> events, unsigned version, std::chrono::seconds keepAlive,
+    const QString& client)
 {
-    const auto position = hub.add(events);
+    const auto position = hub->add(events);
+    // The hub is shared with the streams: the frames of those still open when the server stops go with
+    // the io_context, after the front that made them.
     const auto opened = std::chrono::steady_clock::now();
     LogLine("stream_open").text("team", events->viewer.orgID).text("client", client);
     struct Leave {
-        EventHub& hub;
+        std::shared_ptr<EventHub> hub;
         decltype(position) at;
         const EventStream& events;
         const QString& client;
@@ -302,7 +334,7 @@ net::awaitable<void> serveEvents(Stream& stream, EventHub& hub, std::shared_ptr<
                 .text("team", events.viewer.orgID)
                 .text("client", client)
                 .milliseconds("ms", millisecondsSince(opened));
-            hub.remove(at);
+            hub->remove(at);
         }
     } leave { hub, position, *events, client, opened };
 
@@ -394,7 +426,7 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
         if (match.route && match.route->call == TeamCall::health)
             reply = co_await connections.groups.handleAlone(connections.service, teamRequest);
         else
-            reply = co_await connections.groups.handle(connections.service, teamRequest);
+            reply = co_await connections.groups.handle(connections.service, teamRequest, connections.origin);
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
             co_await connections.groups.storeFree();
@@ -472,13 +504,15 @@ void endOfConnection(const std::exception_ptr& failure)
 
 HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service, HttpFrontOptions options)
     : io_(io)
+    , store_(store)
     , service_(service)
     , options_(std::move(options))
     , acceptor_(io, options_.endpoint)
-    , hub_(std::make_unique<EventHub>(service))
+    , hub_(std::make_shared<EventHub>(service))
     , groups_(std::make_unique<CommitGroups>(io, store))
-    , connections_(std::make_unique<Connections>(
-          Connections { *this, service_, *groups_, *hub_, options_, mailThread_, compressThread_ }))
+    , processID_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , connections_(std::make_unique<Connections>(Connections {
+          *this, service_, *groups_, hub_, options_, mailThread_, compressThread_, processID_ }))
 {
 }
 
@@ -495,8 +529,78 @@ void HttpFront::deliverChange(const TeamChange& change)
     hub_->publish(change);
 }
 
+void HttpFront::deliverEverything()
+{
+    for (const QString& orgID : hub_->teams())
+        deliverChange(TeamChange { orgID, QStringLiteral("team"), {}, false, true });
+}
+
+namespace {
+
+// A change the store fails to deliver (it looks at the tokens of the streams it ends) is logged: the
+// listening must go on for the next one.
+template <typename Deliver> void deliverSafely(const Deliver& deliver)
+{
+    try {
+        deliver();
+    } catch (const TeamStoreError& error) {
+        LogLine("store_failure").text("stage", "deliver").text("error", error.what());
+    }
+}
+
+}  // namespace
+
+net::awaitable<void> HttpFront::hearOtherProcesses(std::unique_ptr<ChangeChannel> channel, int socket)
+{
+    constexpr auto retryAfter = std::chrono::seconds(1);
+    while (true) {
+        // A copy of libpq's socket for the wait, so that closing one leaves the other to its owner.
+        net::posix::stream_descriptor readable(io_, ::dup(socket));
+        while (true) {
+            auto [error] = co_await readable.async_wait(net::posix::descriptor_base::wait_read, noThrow);
+            if (error == net::error::operation_aborted)
+                co_return;
+            QList<QByteArray> notices;
+            try {
+                notices = channel->take();
+            } catch (const TeamStoreError& lost) {
+                LogLine("listen_lost").text("error", lost.what());
+                break;
+            }
+            if (notices.isEmpty())
+                continue;
+            co_await groups_->storeFree();
+            for (const QByteArray& text : notices) {
+                const std::optional<ChangeNotice> notice = decodeChangeNotice(text);
+                if (notice && notice->origin != processID_)
+                    deliverSafely([&] { deliverChange(notice->change); });
+            }
+        }
+        readable.close();
+        net::steady_timer wait(io_);
+        while (true) {
+            wait.expires_after(retryAfter);
+            if (auto [error] = co_await wait.async_wait(noThrow); error)
+                co_return;
+            try {
+                socket = channel->open();
+                break;
+            } catch (const TeamStoreError& error) {
+                LogLine("listen_failed").text("error", error.what());
+            }
+        }
+        LogLine("listen_restored");
+        co_await groups_->storeFree();
+        deliverSafely([&] { deliverEverything(); });
+    }
+}
+
 void HttpFront::start()
 {
+    if (std::unique_ptr<ChangeChannel> channel = store_.changeChannel()) {
+        const int socket = channel->open();
+        net::co_spawn(io_, hearOtherProcesses(std::move(channel), socket), endOfConnection);
+    }
     net::co_spawn(
         io_,
         [this]() -> net::awaitable<void> {

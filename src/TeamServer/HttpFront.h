@@ -2,6 +2,7 @@
 
 #include "TeamService.h"
 
+#include <boost/asio/awaitable.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -43,7 +44,8 @@ public:
 
     // The port actually listened on (the one asked for, or the one the system chose for port 0).
     [[nodiscard]] unsigned short port() const;
-    // Starts accepting; the connections run on the io_context.
+    // Starts accepting; the connections run on the io_context. With a store that other processes share,
+    // first opens the connection that hears of their changes (throws TeamStoreError when it cannot).
     void start();
 
     // The one way every committed change takes to the event streams, whether a call here made it or
@@ -53,12 +55,19 @@ public:
     void deliverChange(const TeamChange& change);
 
 private:
+    boost::asio::awaitable<void> hearOtherProcesses(std::unique_ptr<ChangeChannel> channel, int socket);
+    // After the connection that hears of other processes was lost: anything may have changed meanwhile.
+    void deliverEverything();
+
     boost::asio::io_context& io_;
+    TeamStore& store_;
     TeamService& service_;
     HttpFrontOptions options_;
     boost::asio::ip::tcp::acceptor acceptor_;
-    std::unique_ptr<EventHub> hub_;
+    std::shared_ptr<EventHub> hub_;
     std::unique_ptr<CommitGroups> groups_;
+    // Marks this process's own notices, which it has delivered already.
+    QString processID_;
     boost::asio::thread_pool mailThread_ { 1 };
     // Compresses snapshots away from the connections' thread; one at a time, so that a large team's
     // snapshot is compressed once however many members ask for it together.

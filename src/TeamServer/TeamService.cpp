@@ -225,6 +225,34 @@ DecodedRecord decodeRecord(RecordKind kind, const QString& id, const QJsonObject
 
 }  // namespace
 
+// --- Change notices --------------------------------------------------------------------------------------
+
+QByteArray encodeChangeNotice(const ChangeNotice& notice)
+{
+    const TeamChange& change = notice.change;
+    return json::serialize(json::ObjectWriter()
+                               .set("origin", notice.origin)
+                               .set("orgID", change.orgID)
+                               .set("event", change.event)
+                               .set("deskIDs", change.deskIDs)
+                               .set("adminsOnly", change.adminsOnly)
+                               .set("sessionsEnded", change.sessionsEnded)
+                               .object());
+}
+
+std::optional<ChangeNotice> decodeChangeNotice(const QByteArray& text)
+{
+    try {
+        const json::ObjectReader reader(json::requireObject(json::parse(text)));
+        return ChangeNotice { reader.required<QString>("origin"),
+            { reader.required<QString>("orgID"), reader.required<QString>("event"),
+                reader.required<QList<QString>>("deskIDs"), reader.required<bool>("adminsOnly"),
+                reader.required<bool>("sessionsEnded") } };
+    } catch (const JsonDecodingError&) {
+        return std::nullopt;
+    }
+}
+
 // --- Attempt limits --------------------------------------------------------------------------------------
 
 void TeamService::AttemptLimits::require(const QString& email, const QString& clientAddress, double time)
@@ -243,10 +271,14 @@ TeamService::TeamService(TeamStore& store, const SecretBox& secrets, TeamService
     : store_(store)
     , secrets_(secrets)
     , options_(std::move(options))
-    , failedSignIns_ { { 10, attemptWindowSeconds }, { 30, attemptWindowSeconds } }
-    , resetRequests_ { { 3, attemptWindowSeconds }, { 10, attemptWindowSeconds } }
-    , failedResets_ { { resetCodeTries, attemptWindowSeconds }, { 30, attemptWindowSeconds } }
-    , registrations_ { { 10, attemptWindowSeconds }, { 20, attemptWindowSeconds } }
+    , failedSignIns_ { { store, QStringLiteral("sign-in/email"), 10, attemptWindowSeconds },
+        { store, QStringLiteral("sign-in/client"), 30, attemptWindowSeconds } }
+    , resetRequests_ { { store, QStringLiteral("reset-request/email"), 3, attemptWindowSeconds },
+        { store, QStringLiteral("reset-request/client"), 10, attemptWindowSeconds } }
+    , failedResets_ { { store, QStringLiteral("reset/email"), resetCodeTries, attemptWindowSeconds },
+        { store, QStringLiteral("reset/client"), 30, attemptWindowSeconds } }
+    , registrations_ { { store, QStringLiteral("registration/email"), 10, attemptWindowSeconds },
+        { store, QStringLiteral("registration/client"), 20, attemptWindowSeconds } }
     , snapshots_(options_.snapshotCache)
 {
 }

@@ -46,6 +46,16 @@ struct TeamChange {
     bool sessionsEnded = false;  // some tokens of the team no longer hold
 };
 
+// A change as the processes of one server on one database tell each other of it, with the process it
+// comes from.
+struct ChangeNotice {
+    QString origin;
+    TeamChange change;
+};
+[[nodiscard]] QByteArray encodeChangeNotice(const ChangeNotice& notice);
+// None for a notice that cannot be read.
+[[nodiscard]] std::optional<ChangeNotice> decodeChangeNotice(const QByteArray& text);
+
 struct TeamReply {
     int status = 200;
     QByteArray body;

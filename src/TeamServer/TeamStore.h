@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What the team server keeps, behind one interface so that another database can take SQLite's place.
@@ -62,6 +63,17 @@ struct StoredRecord {
     std::optional<QByteArray> sealedSecret;
 };
 
+// Where the processes of one server on one database hear of each other's committed changes.
+class ChangeChannel {
+public:
+    virtual ~ChangeChannel() = default;
+    // Opens the listening connection and returns its socket, to wait on for reading. Throws
+    // TeamStoreError when the database cannot be reached.
+    virtual int open() = 0;
+    // The notices that have arrived, oldest first. Throws TeamStoreError when the connection is lost.
+    virtual QList<QByteArray> take() = 0;
+};
+
 class TeamStore {
 public:
     virtual ~TeamStore() = default;
@@ -74,6 +86,12 @@ public:
     // to the disk. `commitGroup` throws when the group could not be committed; then none of it was.
     virtual void openGroup() = 0;
     virtual void commitGroup() = 0;
+
+    // Tells the other processes on the same database of a change, once the open transaction or group
+    // commits (never, when it does not). A store that no other process shares does nothing.
+    virtual void announce(const QByteArray& notice) { (void)notice; }
+    // The channel on which the notices of other processes arrive; none for a store no other process shares.
+    virtual std::unique_ptr<ChangeChannel> changeChannel() { return nullptr; }
 
     virtual int teamCount() = 0;
     virtual void addTeam(const TeamOrg& org) = 0;
@@ -105,6 +123,13 @@ public:
     virtual std::optional<StoredResetCode> resetCode(const QString& userID) = 0;
     virtual void countFailedReset(const QString& userID) = 0;
     virtual void clearResetCode(const QString& userID) = 0;
+
+    // Attempts (failed sign-ins, reset requests) counted per kind and key until `expiresAt`, so that
+    // every process of the server sees the same counts.
+    virtual void countAttempt(const QString& kind, const QString& key, double expiresAt) = 0;
+    virtual int attemptCount(const QString& kind, const QString& key, double now) = 0;
+    virtual void forgetAttempts(const QString& kind, const QString& key) = 0;
+    virtual void removeExpiredAttempts(double now) = 0;
 
     virtual void putRecord(const QString& orgID, RecordKind kind, const StoredRecord& record) = 0;
     virtual std::optional<StoredRecord> record(const QString& orgID, RecordKind kind, const QString& id) = 0;

@@ -1,7 +1,9 @@
 // fennowick-team-server: the team server that Fennowick's team features speak to.
 
+#include "DatabaseCopy.h"
 #include "HttpFront.h"
 #include "MailRelay.h"
+#include "PostgresTeamStore.h"
 #include "ServerLog.h"
 #include "SqliteTeamStore.h"
 #include "TeamCrypto.h"
@@ -35,6 +37,41 @@ QString defaultDataFolder()
         + QStringLiteral("/fennowick-team-server");
 }
 
+// The store at a database address: a postgresql:// address, or an SQLite file (a path, or sqlite:PATH).
+std::unique_ptr<SqlTeamStore> openStore(const QString& address)
+{
+    if (isPostgresAddress(address))
+        return std::make_unique<PostgresTeamStore>(address);
+    const QString path = address.startsWith(u"sqlite:") ? address.mid(7) : address;
+    if (path.isEmpty())
+        throw UsageError("an SQLite database needs the path of its file");
+    return std::make_unique<SqliteTeamStore>(path);
+}
+
+// What the log and the first line may say of an address: never its password.
+QString databaseName(const QString& address)
+{
+    return isPostgresAddress(address) ? addressWithoutPassword(address) : QDir::toNativeSeparators(address);
+}
+
+// Copies the SQLite database `from` into the empty database `to` and compares every row.
+int copyDatabaseCommand(const QCommandLineParser& parser, QTextStream& out)
+{
+    const QString from = parser.value(QStringLiteral("from"));
+    const QString to = parser.value(QStringLiteral("to"));
+    if (from.isEmpty() || to.isEmpty())
+        throw UsageError("copy-database needs --from SQLITE_FILE and --to DATABASE_ADDRESS");
+    if (!QFile::exists(from))
+        throw UsageError("there is no SQLite database at " + from.toStdString());
+    const std::unique_ptr<SqlTeamStore> source = openStore(from);
+    const std::unique_ptr<SqlTeamStore> target = openStore(to);
+    const QList<CopiedTable> copied = copyDatabase(*source, *target);
+    for (const CopiedTable& table : copied)
+        out << table.name << ": " << table.rows << " rows copied and compared\n";
+    out << "The copy in " << databaseName(to) << " holds every row of " << databaseName(from) << ".\n";
+    return 0;
+}
+
 // The data folder, made readable only by the server's user when it is new.
 QString prepareDataFolder(const QString& path)
 {
@@ -49,6 +86,7 @@ QString prepareDataFolder(const QString& path)
 
 struct Settings {
     QString dataFolder;
+    QString database;  // empty: team.sqlite in the data folder
     net::ip::address address;
     unsigned short port = defaultPort;
     QString certificate;
@@ -104,6 +142,7 @@ Settings readSettings(const QCommandLineParser& parser)
     Settings settings;
     settings.dataFolder
         = parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : defaultDataFolder();
+    settings.database = parser.value(QStringLiteral("database"));
     boost::system::error_code error;
     settings.address = net::ip::make_address(parser.value(QStringLiteral("listen")).toStdString(), error);
     if (error)
@@ -166,7 +205,7 @@ int serve(const Settings& settings, TeamStore& store, TeamService& service)
     stop.async_wait([&io](const boost::system::error_code&, int) { io.stop(); });
     std::printf("fennowick-team-server listening on %s://%s:%u with data in %s\n", tls ? "https" : "http",
         settings.address.to_string().c_str(), front.port(),
-        QFile::encodeName(QDir::toNativeSeparators(settings.dataFolder)).constData());
+        QFile::encodeName(databaseName(settings.database)).constData());
     std::fflush(stdout);
     LogLine("start")
         .text("version", FENNOWICK_VERSION)
@@ -192,12 +231,23 @@ int main(int argc, char** argv)
         "The team server of Fennowick: shared desks, trays, rules, accounts, signatures and workflow for a "
         "team.\n\nCommands:\n  serve              run the server (the default)\n"
         "  reset-code EMAIL   print a new password-reset code for the user of EMAIL (valid 15 minutes)\n"
-        "  team-code          print a one-time code with which a new team may register"));
+        "  team-code          print a one-time code with which a new team may register\n"
+        "  copy-database      copy an SQLite database (--from) into an empty one (--to, such as a\n"
+        "                     PostgreSQL database) and compare every row"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
         { QStringLiteral("data"), QStringLiteral("The data folder (default: %1).").arg(defaultDataFolder()),
             QStringLiteral("folder") },
+        { QStringLiteral("database"),
+            QStringLiteral("The database: postgresql://USER@HOST:PORT/NAME (several processes may share it; "
+                           "keep the password in ~/.pgpass), or an SQLite file (default: team.sqlite in the "
+                           "data folder)."),
+            QStringLiteral("address") },
+        { QStringLiteral("from"), QStringLiteral("copy-database: the SQLite file to copy."),
+            QStringLiteral("file") },
+        { QStringLiteral("to"), QStringLiteral("copy-database: the empty database to copy into."),
+            QStringLiteral("address") },
         { QStringLiteral("listen"), QStringLiteral("The address to listen on (default: 127.0.0.1)."),
             QStringLiteral("address"), QStringLiteral("127.0.0.1") },
         { QStringLiteral("port"),
@@ -233,28 +283,32 @@ int main(int argc, char** argv)
     QCommandLineOption noSnapshotCache(QStringLiteral("no-snapshot-cache"));
     noSnapshotCache.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(noSnapshotCache);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve, reset-code or team-code"),
-        QStringLiteral("[command]"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+        QStringLiteral("serve, reset-code, team-code or copy-database"), QStringLiteral("[command]"));
     parser.process(app);
     logQtMessagesAsLines();
 
     QTextStream errors(stderr);
     try {
-        const Settings settings = readSettings(parser);
         const QStringList arguments = parser.positionalArguments();
         const QString command = arguments.value(0, QStringLiteral("serve"));
+        QTextStream out(stdout);
+        if (command == u"copy-database" && arguments.size() == 1)
+            return copyDatabaseCommand(parser, out);
+        Settings settings = readSettings(parser);
         const QString folder = prepareDataFolder(settings.dataFolder);
+        if (settings.database.isEmpty())
+            settings.database = folder + QStringLiteral("/team.sqlite");
         initialiseCrypto();
-        SqliteTeamStore store(folder + QStringLiteral("/team.sqlite"));
+        const std::unique_ptr<SqlTeamStore> store = openStore(settings.database);
         const SecretBox secrets(folder + QStringLiteral("/secret.key"));
         TeamServiceOptions options { settings.openRegistration, settings.publicURL,
             settings.relay.has_value() };
         if (!settings.cacheSnapshots)
             options.snapshotCache.maxBytes = 0;
-        TeamService service(store, secrets, options);
-        QTextStream out(stdout);
+        TeamService service(*store, secrets, options);
         if (command == u"serve" && arguments.size() <= 1)
-            return serve(settings, store, service);
+            return serve(settings, *store, service);
         if (command == u"reset-code" && arguments.size() == 2) {
             const std::optional<QString> code = service.issueResetCode(arguments.at(1));
             if (!code) {

@@ -243,6 +243,23 @@ TEST(TeamEventStreamTest, ANormalEndAfterAnEventReconnectsAtOnceAndForgetsThePen
     EXPECT_EQ(run.events(), (QStringList { "first", "kept" }));
 }
 
+// What changed while the stream was away was never announced on it: the greeting of every later
+// connection asks for a refresh, the first one's does not.
+TEST(TeamEventStreamTest, TheGreetingOfALaterConnectionIsReported)
+{
+    LocalHttpServer server;
+    server.setDefaultResponse(ScriptedHttpResponse::eventStream());
+    StreamRun run(server.url(), timings(1h, 1h));
+    ASSERT_TRUE(server.waitForStreams(1));
+    server.sendChunk(0, "event: connected\ndata: {}\n\nevent: desks\ndata: {}\n\n");
+    ASSERT_TRUE(run.waitForEvents(1));
+    server.finishStream(0);
+    ASSERT_TRUE(server.waitForStreams(2));
+    server.sendChunk(1, "event: connected\ndata: {}\n\n");
+    ASSERT_TRUE(run.waitForEvents(2));
+    EXPECT_EQ(run.events(), (QStringList { "desks", "connected" }));
+}
+
 // A server that answers 200 and closes at once must not be asked again a hundred times a second.
 TEST(TeamEventStreamTest, AnEndWithoutAnEventWaitsTheFailureWait)
 {

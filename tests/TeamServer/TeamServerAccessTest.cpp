@@ -68,10 +68,15 @@ QList<AccessRow> accessRows()
     };
 }
 
-TEST(TeamServerAccess, EveryCallForAnAdminAMemberAnotherTeamAndNoToken)
+class TeamServerAccess : public ::testing::TestWithParam<TeamBackend> {
+protected:
+    void SetUp() override { KAPLO_REQUIRE_TEAM_BACKEND(GetParam()); }
+};
+
+TEST_P(TeamServerAccess, EveryCallForAnAdminAMemberAnotherTeamAndNoToken)
 {
     for (const AccessRow& row : accessRows()) {
-        World world;
+        World world(GetParam());
         world.buildTeams();
         // Records that the deletes name.
         world.put(world.adminToken, "/v1/rules/r0", rule("r0", "d1"));
@@ -111,13 +116,21 @@ TEST(TeamServerAccess, EveryCallForAnAdminAMemberAnotherTeamAndNoToken)
     }
 }
 
-class TeamServerCalls : public ::testing::Test {
+INSTANTIATE_TEST_SUITE_P(Backends, TeamServerAccess, ::testing::ValuesIn(everyTeamBackend),
+    [](const auto& info) { return toString(info.param); });
+
+class TeamServerCalls : public ::testing::TestWithParam<TeamBackend> {
 protected:
-    void SetUp() override { world.buildTeams(); }
-    World world;
+    void SetUp() override
+    {
+        KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
+        world.emplace(GetParam());
+        world->buildTeams();
+    }
+    std::optional<World> world;
 };
 
-TEST_F(TeamServerCalls, BadInputGetsAClearErrorAndChangesNothing)
+TEST_P(TeamServerCalls, BadInputGetsAClearErrorAndChangesNothing)
 {
     QJsonObject wrongType = World::desk("d1");
     wrongType["isShared"] = "yes";
@@ -139,8 +152,8 @@ TEST_F(TeamServerCalls, BadInputGetsAClearErrorAndChangesNothing)
         { "PUT", "/v1/trays/t9", jsonText(World::tray("t9", "nowhere")), 404, "no shared desk" },
         { "DELETE", "/v1/desks/nowhere", "", 404, "Not found" },
         { "PATCH", "/v1/members/nobody", "{\"role\": \"admin\"}", 404, "no such member" },
-        { "PATCH", "/v1/members/" + world.memberID.toUtf8(), "{\"role\": \"owner\"}", 400, "\"role\"" },
-        { "DELETE", "/v1/desks/../members/" + world.memberID.toUtf8(), "", 404, "Not found" },
+        { "PATCH", "/v1/members/" + world->memberID.toUtf8(), "{\"role\": \"owner\"}", 400, "\"role\"" },
+        { "DELETE", "/v1/desks/../members/" + world->memberID.toUtf8(), "", 404, "Not found" },
         { "DELETE", "/v1/desks/d1/trays", "", 404, "Not found" },
         { "DELETE", "/v1/desks/%2e%2e", "", 404, "Not found" },
         { "DELETE", "/v1/desks/%FF", "", 404, "Not found" },
@@ -155,23 +168,23 @@ TEST_F(TeamServerCalls, BadInputGetsAClearErrorAndChangesNothing)
             "{\"name\": \"Z\", \"email\": \"no-at-sign\", \"password\": \"long enough\", \"orgName\": \"Z\"}",
             400, "valid e-mail" },
     };
-    const QByteArray before = world.call("GET", "/v1/sync", world.adminToken).body;
+    const QByteArray before = world->call("GET", "/v1/sync", world->adminToken).body;
     for (const auto& row : rows) {
-        const TeamReply reply = world.call(row.method, row.target, world.adminToken, row.body);
+        const TeamReply reply = world->call(row.method, row.target, world->adminToken, row.body);
         SCOPED_TRACE((row.method + " " + row.target + " " + row.body).toStdString());
         EXPECT_EQ(reply.status, row.status);
         const QString error = json::ObjectReader(World::replyObject(reply)).required<QString>("error");
         EXPECT_TRUE(error.contains(QString::fromUtf8(row.error), Qt::CaseInsensitive)) << error.toStdString();
     }
-    EXPECT_EQ(world.call("GET", "/v1/sync", world.adminToken).body, before);
+    EXPECT_EQ(world->call("GET", "/v1/sync", world->adminToken).body, before);
 }
 
-TEST_F(TeamServerCalls, AMemberSeesTheDesksOfTheInviteAndTheSecretsOfTheirAccountsOnly)
+TEST_P(TeamServerCalls, AMemberSeesTheDesksOfTheInviteAndTheSecretsOfTheirAccountsOnly)
 {
-    world.put(world.adminToken, "/v1/accounts/" + accountID.toLatin1(), World::account("d1", "s3cr3t-d1"));
-    world.put(world.adminToken, "/v1/accounts/0F9619FF-8B86-D011-B42D-00C04FC964FF",
+    world->put(world->adminToken, "/v1/accounts/" + accountID.toLatin1(), World::account("d1", "s3cr3t-d1"));
+    world->put(world->adminToken, "/v1/accounts/0F9619FF-8B86-D011-B42D-00C04FC964FF",
         World::account("d2", "s3cr3t-d2"));
-    const TeamReply reply = world.call("GET", "/v1/sync", world.memberToken);
+    const TeamReply reply = world->call("GET", "/v1/sync", world->memberToken);
     ASSERT_EQ(reply.status, 200);
     const auto snapshot = fromJson<TeamSyncPayload>(World::replyObject(reply));
     ASSERT_EQ(snapshot.desks.size(), 1);
@@ -186,54 +199,64 @@ TEST_F(TeamServerCalls, AMemberSeesTheDesksOfTheInviteAndTheSecretsOfTheirAccoun
 
     // The admin sees both desks; the secrets lie sealed on disk.
     const auto everything
-        = fromJson<TeamSyncPayload>(World::replyObject(world.call("GET", "/v1/sync", world.adminToken)));
+        = fromJson<TeamSyncPayload>(World::replyObject(world->call("GET", "/v1/sync", world->adminToken)));
     EXPECT_EQ(everything.desks.size(), 2);
     EXPECT_EQ(everything.accounts.size(), 2);
-    for (const QString& name : { QStringLiteral("team.sqlite"), QStringLiteral("team.sqlite-wal") }) {
-        QFile file(world.folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(file.readAll().contains("s3cr3t")) << name.toStdString();
+    const auto stored = world->store->query("SELECT body, sealed_secret FROM records");
+    while (stored->step()) {
+        EXPECT_FALSE(stored->view(0).toByteArray().contains("s3cr3t"));
+        if (!stored->isNull(1)) {
+            EXPECT_FALSE(stored->view(1).toByteArray().contains("s3cr3t"));
+        }
     }
-    EXPECT_EQ(QFile::permissions(world.folder.filePath(QStringLiteral("secret.key"))),
+    if (GetParam() == TeamBackend::sqlite) {
+        for (const QString& name : { QStringLiteral("team.sqlite"), QStringLiteral("team.sqlite-wal") }) {
+            QFile file(world->folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().contains("s3cr3t")) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(QFile::permissions(world->folder.filePath(QStringLiteral("secret.key"))),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
-TEST_F(TeamServerCalls, AResetOrARemovalEndsTheTokensOfThatUser)
+TEST_P(TeamServerCalls, AResetOrARemovalEndsTheTokensOfThatUser)
 {
-    const std::optional<QString> code = world.service->issueResetCode(QStringLiteral("MAX@a.example"));
+    const std::optional<QString> code = world->service->issueResetCode(QStringLiteral("MAX@a.example"));
     ASSERT_TRUE(code);
     const QByteArray wrong = jsonText(
         { { "email", "max@a.example" }, { "code", "000000" }, { "newPassword", "another horse" } });
     if (*code != "000000") {
-        EXPECT_EQ(world.call("POST", "/v1/auth/reset-password", std::nullopt, wrong).status, 400);
+        EXPECT_EQ(world->call("POST", "/v1/auth/reset-password", std::nullopt, wrong).status, 400);
     }
-    const TeamReply reset = world.call("POST", "/v1/auth/reset-password", std::nullopt,
+    const TeamReply reset = world->call("POST", "/v1/auth/reset-password", std::nullopt,
         jsonText({ { "email", "max@a.example" }, { "code", *code }, { "newPassword", "another horse" } }));
     ASSERT_EQ(reset.status, 200) << reset.body.constData();
-    EXPECT_EQ(world.call("GET", "/v1/sync", world.memberToken).status, 401);
+    EXPECT_EQ(world->call("GET", "/v1/sync", world->memberToken).status, 401);
     const QString newToken = json::ObjectReader(World::replyObject(reset)).required<QString>("token");
-    EXPECT_EQ(world.call("GET", "/v1/sync", newToken).status, 200);
+    EXPECT_EQ(world->call("GET", "/v1/sync", newToken).status, 200);
     // The code is used up.
     EXPECT_EQ(world
-                  .call("POST", "/v1/auth/reset-password", std::nullopt,
+                  ->call("POST", "/v1/auth/reset-password", std::nullopt,
                       jsonText({ { "email", "max@a.example" }, { "code", *code },
                           { "newPassword", "third horse" } }))
                   .status,
         400);
 
-    EXPECT_EQ(world.call("DELETE", "/v1/members/" + world.memberID.toUtf8(), world.adminToken).status, 200);
-    EXPECT_EQ(world.call("GET", "/v1/sync", newToken).status, 401);
+    EXPECT_EQ(
+        world->call("DELETE", "/v1/members/" + world->memberID.toUtf8(), world->adminToken).status, 200);
+    EXPECT_EQ(world->call("GET", "/v1/sync", newToken).status, 401);
     EXPECT_EQ(world
-                  .call("POST", "/v1/auth/login", std::nullopt,
+                  ->call("POST", "/v1/auth/login", std::nullopt,
                       jsonText({ { "email", "max@a.example" }, { "password", "another horse" } }))
                   .status,
         401);
 }
 
-TEST_F(TeamServerCalls, SignInsAndResetCodesAreLimitedPerAddressAndPerClient)
+TEST_P(TeamServerCalls, SignInsAndResetCodesAreLimitedPerAddressAndPerClient)
 {
     const auto login = [&](const QString& email, const QString& client) {
-        return world.call("POST", "/v1/auth/login", std::nullopt,
+        return world->call("POST", "/v1/auth/login", std::nullopt,
             jsonText({ { "email", email }, { "password", "wrong password" } }), client);
     };
     for (int attempt = 0; attempt < 10; ++attempt)
@@ -241,7 +264,7 @@ TEST_F(TeamServerCalls, SignInsAndResetCodesAreLimitedPerAddressAndPerClient)
             login(QStringLiteral("ann@a.example"), QStringLiteral("10.0.0.%1").arg(attempt)).status, 401);
     // Even the right password waits now, from any client.
     EXPECT_EQ(world
-                  .call("POST", "/v1/auth/login", std::nullopt,
+                  ->call("POST", "/v1/auth/login", std::nullopt,
                       jsonText({ { "email", "ann@a.example" }, { "password", "correct horse" } }),
                       QStringLiteral("10.0.1.1"))
                   .status,
@@ -252,16 +275,16 @@ TEST_F(TeamServerCalls, SignInsAndResetCodesAreLimitedPerAddressAndPerClient)
     EXPECT_EQ(login(QStringLiteral("bea@b.example"), QStringLiteral("10.9.9.9")).status, 429);
 
     // A guessed reset code is tried a few times at most.
-    const std::optional<QString> code = world.service->issueResetCode(QStringLiteral("bea@b.example"));
+    const std::optional<QString> code = world->service->issueResetCode(QStringLiteral("bea@b.example"));
     for (int attempt = 0; attempt < 5; ++attempt) {
         const QString guess
             = QStringLiteral("%1").arg((code->toInt() + 1 + attempt) % 1'000'000, 6, 10, QLatin1Char('0'));
-        (void)world.call("POST", "/v1/auth/reset-password", std::nullopt,
+        (void)world->call("POST", "/v1/auth/reset-password", std::nullopt,
             jsonText({ { "email", "bea@b.example" }, { "code", guess }, { "newPassword", "another horse" } }),
             QStringLiteral("10.0.0.%1").arg(attempt));
     }
     EXPECT_NE(world
-                  .call("POST", "/v1/auth/reset-password", std::nullopt,
+                  ->call("POST", "/v1/auth/reset-password", std::nullopt,
                       jsonText({ { "email", "bea@b.example" }, { "code", *code },
                           { "newPassword", "another horse" } }),
                       QStringLiteral("10.0.2.1"))
@@ -269,11 +292,11 @@ TEST_F(TeamServerCalls, SignInsAndResetCodesAreLimitedPerAddressAndPerClient)
         200);
 }
 
-TEST_F(TeamServerCalls, RegistrationAfterTheFirstTeamNeedsACodeAndInvitesAreForTheirAddressOnce)
+TEST_P(TeamServerCalls, RegistrationAfterTheFirstTeamNeedsACodeAndInvitesAreForTheirAddressOnce)
 {
     const auto registration
         = [&](const QString& email, std::optional<QString> orgName, std::optional<QString> code) {
-              return world.call("POST", "/v1/auth/register", std::nullopt,
+              return world->call("POST", "/v1/auth/register", std::nullopt,
                   json::serialize(json::ObjectWriter()
                                       .set("name", QStringLiteral("Zed"))
                                       .set("email", email)
@@ -287,12 +310,12 @@ TEST_F(TeamServerCalls, RegistrationAfterTheFirstTeamNeedsACodeAndInvitesAreForT
         registration(QStringLiteral("zed@c.example"), QStringLiteral("C"), QStringLiteral("NOTACODE")).status,
         403);
     EXPECT_EQ(
-        registration(QStringLiteral("ANN@a.example"), QStringLiteral("C"), world.service->issueTeamCode())
+        registration(QStringLiteral("ANN@a.example"), QStringLiteral("C"), world->service->issueTeamCode())
             .status,
         409);
 
     const QString code
-        = world.invite(world.adminToken, QStringLiteral("kim@a.example"), QStringLiteral("admin"), {});
+        = world->invite(world->adminToken, QStringLiteral("kim@a.example"), QStringLiteral("admin"), {});
     EXPECT_EQ(registration(QStringLiteral("other@a.example"), std::nullopt, code).status, 403);
     const TeamReply joined = registration(QStringLiteral("kim@a.example"), std::nullopt, code.toLower());
     ASSERT_EQ(joined.status, 200) << joined.body.constData();
@@ -301,60 +324,65 @@ TEST_F(TeamServerCalls, RegistrationAfterTheFirstTeamNeedsACodeAndInvitesAreForT
     EXPECT_EQ(registration(QStringLiteral("kim2@a.example"), std::nullopt, code).status, 400);
     // Accepted invites leave the list.
     const auto invites
-        = json::ObjectReader(World::replyObject(world.call("GET", "/v1/invites", world.adminToken)))
+        = json::ObjectReader(World::replyObject(world->call("GET", "/v1/invites", world->adminToken)))
               .required<QList<TeamInvite>>("invites");
     for (const TeamInvite& invite : invites)
         EXPECT_NE(invite.code, code);
 }
 
-TEST_F(TeamServerCalls, ATeamKeepsAnAdmin)
+TEST_P(TeamServerCalls, ATeamKeepsAnAdmin)
 {
     EXPECT_EQ(world
-                  .call("PATCH", "/v1/members/" + world.adminID.toUtf8(), world.adminToken,
+                  ->call("PATCH", "/v1/members/" + world->adminID.toUtf8(), world->adminToken,
                       "{\"role\": \"member\"}")
                   .status,
         409);
-    EXPECT_EQ(world.call("DELETE", "/v1/members/" + world.adminID.toUtf8(), world.adminToken).status, 409);
+    EXPECT_EQ(world->call("DELETE", "/v1/members/" + world->adminID.toUtf8(), world->adminToken).status, 409);
     EXPECT_EQ(world
-                  .call("PATCH", "/v1/members/" + world.memberID.toUtf8(), world.adminToken,
+                  ->call("PATCH", "/v1/members/" + world->memberID.toUtf8(), world->adminToken,
                       "{\"role\": \"admin\"}")
                   .status,
         200);
     EXPECT_EQ(world
-                  .call("PATCH", "/v1/members/" + world.adminID.toUtf8(), world.adminToken,
+                  ->call("PATCH", "/v1/members/" + world->adminID.toUtf8(), world->adminToken,
                       "{\"role\": \"member\"}")
                   .status,
         200);
     // The former admin's own token now counts as a member's.
-    EXPECT_EQ(world.call("GET", "/v1/invites", world.adminToken).status, 403);
+    EXPECT_EQ(world->call("GET", "/v1/invites", world->adminToken).status, 403);
 }
 
 // Calls committed together: a call that fails inside the group undoes only its own changes, the others'
 // reach the disk with the group's commit.
-TEST_F(TeamServerCalls, ACallThatFailsInsideAGroupUndoesOnlyItsOwnChanges)
+TEST_P(TeamServerCalls, ACallThatFailsInsideAGroupUndoesOnlyItsOwnChanges)
 {
     using teamserver::RecordKind;
-    const QString orgID = world.store->userByEmail(QStringLiteral("ann@a.example"))->orgID;
+    const QString orgID = world->store->userByEmail(QStringLiteral("ann@a.example"))->orgID;
     const auto put = [&](const QString& id) {
-        world.store->putRecord(orgID, RecordKind::workflow, { id, QStringLiteral("d1"), "{}", std::nullopt });
+        world->store->putRecord(
+            orgID, RecordKind::workflow, { id, QStringLiteral("d1"), "{}", std::nullopt });
     };
-    world.store->openGroup();
-    world.store->transaction([&] { put(QStringLiteral("kept")); });
-    EXPECT_THROW(world.store->transaction([&] {
+    world->store->openGroup();
+    world->store->transaction([&] { put(QStringLiteral("kept")); });
+    EXPECT_THROW(world->store->transaction([&] {
         put(QStringLiteral("undone"));
         throw teamserver::TeamStoreError("refused");
     }),
         teamserver::TeamStoreError);
-    EXPECT_EQ(world.call("PUT", "/v1/workflows/INBOX%2F9", world.memberToken, jsonText(World::workflow("d2")))
-                  .status,
+    EXPECT_EQ(
+        world->call("PUT", "/v1/workflows/INBOX%2F9", world->memberToken, jsonText(World::workflow("d2")))
+            .status,
         403);
-    world.store->commitGroup();
+    world->store->commitGroup();
 
-    teamserver::SqliteTeamStore reopened(world.folder.filePath(QStringLiteral("team.sqlite")));
-    EXPECT_TRUE(reopened.record(orgID, RecordKind::workflow, QStringLiteral("kept")));
-    EXPECT_FALSE(reopened.record(orgID, RecordKind::workflow, QStringLiteral("undone")));
-    EXPECT_FALSE(reopened.record(orgID, RecordKind::workflow, QStringLiteral("INBOX/9")));
+    const std::unique_ptr<teamserver::SqlTeamStore> reopened = world->openStore();
+    EXPECT_TRUE(reopened->record(orgID, RecordKind::workflow, QStringLiteral("kept")));
+    EXPECT_FALSE(reopened->record(orgID, RecordKind::workflow, QStringLiteral("undone")));
+    EXPECT_FALSE(reopened->record(orgID, RecordKind::workflow, QStringLiteral("INBOX/9")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TeamServerCalls, ::testing::ValuesIn(everyTeamBackend),
+    [](const auto& info) { return toString(info.param); });
 
 }  // namespace
 }  // namespace kaplo::test

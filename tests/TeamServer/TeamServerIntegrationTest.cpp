@@ -1,12 +1,15 @@
-// Two real client stores, each over its own cache, against the real team server program: what a team
-// does from registration to a killed server, through the client's own team code.
+// Two real client stores, each over its own cache, against the real team server program on either of
+// its stores: what a team does from registration to a killed server, through the client's own team
+// code; and two processes of the server on one PostgreSQL database.
 
 #include "State/MailStore.h"
 #include "State/TeamSupport.h"
 #include "Sync/TeamSyncClient.h"
 #include "support/CacheFixtures.h"
+#include "support/LoopbackForwarder.h"
 #include "support/MailStoreHarness.h"
 #include "support/TeamServerProcess.h"
+#include "support/TemporaryPostgresDatabase.h"
 #include "support/TestServers.h"
 
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace kaplo {
@@ -24,7 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::MailStoreHarness;
+using test::TeamBackend;
 using test::TeamServerProcess;
+using test::TemporaryPostgresDatabase;
 
 const QUuid sharedAccountID { QStringLiteral("{5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11}") };
 
@@ -61,16 +67,27 @@ template <typename T> void expectOk(const test::Awaited<T>& awaited)
     }
 }
 
-class TeamServerEndToEnd : public ::testing::Test {
+class TeamServerEndToEnd : public ::testing::TestWithParam<TeamBackend> {
 protected:
-    TeamServerProcess& server() { return server_; }
+    void SetUp() override
+    {
+        KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
+        QStringList arguments;
+        if (GetParam() == TeamBackend::postgresql) {
+            database_.emplace();
+            arguments = { QStringLiteral("--database"), database_->address() };
+        }
+        server_.emplace(arguments);
+    }
+    TeamServerProcess& server() { return *server_; }
 
-    TeamServerProcess server_;
+    std::optional<TemporaryPostgresDatabase> database_;
+    std::optional<TeamServerProcess> server_;
     MailStoreHarness ann { quickTimings() };
     MailStoreHarness bob { quickTimings() };
 };
 
-TEST_F(TeamServerEndToEnd, ATeamSharesADeskItsTraysRulesAndWorkflowAndTheServerKeepsWhatItAcknowledged)
+TEST_P(TeamServerEndToEnd, ATeamSharesADeskItsTraysRulesAndWorkflowAndTheServerKeepsWhatItAcknowledged)
 {
     MailStore& a = ann.store();
     MailStore& b = bob.store();
@@ -159,7 +176,7 @@ TEST_F(TeamServerEndToEnd, ATeamSharesADeskItsTraysRulesAndWorkflowAndTheServerK
     EXPECT_NO_THROW((void)TeamSyncClient::fetchSync(*b.teamSession()));
 }
 
-TEST_F(TeamServerEndToEnd, AServerKilledDuringWritesKeepsEverythingItAcknowledged)
+TEST_P(TeamServerEndToEnd, AServerKilledDuringWritesKeepsEverythingItAcknowledged)
 {
     expectOk(test::await(ann.store().teamRegister(
         server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
@@ -198,7 +215,7 @@ TEST_F(TeamServerEndToEnd, AServerKilledDuringWritesKeepsEverythingItAcknowledge
 
 // Writes that arrive together are committed together; one refused among them is refused alone, and
 // every writer hears its own answer.
-TEST_F(TeamServerEndToEnd, WritersAtTheSameMomentEachGetTheirOwnAnswerWhenOneOfThemIsRefused)
+TEST_P(TeamServerEndToEnd, WritersAtTheSameMomentEachGetTheirOwnAnswerWhenOneOfThemIsRefused)
 {
     expectOk(test::await(ann.store().teamRegister(
         server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
@@ -257,7 +274,7 @@ TEST_F(TeamServerEndToEnd, WritersAtTheSameMomentEachGetTheirOwnAnswerWhenOneOfT
     }
 }
 
-TEST_F(TeamServerEndToEnd, ABodyBeyondTheCapIsRefusedAndBadJsonIsAnsweredWithItsFault)
+TEST_P(TeamServerEndToEnd, ABodyBeyondTheCapIsRefusedAndBadJsonIsAnsweredWithItsFault)
 {
     expectOk(test::await(ann.store().teamRegister(
         server().url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
@@ -295,7 +312,7 @@ QList<QJsonObject> logLines(const QByteArray& log)
 // compression ratio at which Qt suspects a zip bomb reaches the client's own code gzipped, and whole.
 TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAndWhole)
 {
-    TeamServerProcess server({}, true);
+    TeamServerProcess server({}, std::nullopt, true);
     EXPECT_EQ(TeamSyncClient::send(server.url(), "/health", "GET", std::nullopt, std::nullopt),
         QJsonObject({ { "status", "ok" } }));
     const TeamSession ann = TeamSyncClient::registerAccount(
@@ -324,6 +341,123 @@ TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAnd
     EXPECT_EQ(fetches, 1);
 }
 
+// Two processes of the server on one PostgreSQL database, as behind a load balancer: Ann's client speaks
+// to one, Bob's to the other through a stand-in for the balancer, which sends him to the survivor when
+// his process dies.
+TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledProcessLosesNothing)
+{
+    KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
+    TemporaryPostgresDatabase database;
+    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
+    TeamServerProcess first(onDatabase);
+    TeamServerProcess second(onDatabase, first.dataFolder());
+    // It names its database, without the password.
+    const QString password = QUrl(database.address()).password();
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_TRUE(first.greeting().contains(QUrl(database.address()).path().toUtf8()))
+        << first.greeting().constData();
+    EXPECT_FALSE(first.greeting().contains(password.toUtf8()));
+    test::LoopbackForwarder balancer(first.port());
+    MailStoreHarness ann { quickTimings() };
+    MailStoreHarness bob { quickTimings() };
+    MailStore& a = ann.store();
+    MailStore& b = bob.store();
+
+    expectOk(test::await(a.teamRegister(
+        second.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt)));
+    test::await(a.createDesk("Billing", "doc.text", "#10B981", true));
+    const QString deskID = a.activeDeskID();
+    const auto invited
+        = test::await(a.teamCreateInvite("bob@example.com", "Bob", TeamRole::member, { deskID }));
+    expectOk(invited);
+    ASSERT_TRUE(invited.value);
+    expectOk(test::await(b.teamRegister(
+        balancer.url(), "Bob", "bob@example.com", "bobs horse", std::nullopt, invited.value->code)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<Desk> desks = bob.database().loadDesks();
+            return std::any_of(
+                desks.begin(), desks.end(), [&](const Desk& desk) { return desk.id == deskID; });
+        },
+        5'000));
+
+    const EmailMessage annMessage = putSharedMessage(ann, deskID);
+    const EmailMessage bobMessage = putSharedMessage(bob, deskID);
+    QTest::qWait(300);  // Bob's stream is connected
+    const auto status = [&] { return bob.database().loadMessageDetail(bobMessage.id())->workflow.status; };
+    ASSERT_EQ(status(), WorkflowStatus::actionRequired);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    test::await(a.setStatus(WorkflowStatus::waitingOn, annMessage));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::waitingOn; }, 1'000))
+        << "not there after " << elapsed.elapsed() << " ms";
+
+    // Bob's process dies, and while his client reaches none, Ann changes the message again: no event
+    // tells him, so only the snapshot his client fetches once it is back can.
+    balancer.switchTo(0);
+    first.kill();
+    test::await(a.setStatus(WorkflowStatus::deferred, annMessage));
+    QTest::qWait(500);
+    EXPECT_EQ(status(), WorkflowStatus::waitingOn);
+    balancer.switchTo(second.port());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::deferred; }, 5'000));
+}
+
+// A process whose connections to the database are cut (the database restarted, a network fault) opens
+// them again: its streams hear that anything may have changed, and then the other processes' changes
+// again, and its calls go on.
+TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsAndHearsChangesAgain)
+{
+    KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
+    TemporaryPostgresDatabase database;
+    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
+    TeamServerProcess first(onDatabase);
+    TeamServerProcess second(onDatabase, first.dataFolder());
+    const TeamSession onFirst = TeamSyncClient::registerAccount(
+        first.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
+    TeamSession onSecond = onFirst;
+    onSecond.serverURL = second.url();
+
+    std::mutex mutex;
+    QStringList events;
+    std::jthread stream([&](std::stop_token stop) {
+        TeamSyncClient::streamEvents(
+            onFirst,
+            [&](const QString& name) {
+                const std::lock_guard lock(mutex);
+                events.append(name);
+            },
+            stop, quickTimings().teamEvents);
+    });
+    const auto heard = [&](const QString& name) {
+        return test::eventually(
+            [&] {
+                const std::lock_guard lock(mutex);
+                return events.contains(name);
+            },
+            5s);
+    };
+    QTest::qWait(300);  // the stream is connected
+    TeamSyncClient::upsertDesk(onSecond, Desk { "desk_a", "A", "doc", "#000000", true, 1 });
+    ASSERT_TRUE(heard("desks"));
+
+    // Every session of the database but this one ends, the processes' own among them.
+    PGconn* admin = PQconnectdb(database.address().toUtf8().constData());
+    PQclear(PQexec(admin,
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid "
+        "<> "
+        "pg_backend_pid()"));
+    PQfinish(admin);
+    EXPECT_TRUE(heard("team"));
+    TeamSyncClient::upsertTray(
+        onSecond, DeskTray { "tray_a", "desk_a", "Invoices", "tray", "#000000", TrayKind::custom, 3, false });
+    EXPECT_TRUE(heard("trays"));
+    EXPECT_EQ(TeamSyncClient::fetchSync(onFirst).trays.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TeamServerEndToEnd, ::testing::ValuesIn(test::everyTeamBackend),
+    [](const auto& info) { return test::toString(info.param); });
+
 }  // namespace
 }  // namespace kaplo
 
@@ -346,18 +480,29 @@ QString lastMailTo(const QString& outDir, const QString& recipient)
     return {};
 }
 
-TEST(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
+class TeamServerMail : public ::testing::TestWithParam<test::TeamBackend> { };
+
+TEST_P(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
 {
     KAPLO_REQUIRE_SMTP(smtp);
+    KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
+    std::optional<test::TemporaryPostgresDatabase> database;
+    QStringList onDatabase;
+    if (GetParam() == test::TeamBackend::postgresql) {
+        database.emplace();
+        onDatabase = { "--database", database->address() };
+    }
     QTemporaryDir secrets;
     QFile passwordFile(secrets.filePath(QStringLiteral("relay-password")));
     ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
     passwordFile.write(smtp.password.toUtf8() + "\n");
     passwordFile.close();
-    TeamServerProcess server({ "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
-                                 "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file",
-                                 passwordFile.fileName(), "--mail-from", "team@example.com" },
-        true);
+    TeamServerProcess server(
+        QStringList { "--smtp-host", smtp.host, "--smtp-port", QString::number(smtp.plainPort),
+            "--smtp-security", "none", "--smtp-user", smtp.user, "--smtp-password-file",
+            passwordFile.fileName(), "--mail-from", "team@example.com" }
+            + onDatabase,
+        std::nullopt, true);
 
     const TeamSession ann = TeamSyncClient::registerAccount(
         server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
@@ -397,6 +542,9 @@ TEST(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
         QList<QString>({ "/v1/auth/register", "/v1/invites", "/v1/auth/forgot-password",
             "/v1/auth/reset-password", "/v1/sync", "/v1/auth/forgot-password", "/v1/auth/login" }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TeamServerMail, ::testing::ValuesIn(test::everyTeamBackend),
+    [](const auto& info) { return test::toString(info.param); });
 
 }  // namespace
 }  // namespace kaplo

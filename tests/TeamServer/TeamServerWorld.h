@@ -1,11 +1,14 @@
 #pragma once
 
-// A team server's calls without HTTP, over a store in a temporary folder: team A with an admin and a
-// member of desk "d1", a second desk "d2", and team B with an admin of its own.
+// A team server's calls without HTTP, over a store of either backend (an SQLite file in a temporary
+// folder, or a database of its own on the tests' PostgreSQL): team A with an admin and a member of desk
+// "d1", a second desk "d2", and team B with an admin of its own.
 
+#include "PostgresTeamStore.h"
 #include "SqliteTeamStore.h"
 #include "TeamCrypto.h"
 #include "TeamService.h"
+#include "support/TemporaryPostgresDatabase.h"
 
 #include "Models/JsonCoding.h"
 
@@ -29,13 +32,24 @@ inline QByteArray jsonText(const QJsonObject& object)
 // Not a test fixture itself, so that a table test can build a fresh one per row.
 class TeamServerWorld {
 public:
-    TeamServerWorld()
+    explicit TeamServerWorld(TeamBackend backend = TeamBackend::sqlite)
+        : backend(backend)
     {
         teamserver::initialiseCrypto();
-        store = std::make_unique<teamserver::SqliteTeamStore>(folder.filePath(QStringLiteral("team.sqlite")));
+        if (backend == TeamBackend::postgresql)
+            database.emplace();
+        store = openStore();
         secrets = std::make_unique<teamserver::SecretBox>(folder.filePath(QStringLiteral("secret.key")));
         service = std::make_unique<teamserver::TeamService>(*store, *secrets,
             teamserver::TeamServiceOptions { false, QStringLiteral("http://127.0.0.1:8470") });
+    }
+
+    // A store of its own on the same database, as another process of the server would open.
+    [[nodiscard]] std::unique_ptr<teamserver::SqlTeamStore> openStore() const
+    {
+        if (database)
+            return std::make_unique<teamserver::PostgresTeamStore>(database->address());
+        return std::make_unique<teamserver::SqliteTeamStore>(folder.filePath(QStringLiteral("team.sqlite")));
     }
 
     TeamReply call(const QByteArray& method, const QByteArray& target, const std::optional<QString>& token,
@@ -125,8 +139,10 @@ public:
             = registerUser(QStringLiteral("bea@b.example"), QStringLiteral("B"), teamCode);
     }
 
+    TeamBackend backend;
     QTemporaryDir folder;
-    std::unique_ptr<teamserver::SqliteTeamStore> store;
+    std::optional<TemporaryPostgresDatabase> database;
+    std::unique_ptr<teamserver::SqlTeamStore> store;
     std::unique_ptr<teamserver::SecretBox> secrets;
     std::unique_ptr<teamserver::TeamService> service;
     QString adminToken, adminID, memberToken, memberID, otherToken, otherID;

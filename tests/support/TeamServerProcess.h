@@ -1,7 +1,8 @@
 #pragma once
 
 // The real team server program from the build tree, on a free loopback port with a throw-away data
-// folder. The including target defines FENNOWICK_TEAM_SERVER_PATH.
+// folder (or another's, whose key a second process on the same database needs). The including target
+// defines FENNOWICK_TEAM_SERVER_PATH.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,16 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace kaplo::test {
 
 class TeamServerProcess {
 public:
-    // `arguments` go to the program beside its data folder and port. With `keepLog` its log (stderr)
-    // is kept for `log()` instead of passed on.
-    explicit TeamServerProcess(QStringList arguments = {}, bool keepLog = false)
+    // `arguments` go to the program beside its data folder and port, to every admin command too. With
+    // `keepLog` its log (stderr) is kept for `log()` instead of passed on.
+    explicit TeamServerProcess(
+        QStringList arguments = {}, std::optional<QString> dataFolder = std::nullopt, bool keepLog = false)
         : arguments_(std::move(arguments))
         , keepLog_(keepLog)
+        , dataFolder_(dataFolder.value_or(data_.path()))
     {
         start(0);
     }
@@ -28,7 +32,10 @@ public:
     TeamServerProcess& operator=(const TeamServerProcess&) = delete;
 
     [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-    [[nodiscard]] QString dataFolder() const { return data_.path(); }
+    [[nodiscard]] quint16 port() const { return port_; }
+    [[nodiscard]] QString dataFolder() const { return dataFolder_; }
+    // The first line the program printed, naming where it listens and where its data is.
+    [[nodiscard]] QByteArray greeting() const { return greeting_; }
 
     // Ends the server as the service manager would, and waits for it.
     void stop()
@@ -59,7 +66,7 @@ public:
     {
         QProcess process;
         process.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
-            QStringList { QStringLiteral("--data"), data_.path() } + arguments);
+            QStringList { QStringLiteral("--data"), dataFolder_ } + arguments_ + arguments);
         EXPECT_TRUE(process.waitForFinished(30'000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
@@ -72,22 +79,25 @@ private:
             keepLog_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
             QStringList {
-                QStringLiteral("--data"), data_.path(), QStringLiteral("--port"), QString::number(port) }
+                QStringLiteral("--data"), dataFolder_, QStringLiteral("--port"), QString::number(port) }
                 + arguments_);
         ASSERT_TRUE(process_.waitForStarted(10'000));
         // The first line names the address it listens on.
         ASSERT_TRUE(QTest::qWaitFor([&] { return process_.canReadLine(); }, 30'000));
-        const QByteArray line = process_.readLine();
-        const qsizetype colon = line.indexOf(':', line.indexOf("127.0.0.1"));
-        port_ = static_cast<quint16>(line.mid(colon + 1, line.indexOf(' ', colon) - colon - 1).toUInt());
-        ASSERT_NE(port_, 0) << line.constData();
+        greeting_ = process_.readLine();
+        const qsizetype colon = greeting_.indexOf(':', greeting_.indexOf("127.0.0.1"));
+        port_ = static_cast<quint16>(
+            greeting_.mid(colon + 1, greeting_.indexOf(' ', colon) - colon - 1).toUInt());
+        ASSERT_NE(port_, 0) << greeting_.constData();
     }
 
     QStringList arguments_;
     bool keepLog_ = false;
     QByteArray log_;
     QTemporaryDir data_;
+    QString dataFolder_;
     QProcess process_;
+    QByteArray greeting_;
     quint16 port_ = 0;
 };
 

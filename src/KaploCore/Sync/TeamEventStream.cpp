@@ -71,8 +71,9 @@ std::optional<QString> TeamEventNameTracker::take(const QString& line)
             = charclass::trimmedView(QStringView(line).sliced(6), charclass::isSpaceOrTab).toString();
         return std::nullopt;
     }
-    // The server greets each connection with a "connected" event, which is no change to refresh for.
-    if (line.startsWith(u"data:") && !pendingName_.isEmpty() && pendingName_ != u"connected") {
+    // The first connection's greeting is no change to refresh for.
+    if (line.startsWith(u"data:") && !pendingName_.isEmpty()
+        && (reportGreeting_ || pendingName_ != u"connected")) {
         return std::exchange(pendingName_, QString());
     }
     return std::nullopt;

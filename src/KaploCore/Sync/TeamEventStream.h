@@ -50,10 +50,18 @@ private:
 // reports it once. Both prefixes must stand at the very start of the line, in this letter case.
 class TeamEventNameTracker {
 public:
+    // The server greets each connection with a "connected" event. On a connection that follows a lost
+    // one it is reported too: what changed while the stream was away was never announced on it.
+    explicit TeamEventNameTracker(bool reportGreeting = false)
+        : reportGreeting_(reportGreeting)
+    {
+    }
+
     // The name to report for this line, if any.
     [[nodiscard]] std::optional<QString> take(const QString& line);
 
 private:
+    bool reportGreeting_;
     QString pendingName_;
 };
 

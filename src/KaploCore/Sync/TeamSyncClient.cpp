@@ -219,7 +219,7 @@ void sleepUnlessStopped(std::chrono::milliseconds duration, const std::stop_toke
 // of its own cannot re-enter the reading.
 ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetworkRequest& request,
     const std::function<void(const QString&)>& onEvent, const std::stop_token& stopToken,
-    const TeamEventStreamTimings& timings)
+    const TeamEventStreamTimings& timings, bool reconnected)
 {
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // Qt stops reading from the socket while this much is waiting, so a slow handler or a flooding
@@ -230,7 +230,7 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
     inactivity.setSingleShot(true);
     inactivity.setInterval(timings.inactivityTimeout);
     TeamEventLineSplitter lines(timings.maxLineBytes);
-    TeamEventNameTracker names;
+    TeamEventNameTracker names(reconnected);
     bool refused = false;
     bool finished = false;
     bool silent = false;
@@ -540,8 +540,11 @@ void TeamSyncClient::streamEvents(const TeamSession& session,
     QNetworkAccessManager manager;
     // The request carries the bearer token: as for every other call, no redirect leaves its origin.
     manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    // Every connection after the first may have missed changes: its greeting starts a refresh.
+    bool reconnected = false;
     while (!stopToken.stop_requested()) {
-        switch (readEventConnection(manager, request, onEvent, stopToken, timings)) {
+        switch (readEventConnection(
+            manager, request, onEvent, stopToken, timings, std::exchange(reconnected, true))) {
         case ConnectionEnd::endedNormally:
             break;
         case ConnectionEnd::refused:
