@@ -6,8 +6,8 @@
 // Goal: under 1 s over the large cache, also at 1,000,000 messages.
 //
 // It runs on the display it is given (xvfb-run -a gives a virtual X server) and refuses to run without
-// one. The generated cache's account is pointed at a closed loopback port first, so that a sync started
-// after the first frame stays on this machine and fails at once.
+// one, or as root. The generated cache's account is pointed at a closed loopback port first, so that a sync
+// started after the first frame stays on this machine and fails at once.
 #include "BenchMain.h"
 #include "GeneratedMailbox.h"
 #include "Timing.h"
@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -87,6 +89,12 @@ void BM_StartToFirstFrame(benchmark::State& state)
     // display costs (fonts, the X connection, GL): that figure would flatter the start.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run -a or on the desktop");
+        return;
+    }
+    // As root the program shows HTML mail as text and never starts the web engine, a start no user has.
+    if (geteuid() == 0) {
+        state.SkipWithError(
+            "runs the program as root, where it starts without its web engine: run as a user");
         return;
     }
     const QString generated = bench::generatedCache(static_cast<int>(state.range(0))).path;

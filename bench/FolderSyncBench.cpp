@@ -95,25 +95,33 @@ struct ProcessRun {
     double peakMegabytes = 0;
 };
 
-ProcessRun runProcess(const QString& program, const QStringList& arguments)
+// Runs `argv` and waits for it. The kernel starts a child's peak memory at the size of the process that
+// started it, so this runs in a small process of its own (measureMain() below), not in the benchmark's.
+ProcessRun spawnAndWait(char** argv)
 {
-    std::vector<QByteArray> words { QFile::encodeName(program) };
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + program.toStdString());
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ) != 0)
+        throw std::runtime_error(std::string("cannot start ") + argv[0]);
     int status = 0;
     rusage usage {};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(program.toStdString() + " failed");
+        throw std::runtime_error(std::string(argv[0]) + " failed");
     return { std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
         seconds(usage.ru_utime) + seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0 };
+}
+
+// `program` run through this program's --measure, which reports the run's figures.
+ProcessRun runProcess(const QString& program, const QStringList& arguments)
+{
+    QProcess measure;
+    measure.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    measure.start(QCoreApplication::applicationFilePath(),
+        QStringList { QStringLiteral("--measure"), program } + arguments);
+    if (!measure.waitForFinished(-1) || measure.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " failed");
+    const QList<QByteArray> figures = measure.readAllStandardOutput().trimmed().split(' ');
+    return { figures.value(0).toDouble(), figures.value(1).toDouble(), figures.value(2).toDouble() };
 }
 
 void reportRuns(benchmark::State& state, const std::vector<ProcessRun>& runs, qint64 messages)
@@ -367,8 +375,24 @@ BENCHMARK(BM_LoadFullMessage5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
+// The --measure process: runs the rest of its arguments as a program and writes its wall and CPU
+// seconds and its peak megabytes.
+int measureMain(char** argv)
+{
+    try {
+        const ProcessRun run = spawnAndWait(argv);
+        std::printf("%.3f %.3f %.1f\n", run.wallSeconds, run.cpuSeconds, run.peakMegabytes);
+        return 0;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && qstrcmp(argv[1], "--measure") == 0)
+        return measureMain(argv + 2);
     if (argc == 3 && qstrcmp(argv[1], "--first-sync-once") == 0) {
         QCoreApplication application(argc, argv);
         return firstSyncOnce(QString::fromLocal8Bit(argv[2]));

@@ -286,16 +286,21 @@ void BM_AnalyzerRegularExpressions(benchmark::State& state)
 }
 BENCHMARK(BM_AnalyzerRegularExpressions)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Opening the cache as the program does at start, while the benchmark's own connection stays open. Run
-// with --benchmark_enable_random_interleaving and repetitions to interleave the sizes: opening a cache
-// of a million messages should cost no more than one of a hundred thousand.
+// Opening the cache as the program does at start: cold, with no other connection to the file (the
+// generated cache's own is closed meanwhile), closing it after each open untimed. Run with
+// --benchmark_enable_random_interleaving and repetitions to interleave the sizes: opening a cache of a
+// million messages should cost no more than one of a hundred thousand.
 void BM_OpenCache(benchmark::State& state)
 {
-    const QString path = generatedCache(static_cast<int>(state.range(0))).path;
+    GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
+    cache.database.reset();
     for (auto _ : state) {
-        MailDatabase opened(path);
-        benchmark::DoNotOptimize(&opened);
+        auto opened = std::make_unique<MailDatabase>(cache.path);
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
     }
+    cache.database = std::make_unique<MailDatabase>(cache.path);
 }
 BENCHMARK(BM_OpenCache)->Apply(cacheSizes);
 
