@@ -104,33 +104,52 @@ void BM_SearchAndFetchSummaries(benchmark::State& state)
     state.SetItemsProcessed(fetched);
 }
 
+// A bare client signed in to the bench user's account, with the benchmark's folder open.
+void openFolder(kaplo::bench::BareClient& client, const kaplo::bench::LocalDovecot& server)
+{
+    client.run("LOGIN \"" + server.user.toUtf8() + "\" \"" + server.password.toUtf8() + '"');
+    client.run("EXAMINE \"" + kFolder.toUtf8() + '"');
+}
+
+// The commands that fetch `items` of the whole folder in the sync's batches; its UIDs are 1 to
+// kMessageCount.
+QList<QByteArray> fetchCommands(const QByteArray& items)
+{
+    QList<quint32> uids;
+    for (quint32 uid = 1; uid <= kMessageCount; ++uid)
+        uids.append(uid);
+    QList<QByteArray> commands;
+    for (const QList<quint32>& batch : batchesOf(uids))
+        commands.append("UID FETCH " + QByteArray::number(batch.last()) + ':'
+            + QByteArray::number(batch.first()) + ' ' + items);
+    return commands;
+}
+
+// Sends the commands with `inFlight` of them at once and returns the bytes of their responses.
+qsizetype runInFlight(kaplo::bench::BareClient& client, const QList<QByteArray>& commands, int inFlight)
+{
+    qsizetype bytes = 0;
+    QList<QByteArray> waiting;
+    for (const QByteArray& command : commands) {
+        waiting.append(client.send(command));
+        if (waiting.size() == inFlight)
+            bytes += client.awaitCompletion(waiting.takeFirst());
+    }
+    while (!waiting.isEmpty())
+        bytes += client.awaitCompletion(waiting.takeFirst());
+    return bytes;
+}
+
 void BM_BareSocketSameCommands(benchmark::State& state)
 {
     const kaplo::bench::LocalDovecot& server = preparedServer();
     kaplo::bench::BareClient client(server.port);
-    client.run("LOGIN \"" + server.user.toUtf8() + "\" \"" + server.password.toUtf8() + '"');
-    client.run("EXAMINE \"" + kFolder.toUtf8() + '"');
-    // The same batches the client under test sends; the folder's UIDs are 1 to kMessageCount.
-    QList<quint32> uids;
-    for (quint32 uid = 1; uid <= kMessageCount; ++uid)
-        uids.append(uid);
-    QList<QByteArray> fetchCommands;
-    for (const QList<quint32>& batch : batchesOf(uids))
-        fetchCommands.append("UID FETCH " + QByteArray::number(batch.last()) + ':'
-            + QByteArray::number(batch.first()) + ' ' + kSummaryItems.toUtf8());
+    openFolder(client, server);
+    // The same batches the client under test sends, two FETCH commands in flight as the sync keeps them.
+    const QList<QByteArray> commands = fetchCommands(kSummaryItems.toUtf8());
     qsizetype bytes = 0;
-    // Two FETCH commands in flight, as the sync keeps them.
-    for (auto _ : state) {
-        bytes += client.run("UID SEARCH ALL");
-        QByteArray previous;
-        for (const QByteArray& command : fetchCommands) {
-            const QByteArray tag = client.send(command);
-            if (!previous.isEmpty())
-                bytes += client.awaitCompletion(previous);
-            previous = tag;
-        }
-        bytes += client.awaitCompletion(previous);
-    }
+    for (auto _ : state)
+        bytes += client.run("UID SEARCH ALL") + runInFlight(client, commands, 2);
     client.run("LOGOUT");
     state.SetItemsProcessed(qsizetype(state.iterations()) * kMessageCount);
     state.SetBytesProcessed(bytes);
@@ -184,27 +203,12 @@ void BM_ServerCostOfFetchShape(benchmark::State& state)
     const FetchShape& shape = kShapes[state.range(0)];
     const kaplo::bench::LocalDovecot& server = preparedServer();
     kaplo::bench::BareClient client(server.port);
-    client.run("LOGIN \"" + server.user.toUtf8() + "\" \"" + server.password.toUtf8() + '"');
-    client.run("EXAMINE \"" + kFolder.toUtf8() + '"');
-    QList<quint32> uids;
-    for (quint32 uid = 1; uid <= kMessageCount; ++uid)
-        uids.append(uid);
-    QList<QByteArray> commands;
-    for (const QList<quint32>& batch : batchesOf(uids))
-        commands.append("UID FETCH " + QByteArray::number(batch.last()) + ':'
-            + QByteArray::number(batch.first()) + ' ' + shape.items);
+    openFolder(client, server);
+    const QList<QByteArray> commands = fetchCommands(shape.items);
     qsizetype bytes = 0;
     const double cpuBefore = serverCPUSeconds(server);
-    for (auto _ : state) {
-        QList<QByteArray> inFlight;
-        for (const QByteArray& command : commands) {
-            inFlight.append(client.send(command));
-            if (inFlight.size() == shape.inFlight)
-                bytes += client.awaitCompletion(inFlight.takeFirst());
-        }
-        while (!inFlight.isEmpty())
-            bytes += client.awaitCompletion(inFlight.takeFirst());
-    }
+    for (auto _ : state)
+        bytes += runInFlight(client, commands, shape.inFlight);
     state.counters["server cpu s"] = (serverCPUSeconds(server) - cpuBefore) / double(state.iterations());
     client.run("LOGOUT");
     state.SetItemsProcessed(qsizetype(state.iterations()) * kMessageCount);

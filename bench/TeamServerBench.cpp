@@ -72,6 +72,46 @@ QByteArray workflowBody(int index, const QString& deskID)
                                .object());
 }
 
+// Ann registers her team through the calls; her token and her team's id.
+std::pair<QString, QString> registerAdmin(TeamService& service)
+{
+    const TeamReply registered = service.handle({ "POST", "/v1/auth/register", std::nullopt,
+        R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})",
+        QStringLiteral("127.0.0.1") });
+    const json::ObjectReader reader(json::parse(registered.body));
+    return { reader.required<QString>("token"), reader.required<TeamOrg>("org").id };
+}
+
+struct TeamShape {
+    int members;
+    int desks;
+    int trays;
+};
+
+// The team's other members, its desks and its trays, written straight through the store (inside the
+// caller's transaction).
+void addMembersDesksAndTrays(TeamStore& store, const QString& orgID, const TeamShape& shape)
+{
+    const QByteArray someHash = hashPassword(QStringLiteral("member password"));
+    for (int index = 1; index < shape.members; ++index) {
+        store.addUser({ QStringLiteral("user_%1").arg(index), orgID, QStringLiteral("Member %1").arg(index),
+            QStringLiteral("member%1@example.com").arg(index), TeamRole::member, someHash, {} });
+    }
+    for (int index = 0; index < shape.desks; ++index) {
+        const Desk desk { QStringLiteral("desk_%1").arg(index), QStringLiteral("Desk %1").arg(index), "tray",
+            "#2563EB", true, index };
+        store.putRecord(
+            orgID, RecordKind::desk, { desk.id, desk.id, json::serialize(toJson(desk)), std::nullopt });
+    }
+    for (int index = 0; index < shape.trays; ++index) {
+        const DeskTray tray { QStringLiteral("tray_%1").arg(index),
+            QStringLiteral("desk_%1").arg(index % shape.desks), QStringLiteral("Tray %1").arg(index), "tray",
+            "#000000", TrayKind::custom, index, false };
+        store.putRecord(
+            orgID, RecordKind::tray, { tray.id, tray.deskID, json::serialize(toJson(tray)), std::nullopt });
+    }
+}
+
 // One team of real size in a temporary store, written straight through the store in one transaction.
 struct Team {
     Team()
@@ -80,32 +120,9 @@ struct Team {
         store = std::make_unique<SqliteTeamStore>(folder.filePath(QStringLiteral("team.sqlite")));
         secrets = std::make_unique<SecretBox>(folder.filePath(QStringLiteral("secret.key")));
         service = std::make_unique<TeamService>(*store, *secrets, TeamServiceOptions {});
-        const TeamReply registered = service->handle({ "POST", "/v1/auth/register", std::nullopt,
-            R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})",
-            QStringLiteral("127.0.0.1") });
-        const json::ObjectReader reader(json::parse(registered.body));
-        token = reader.required<QString>("token");
-        orgID = reader.required<TeamOrg>("org").id;
-        const QByteArray someHash = hashPassword(QStringLiteral("member password"));
+        std::tie(token, orgID) = registerAdmin(*service);
         store->transaction([&] {
-            for (int index = 1; index < memberCount; ++index) {
-                store->addUser(
-                    { QStringLiteral("user_%1").arg(index), orgID, QStringLiteral("Member %1").arg(index),
-                        QStringLiteral("member%1@example.com").arg(index), TeamRole::member, someHash, {} });
-            }
-            for (int index = 0; index < deskCount; ++index) {
-                const Desk desk { QStringLiteral("desk_%1").arg(index), QStringLiteral("Desk %1").arg(index),
-                    "tray", "#2563EB", true, index };
-                store->putRecord(orgID, RecordKind::desk,
-                    { desk.id, desk.id, json::serialize(toJson(desk)), std::nullopt });
-            }
-            for (int index = 0; index < trayCount; ++index) {
-                const DeskTray tray { QStringLiteral("tray_%1").arg(index),
-                    QStringLiteral("desk_%1").arg(index % deskCount), QStringLiteral("Tray %1").arg(index),
-                    "tray", "#000000", TrayKind::custom, index, false };
-                store->putRecord(orgID, RecordKind::tray,
-                    { tray.id, tray.deskID, json::serialize(toJson(tray)), std::nullopt });
-            }
+            addMembersDesksAndTrays(*store, orgID, { memberCount, deskCount, trayCount });
             for (int index = 0; index < workflowCount; ++index) {
                 const QString id
                     = QStringLiteral("%1/INBOX/%2").arg("5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11").arg(index);
@@ -890,32 +907,10 @@ struct LargeTeam {
         store = database.open();
         secrets = std::make_unique<SecretBox>(database.folder.filePath(QStringLiteral("secret.key")));
         service = std::make_unique<TeamService>(*store, *secrets, TeamServiceOptions {});
-        const TeamReply registered = service->handle({ "POST", "/v1/auth/register", std::nullopt,
-            R"({"name": "Ann", "email": "ann@example.com", "password": "correct horse", "orgName": "A"})",
-            QStringLiteral("127.0.0.1") });
-        const json::ObjectReader reader(json::parse(registered.body));
-        token = reader.required<QString>("token");
-        const QString orgID = reader.required<TeamOrg>("org").id;
-        const QByteArray someHash = hashPassword(QStringLiteral("member password"));
+        QString orgID;
+        std::tie(token, orgID) = registerAdmin(*service);
         store->transaction([&] {
-            for (int index = 1; index < largeMemberCount; ++index) {
-                store->addUser(
-                    { QStringLiteral("user_%1").arg(index), orgID, QStringLiteral("Member %1").arg(index),
-                        QStringLiteral("member%1@example.com").arg(index), TeamRole::member, someHash, {} });
-            }
-            for (int index = 0; index < largeDeskCount; ++index) {
-                const Desk desk { QStringLiteral("desk_%1").arg(index), QStringLiteral("Desk %1").arg(index),
-                    "tray", "#2563EB", true, index };
-                store->putRecord(orgID, RecordKind::desk,
-                    { desk.id, desk.id, json::serialize(toJson(desk)), std::nullopt });
-            }
-            for (int index = 0; index < largeTrayCount; ++index) {
-                const DeskTray tray { QStringLiteral("tray_%1").arg(index),
-                    QStringLiteral("desk_%1").arg(index % largeDeskCount),
-                    QStringLiteral("Tray %1").arg(index), "tray", "#000000", TrayKind::custom, index, false };
-                store->putRecord(orgID, RecordKind::tray,
-                    { tray.id, tray.deskID, json::serialize(toJson(tray)), std::nullopt });
-            }
+            addMembersDesksAndTrays(*store, orgID, { largeMemberCount, largeDeskCount, largeTrayCount });
             generateWorkflows(*store, orgID);
         });
     }
