@@ -264,12 +264,11 @@ END;
 )SQL";
 
 // Indexes for the lists and the conversation lookup, so that neither reads every message: the date
-// order lets a broad list stop after its first page, and each link of a conversation (Message-ID,
-// In-Reply-To, the simple subject reduction) is found by its own index.
+// order lets a broad list stop after its first page, and a conversation's messages are found by their
+// Message-ID.
 constexpr const char* lookupIndexesSQL = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_messages_date ON messages(date DESC, uid DESC);
 CREATE INDEX IF NOT EXISTS idx_messages_message_id ON messages(account_id, message_id);
-CREATE INDEX IF NOT EXISTS idx_messages_in_reply_to ON messages(account_id, in_reply_to);
 )SQL";
 
 // Changes of the layout made once, when a file of an older version is opened. Each runs in one
@@ -486,6 +485,10 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
       AND NOT EXISTS (SELECT 1 FROM fulltext_pending WHERE fts_rowid = old.fts_rowid);
     DELETE FROM fulltext_pending WHERE fts_rowid = old.fts_rowid;
 END;
+)SQL" },
+    // No query looks a message up by the message it answers: its index only made storing mail dearer.
+    { 15, "storing new mail faster", R"SQL(
+DROP INDEX IF EXISTS idx_messages_in_reply_to;
 )SQL" },
 };
 

@@ -8,6 +8,75 @@
 
 namespace kaplo::MailRows {
 
+namespace {
+
+// A JSON string, escaped as RFC 8259 asks.
+void appendJsonString(QString& json, const QString& text)
+{
+    json += u'"';
+    for (const QChar character : text) {
+        switch (character.unicode()) {
+        case u'"':
+            json += u"\\\"";
+            break;
+        case u'\\':
+            json += u"\\\\";
+            break;
+        case u'\n':
+            json += u"\\n";
+            break;
+        case u'\r':
+            json += u"\\r";
+            break;
+        case u'\t':
+            json += u"\\t";
+            break;
+        default:
+            if (character.unicode() < 0x20)
+                json += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                json += character;
+        }
+    }
+    json += u'"';
+}
+
+}  // namespace
+
+QString jsonText(const QList<QString>& values)
+{
+    QString json;
+    json.reserve(2 + values.size() * 48);
+    json += u'[';
+    for (const QString& value : values) {
+        if (json.size() > 1)
+            json += u',';
+        appendJsonString(json, value);
+    }
+    json += u']';
+    return json;
+}
+
+QString jsonText(const QList<EmailAddress>& addresses)
+{
+    QString json;
+    json.reserve(2 + addresses.size() * 64);
+    json += u'[';
+    for (const EmailAddress& address : addresses) {
+        if (json.size() > 1)
+            json += u',';
+        json += u"{\"address\":";
+        appendJsonString(json, address.address);
+        if (address.name) {
+            json += u",\"name\":";
+            appendJsonString(json, *address.name);
+        }
+        json += u'}';
+    }
+    json += u']';
+    return json;
+}
+
 QString accountText(const QUuid& id)
 {
     return json::uuidText(id);
