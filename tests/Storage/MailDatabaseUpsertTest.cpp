@@ -361,6 +361,27 @@ TEST_F(MailDatabaseUpsertTest, AFailureRollsTheWholeBatchBack)
         0);
 }
 
+// The message rows keep their lists as JSON text: quotes, backslashes, control characters and
+// characters beyond the first plane come back as they were.
+TEST_F(MailDatabaseUpsertTest, ListsComeBackAsStoredWhateverTheirCharacters)
+{
+    const QString odd = QStringLiteral("Ann \"the\" \\ boss\n\t\u0001 Grüße 😀");
+    EmailMessage stored = message(1);
+    stored.from = { EmailAddress::make(odd, QStringLiteral("ann@example.com")),
+        EmailAddress::make(std::nullopt, QStringLiteral("bob@example.com")) };
+    stored.cc = { EmailAddress::make(QString(), QStringLiteral("carol@example.com")) };
+    stored.references = { QStringLiteral("<a\\b@example.com>"), odd };
+    stored.flags = { QStringLiteral("\\Seen"), odd };
+    db().upsertMessages({ stored }, CorrespondenceEnvironment::reception);
+
+    const std::optional<EmailMessage> loaded = db().loadMessageDetail(key(1));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->from, stored.from);
+    EXPECT_EQ(loaded->cc, stored.cc);
+    EXPECT_EQ(loaded->references, stored.references);
+    EXPECT_EQ(loaded->flags, stored.flags);
+}
+
 TEST_F(MailDatabaseUpsertTest, FlagsSetTheMarksWhateverTheirLetterCase)
 {
     db().upsertMessages({ message(1), message(2) }, CorrespondenceEnvironment::reception);

@@ -10,32 +10,20 @@ namespace kaplo::MailRows {
 
 namespace {
 
-// A JSON string, escaped as RFC 8259 asks.
+// A JSON string, escaped as RFC 8259 asks: quotes and backslashes by a backslash, control characters
+// by their code.
 void appendJsonString(QString& json, const QString& text)
 {
     json += u'"';
     for (const QChar character : text) {
-        switch (character.unicode()) {
-        case u'"':
-            json += u"\\\"";
-            break;
-        case u'\\':
-            json += u"\\\\";
-            break;
-        case u'\n':
-            json += u"\\n";
-            break;
-        case u'\r':
-            json += u"\\r";
-            break;
-        case u'\t':
-            json += u"\\t";
-            break;
-        default:
-            if (character.unicode() < 0x20)
-                json += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                json += character;
+        const char16_t code = character.unicode();
+        if (code == u'"' || code == u'\\') {
+            json += u'\\';
+            json += character;
+        } else if (code < 0x20) {
+            json += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        } else {
+            json += character;
         }
     }
     json += u'"';
