@@ -107,13 +107,14 @@ QString linkThread(SQLiteConnection& connection, const EmailMessage& message, co
             = connection.prepare("SELECT thread_id FROM messages WHERE account_id = ? AND message_id = ?;");
         Statement rooted
             = connection.prepare("SELECT 1 FROM messages WHERE account_id = ? AND thread_id = ? LIMIT 1;");
+        const QString account = accountText(message.accountID);
         for (const QString& id : ids) {
-            named.bindAll(message.accountID, id);
+            named.bindAll(account, id);
             while (named.step())
                 if (const std::optional<QString> found = named.text(0))
                     joined.insert(*found);
             named.reset();
-            rooted.bindAll(message.accountID, id);
+            rooted.bindAll(account, id);
             if (rooted.step())
                 joined.insert(id);
             rooted.reset();
