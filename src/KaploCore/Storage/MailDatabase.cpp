@@ -879,10 +879,11 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
 {
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
-    // A page cache that holds the indexes that storing mail writes: about 110 MB of them at 100,000
-    // messages (a tenth of that per 10,000 more), where 64 MB made storing a fifth slower. SQLite fills
-    // it only as pages are read. Search hits are kept in memory.
-    connection.exec("PRAGMA cache_size = -262144;\nPRAGMA temp_store = MEMORY;");
+    // A page cache of 16 MB: the system's file cache holds the rest of the file as well, and a larger
+    // one only grew with the file (a first sync of 20,000 messages kept all its 55 MB) without storing,
+    // listing or searching faster, measured beside it at 100,000 messages. Search hits are kept in
+    // memory.
+    connection.exec("PRAGMA cache_size = -16384;\nPRAGMA temp_store = MEMORY;");
     // A page whose cells overlap or run past its end reads as damaged instead of giving wrong rows,
     // for a few percent more time per page read.
     connection.exec("PRAGMA cell_size_check = ON;");
