@@ -29,30 +29,32 @@ void appendJsonString(QString& json, const QString& text)
     json += u'"';
 }
 
-}  // namespace
-
-QString jsonText(const QList<QString>& values)
+// A JSON array of the values, each written by `appendItem`.
+template <typename T, typename AppendItem>
+QString jsonArray(const QList<T>& values, qsizetype itemSize, AppendItem appendItem)
 {
     QString json;
-    json.reserve(2 + values.size() * 48);
+    json.reserve(2 + values.size() * itemSize);
     json += u'[';
-    for (const QString& value : values) {
+    for (const T& value : values) {
         if (json.size() > 1)
             json += u',';
-        appendJsonString(json, value);
+        appendItem(json, value);
     }
     json += u']';
     return json;
 }
 
+}  // namespace
+
+QString jsonText(const QList<QString>& values)
+{
+    return jsonArray(values, 48, appendJsonString);
+}
+
 QString jsonText(const QList<EmailAddress>& addresses)
 {
-    QString json;
-    json.reserve(2 + addresses.size() * 64);
-    json += u'[';
-    for (const EmailAddress& address : addresses) {
-        if (json.size() > 1)
-            json += u',';
+    return jsonArray(addresses, 64, [](QString& json, const EmailAddress& address) {
         json += u"{\"address\":";
         appendJsonString(json, address.address);
         if (address.name) {
@@ -60,9 +62,7 @@ QString jsonText(const QList<EmailAddress>& addresses)
             appendJsonString(json, *address.name);
         }
         json += u'}';
-    }
-    json += u']';
-    return json;
+    });
 }
 
 QString accountText(const QUuid& id)
