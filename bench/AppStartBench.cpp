@@ -1,7 +1,8 @@
-// The program from process start to its first frame with the desk overview loaded, over a generated
-// cache of 100,000 messages (or each size in $FENNOWICK_BENCH_SIZES), beside the same start over an
-// empty cache (a new user). The two run interleaved, seven times each, each in a private home of its
-// own; the medians are reported, with their ratio.
+// The program from process start to its first frame with the desk overview loaded as the X server holds
+// it (the program paints the window, flushes it to the display and reads the frame back from there,
+// not a grab drawn off screen), over a generated cache of 100,000 messages (or each size in
+// $FENNOWICK_BENCH_SIZES), beside the same start over an empty cache (a new user). The two run interleaved,
+// seven times each, each in a private home of its own; the medians are reported, with their ratio.
 //
 // Goal: under 1 s over the large cache, also at 1,000,000 messages.
 //
@@ -56,7 +57,8 @@ struct PrivateHome {
         }
     }
 
-    // Milliseconds from starting the program to its exit after the first frame; negative on failure.
+    // Milliseconds from starting the program to its exit after the first frame reached the display;
+    // negative on failure.
     double startToFirstFrame()
     {
         QProcess program;

@@ -1,11 +1,14 @@
-// How fast mail reaches the cache: the first sync of a 20,000-message folder of real-shaped mail (2 to
-// 200 KB, many with an attachment: realShapedMessage() of GeneratedMailbox.h) into a fresh cache
-// (window = all), beside mbsync (isync) pulling the same folder into a Maildir with FSync off; a re-sync
-// of that folder when nothing changed, in the same process and as the first sync of a new one; and
-// opening a 5 MB message. Goals: the first sync within mbsync's wall time and 1.5 times its CPU time; a
-// no-change re-sync under 50 ms in under 3 round trips. Run the two initial syncs interleaved:
-//   FolderSyncBench --benchmark_filter=InitialSync --benchmark_enable_random_interleaving=true
-//     --benchmark_repetitions=5
+// How fast mail reaches the cache: the first sync of a 20,000-message folder into a fresh cache (window =
+// all), beside mbsync (isync) pulling the same folder into a Maildir with FSync off, for two folders:
+// real-shaped mail (2 to 200 KB, many with an attachment: realShapedMessage() of GeneratedMailbox.h)
+// and small mail (2 to 4 KB, most people's everyday mail: smallMessage() there), where the cost per
+// message shows; a re-sync of the real-shaped folder when nothing changed, in the same process and as
+// the first sync of a new one; and opening a 5 MB message. Goals: the first sync of small mail within
+// 1.5 times mbsync's wall and CPU time, of real-shaped mail within 1.2 times its wall time; a
+// no-change re-sync under 50 ms in under 3 round trips. Run the initial syncs interleaved, pinned to
+// two cores:
+//   taskset -c 2,3 FolderSyncBench --benchmark_filter=InitialSync
+//     --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 //
 // Both first syncs are timed the same way: each is a process of its own (ours is this program run
 // again with --first-sync-once, which opens a new cache, syncs the folder and closes the cache), timed
@@ -55,6 +58,16 @@ namespace {
 
 constexpr int kMessageCount = 20000;
 const QString kFolder = QStringLiteral("Bench-Real-Inbox-20000");
+const QString kSmallFolder = QStringLiteral("Bench-Small-Inbox-20000");
+// The folders of the first syncs, by the benchmarks' argument "small".
+const QString& initialSyncFolder(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? kFolder : kSmallFolder;
+}
+std::string mailKind(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? "real-shaped, 2-200 KB" : "small, 2-4 KB";
+}
 const QString kLargeFolder = QStringLiteral("Bench-Large-Message");
 constexpr qsizetype kLargeAttachmentBytes = 5 * 1024 * 1024;
 
@@ -168,15 +181,18 @@ void prepareServer()
 {
     static const bool prepared = [] {
         seed(kFolder, kMessageCount, kaplo::bench::realShapedMessage);
+        seed(kSmallFolder, kMessageCount, kaplo::bench::smallMessage);
         seed(kLargeFolder, 1, [](int) { return largeMessage(); });
-        Client warmUp;
-        (void)warmUp.service.syncFolder(warmUp.account, kFolder, kMessageCount);
         const kaplo::bench::LocalDovecot& server = kaplo::bench::LocalDovecot::instance();
-        kaplo::bench::BareClient client(server.port);
-        client.run("LOGIN \"" + server.user.toUtf8() + "\" \"" + server.password.toUtf8() + '"');
-        client.run("EXAMINE \"" + kFolder.toUtf8() + '"');
-        client.run("UID FETCH 1:* BODY.PEEK[]");
-        client.run("LOGOUT");
+        for (const QString& folder : { kFolder, kSmallFolder }) {
+            Client warmUp;
+            (void)warmUp.service.syncFolder(warmUp.account, folder, kMessageCount);
+            kaplo::bench::BareClient client(server.port);
+            client.run("LOGIN \"" + server.user.toUtf8() + "\" \"" + server.password.toUtf8() + '"');
+            client.run("EXAMINE \"" + folder.toUtf8() + '"');
+            client.run("UID FETCH 1:* BODY.PEEK[]");
+            client.run("LOGOUT");
+        }
         return true;
     }();
     (void)prepared;
@@ -189,21 +205,22 @@ void BM_InitialSync_Fennowick(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir folder;
         const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--first-sync-once"), folder.filePath(QStringLiteral("fennowick.sqlite")) });
+            { QStringLiteral("--first-sync-once"), folder.filePath(QStringLiteral("fennowick.sqlite")),
+                initialSyncFolder(state) });
         state.SetIterationTime(run.wallSeconds);
         runs.push_back(run);
     }
     reportRuns(state, runs, qint64(kMessageCount) * state.iterations());
-    state.SetLabel("summaries of 20,000 messages, bodies of the 12 newest");
+    state.SetLabel(mailKind(state) + ": summaries of 20,000 messages, bodies of the 12 newest");
 }
 
-// In the process that BM_InitialSync_Fennowick starts: a new cache at `cachePath`, the folder synced
+// In the process that BM_InitialSync_Fennowick starts: a new cache at `cachePath`, `folder` synced
 // into it whole, and the cache closed.
-int firstSyncOnce(const QString& cachePath)
+int firstSyncOnce(const QString& cachePath, const QString& folder)
 {
     Client client(cachePath);
-    return client.service.syncFolder(client.account, kFolder, kMessageCount).addedCount == kMessageCount ? 0
-                                                                                                         : 1;
+    return client.service.syncFolder(client.account, folder, kMessageCount).addedCount == kMessageCount ? 0
+                                                                                                        : 1;
 }
 
 void BM_InitialSync_mbsync(benchmark::State& state)
@@ -222,28 +239,28 @@ void BM_InitialSync_mbsync(benchmark::State& state)
         QFile configuration(store.filePath(QStringLiteral("mbsyncrc")));
         if (!configuration.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the mbsync configuration");
-        configuration.write(
-            QStringLiteral("FSync no\n\nIMAPAccount bench\nHost 127.0.0.1\nPort %1\nUser %2\n"
-                           "Pass %3\nSSLType None\nAuthMechs LOGIN\n\nIMAPStore far\n"
-                           "Account bench\n\nMaildirStore near\nPath %4/\nInbox %4/INBOX\n\n"
-                           "Channel pull\nFar :far:%5\nNear :near:%5\nCreate Near\n"
-                           "Sync Pull\nSyncState *\n")
-                .arg(server.port)
-                .arg(server.user, server.password, store.filePath(QStringLiteral("mail")), kFolder)
-                .toUtf8());
+        configuration.write(QStringLiteral("FSync no\n\nIMAPAccount bench\nHost 127.0.0.1\nPort %1\nUser %2\n"
+                                           "Pass %3\nSSLType None\nAuthMechs LOGIN\n\nIMAPStore far\n"
+                                           "Account bench\n\nMaildirStore near\nPath %4/\nInbox %4/INBOX\n\n"
+                                           "Channel pull\nFar :far:%5\nNear :near:%5\nCreate Near\n"
+                                           "Sync Pull\nSyncState *\n")
+                                .arg(server.port)
+                                .arg(server.user, server.password, store.filePath(QStringLiteral("mail")),
+                                    initialSyncFolder(state))
+                                .toUtf8());
         configuration.close();
         const ProcessRun run = runProcess(mbsync,
             { QStringLiteral("-q"), QStringLiteral("-c"), configuration.fileName(), QStringLiteral("-a") });
         state.SetIterationTime(run.wallSeconds);
         runs.push_back(run);
-        const qint64 pulled
-            = QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/cur"))).count()
-            + QDir(store.filePath(QStringLiteral("mail/") + kFolder + QStringLiteral("/new"))).count() - 4;
+        const QString pulledFolder = store.filePath(QStringLiteral("mail/") + initialSyncFolder(state));
+        const qint64 pulled = QDir(pulledFolder + QStringLiteral("/cur")).count()
+            + QDir(pulledFolder + QStringLiteral("/new")).count() - 4;
         if (pulled != kMessageCount)
             throw std::runtime_error("mbsync pulled a part of the folder");
     }
     reportRuns(state, runs, qint64(kMessageCount) * state.iterations());
-    state.SetLabel("20,000 whole messages");
+    state.SetLabel(mailKind(state) + ": 20,000 whole messages");
 }
 
 // A cache that holds the whole folder after a folder list sync and a complete folder sync, as the app
@@ -359,8 +376,19 @@ void BM_LoadFullMessage5MB(benchmark::State& state)
         double(summary.sizeBytes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_InitialSync_Fennowick)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_InitialSync_mbsync)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+// small:0 is the real-shaped folder, small:1 the folder of small mail.
+BENCHMARK(BM_InitialSync_Fennowick)
+    ->ArgName("small")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK(BM_InitialSync_mbsync)
+    ->ArgName("small")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 BENCHMARK(BM_ResyncWithoutChanges)
     ->Arg(150)
     ->Arg(kMessageCount)
@@ -393,9 +421,9 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--measure") == 0)
         return measureMain(argv + 2);
-    if (argc == 3 && qstrcmp(argv[1], "--first-sync-once") == 0) {
+    if (argc == 4 && qstrcmp(argv[1], "--first-sync-once") == 0) {
         QCoreApplication application(argc, argv);
-        return firstSyncOnce(QString::fromLocal8Bit(argv[2]));
+        return firstSyncOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     if (argc == 5 && qstrcmp(argv[1], "--resync-once") == 0) {
         QCoreApplication application(argc, argv);

@@ -332,6 +332,24 @@ inline QByteArray realShapedMessage(int index)
         + ".pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + lines + "--" + boundary + "--\r\n";
 }
 
+// A small message, as most everyday mail is: one of the realistic shapes of test::realisticMessage()
+// with its prose grown to a size drawn uniformly from 2 to 4 KB.
+inline QByteArray smallMessage(int index)
+{
+    std::mt19937 random(static_cast<std::mt19937::result_type>(index));
+    const qsizetype size = 2048 + static_cast<qsizetype>(random() % 2049);
+    QByteArray shaped = test::realisticMessage(index);
+    // The shop's order has no prose: its HTML part grows instead.
+    const QByteArray anchor = index % 6 == 5 ? QByteArray("shipped</p>") : QByteArray("Thursday.\r\n");
+    QByteArray more;
+    for (int line = 12; shaped.size() + more.size() < size; ++line)
+        more += "Paragraph " + QByteArray::number(line) + " of message " + QByteArray::number(index)
+            + ": the figures for week " + QByteArray::number(random() % 52 + 1)
+            + " are in and the review stays on Thursday.\r\n";
+    shaped.insert(shaped.lastIndexOf(anchor) + anchor.size(), more);
+    return shaped;
+}
+
 // Built once per size, kept on disk under a name that holds the size, and shared by every benchmark
 // of that size. A cache is built under a temporary name first, so an interrupted build is never used.
 inline GeneratedCache& generatedCache(int messageCount)

@@ -10,9 +10,10 @@
 //
 // Goals at 100,000 and 1,000,000 messages: every list page and the dashboard < 50 ms, message detail
 // and thread lookup < 10 ms (a conversation of 50 with bodies and attachments too), search < 50 ms for a rare
-// word and < 300 ms for a common word or a common-plus-rare pair, storing new mail >= 5,000 messages/s
-// (analyzer included), opening the cache < 200 ms, and the file at 100,000 messages half the size it had
-// while bodies were stored uncompressed.
+// word and < 300 ms for a common word or a common-plus-rare pair, storing new mail with its analysis
+// and its full-text index >= 5,000 messages/s in batches of 1,000 and >= 3,000 in batches of 35,
+// opening the cache < 200 ms, and the file at 100,000 messages half the size it had while bodies were
+// stored uncompressed.
 #include "GeneratedMailbox.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
@@ -190,17 +191,22 @@ BENCHMARK(BM_ThreadLookupFiftyWithBodies)->Apply(cacheSizes);
 
 // Batches of new mail arriving for Reception with routing rules to apply: 35 messages, as a single
 // fetch brings them, and 1,000, as a first sync or an older-mail load commits them (on time, about
-// every quarter second). The batches are made before the clock starts and stored back to back, so the
-// full-text index, which runs behind the store, is timed wherever it takes the cache's lock;
-// "with_index_per_s" adds its catch-up after the last batch.
+// every quarter second). One run stores 20,000 messages back to back, from batches made before the
+// clock starts, and ends once the full-text index, which runs behind the store and takes the cache's
+// lock between batches, has caught up: the headline (items_per_second) is the mean rate of the whole
+// run with the index counted, "store_only_per_s" the rate up to the last batch's commit. The stored
+// mail goes again after each run, untimed. Run with --benchmark_repetitions for several runs.
 void BM_UpsertNewBatch(benchmark::State& state)
 {
     GeneratedCache& cache = generatedCache(static_cast<int>(state.range(0)));
     const auto batchSize = static_cast<qsizetype>(state.range(1));
-    constexpr qsizetype pooled = 10'000;
-    QList<QList<EmailMessage>> batches;
-    const auto refill = [&] {
-        for (qsizetype made = 0; made < pooled; made += batchSize) {
+    constexpr qsizetype messagesPerRun = 20'000;
+    qint64 stored = 0;
+    qint64 storingNs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<QList<EmailMessage>> batches;
+        for (qsizetype made = 0; made < messagesPerRun; made += batchSize) {
             QList<EmailMessage> batch;
             for (qsizetype index = 0; index < batchSize; ++index) {
                 EmailMessage message = cache.generator.message(cache.nextUID++, incoming);
@@ -209,37 +215,28 @@ void BM_UpsertNewBatch(benchmark::State& state)
             }
             batches.append(batch);
         }
-    };
-    refill();
-    QElapsedTimer storing;
-    qint64 storingNs = 0;
-    storing.start();
-    for (auto _ : state) {
-        if (batches.isEmpty()) {
-            state.PauseTiming();
-            storingNs += storing.nsecsElapsed();
-            refill();
-            storing.start();
-            state.ResumeTiming();
+        state.ResumeTiming();
+        QElapsedTimer storing;
+        storing.start();
+        for (const QList<EmailMessage>& batch : std::as_const(batches)) {
+            cache.database->upsertMessages(batch, CorrespondenceEnvironment::reception);
+            stored += batch.size();
         }
-        cache.database->upsertMessages(batches.takeFirst(), CorrespondenceEnvironment::reception);
+        storingNs += storing.nsecsElapsed();
+        cache.database->indexPendingText();
+        state.PauseTiming();
+        cache.database->clearFolderMessages(account, incoming);
+        cache.nextUID = 1;
+        state.ResumeTiming();
     }
-    storingNs += storing.nsecsElapsed();
-    QElapsedTimer indexing;
-    indexing.start();
-    cache.database->indexPendingText();
-    const qint64 indexingNs = indexing.nsecsElapsed();
-    state.SetItemsProcessed(state.iterations() * batchSize);
-    state.counters["with_index_per_s"] = static_cast<double>(state.iterations() * batchSize) * 1e9
-        / static_cast<double>(storingNs + indexingNs);
-    cache.database->clearFolderMessages(account, incoming);
-    cache.nextUID = 1;
+    state.SetItemsProcessed(stored);
+    state.counters["store_only_per_s"] = static_cast<double>(stored) * 1e9 / static_cast<double>(storingNs);
 }
 BENCHMARK(BM_UpsertNewBatch)->Apply([](benchmark::internal::Benchmark* benchmark) {
     for (const int size : benchSizes())
         for (const int batch : { 35, 1000 })
             benchmark->Args({ size, batch });
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 });
 
 // The same batch synced again with the same texts: every message, workflow and full-text row exists.

@@ -1,12 +1,13 @@
-// The team server with a team of real size: the snapshot of 50 members, 20 desks, 200 trays and
-// 100,000 workflow records beside a bare SQL read of the same rows, upserts per second (through the calls,
-// and from one and from fifty members' connections to the real program), a change's event reaching 500
-// open event streams of the real program, and the memory each idle stream holds there. The refetch
-// storm: 200 members' clients refetching the snapshot on every event, one change a second for a minute,
-// with the kept snapshots and without. Then each store beside the other (SQLite, PostgreSQL on a cluster
-// of the benchmark's own that flushes every commit): the snapshot of a large team (500 members, 100
-// desks, 1,000,000 workflow records), built, found kept and gzipped, and upserts per second from fifty
-// members spread over one and over two processes of the program on one database.
+// The team server with a team of real size: the snapshot of 500 members, 100 desks, 1,000 trays and
+// 1,000,000 workflow records beside a bare SQL read of the same rows, upserts per second (through the
+// calls, and from one and from fifty members' connections to the real program), a change's event
+// reaching 500 open event streams of the real program, and the memory each idle stream holds there. The
+// refetch storm: a team of 200 members, 20 desks and 10,000 workflow records whose members' clients all
+// refetch the snapshot on every event, one change a second for a minute, with the kept snapshots and
+// without. Then each store beside the other (SQLite, PostgreSQL on a cluster of the benchmark's own
+// that flushes every commit): the snapshot of a large team (500 members, 100 desks, 200 trays,
+// 1,000,000 workflow records), built, found kept and gzipped, and upserts per second from fifty members
+// spread over one and over two processes of the program on one database.
 
 #include "BenchMain.h"
 #include "Timing.h"

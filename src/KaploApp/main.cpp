@@ -11,10 +11,14 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -85,6 +89,51 @@ void answerInformationRequests(int argc, char** argv)
     }
 }
 
+// Saves the window's frame as the display server holds it, once the window is exposed there: the window
+// is painted and flushed to the display, and its pixels are read back from it, so that the time to the
+// saved frame counts what a real display costs. A display server that gives no window's pixels back
+// (Wayland) gets the window drawn off screen instead. Quits with the result.
+class ShownFrameSaver : public QObject {
+public:
+    ShownFrameSaver(QWidget& window, QString path)
+        : QObject(&window)
+        , window_(window)
+        , path_(std::move(path))
+    {
+        QWindow* handle = window_.windowHandle();
+        if (handle && handle->isExposed())
+            QTimer::singleShot(0, this, &ShownFrameSaver::save);
+        else if (handle)
+            handle->installEventFilter(this);
+        else
+            QCoreApplication::exit(1);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_.windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, &ShownFrameSaver::save);
+        }
+        return false;
+    }
+
+private:
+    void save()
+    {
+        window_.repaint();
+        QPixmap frame = window_.screen()->grabWindow(window_.winId());
+        if (frame.isNull())
+            frame = window_.grab();
+        // Stored without compression: the frame is for measuring and looking at, not for keeping.
+        QCoreApplication::exit(frame.save(path_, "PNG", 100) ? 0 : 1);
+    }
+
+    QWidget& window_;
+    QString path_;
+};
+
 }  // namespace
 
 // Starts Fennowick, or hands the launch's links to the Fennowick that runs already.
@@ -129,12 +178,8 @@ int main(int argc, char** argv)
     kaplo::KaploApp app(std::move(setup));
     QObject::connect(&instance, &kaplo::SingleInstance::activated, &app, &kaplo::KaploApp::activate);
     if (parser.isSet(firstFrameOption())) {
-        QObject::connect(
-            &app, &kaplo::KaploApp::firstFrameReady, &app, [&app, path = parser.value(firstFrameOption())] {
-                // Stored without compression: the frame is for measuring and looking at, not for keeping.
-                const bool saved = app.window().grab().save(path, "PNG", 100);
-                QCoreApplication::exit(saved ? 0 : 1);
-            });
+        QObject::connect(&app, &kaplo::KaploApp::firstFrameReady, &app,
+            [&app, path = parser.value(firstFrameOption())] { new ShownFrameSaver(app.window(), path); });
     }
     app.activate(links);
     return QApplication::exec();

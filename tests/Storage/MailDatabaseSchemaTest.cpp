@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 12;
+constexpr int currentVersion = 15;
 
 QStringList strings(const QVariantList& values)
 {
@@ -54,10 +54,9 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
     EXPECT_EQ(indexes,
         QStringList({ "idx_attachments_message", "idx_correspondent_words_key", "idx_correspondents_score",
             "idx_messages_date", "idx_messages_flagged", "idx_messages_folder_date",
-            "idx_messages_in_reply_to", "idx_messages_message_id", "idx_messages_thread",
-            "idx_messages_thread_subject", "idx_messages_unread", "idx_meta_env_tray_status",
-            "idx_meta_reminder", "idx_meta_status_date", "idx_meta_tray_date", "idx_meta_workspace",
-            "idx_trash_origins" }));
+            "idx_messages_message_id", "idx_messages_thread", "idx_messages_thread_subject",
+            "idx_messages_unread", "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_status_date",
+            "idx_meta_tray_date", "idx_meta_workspace", "idx_trash_origins" }));
     EXPECT_EQ(
         sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
         QStringLiteral("auth_method"));
@@ -404,21 +403,28 @@ TEST(MailDatabaseSchemaTest, StoredBodiesReadBackAsGiven)
 }
 
 // A damaged stored body fails the read that needs it, with a message that says so, and nothing else.
-// Damaged once indexed, or before the index took it: the body's own read fails, nothing else does.
-// A body the index could not read is found by its subject, sender and snippet only.
+// Damaged once indexed, before the index took it from the store's memory, or before it read it from
+// the cache after a restart: the body's own read fails, nothing else does. A body the index could not
+// read is found by its subject, sender and snippet only.
 TEST(MailDatabaseSchemaTest, ADamagedBodyFailsItsOwnReadOnly)
 {
-    for (const bool indexedFirst : { true, false }) {
-        SCOPED_TRACE(indexedFirst ? "damaged once indexed" : "damaged before the index took it");
+    enum class Damaged { onceIndexed, beforeIndexing, beforeIndexingAfterARestart };
+    for (const Damaged damaged :
+        { Damaged::onceIndexed, Damaged::beforeIndexing, Damaged::beforeIndexingAfterARestart }) {
+        SCOPED_TRACE(static_cast<int>(damaged));
         const QUuid account = QUuid::fromString(accountID);
         TemporaryCache cache;
-        MailDatabase& database = cache.open();
-        storeUpgradeFixture(database, account);
-        if (indexedFirst)
-            database.indexPendingText();
+        MailDatabase* opened = &cache.open();
+        storeUpgradeFixture(*opened, account);
+        if (damaged == Damaged::onceIndexed)
+            opened->indexPendingText();
         const QString damagedKey = messageKey(account, QStringLiteral("INBOX"), 1);
         cache.sql().run(QStringLiteral("UPDATE message_bodies SET text_body = ? WHERE message_key = ?"),
             { QByteArray("\x28\xb5\x2f\xfd not a frame"), damagedKey });
+        if (damaged == Damaged::beforeIndexingAfterARestart)
+            opened = &cache.open();
+        MailDatabase& database = *opened;
+        const bool bodyIndexed = damaged != Damaged::beforeIndexingAfterARestart;
 
         try {
             static_cast<void>(database.loadMessageDetail(damagedKey));
@@ -430,7 +436,7 @@ TEST(MailDatabaseSchemaTest, ADamagedBodyFailsItsOwnReadOnly)
         EXPECT_EQ(database.loadMessageDetail(messageKey(account, QStringLiteral("INBOX"), 11))->textBody,
             QStringLiteral("long letter 11 about the budget, ").repeated(40) + QStringLiteral("kiwi"));
         EXPECT_EQ(database.loadCorrespondence({ .searchQuery = QStringLiteral("kiwi") }).size(),
-            indexedFirst ? 4 : 3);
+            bodyIndexed ? 4 : 3);
     }
 }
 

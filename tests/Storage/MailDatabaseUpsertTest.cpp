@@ -300,6 +300,49 @@ TEST_F(MailDatabaseUpsertTest, TheIndexFollowsTheStoredTextsThroughEveryChange)
     EXPECT_EQ(sql().value(QStringLiteral("SELECT COUNT(*) FROM message_bodies")).toInt(), 0);
 }
 
+// The index takes new mail's texts from memory, where the store kept them: whatever changes a message
+// before the index runs (new texts, a new key, its deletion, a batch rolled back whose rows are taken
+// again) must leave the index holding the stored texts, never the kept ones.
+TEST_F(MailDatabaseUpsertTest, TheIndexTakesTheStoredTextsWhenTheyChangedBeforeItRan)
+{
+    EmailMessage changed = message(1);
+    changed.textBody = QStringLiteral("apple");
+    EmailMessage moved = message(2);
+    moved.textBody = QStringLiteral("banana");
+    EmailMessage deleted = message(3);
+    deleted.textBody = QStringLiteral("cherry");
+    EmailMessage untitled = message(4, QString());
+    untitled.textBody = QStringLiteral("damson");
+    db().upsertMessages({ changed, moved, deleted, untitled }, CorrespondenceEnvironment::reception);
+
+    changed.textBody = QStringLiteral("elderberry");
+    db().upsertMessages({ changed }, CorrespondenceEnvironment::reception);
+    ASSERT_EQ(db().rekeyMessage(key(2), inbox, 9), key(9));
+    db().deleteMessages(account, inbox, { 3 });
+    sql().exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON attachments"
+                              " BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+    EmailMessage rolledBack = message(5);
+    rolledBack.textBody = QStringLiteral("fig");
+    rolledBack.bodyLoaded = true;
+    rolledBack.attachments = { { QStringLiteral("a"), QStringLiteral("a.txt"), QStringLiteral("text/plain"),
+        1, std::nullopt, false, std::nullopt } };
+    EXPECT_THROW(
+        db().upsertMessages({ rolledBack }, CorrespondenceEnvironment::reception), MailDatabaseError);
+    sql().exec(QStringLiteral("DROP TRIGGER injected_failure;"));
+    EmailMessage after = message(6, QString());
+    after.textBody = QStringLiteral("grape");
+    db().upsertMessages({ after }, CorrespondenceEnvironment::reception);
+
+    db().indexPendingText();
+    sql().exec(
+        QStringLiteral("INSERT INTO messages_fts (messages_fts, rank) VALUES ('integrity-check', 1);"));
+    const QList<std::pair<const char*, QStringList>> expected
+        = { { "apple", {} }, { "elderberry", { key(1) } }, { "banana", { key(9) } }, { "cherry", {} },
+              { "damson", { key(4) } }, { "fig", {} }, { "grape", { key(6) } } };
+    for (const auto& [word, keys] : expected)
+        EXPECT_EQ(hits(QString::fromLatin1(word)), keys) << word;
+}
+
 TEST_F(MailDatabaseUpsertTest, AFailureRollsTheWholeBatchBack)
 {
     sql().exec(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON attachments"
@@ -316,6 +359,27 @@ TEST_F(MailDatabaseUpsertTest, AFailureRollsTheWholeBatchBack)
                       " + (SELECT COUNT(*) FROM correspondence_meta)"))
                   .toInt(),
         0);
+}
+
+// The message rows keep their lists as JSON text: quotes, backslashes, control characters and
+// characters beyond the first plane come back as they were.
+TEST_F(MailDatabaseUpsertTest, ListsComeBackAsStoredWhateverTheirCharacters)
+{
+    const QString odd = QStringLiteral("Ann \"the\" \\ boss\n\t\u0001 Grüße 😀");
+    EmailMessage stored = message(1);
+    stored.from = { EmailAddress::make(odd, QStringLiteral("ann@example.com")),
+        EmailAddress::make(std::nullopt, QStringLiteral("bob@example.com")) };
+    stored.cc = { EmailAddress::make(QString(), QStringLiteral("carol@example.com")) };
+    stored.references = { QStringLiteral("<a\\b@example.com>"), odd };
+    stored.flags = { QStringLiteral("\\Seen"), odd };
+    db().upsertMessages({ stored }, CorrespondenceEnvironment::reception);
+
+    const std::optional<EmailMessage> loaded = db().loadMessageDetail(key(1));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->from, stored.from);
+    EXPECT_EQ(loaded->cc, stored.cc);
+    EXPECT_EQ(loaded->references, stored.references);
+    EXPECT_EQ(loaded->flags, stored.flags);
 }
 
 TEST_F(MailDatabaseUpsertTest, FlagsSetTheMarksWhateverTheirLetterCase)

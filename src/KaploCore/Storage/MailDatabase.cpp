@@ -264,12 +264,11 @@ END;
 )SQL";
 
 // Indexes for the lists and the conversation lookup, so that neither reads every message: the date
-// order lets a broad list stop after its first page, and each link of a conversation (Message-ID,
-// In-Reply-To, the simple subject reduction) is found by its own index.
+// order lets a broad list stop after its first page, and a conversation's messages are found by their
+// Message-ID.
 constexpr const char* lookupIndexesSQL = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_messages_date ON messages(date DESC, uid DESC);
 CREATE INDEX IF NOT EXISTS idx_messages_message_id ON messages(account_id, message_id);
-CREATE INDEX IF NOT EXISTS idx_messages_in_reply_to ON messages(account_id, in_reply_to);
 )SQL";
 
 // Changes of the layout made once, when a file of an older version is opened. Each runs in one
@@ -486,6 +485,10 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
       AND NOT EXISTS (SELECT 1 FROM fulltext_pending WHERE fts_rowid = old.fts_rowid);
     DELETE FROM fulltext_pending WHERE fts_rowid = old.fts_rowid;
 END;
+)SQL" },
+    // No query looks a message up by the message it answers: its index only made storing mail dearer.
+    { 15, "storing new mail faster", R"SQL(
+DROP INDEX IF EXISTS idx_messages_in_reply_to;
 )SQL" },
 };
 
@@ -876,10 +879,11 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
 {
     SQLiteConnection& connection = *connection_;
     connection.exec("PRAGMA journal_mode = WAL;\nPRAGMA synchronous = NORMAL;\nPRAGMA foreign_keys = ON;");
-    // A page cache that holds the indexes that storing mail writes: about 110 MB of them at 100,000
-    // messages (a tenth of that per 10,000 more), where 64 MB made storing a fifth slower. SQLite fills
-    // it only as pages are read. Search hits are kept in memory.
-    connection.exec("PRAGMA cache_size = -262144;\nPRAGMA temp_store = MEMORY;");
+    // A page cache of 16 MB: the system's file cache holds the rest of the file as well, and a larger
+    // one only grew with the file (a first sync of 20,000 messages kept all its 55 MB) without storing,
+    // listing or searching faster, measured beside it at 100,000 messages. Search hits are kept in
+    // memory.
+    connection.exec("PRAGMA cache_size = -16384;\nPRAGMA temp_store = MEMORY;");
     // A page whose cells overlap or run past its end reads as damaged instead of giving wrong rows,
     // for a few percent more time per page read.
     connection.exec("PRAGMA cell_size_check = ON;");

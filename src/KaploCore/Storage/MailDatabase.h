@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,16 @@ struct CacheRebuild {
 
     [[nodiscard]] QString userMessage() const;
     bool operator==(const CacheRebuild&) const = default;
+};
+
+// A message's texts as the full-text index reads them.
+struct IndexedTexts {
+    QString key;
+    QString subject;
+    QString sender;
+    QString snippet;
+    QString body;
+    bool operator==(const IndexedTexts&) const = default;
 };
 
 // One workflow row to write: the message key and the message's whole workflow record.
@@ -383,8 +394,11 @@ private:
     void keepLocalDataApart(const QString& databasePath);
     void migrate(const QString& databasePath, const MailDatabaseOptions& options);
     void upgradeSchema(const QString& databasePath, const MailDatabaseOptions& options);
-    // upsertMessages() inside a transaction that the caller holds.
+    // upsertMessages() inside a transaction that the caller holds. The texts of the new messages are
+    // left in uncommittedTexts_ for keepCommittedTexts().
     void writeMessages(const QList<EmailMessage>& messages, CorrespondenceEnvironment defaultEnvironment);
+    // After the commit of writeMessages(): its messages' texts wait in memory for the index.
+    void keepCommittedTexts();
     void replaceAttachments(const QList<EmailAttachment>& attachments, const QString& messageID);
     [[nodiscard]] QList<EmailAttachment> loadAttachments(const QString& messageID);
     void seedDefaultsIfNeeded();
@@ -396,6 +410,11 @@ private:
     // Indexes the oldest pending messages, at most `limit`, in one transaction, with the lock held;
     // returns whether any remain.
     bool indexPendingChunk(qint64 limit);
+    // The pending messages up to `last` whose texts wait in memory, by full-text rowid, taken off the
+    // pending list for the caller to index them; the rest are read from the cache.
+    QList<std::pair<qint64, const IndexedTexts*>> takeKeptTexts(qint64 last);
+    // Forgets the texts kept for the rowid, if any.
+    void forgetKeptTexts(qint64 rowid);
     // Wakes the indexing thread after a commit that left messages pending.
     void notePendingText();
     void runIndexer(std::stop_token stop);
@@ -405,6 +424,13 @@ private:
     std::unique_ptr<SQLiteConnection> connection_;
     std::optional<CacheRebuild> rebuild_;
     bool fullCheckDue_ = false;
+    // The texts of pending messages as the store had them, by full-text rowid, so that the index takes
+    // them without reading the stored bodies back and decompressing them. A pending message missing
+    // here (stored texts the store could not be sure of, a session that ended abruptly, more waiting
+    // than keptTextsLimit) is read from the cache. Under mutex_, like the connection.
+    std::map<qint64, IndexedTexts> keptTexts_;
+    qsizetype keptTextsSize_ = 0;
+    std::map<qint64, IndexedTexts> uncommittedTexts_;
 
     // When the thread indexes next: the first store it has not indexed yet, and the last store.
     std::mutex indexerMutex_;

@@ -1,5 +1,6 @@
 // The full-text index behind the store: stored messages wait in fulltext_pending until a thread of the
-// cache, on the cache's one connection, indexes them in transactions of their own.
+// cache, on the cache's one connection, indexes them in transactions of their own, from the texts the
+// store kept in memory where it has them.
 
 #include "Storage/MailDatabase.h"
 
@@ -68,6 +69,33 @@ INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_bod
 
 }  // namespace
 
+QList<std::pair<qint64, const IndexedTexts*>> MailDatabase::takeKeptTexts(qint64 last)
+{
+    QList<std::pair<qint64, const IndexedTexts*>> taken;
+    if (keptTexts_.empty())
+        return taken;
+    SQLiteConnection& connection = *connection_;
+    {
+        // A kept text stands for its message while the message is still pending under the same key. The
+        // pending list leads: it is short, the bodies are all the mail.
+        Statement pending = connection.prepare(R"SQL(
+SELECT p.fts_rowid, b.message_key FROM fulltext_pending p CROSS JOIN message_bodies b ON b.fts_rowid = p.fts_rowid
+WHERE p.fts_rowid <= ?;)SQL");
+        pending.bindAll(last);
+        while (pending.step()) {
+            const auto kept = keptTexts_.find(pending.int64(0));
+            if (kept != keptTexts_.end() && pending.text(1) == kept->second.key)
+                taken.append({ kept->first, &kept->second });
+        }
+    }
+    Statement indexed = connection.prepare("DELETE FROM fulltext_pending WHERE fts_rowid = ?;");
+    for (const auto& [rowid, texts] : std::as_const(taken)) {
+        indexed.bindAll(rowid).execute();
+        indexed.reset();
+    }
+    return taken;
+}
+
 bool MailDatabase::indexPendingChunk(qint64 limit)
 {
     SQLiteConnection& connection = *connection_;
@@ -75,10 +103,15 @@ bool MailDatabase::indexPendingChunk(qint64 limit)
         "SELECT IFNULL(MAX(fts_rowid), 0) FROM (SELECT fts_rowid FROM fulltext_pending ORDER BY fts_rowid "
         "LIMIT "
         + QByteArray::number(limit) + ");");
-    if (last == 0)
+    if (last == 0) {
+        // Texts kept for messages deleted before they were indexed.
+        keptTexts_.clear();
+        keptTextsSize_ = 0;
         return false;
+    }
     const auto indexUpTo = [&](bool oneByOne) {
         WriteTransaction transaction(connection);
+        const QList<std::pair<qint64, const IndexedTexts*>> kept = takeKeptTexts(last);
         if (oneByOne)
             indexPendingOneByOne(connection, last);
         else
@@ -89,6 +122,15 @@ SELECT fts_rowid, message_key, subject, sender, snippet, text_body FROM message_
 WHERE fts_rowid IN (SELECT fts_rowid FROM fulltext_pending WHERE fts_rowid <= ?);)SQL")
                 .bindAll(last)
                 .execute();
+        // The index flushes what it took at the start of every later write of the transaction that is
+        // not its own: its rows go in one run, after the pending list's changes above.
+        Statement insert = connection.prepare(R"SQL(
+INSERT INTO messages_fts (rowid, message_key, subject, sender, snippet, text_body) VALUES (?, ?, ?, ?, ?, ?);)SQL");
+        for (const auto& [rowid, texts] : kept) {
+            insert.bindAll(rowid, texts->key, texts->subject, texts->sender, texts->snippet, texts->body)
+                .execute();
+            insert.reset();
+        }
         connection.prepare("DELETE FROM fulltext_pending WHERE fts_rowid <= ?;").bindAll(last).execute();
         transaction.commit();
     };
@@ -100,6 +142,8 @@ WHERE fts_rowid IN (SELECT fts_rowid FROM fulltext_pending WHERE fts_rowid <= ?)
             throw;
         indexUpTo(true);
     }
+    while (!keptTexts_.empty() && keptTexts_.begin()->first <= last)
+        forgetKeptTexts(keptTexts_.begin()->first);
     return connection.scalarInt("SELECT EXISTS (SELECT 1 FROM fulltext_pending);") != 0;
 }
 

@@ -8,6 +8,63 @@
 
 namespace kaplo::MailRows {
 
+namespace {
+
+// A JSON string, escaped as RFC 8259 asks: quotes and backslashes by a backslash, control characters
+// by their code.
+void appendJsonString(QString& json, const QString& text)
+{
+    json += u'"';
+    for (const QChar character : text) {
+        const char16_t code = character.unicode();
+        if (code == u'"' || code == u'\\') {
+            json += u'\\';
+            json += character;
+        } else if (code < 0x20) {
+            json += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        } else {
+            json += character;
+        }
+    }
+    json += u'"';
+}
+
+// A JSON array of the values, each written by `appendItem`.
+template <typename T, typename AppendItem>
+QString jsonArray(const QList<T>& values, qsizetype itemSize, AppendItem appendItem)
+{
+    QString json;
+    json.reserve(2 + values.size() * itemSize);
+    json += u'[';
+    for (const T& value : values) {
+        if (json.size() > 1)
+            json += u',';
+        appendItem(json, value);
+    }
+    json += u']';
+    return json;
+}
+
+}  // namespace
+
+QString jsonText(const QList<QString>& values)
+{
+    return jsonArray(values, 48, appendJsonString);
+}
+
+QString jsonText(const QList<EmailAddress>& addresses)
+{
+    return jsonArray(addresses, 64, [](QString& json, const EmailAddress& address) {
+        json += u"{\"address\":";
+        appendJsonString(json, address.address);
+        if (address.name) {
+            json += u",\"name\":";
+            appendJsonString(json, *address.name);
+        }
+        json += u'}';
+    });
+}
+
 QString accountText(const QUuid& id)
 {
     return json::uuidText(id);

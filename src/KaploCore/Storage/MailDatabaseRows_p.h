@@ -16,10 +16,10 @@ namespace kaplo::MailRows {
 
 QString accountText(const QUuid& id);
 
-template <typename T> QString jsonText(const QList<T>& values)
-{
-    return QString::fromUtf8(QJsonDocument(json::encode(values).toArray()).toJson(QJsonDocument::Compact));
-}
+// The JSON arrays of the message rows, written straight into one text, as json::encode() would give
+// them: storing a message writes five.
+QString jsonText(const QList<QString>& values);
+QString jsonText(const QList<EmailAddress>& addresses);
 
 // An absent text or one that does not decode gives an empty list.
 template <typename T> QList<T> decodeList(const std::optional<QString>& text)

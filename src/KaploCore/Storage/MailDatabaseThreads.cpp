@@ -9,7 +9,6 @@
 #include "Storage/MailDatabaseRows_p.h"
 
 #include <QHash>
-#include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
@@ -97,15 +96,29 @@ QString linkThread(SQLiteConnection& connection, const EmailMessage& message, co
     QSet<QString> joined;
     {
         // Its own row when cached, cached messages it names, and conversations rooted at an id it
-        // names: a reply that arrived before the message it answers took that message's id.
-        Statement linked = connection.prepare(R"SQL(
-SELECT thread_id FROM messages WHERE account_id = ?1 AND message_id IN (SELECT value FROM json_each(?2))
-UNION SELECT thread_id FROM messages WHERE account_id = ?1 AND thread_id IN (SELECT value FROM json_each(?2))
-UNION SELECT thread_id FROM messages WHERE id = ?3;)SQL");
-        linked.bindAll(message.accountID, jsonText(ids), key);
-        while (linked.step())
-            if (const std::optional<QString> found = linked.text(0))
+        // names: a reply that arrived before the message it answers took that message's id. Each is
+        // one lookup in an index of the messages.
+        Statement own = connection.prepare("SELECT thread_id FROM messages WHERE id = ?;");
+        own.bindAll(key);
+        if (own.step())
+            if (const std::optional<QString> found = own.text(0))
                 joined.insert(*found);
+        Statement named
+            = connection.prepare("SELECT thread_id FROM messages WHERE account_id = ? AND message_id = ?;");
+        Statement rooted
+            = connection.prepare("SELECT 1 FROM messages WHERE account_id = ? AND thread_id = ? LIMIT 1;");
+        const QString account = accountText(message.accountID);
+        for (const QString& id : ids) {
+            named.bindAll(account, id);
+            while (named.step())
+                if (const std::optional<QString> found = named.text(0))
+                    joined.insert(*found);
+            named.reset();
+            rooted.bindAll(account, id);
+            if (rooted.step())
+                joined.insert(id);
+            rooted.reset();
+        }
     }
     if (const std::optional<QString> continued = headerlessReplySubject(message))
         if (const std::optional<QString> found = subjectThread(connection, message, *continued, key))

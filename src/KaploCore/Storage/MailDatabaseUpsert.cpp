@@ -16,16 +16,6 @@ using namespace MailRows;
 
 namespace {
 
-// A message's texts as the full-text index reads them.
-struct IndexedTexts {
-    QString key;
-    QString subject;
-    QString sender;
-    QString snippet;
-    QString body;
-    bool operator==(const IndexedTexts&) const = default;
-};
-
 // A message whose indexed texts a batch changed: what the index holds of it, which leaves it.
 struct FullTextRemoval {
     qint64 rowid = 0;
@@ -99,6 +89,16 @@ bool pendingText(SQLiteConnection& connection, qint64 rowid)
     Statement query = connection.prepare("SELECT 1 FROM fulltext_pending WHERE fts_rowid = ?;");
     query.bindAll(rowid);
     return query.step();
+}
+
+// The texts of pending messages kept in memory for the index, in characters: enough for the mail of
+// the few seconds that the index may run behind a sync (16 MB), and no more.
+constexpr qsizetype keptTextsLimit = 8 * 1024 * 1024;
+
+qsizetype sizeOf(const IndexedTexts& texts)
+{
+    return texts.key.size() + texts.subject.size() + texts.sender.size() + texts.snippet.size()
+        + texts.body.size();
 }
 
 // The index reads nothing itself: it is told which texts leave it, exactly those it was given. SQLite
@@ -451,7 +451,30 @@ void MailDatabase::upsertMessages(
     WriteTransaction transaction(*connection_);
     writeMessages(messages, defaultEnvironment);
     transaction.commit();
+    keepCommittedTexts();
     notePendingText();
+}
+
+void MailDatabase::keepCommittedTexts()
+{
+    for (auto& [rowid, texts] : uncommittedTexts_) {
+        const qsizetype size = sizeOf(texts);
+        if (keptTextsSize_ + size > keptTextsLimit)
+            break;
+        forgetKeptTexts(rowid);
+        keptTextsSize_ += size;
+        keptTexts_.emplace(rowid, std::move(texts));
+    }
+    uncommittedTexts_.clear();
+}
+
+void MailDatabase::forgetKeptTexts(qint64 rowid)
+{
+    const auto kept = keptTexts_.find(rowid);
+    if (kept == keptTexts_.end())
+        return;
+    keptTextsSize_ -= sizeOf(kept->second);
+    keptTexts_.erase(kept);
 }
 
 void MailDatabase::writeMessages(
@@ -505,6 +528,7 @@ ON CONFLICT(message_id) DO UPDATE SET
     // lets go of its old texts at once and takes the new ones behind the store.
     Statement markPending
         = connection_->prepare("INSERT OR IGNORE INTO fulltext_pending (fts_rowid) VALUES (?);");
+    uncommittedTexts_.clear();
     QList<FullTextRemoval> fullTextRemovals;
     CorrespondentTally correspondents(*connection_);
     for (const EmailMessage& message : messages) {
@@ -524,6 +548,14 @@ ON CONFLICT(message_id) DO UPDATE SET
         upsertMessage.reset();
         const std::optional<QString> htmlText = indexedTextWithoutTextBody(message);
         const qint64 rowid = storeBodies(*connection_, message, key, htmlText, knownRowid);
+        // A new message's stored texts are the ones bound here, unless its subject or snippet is empty,
+        // where a message row left without its bodies would keep its own: then the index reads them.
+        if (!knownRowid && !message.subject.isEmpty() && !message.snippet.isEmpty())
+            uncommittedTexts_.insert_or_assign(rowid,
+                IndexedTexts { key, message.subject, sender, message.snippet,
+                    message.textBody ? *message.textBody : htmlText.value_or(QString()) });
+        else
+            forgetKeptTexts(rowid);
         // A message counts for its people once, when first stored, not at every sync of its flags.
         if (!knownRowid)
             correspondents.add(
