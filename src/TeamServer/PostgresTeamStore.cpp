@@ -179,6 +179,19 @@ PostgresTeamStore::PostgresTeamStore(const QString& address)
     migrate();
 }
 
+PostgresTeamStore::PostgresTeamStore(const QString& address, WithoutMigration)
+    : address_(address.toUtf8())
+{
+    ensureConnected();
+}
+
+SqlTeamStore& PostgresTeamStore::attemptStore()
+{
+    if (!attempts_)
+        attempts_ = std::make_unique<PostgresTeamStore>(QString::fromUtf8(address_), WithoutMigration {});
+    return *attempts_;
+}
+
 PostgresTeamStore::~PostgresTeamStore()
 {
     PQfinish(connection_);
@@ -327,6 +340,21 @@ void PostgresTeamStore::transaction(const std::function<void()>& work)
         commit();
     else
         execute("RELEASE SAVEPOINT unit");
+}
+
+void PostgresTeamStore::readTransaction(const std::function<void()>& work)
+{
+    execute("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    ++transactionDepth_;
+    try {
+        work();
+    } catch (...) {
+        --transactionDepth_;
+        execute("ROLLBACK");
+        throw;
+    }
+    --transactionDepth_;
+    commit();
 }
 
 void PostgresTeamStore::openGroup()

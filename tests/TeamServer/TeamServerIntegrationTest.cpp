@@ -317,18 +317,16 @@ TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAnd
         QJsonObject({ { "status", "ok" } }));
     const TeamSession ann = TeamSyncClient::registerAccount(
         server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
-    TeamSyncClient::upsertDesk(ann, Desk { "desk_team", "Team", "doc", "#000000", true, 1 });
-    CorrespondenceWorkflow workflow = CorrespondenceWorkflow::makeDefault(fixtures::at(1'700'000'000));
-    workflow.deskID = "desk_team";
-    workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
-    workflow.statusNote = QString(3'000'000, u'n');
+    // An admin's desks, whose names the server leaves as long as a request may be.
+    const QString longName(3'000'000, u'n');
     for (int index = 0; index < 4; ++index)
-        TeamSyncClient::upsertWorkflow(ann, QStringLiteral("INBOX/%1").arg(index), workflow);
+        TeamSyncClient::upsertDesk(
+            ann, Desk { QStringLiteral("desk_%1").arg(index), longName, "doc", "#000000", true, 1 });
 
     const TeamSyncPayload payload = TeamSyncClient::fetchSync(ann);
-    ASSERT_EQ(payload.workflows.size(), 4);
-    for (const SyncedWorkflow& record : payload.workflows)
-        EXPECT_EQ(record.statusNote, workflow.statusNote);
+    ASSERT_EQ(payload.desks.size(), 4);
+    for (const Desk& desk : payload.desks)
+        EXPECT_EQ(desk.name, longName);
     server.stop();
     int fetches = 0;
     for (const QJsonObject& line : logLines(server.log())) {
