@@ -125,8 +125,9 @@ public:
     CommitGroups& operator=(const CommitGroups&) = delete;
 
     // The call's reply once its group is committed; the store's failure when the group could not be.
-    net::awaitable<TeamReply> handle(
-        TeamService& service, const std::function<TeamReply()>& call, const QString& origin)
+    // (`call` by value, kept in the coroutine's frame: GCC 12 mishandles references to temporaries across
+    // a suspension.)
+    net::awaitable<TeamReply> handle(TeamService& service, std::function<TeamReply()> call, QString origin)
     {
         co_await storeFree();
         if (!open_ && !open())
@@ -390,30 +391,30 @@ net::awaitable<TeamReply> finishPasswordWork(Connections& connections, const Tea
         ~Waiting() { --count; }
     } waiting { ++connections.passwordWorkWaiting };
     const PasswordWork work = *begun.passwordWork;
-    const std::optional<PasswordResult> result = co_await net::co_spawn(
-        connections.passwordThreads,
-        [work]() -> net::awaitable<std::optional<PasswordResult>> {
-            try {
-                co_return runPasswordWork(work);
-            } catch (const TeamCryptoError& error) {
-                LogLine("store_failure").text("stage", "password").text("error", error.what());
-                co_return std::nullopt;
-            }
-        },
-        net::use_awaitable);
+    const auto hash = [work]() -> net::awaitable<std::optional<PasswordResult>> {
+        try {
+            co_return runPasswordWork(work);
+        } catch (const TeamCryptoError& error) {
+            LogLine("store_failure").text("stage", "password").text("error", error.what());
+            co_return std::nullopt;
+        }
+    };
+    const std::optional<PasswordResult> result
+        = co_await net::co_spawn(connections.passwordThreads, hash, net::use_awaitable);
     if (!result)
         co_return TeamService::storeFailure();
-    co_return co_await connections.groups.handle(
-        connections.service, [&] { return TeamService::finish(begun, *result); }, connections.origin);
+    const std::function<TeamReply()> finish = [&] { return TeamService::finish(begun, *result); };
+    TeamReply finished = co_await connections.groups.handle(connections.service, finish, connections.origin);
+    co_return finished;
 }
 
 // A snapshot that is not kept is built on the snapshot thread, from a connection of its own.
 net::awaitable<TeamReply> buildSnapshot(Connections& connections, const TeamReply& deferred)
 {
     const std::function<TeamReply()> build = deferred.buildSnapshot;
-    co_return co_await net::co_spawn(
-        connections.compressThread, [build]() -> net::awaitable<TeamReply> { co_return build(); },
-        net::use_awaitable);
+    const auto onThread = [build]() -> net::awaitable<TeamReply> { co_return build(); };
+    TeamReply built = co_await net::co_spawn(connections.compressThread, onThread, net::use_awaitable);
+    co_return built;
 }
 
 // Reads what the client still sends, for a short while, before the connection closes: a client that is
@@ -470,12 +471,12 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
         };
         const RouteMatch match = matchRoute(request.method_string(), request.target());
         // (No co_await inside a conditional expression: GCC 12 destroys its result twice.)
+        const std::function<TeamReply()> begin = [&] { return connections.service.begin(teamRequest); };
         TeamReply reply;
         if (match.route && match.route->call == TeamCall::health)
             reply = co_await connections.groups.handleAlone(connections.service, teamRequest);
         else
-            reply = co_await connections.groups.handle(connections.service,
-                [&] { return connections.service.begin(teamRequest); }, connections.origin);
+            reply = co_await connections.groups.handle(connections.service, begin, connections.origin);
         if (reply.passwordWork)
             reply = co_await finishPasswordWork(connections, reply);
         if (reply.buildSnapshot)

@@ -52,7 +52,7 @@ private:
     void execute(const char* sql);
     void commit();
     void migrate();
-    const std::string& prepared(const char* sql);
+    PGresult* prepareAndRun(const char* sql, const std::function<PGresult*(const std::string& name)>& run);
 
     QByteArray address_;
     pg_conn* connection_ = nullptr;
