@@ -347,19 +347,19 @@ void PostgresTeamStore::transaction(const std::function<void()>& work)
         execute("RELEASE SAVEPOINT unit");
 }
 
-void PostgresTeamStore::readTransaction(const std::function<void()>& work)
+void PostgresTeamStore::beginReading()
 {
     execute("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
     ++transactionDepth_;
-    try {
-        work();
-    } catch (...) {
-        --transactionDepth_;
-        execute("ROLLBACK");
-        throw;
-    }
+}
+
+void PostgresTeamStore::endReading(bool succeeded)
+{
     --transactionDepth_;
-    commit();
+    if (succeeded)
+        commit();
+    else
+        execute("ROLLBACK");
 }
 
 void PostgresTeamStore::openGroup()

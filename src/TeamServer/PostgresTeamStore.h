@@ -36,7 +36,6 @@ public:
     void transaction(const std::function<void()>& work) override;
     void openGroup() override;
     void commitGroup() override;
-    void readTransaction(const std::function<void()>& work) override;
     void announce(const QByteArray& notice) override;
     std::unique_ptr<ChangeChannel> changeChannel() override;
 
@@ -45,6 +44,8 @@ public:
 
 protected:
     SqlTeamStore& attemptStore() override;
+    void beginReading() override;
+    void endReading(bool commit) override;
 
 private:
     void ensureConnected();

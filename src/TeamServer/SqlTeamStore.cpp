@@ -53,6 +53,18 @@ template <typename T> SqlValue optionalValue(const std::optional<T>& value)
 
 }  // namespace
 
+void SqlTeamStore::readTransaction(const std::function<void()>& work)
+{
+    beginReading();
+    try {
+        work();
+    } catch (...) {
+        endReading(false);
+        throw;
+    }
+    endReading(true);
+}
+
 // --- Teams and users -------------------------------------------------------------------------------------
 
 int SqlTeamStore::teamCount()

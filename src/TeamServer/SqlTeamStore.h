@@ -51,6 +51,8 @@ public:
     }
     [[nodiscard]] virtual SqlDialect dialect() const = 0;
 
+    void readTransaction(const std::function<void()>& work) override;
+
     int teamCount() override;
     void addTeam(const TeamOrg& org) override;
     std::optional<TeamOrg> team(const QString& orgID) override;
@@ -99,6 +101,11 @@ public:
         override;
 
 protected:
+    // A transaction that only reads and sees one committed state throughout: begun, and ended by a
+    // commit or, when its work threw, a rollback.
+    virtual void beginReading() = 0;
+    virtual void endReading(bool commit) = 0;
+
     // Where the attempt counts are kept: this store's own connection, or one of their own on which each
     // update is committed at once, for a database that other processes share.
     virtual SqlTeamStore& attemptStore() { return *this; }

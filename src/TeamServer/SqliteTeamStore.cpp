@@ -241,19 +241,16 @@ void SqliteTeamStore::transaction(const std::function<void()>& work)
 }
 
 // A deferred transaction in write-ahead-log mode reads the state of its first read, beside the writer.
-void SqliteTeamStore::readTransaction(const std::function<void()>& work)
+void SqliteTeamStore::beginReading()
 {
     execute("BEGIN DEFERRED");
     ++transactionDepth_;
-    try {
-        work();
-    } catch (...) {
-        --transactionDepth_;
-        execute("ROLLBACK");
-        throw;
-    }
+}
+
+void SqliteTeamStore::endReading(bool commit)
+{
     --transactionDepth_;
-    execute("COMMIT");
+    execute(commit ? "COMMIT" : "ROLLBACK");
 }
 
 void SqliteTeamStore::openGroup()

@@ -29,10 +29,13 @@ public:
     void transaction(const std::function<void()>& work) override;
     void openGroup() override;
     void commitGroup() override;
-    void readTransaction(const std::function<void()>& work) override;
 
     std::unique_ptr<SqlRows> runQuery(const char* sql, std::span<const SqlValue> parameters) override;
     [[nodiscard]] SqlDialect dialect() const override { return SqlDialect::sqlite; }
+
+protected:
+    void beginReading() override;
+    void endReading(bool commit) override;
 
 private:
     void execute(const char* sql);

@@ -72,12 +72,7 @@ protected:
     void SetUp() override
     {
         KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
-        QStringList arguments;
-        if (GetParam() == TeamBackend::postgresql) {
-            database_.emplace();
-            arguments = { QStringLiteral("--database"), database_->address() };
-        }
-        server_.emplace(arguments);
+        server_.emplace(test::teamServerArguments(GetParam(), database_));
     }
     TeamServerProcess& server() { return *server_; }
 
@@ -345,10 +340,10 @@ TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAnd
 TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledProcessLosesNothing)
 {
     KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
-    TemporaryPostgresDatabase database;
-    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
-    TeamServerProcess first(onDatabase);
-    TeamServerProcess second(onDatabase, first.dataFolder());
+    test::TeamServerProcessPair processes;
+    TeamServerProcess& first = processes.first;
+    TeamServerProcess& second = processes.second;
+    const TemporaryPostgresDatabase& database = processes.database;
     // It names its database, without the password.
     const QString password = QUrl(database.address()).password();
     ASSERT_FALSE(password.isEmpty());
@@ -407,10 +402,10 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
 TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsAndHearsChangesAgain)
 {
     KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
-    TemporaryPostgresDatabase database;
-    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
-    TeamServerProcess first(onDatabase);
-    TeamServerProcess second(onDatabase, first.dataFolder());
+    test::TeamServerProcessPair processes;
+    TeamServerProcess& first = processes.first;
+    TeamServerProcess& second = processes.second;
+    const TemporaryPostgresDatabase& database = processes.database;
     const TeamSession onFirst = TeamSyncClient::registerAccount(
         first.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
     TeamSession onSecond = onFirst;
@@ -485,11 +480,7 @@ TEST_P(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
     KAPLO_REQUIRE_SMTP(smtp);
     KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
     std::optional<test::TemporaryPostgresDatabase> database;
-    QStringList onDatabase;
-    if (GetParam() == test::TeamBackend::postgresql) {
-        database.emplace();
-        onDatabase = { "--database", database->address() };
-    }
+    const QStringList onDatabase = test::teamServerArguments(GetParam(), database);
     QTemporaryDir secrets;
     QFile passwordFile(secrets.filePath(QStringLiteral("relay-password")));
     ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));

@@ -75,12 +75,7 @@ protected:
     void SetUp() override
     {
         KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
-        QStringList arguments;
-        if (GetParam() == TeamBackend::postgresql) {
-            database_.emplace();
-            arguments = { QStringLiteral("--database"), database_->address() };
-        }
-        server_.emplace(arguments);
+        server_.emplace(test::teamServerArguments(GetParam(), database_));
         ann_ = TeamSyncClient::registerAccount(
             server_->url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
     }
@@ -171,10 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, TeamServerLimits, ::testing::ValuesIn(test::e
 TEST(TeamServerLimitsOnProcesses, GuessesAtOnceOverTwoProcessesAreCheckedNoMoreThanTheLimit)
 {
     KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
-    TemporaryPostgresDatabase database;
-    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
-    TeamServerProcess first(onDatabase);
-    TeamServerProcess second(onDatabase, first.dataFolder());
+    test::TeamServerProcessPair processes;
+    TeamServerProcess& first = processes.first;
+    TeamServerProcess& second = processes.second;
     (void)TeamSyncClient::registerAccount(
         first.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
 
