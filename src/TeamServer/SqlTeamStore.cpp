@@ -31,11 +31,6 @@ const char* kindText(RecordKind kind)
     return "";
 }
 
-QString emailKey(const QString& email)
-{
-    return email.trimmed().toCaseFolded();
-}
-
 QString deskListText(const QList<QString>& deskIDs)
 {
     return QString::fromUtf8(QJsonDocument(json::encode(deskIDs).toArray()).toJson(QJsonDocument::Compact));

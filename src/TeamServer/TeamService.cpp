@@ -63,19 +63,15 @@ CallError notFound()
 CallError tooManyAttempts(double waitSeconds)
 {
     const int seconds = static_cast<int>(std::ceil(waitSeconds));
-    const QString wait = seconds <= 90 ? QStringLiteral("%1 seconds").arg(seconds)
-                                       : QStringLiteral("%1 minutes").arg((seconds + 59) / 60);
+    const QString wait = seconds == 1 ? QStringLiteral("a second")
+        : seconds <= 90               ? QStringLiteral("%1 seconds").arg(seconds)
+                                      : QStringLiteral("%1 minutes").arg((seconds + 59) / 60);
     return { 429, QStringLiteral("Too many attempts. Try again in %1.").arg(wait), seconds };
 }
 
 AttemptPolicy triesThenWaits(int freeTries)
 {
-    return { freeTries, 30, 15 * 60, 15 * 60 };
-}
-
-QString emailKey(const QString& email)
-{
-    return email.trimmed().toCaseFolded();
+    return { .freeTries = freeTries };
 }
 
 double now()

@@ -45,12 +45,6 @@ struct StoredUser {
 };
 
 // An invite as kept: its code only as the keyed hash (the invite's own `code` is left empty).
-// The key of a count kept for a pair of addresses (an e-mail address tried from a client address).
-[[nodiscard]] inline QString pairKey(const QString& email, const QString& client)
-{
-    return email + u'\n' + client;
-}
-
 struct StoredInvite {
     TeamInvite invite;
     QString createdBy;
@@ -69,6 +63,18 @@ struct AttemptCount {
     double waitUntil = 0;  // no try counts before this moment
     double forgetAt = 0;  // the count is forgotten at this moment
 };
+
+// An e-mail address as the store looks it up: without regard to letter case or surrounding blanks.
+[[nodiscard]] inline QString emailKey(const QString& email)
+{
+    return email.trimmed().toCaseFolded();
+}
+
+// The key of a count kept for a pair of addresses (an e-mail address tried from a client address).
+[[nodiscard]] inline QString pairKey(const QString& email, const QString& client)
+{
+    return email + u'\n' + client;
+}
 
 // One shared record: its canonical JSON text as the record code wrote it, the desk it belongs to (none
 // for workspaces) and, for a shared account, its sealed secret.

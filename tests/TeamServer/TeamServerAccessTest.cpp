@@ -267,10 +267,13 @@ TEST_P(TeamServerCalls, AGuessingClientIsSlowedDownAndTheOwnerOfTheAddressStillG
     for (int attempt = 0; attempt < 10; ++attempt)
         EXPECT_EQ(login(ann, "wrong password", attacker).status, 401) << attempt;
     const TeamReply slowed = login(ann, "correct horse", attacker);
+    // The first wait is 30 seconds from the tenth try, less the time the tenth one's check took.
     EXPECT_EQ(slowed.status, 429);
-    EXPECT_EQ(slowed.retryAfterSeconds, 30);
+    ASSERT_TRUE(slowed.retryAfterSeconds);
+    EXPECT_GT(*slowed.retryAfterSeconds, 0);
+    EXPECT_LE(*slowed.retryAfterSeconds, 30);
     EXPECT_EQ(World::replyObject(slowed).value("error").toString(),
-        QStringLiteral("Too many attempts. Try again in 30 seconds."));
+        QStringLiteral("Too many attempts. Try again in %1 seconds.").arg(*slowed.retryAfterSeconds));
     EXPECT_EQ(login(ann, "correct horse", QStringLiteral("10.0.0.7")).status, 200);
 
     // One client trying many addresses is slowed down for every address.

@@ -97,9 +97,11 @@ TEST_P(TeamServerLimits, TheOwnerGetsInWhileAGuessingClientIsSlowedDownUntilAnAd
     }
     const RawReply slowed
         = callFrom(attacker, server().port(), "/v1/auth/login", signIn("ann@example.com", "correct horse"));
+    // The first wait is 30 seconds from the tenth try, less the time the tenth one's check took.
     EXPECT_EQ(slowed.status, 429);
-    EXPECT_EQ(slowed.retryAfter, "30");
-    EXPECT_TRUE(slowed.body.contains("Too many attempts. Try again in 30 seconds."))
+    EXPECT_GT(slowed.retryAfter.toInt(), 0);
+    EXPECT_LE(slowed.retryAfter.toInt(), 30);
+    EXPECT_TRUE(slowed.body.contains("Too many attempts. Try again in " + slowed.retryAfter + " seconds."))
         << slowed.body.constData();
 
     // Ann, from her own machine, signs in as ever.
