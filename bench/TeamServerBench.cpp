@@ -7,7 +7,8 @@
 // without. Then each store beside the other (SQLite, PostgreSQL on a cluster of the benchmark's own
 // that flushes every commit): the snapshot of a large team (500 members, 100 desks, 200 trays,
 // 1,000,000 workflow records), built, found kept and gzipped, and upserts per second from fifty members
-// spread over one and over two processes of the program on one database.
+// spread over one and over two processes of the program on one database. And sign-ins per second from 8
+// clients at once, with the time a bystander's health check takes meanwhile.
 
 #include "BenchMain.h"
 #include "Timing.h"
@@ -35,6 +36,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -978,6 +980,73 @@ BENCHMARK(BM_UpsertsOnProcesses)
     ->Args({ postgresqlBackend, 2 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Sign-ins per second while 8 clients sign in at once, each one after another on connections of their
+// own, and the time a bystander's `/health` takes meanwhile, beside the same bystander on the idle server
+// just before (the peer): each sign-in's Argon2id hash (64 MiB) runs on the server's password threads,
+// away from the thread that serves every connection.
+void BM_SignInsBesideABystander(benchmark::State& state)
+{
+    constexpr int clients = 8;
+    constexpr int signInsEach = 10;
+    RunningServer server;
+    net::io_context setup;
+    (void)teamWithSharedDesk(setup, server.port);
+    const std::string signIn = request(
+        "POST", "/v1/auth/login", {}, R"({"email": "ann@example.com", "password": "correct horse"})");
+    const std::string health = request("GET", "/health", {}, {});
+    std::atomic<int> failed = 0;
+    const auto bystander = [&](const std::atomic<bool>& done, std::vector<double>& latencies) {
+        net::io_context io;
+        while (!done) {
+            const auto start = Clock::now();
+            const std::string reply = exchange(io, server.port, health);
+            latencies.push_back(millisecondsSince(start));
+            if (reply.find("200 OK") == std::string::npos)
+                ++failed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    std::vector<double> idle;
+    std::vector<double> busy;
+    double signInSeconds = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done = false;
+        std::thread idleBystander([&] { bystander(done, idle); });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        done = true;
+        idleBystander.join();
+
+        done = false;
+        std::thread busyBystander([&] { bystander(done, busy); });
+        const auto start = Clock::now();
+        std::vector<std::thread> signingIn;
+        for (int client = 0; client < clients; ++client) {
+            signingIn.emplace_back([&] {
+                net::io_context io;
+                for (int index = 0; index < signInsEach; ++index) {
+                    if (exchange(io, server.port, signIn).find("200 OK") == std::string::npos)
+                        ++failed;
+                }
+            });
+        }
+        for (std::thread& client : signingIn)
+            client.join();
+        signInSeconds += millisecondsSince(start) / 1000;
+        done = true;
+        busyBystander.join();
+    }
+    if (failed > 0)
+        state.SkipWithError("a sign-in or a health check failed");
+    state.counters["signInsPerSecond"]
+        = static_cast<double>(state.iterations() * clients * signInsEach) / signInSeconds;
+    state.counters["bystanderP50ms"] = bench::median(busy);
+    state.counters["bystanderP99ms"] = bench::percentile(busy, 0.99);
+    state.counters["idleP50ms"] = bench::median(idle);
+    state.counters["idleP99ms"] = bench::percentile(idle, 0.99);
+    state.counters["bystanderSamples"] = static_cast<double>(busy.size());
+}
+BENCHMARK(BM_SignInsBesideABystander)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

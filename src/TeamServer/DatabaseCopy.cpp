@@ -19,14 +19,15 @@ const std::array tables {
     Table { "teams", { "id", "name" }, 1 },
     Table {
         "users", { "id", "org_id", "name", "email", "email_key", "role", "password_hash", "desk_ids" }, 1 },
-    Table { "tokens", { "token_hash", "user_id", "created_at" }, 1 },
+    Table { "tokens", { "token_hash", "user_id", "created_at", "last_used_at" }, 1 },
     Table { "invites",
-        { "code", "org_id", "email", "name", "role", "desk_ids", "created_at", "accepted_at", "created_by" },
+        { "code", "org_id", "email", "name", "role", "desk_ids", "created_at", "accepted_at", "created_by",
+            "code_hash" },
         1 },
     Table { "team_codes", { "code_hash", "created_at", "used_at" }, 1 },
     Table { "reset_codes", { "user_id", "code_hash", "expires_at", "failed_tries" }, 1 },
     Table { "records", { "org_id", "kind", "id", "desk_id", "body", "sealed_secret" }, 3 },
-    Table { "attempts", { "kind", "key", "expires_at" }, 2 },
+    Table { "attempt_counts", { "kind", "key", "tries", "wait_seconds", "wait_until", "forget_at" }, 2 },
 };
 
 // Rows go in batches: one statement per row would make a large team's copy wait on a round trip each.

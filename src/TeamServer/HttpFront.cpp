@@ -80,11 +80,15 @@ public:
     void publish(const TeamChange& change)
     {
         const QByteArray text = "event: " + change.event.toUtf8() + "\ndata: {}\n\n";
+        // One read of the team's tokens for all its streams, however many they are.
+        std::optional<TokenViewers> viewers;
         for (const std::shared_ptr<EventStream>& stream : streams_) {
             if (stream->viewer.orgID != change.orgID)
                 continue;
             if (change.sessionsEnded) {
-                const std::optional<TeamViewer> viewer = service_.viewerForToken(stream->token);
+                if (!viewers)
+                    viewers = service_.viewersOfTeam(change.orgID);
+                const std::optional<TeamViewer> viewer = viewers->find(stream->token);
                 if (!viewer) {
                     stream->ended = true;
                     stream->wake.cancel();
@@ -121,13 +125,15 @@ public:
     CommitGroups& operator=(const CommitGroups&) = delete;
 
     // The call's reply once its group is committed; the store's failure when the group could not be.
-    net::awaitable<TeamReply> handle(TeamService& service, const TeamRequest& request, const QString& origin)
+    // (`call` by value, kept in the coroutine's frame: GCC 12 mishandles references to temporaries across
+    // a suspension.)
+    net::awaitable<TeamReply> handle(TeamService& service, std::function<TeamReply()> call, QString origin)
     {
         co_await storeFree();
         if (!open_ && !open())
             co_return TeamService::storeFailure();
         const std::shared_ptr<Group> group = open_;
-        TeamReply reply = service.handle(request);
+        TeamReply reply = call();
         if (reply.change)
             announce(ChangeNotice { origin, *reply.change });
         (void)co_await group->committed.async_wait(noThrow);
@@ -141,7 +147,7 @@ public:
     net::awaitable<TeamReply> handleAlone(TeamService& service, const TeamRequest& request)
     {
         co_await storeFree();
-        co_return service.handle(request);
+        co_return service.begin(request);
     }
 
     // Returns once no commit is in flight: the store is then this thread's until the next suspension.
@@ -225,6 +231,8 @@ struct Connections {
     const HttpFrontOptions& options;
     net::thread_pool& mailThread;
     net::thread_pool& compressThread;
+    net::thread_pool& passwordThreads;
+    int passwordWorkWaiting = 0;
     QString origin;  // this process, in the notices of its changes to the others
 };
 
@@ -368,6 +376,47 @@ net::awaitable<void> serveEvents(Stream& stream, std::shared_ptr<EventHub> hub,
     }
 }
 
+// Password work waiting beyond which a sign-in is told to come back: each waits behind all of them,
+// at a tenth of a second each per password thread.
+constexpr int maxPasswordWorkWaiting = 64;
+
+// The password work of a sign-in, a registration or a reset runs on the password threads, a few hashes
+// at a time whatever the number of callers; the call then ends in a commit group of its own.
+net::awaitable<TeamReply> finishPasswordWork(Connections& connections, const TeamReply& begun)
+{
+    if (connections.passwordWorkWaiting >= maxPasswordWorkWaiting)
+        co_return TeamService::busy();
+    struct Waiting {
+        int& count;
+        ~Waiting() { --count; }
+    } waiting { ++connections.passwordWorkWaiting };
+    const PasswordWork work = *begun.passwordWork;
+    const auto hash = [work]() -> net::awaitable<std::optional<PasswordResult>> {
+        try {
+            co_return runPasswordWork(work);
+        } catch (const TeamCryptoError& error) {
+            LogLine("store_failure").text("stage", "password").text("error", error.what());
+            co_return std::nullopt;
+        }
+    };
+    const std::optional<PasswordResult> result
+        = co_await net::co_spawn(connections.passwordThreads, hash, net::use_awaitable);
+    if (!result)
+        co_return TeamService::storeFailure();
+    const std::function<TeamReply()> finish = [&] { return TeamService::finish(begun, *result); };
+    TeamReply finished = co_await connections.groups.handle(connections.service, finish, connections.origin);
+    co_return finished;
+}
+
+// A snapshot that is not kept is built on the snapshot thread, from a connection of its own.
+net::awaitable<TeamReply> buildSnapshot(Connections& connections, const TeamReply& deferred)
+{
+    const std::function<TeamReply()> build = deferred.buildSnapshot;
+    const auto onThread = [build]() -> net::awaitable<TeamReply> { co_return build(); };
+    TeamReply built = co_await net::co_spawn(connections.compressThread, onThread, net::use_awaitable);
+    co_return built;
+}
+
 // Reads what the client still sends, for a short while, before the connection closes: a client that is
 // still writing its body would otherwise meet a reset instead of the reply that says why.
 template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
@@ -422,11 +471,16 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
         };
         const RouteMatch match = matchRoute(request.method_string(), request.target());
         // (No co_await inside a conditional expression: GCC 12 destroys its result twice.)
+        const std::function<TeamReply()> begin = [&] { return connections.service.begin(teamRequest); };
         TeamReply reply;
         if (match.route && match.route->call == TeamCall::health)
             reply = co_await connections.groups.handleAlone(connections.service, teamRequest);
         else
-            reply = co_await connections.groups.handle(connections.service, teamRequest, connections.origin);
+            reply = co_await connections.groups.handle(connections.service, begin, connections.origin);
+        if (reply.passwordWork)
+            reply = co_await finishPasswordWork(connections, reply);
+        if (reply.buildSnapshot)
+            reply = co_await buildSnapshot(connections, reply);
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             buffer.shrink_to_fit();
             co_await connections.groups.storeFree();
@@ -462,6 +516,8 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
             reply.body = std::move(compressed);
         }
         auto response = jsonResponse(reply.status, reply.body, request.version(), request.keep_alive());
+        if (reply.retryAfterSeconds)
+            response.set(http::field::retry_after, std::to_string(*reply.retryAfterSeconds));
         if (reply.snapshot) {
             response.set(http::field::vary, "Accept-Encoding");
             if (gzip)
@@ -511,8 +567,8 @@ HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service
     , hub_(std::make_shared<EventHub>(service))
     , groups_(std::make_unique<CommitGroups>(io, store))
     , processID_(QUuid::createUuid().toString(QUuid::WithoutBraces))
-    , connections_(std::make_unique<Connections>(Connections {
-          *this, service_, *groups_, hub_, options_, mailThread_, compressThread_, processID_ }))
+    , connections_(std::make_unique<Connections>(Connections { *this, service_, *groups_, hub_, options_,
+          mailThread_, compressThread_, passwordThreads_, 0, processID_ }))
 {
 }
 

@@ -8,10 +8,12 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 // The HTTP side of the team server: Boost.Beast on one thread, every connection a coroutine, so that
 // hundreds of idle event streams cost a few kilobytes each and no thread.
@@ -69,9 +71,13 @@ private:
     // Marks this process's own notices, which it has delivered already.
     QString processID_;
     boost::asio::thread_pool mailThread_ { 1 };
-    // Compresses snapshots away from the connections' thread; one at a time, so that a large team's
-    // snapshot is compressed once however many members ask for it together.
+    // Builds (from the service's snapshot reader) and compresses snapshots away from the connections'
+    // thread; one at a time, so that a large team's snapshot is compressed once however many members ask
+    // for it together.
     boost::asio::thread_pool compressThread_ { 1 };
+    // Hashes passwords (64 MiB and a tenth of a second each) away from the connections' thread, as many
+    // at a time as half the cores, at most four.
+    boost::asio::thread_pool passwordThreads_ { std::clamp(std::thread::hardware_concurrency() / 2, 1U, 4U) };
     std::unique_ptr<Connections> connections_;
 };
 

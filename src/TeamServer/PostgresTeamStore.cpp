@@ -179,6 +179,19 @@ PostgresTeamStore::PostgresTeamStore(const QString& address)
     migrate();
 }
 
+PostgresTeamStore::PostgresTeamStore(const QString& address, WithoutMigration)
+    : address_(address.toUtf8())
+{
+    ensureConnected();
+}
+
+SqlTeamStore& PostgresTeamStore::attemptStore()
+{
+    if (!attempts_)
+        attempts_ = std::make_unique<PostgresTeamStore>(QString::fromUtf8(address_), WithoutMigration {});
+    return *attempts_;
+}
+
 PostgresTeamStore::~PostgresTeamStore()
 {
     PQfinish(connection_);
@@ -227,18 +240,21 @@ void PostgresTeamStore::execute(const char* sql)
     PQclear(withConnection([&] { return PQexec(connection_, sql); }));
 }
 
-const std::string& PostgresTeamStore::prepared(const char* sql)
+// Prepares the statement on first use; a failed preparation is the result, so that one on a connection the
+// server ended goes again on a new connection as any statement does.
+PGresult* PostgresTeamStore::prepareAndRun(
+    const char* sql, const std::function<PGresult*(const std::string& name)>& run)
 {
-    const auto found = statementNames_.find(sql);
-    if (found != statementNames_.end())
-        return found->second;
-    std::string name = "s" + std::to_string(statementNames_.size());
-    PGresult* result = PQprepare(connection_, name.c_str(), numberedParameters(sql).c_str(), 0, nullptr);
-    const bool ready = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    if (!ready)
-        throw TeamStoreError(errorOf(connection_));
-    return statementNames_.emplace(sql, std::move(name)).first->second;
+    auto found = statementNames_.find(sql);
+    if (found == statementNames_.end()) {
+        std::string name = "s" + std::to_string(statementNames_.size());
+        PGresult* made = PQprepare(connection_, name.c_str(), numberedParameters(sql).c_str(), 0, nullptr);
+        if (PQresultStatus(made) != PGRES_COMMAND_OK)
+            return made;
+        PQclear(made);
+        found = statementNames_.emplace(sql, std::move(name)).first;
+    }
+    return run(found->second);
 }
 
 std::unique_ptr<SqlRows> PostgresTeamStore::runQuery(const char* sql, std::span<const SqlValue> parameters)
@@ -266,8 +282,10 @@ std::unique_ptr<SqlRows> PostgresTeamStore::runQuery(const char* sql, std::span<
         lengths[index] = static_cast<int>(texts[index].size());
     }
     return std::make_unique<PostgresRows>(withConnection([&] {
-        return PQexecPrepared(connection_, prepared(sql).c_str(), static_cast<int>(parameters.size()),
-            values.data(), lengths.data(), formats.data(), 1);
+        return prepareAndRun(sql, [&](const std::string& name) {
+            return PQexecPrepared(connection_, name.c_str(), static_cast<int>(parameters.size()),
+                values.data(), lengths.data(), formats.data(), 1);
+        });
     }));
 }
 
@@ -327,6 +345,21 @@ void PostgresTeamStore::transaction(const std::function<void()>& work)
         commit();
     else
         execute("RELEASE SAVEPOINT unit");
+}
+
+void PostgresTeamStore::beginReading()
+{
+    execute("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    ++transactionDepth_;
+}
+
+void PostgresTeamStore::endReading(bool succeeded)
+{
+    --transactionDepth_;
+    if (succeeded)
+        commit();
+    else
+        execute("ROLLBACK");
 }
 
 void PostgresTeamStore::openGroup()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +23,9 @@ class PostgresTeamStore final : public SqlTeamStore {
 public:
     // Connects to the database at `address` (a postgresql:// address) and brings its schema up to date.
     explicit PostgresTeamStore(const QString& address);
+    // A further connection to a database whose schema is known to be up to date.
+    struct WithoutMigration { };
+    PostgresTeamStore(const QString& address, WithoutMigration);
     ~PostgresTeamStore() override;
     PostgresTeamStore(const PostgresTeamStore&) = delete;
     PostgresTeamStore& operator=(const PostgresTeamStore&) = delete;
@@ -37,18 +42,27 @@ public:
     std::unique_ptr<SqlRows> runQuery(const char* sql, std::span<const SqlValue> parameters) override;
     [[nodiscard]] SqlDialect dialect() const override { return SqlDialect::postgresql; }
 
+protected:
+    SqlTeamStore& attemptStore() override;
+    void beginReading() override;
+    void endReading(bool commit) override;
+
 private:
     void ensureConnected();
     template <typename Run> PGresult* withConnection(const Run& run);
     void execute(const char* sql);
     void commit();
     void migrate();
-    const std::string& prepared(const char* sql);
+    PGresult* prepareAndRun(const char* sql, const std::function<PGresult*(const std::string& name)>& run);
 
     QByteArray address_;
     pg_conn* connection_ = nullptr;
     std::unordered_map<std::string, std::string> statementNames_;
     int transactionDepth_ = 0;
+    // Attempts are counted on a connection of their own, each count committed at once: inside the open
+    // group a count would stay hidden from the other processes, and its row locked, until the group's
+    // commit.
+    std::unique_ptr<PostgresTeamStore> attempts_;
 };
 
 // True for an address that names a PostgreSQL database rather than an SQLite file.

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUuid>
 
 namespace kaplo::teamserver {
 
@@ -30,11 +31,6 @@ const char* kindText(RecordKind kind)
     return "";
 }
 
-QString emailKey(const QString& email)
-{
-    return email.trimmed().toCaseFolded();
-}
-
 QString deskListText(const QList<QString>& deskIDs)
 {
     return QString::fromUtf8(QJsonDocument(json::encode(deskIDs).toArray()).toJson(QJsonDocument::Compact));
@@ -51,6 +47,18 @@ template <typename T> SqlValue optionalValue(const std::optional<T>& value)
 }
 
 }  // namespace
+
+void SqlTeamStore::readTransaction(const std::function<void()>& work)
+{
+    beginReading();
+    try {
+        work();
+    } catch (...) {
+        endReading(false);
+        throw;
+    }
+    endReading(true);
+}
 
 // --- Teams and users -------------------------------------------------------------------------------------
 
@@ -146,18 +154,48 @@ void SqlTeamStore::removeUser(const QString& userID)
 
 void SqlTeamStore::addToken(const QByteArray& tokenHash, const QString& userID, double createdAt)
 {
-    query("INSERT INTO tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)",
-        { tokenHash, userID, createdAt })
+    query("INSERT INTO tokens (token_hash, user_id, created_at, last_used_at) VALUES (?, ?, ?, ?)",
+        { tokenHash, userID, createdAt, createdAt })
         ->run();
 }
 
-std::optional<StoredUser> SqlTeamStore::userByToken(const QByteArray& tokenHash)
+std::optional<StoredUser> SqlTeamStore::userByToken(const QByteArray& tokenHash, double usedAfter)
 {
     const auto statement
         = query("SELECT " KAPLO_USER_COLUMNS " FROM tokens JOIN users ON users.id = tokens.user_id"
-                " WHERE tokens.token_hash = ?",
-            { tokenHash });
+                " WHERE tokens.token_hash = ? AND tokens.last_used_at > ?",
+            { tokenHash, usedAfter });
     return firstUser(*statement);
+}
+
+QHash<QByteArray, StoredUser> SqlTeamStore::usersByToken(const QString& orgID, double usedAfter)
+{
+    const auto statement = query("SELECT " KAPLO_USER_COLUMNS
+                                 ", tokens.token_hash FROM tokens JOIN users ON users.id = tokens.user_id"
+                                 " WHERE users.org_id = ? AND tokens.last_used_at > ?",
+        { orgID, usedAfter });
+    QHash<QByteArray, StoredUser> found;
+    while (statement->step())
+        found.insert(statement->bytes(7), readUser(*statement));
+    return found;
+}
+
+void SqlTeamStore::touchToken(const QByteArray& tokenHash, double now, double usedBefore)
+{
+    query("UPDATE tokens SET last_used_at = ? WHERE token_hash = ? AND last_used_at < ?",
+        { now, tokenHash, usedBefore })
+        ->run();
+}
+
+int SqlTeamStore::pruneTokens(const QString& userID, double usedAfter, int keep)
+{
+    const auto statement
+        = query("DELETE FROM tokens WHERE user_id = ? AND (last_used_at <= ? OR token_hash NOT IN"
+                " (SELECT token_hash FROM tokens WHERE user_id = ?"
+                " ORDER BY last_used_at DESC LIMIT ?))",
+            { userID, usedAfter, userID, qint64(keep) });
+    statement->run();
+    return statement->changes();
 }
 
 void SqlTeamStore::revokeTokens(const QString& userID)
@@ -169,10 +207,11 @@ void SqlTeamStore::revokeTokens(const QString& userID)
 
 namespace {
 
+// The `code` column holds a random name for the row; the code itself is kept only as its hash.
 TeamInvite readInvite(const SqlRows& row)
 {
     return {
-        .code = row.text(0),
+        .code = {},
         .orgID = row.text(1),
         .email = row.text(2),
         .name = row.text(3),
@@ -186,26 +225,33 @@ TeamInvite readInvite(const SqlRows& row)
     };
 }
 
-#define KAPLO_INVITE_COLUMNS "code, org_id, email, name, role, desk_ids, created_at, accepted_at, created_by"
+#define KAPLO_INVITE_COLUMNS                                                                                 \
+    "code, org_id, email, name, role, desk_ids, created_at, accepted_at, created_by, code_hash"
+
+QString newRowName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 }  // namespace
 
 void SqlTeamStore::addInvite(const StoredInvite& stored)
 {
     const TeamInvite& invite = stored.invite;
-    query("INSERT INTO invites (" KAPLO_INVITE_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        { invite.code, invite.orgID.value_or(QString()), invite.email, invite.name, toString(invite.role),
+    query("INSERT INTO invites (" KAPLO_INVITE_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        { newRowName(), invite.orgID.value_or(QString()), invite.email, invite.name, toString(invite.role),
             deskListText(invite.deskIDs), invite.createdAt.value_or(0), optionalValue(invite.acceptedAt),
-            stored.createdBy })
+            stored.createdBy, stored.codeHash })
         ->run();
 }
 
-std::optional<StoredInvite> SqlTeamStore::invite(const QString& code)
+std::optional<StoredInvite> SqlTeamStore::invite(const QByteArray& codeHash)
 {
-    const auto statement = query("SELECT " KAPLO_INVITE_COLUMNS " FROM invites WHERE code = ?", { code });
+    const auto statement
+        = query("SELECT " KAPLO_INVITE_COLUMNS " FROM invites WHERE code_hash = ?", { codeHash });
     if (!statement->step())
         return std::nullopt;
-    return StoredInvite { readInvite(*statement), statement->text(8) };
+    return StoredInvite { readInvite(*statement), statement->text(8), statement->bytes(9) };
 }
 
 QList<TeamInvite> SqlTeamStore::invites(const QString& orgID)
@@ -218,9 +264,24 @@ QList<TeamInvite> SqlTeamStore::invites(const QString& orgID)
     return found;
 }
 
-void SqlTeamStore::markInviteAccepted(const QString& code, double acceptedAt)
+void SqlTeamStore::markInviteAccepted(const QByteArray& codeHash, double acceptedAt)
 {
-    query("UPDATE invites SET accepted_at = ? WHERE code = ?", { acceptedAt, code })->run();
+    query("UPDATE invites SET accepted_at = ? WHERE code_hash = ?", { acceptedAt, codeHash })->run();
+}
+
+void SqlTeamStore::hashClearInviteCodes(const std::function<QByteArray(const QString& code)>& hash)
+{
+    transaction([&] {
+        QList<QString> clear;
+        const auto rows = query("SELECT code FROM invites WHERE code_hash IS NULL");
+        while (rows->step())
+            clear.append(rows->text(0));
+        for (const QString& code : clear) {
+            query("UPDATE invites SET code = ?, code_hash = ? WHERE code = ?",
+                { newRowName(), hash(code), code })
+                ->run();
+        }
+    });
 }
 
 void SqlTeamStore::addTeamCode(const QByteArray& codeHash, double createdAt)
@@ -238,28 +299,23 @@ bool SqlTeamStore::takeTeamCode(const QByteArray& codeHash, double usedAt)
 
 // --- Reset codes -----------------------------------------------------------------------------------------
 
+// The tries at a code are counted among the attempts; `failed_tries` is no longer read.
 void SqlTeamStore::setResetCode(const QString& userID, const StoredResetCode& code)
 {
-    query("INSERT INTO reset_codes (user_id, code_hash, expires_at, failed_tries) VALUES (?, ?, ?, ?)"
+    query("INSERT INTO reset_codes (user_id, code_hash, expires_at, failed_tries) VALUES (?, ?, ?, 0)"
           " ON CONFLICT (user_id) DO UPDATE SET code_hash = excluded.code_hash,"
-          " expires_at = excluded.expires_at, failed_tries = excluded.failed_tries",
-        { userID, code.codeHash, code.expiresAt, qint64(code.failedTries) })
+          " expires_at = excluded.expires_at, failed_tries = 0",
+        { userID, code.codeHash, code.expiresAt })
         ->run();
 }
 
 std::optional<StoredResetCode> SqlTeamStore::resetCode(const QString& userID)
 {
     const auto statement
-        = query("SELECT code_hash, expires_at, failed_tries FROM reset_codes WHERE user_id = ?", { userID });
+        = query("SELECT code_hash, expires_at FROM reset_codes WHERE user_id = ?", { userID });
     if (!statement->step())
         return std::nullopt;
-    return StoredResetCode { statement->bytes(0), statement->real(1),
-        static_cast<int>(statement->integer(2)) };
-}
-
-void SqlTeamStore::countFailedReset(const QString& userID)
-{
-    query("UPDATE reset_codes SET failed_tries = failed_tries + 1 WHERE user_id = ?", { userID })->run();
+    return StoredResetCode { statement->bytes(0), statement->real(1) };
 }
 
 void SqlTeamStore::clearResetCode(const QString& userID)
@@ -269,26 +325,57 @@ void SqlTeamStore::clearResetCode(const QString& userID)
 
 // --- Attempts --------------------------------------------------------------------------------------------
 
-void SqlTeamStore::countAttempt(const QString& kind, const QString& key, double expiresAt)
+// The row is made first when there is none, then read locked: PostgreSQL holds the lock until the
+// write's commit, and SQLite's writer holds the whole database meanwhile.
+void SqlTeamStore::updateAttempts(
+    const QString& kind, const QString& key, const std::function<AttemptCount(const AttemptCount&)>& update)
 {
-    query("INSERT INTO attempts (kind, key, expires_at) VALUES (?, ?, ?)", { kind, key, expiresAt })->run();
-}
-
-int SqlTeamStore::attemptCount(const QString& kind, const QString& key, double now)
-{
-    const auto statement = query(
-        "SELECT COUNT(*) FROM attempts WHERE kind = ? AND key = ? AND expires_at > ?", { kind, key, now });
-    return statement->step() ? static_cast<int>(statement->integer(0)) : 0;
+    SqlTeamStore& store = attemptStore();
+    store.transaction([&] {
+        store
+            .query("INSERT INTO attempt_counts (kind, key, tries, wait_seconds, wait_until, forget_at)"
+                   " VALUES (?, ?, 0, 0, 0, 0) ON CONFLICT (kind, key) DO NOTHING",
+                { kind, key })
+            ->run();
+        const char* read = store.dialect() == SqlDialect::postgresql
+            ? "SELECT tries, wait_seconds, wait_until, forget_at FROM attempt_counts WHERE kind = ? AND key "
+              "= ?"
+              " FOR UPDATE"
+            : "SELECT tries, wait_seconds, wait_until, forget_at FROM attempt_counts WHERE kind = ? AND key "
+              "= ?";
+        const auto row = store.query(read, { kind, key });
+        if (!row->step())
+            throw TeamStoreError("an attempt count vanished while it was counted");
+        const AttemptCount next
+            = update({ static_cast<int>(row->integer(0)), row->real(1), row->real(2), row->real(3) });
+        store
+            .query("UPDATE attempt_counts SET tries = ?, wait_seconds = ?, wait_until = ?, forget_at = ?"
+                   " WHERE kind = ? AND key = ?",
+                { qint64(next.tries), next.waitSeconds, next.waitUntil, next.forgetAt, kind, key })
+            ->run();
+    });
 }
 
 void SqlTeamStore::forgetAttempts(const QString& kind, const QString& key)
 {
-    query("DELETE FROM attempts WHERE kind = ? AND key = ?", { kind, key })->run();
+    attemptStore().query("DELETE FROM attempt_counts WHERE kind = ? AND key = ?", { kind, key })->run();
+}
+
+int SqlTeamStore::forgetAttemptsOf(const QString& address)
+{
+    // Both databases count a text's length in characters.
+    const qint64 length = address.toUcs4().size() + 1;
+    const auto statement
+        = attemptStore().query("DELETE FROM attempt_counts WHERE key = ?"
+                               " OR substr(key, 1, ?) = ? OR substr(key, length(key) - ? + 1) = ?",
+            { address, length, pairKey(address, {}), length, pairKey({}, address) });
+    statement->run();
+    return statement->changes();
 }
 
 void SqlTeamStore::removeExpiredAttempts(double now)
 {
-    query("DELETE FROM attempts WHERE expires_at <= ?", { now })->run();
+    attemptStore().query("DELETE FROM attempt_counts WHERE forget_at <= ?", { now })->run();
 }
 
 // --- Shared records --------------------------------------------------------------------------------------
@@ -325,6 +412,13 @@ std::optional<StoredRecord> SqlTeamStore::record(const QString& orgID, RecordKin
     if (!statement->step())
         return std::nullopt;
     return readRecord(*statement);
+}
+
+int SqlTeamStore::deskRecordCount(const QString& orgID, RecordKind kind, const QString& deskID)
+{
+    const auto statement = query("SELECT COUNT(*) FROM records WHERE org_id = ? AND kind = ? AND desk_id = ?",
+        { orgID, QString::fromLatin1(kindText(kind)), deskID });
+    return statement->step() ? static_cast<int>(statement->integer(0)) : 0;
 }
 
 bool SqlTeamStore::removeRecord(const QString& orgID, RecordKind kind, const QString& id)

@@ -51,6 +51,8 @@ public:
     }
     [[nodiscard]] virtual SqlDialect dialect() const = 0;
 
+    void readTransaction(const std::function<void()>& work) override;
+
     int teamCount() override;
     void addTeam(const TeamOrg& org) override;
     std::optional<TeamOrg> team(const QString& orgID) override;
@@ -64,34 +66,49 @@ public:
     void removeUser(const QString& userID) override;
 
     void addToken(const QByteArray& tokenHash, const QString& userID, double createdAt) override;
-    std::optional<StoredUser> userByToken(const QByteArray& tokenHash) override;
+    std::optional<StoredUser> userByToken(const QByteArray& tokenHash, double usedAfter) override;
+    QHash<QByteArray, StoredUser> usersByToken(const QString& orgID, double usedAfter) override;
+    void touchToken(const QByteArray& tokenHash, double now, double usedBefore) override;
+    int pruneTokens(const QString& userID, double usedAfter, int keep) override;
     void revokeTokens(const QString& userID) override;
 
     void addInvite(const StoredInvite& invite) override;
-    std::optional<StoredInvite> invite(const QString& code) override;
+    std::optional<StoredInvite> invite(const QByteArray& codeHash) override;
     QList<TeamInvite> invites(const QString& orgID) override;
-    void markInviteAccepted(const QString& code, double acceptedAt) override;
+    void markInviteAccepted(const QByteArray& codeHash, double acceptedAt) override;
+    void hashClearInviteCodes(const std::function<QByteArray(const QString& code)>& hash) override;
 
     void addTeamCode(const QByteArray& codeHash, double createdAt) override;
     bool takeTeamCode(const QByteArray& codeHash, double usedAt) override;
 
     void setResetCode(const QString& userID, const StoredResetCode& code) override;
     std::optional<StoredResetCode> resetCode(const QString& userID) override;
-    void countFailedReset(const QString& userID) override;
     void clearResetCode(const QString& userID) override;
 
-    void countAttempt(const QString& kind, const QString& key, double expiresAt) override;
-    int attemptCount(const QString& kind, const QString& key, double now) override;
+    void updateAttempts(const QString& kind, const QString& key,
+        const std::function<AttemptCount(const AttemptCount&)>& update) override;
     void forgetAttempts(const QString& kind, const QString& key) override;
+    int forgetAttemptsOf(const QString& address) override;
     void removeExpiredAttempts(double now) override;
 
     void putRecord(const QString& orgID, RecordKind kind, const StoredRecord& record) override;
     std::optional<StoredRecord> record(const QString& orgID, RecordKind kind, const QString& id) override;
+    int deskRecordCount(const QString& orgID, RecordKind kind, const QString& deskID) override;
     bool removeRecord(const QString& orgID, RecordKind kind, const QString& id) override;
     void removeDeskRecords(const QString& orgID, const QString& deskID) override;
     void forEachRecord(const QString& orgID, RecordKind kind, const std::optional<QList<QString>>& deskIDs,
         const std::function<void(QByteArrayView json, std::optional<QByteArrayView> sealedSecret)>& visit)
         override;
+
+protected:
+    // A transaction that only reads and sees one committed state throughout: begun, and ended by a
+    // commit or, when its work threw, a rollback.
+    virtual void beginReading() = 0;
+    virtual void endReading(bool commit) = 0;
+
+    // Where the attempt counts are kept: this store's own connection, or one of their own on which each
+    // update is committed at once, for a database that other processes share.
+    virtual SqlTeamStore& attemptStore() { return *this; }
 };
 
 }  // namespace kaplo::teamserver

@@ -1,6 +1,13 @@
 #include "SqliteTeamStore.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <unordered_map>
@@ -138,8 +145,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The database, its write-ahead log and its shared-memory index readable by the server's user alone,
+// whatever the folder and the umask: SQLite gives the files it adds the mode of the database's own
+// file, which is made with that mode before SQLite opens it.
+void keepToOwner(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int made = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (made < 0)
+        throw TeamStoreError("the database file could not be opened: " + path.toStdString());
+    ::close(made);
+    for (const char* suffix : { "", "-wal", "-shm", "-journal" }) {
+        const QByteArray file = native + suffix;
+        if (::chmod(file.constData(), 0600) != 0 && errno != ENOENT)
+            throw TeamStoreError("the database file could not be made private: " + path.toStdString());
+    }
+}
+
+}  // namespace
+
 SqliteTeamStore::SqliteTeamStore(const QString& path)
 {
+    keepToOwner(path);
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
@@ -209,6 +238,19 @@ void SqliteTeamStore::transaction(const std::function<void()>& work)
     }
     --transactionDepth_;
     execute(outermost ? "COMMIT" : "RELEASE unit");
+}
+
+// A deferred transaction in write-ahead-log mode reads the state of its first read, beside the writer.
+void SqliteTeamStore::beginReading()
+{
+    execute("BEGIN DEFERRED");
+    ++transactionDepth_;
+}
+
+void SqliteTeamStore::endReading(bool commit)
+{
+    --transactionDepth_;
+    execute(commit ? "COMMIT" : "ROLLBACK");
 }
 
 void SqliteTeamStore::openGroup()

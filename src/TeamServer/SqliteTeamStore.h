@@ -33,6 +33,10 @@ public:
     std::unique_ptr<SqlRows> runQuery(const char* sql, std::span<const SqlValue> parameters) override;
     [[nodiscard]] SqlDialect dialect() const override { return SqlDialect::sqlite; }
 
+protected:
+    void beginReading() override;
+    void endReading(bool commit) override;
+
 private:
     void execute(const char* sql);
     void migrate();

@@ -38,6 +38,13 @@ bool passwordMatches(const QByteArray& hash, const QString& password)
         == 0;
 }
 
+PasswordResult runPasswordWork(const PasswordWork& work)
+{
+    if (work.storedHash)
+        return { passwordMatches(*work.storedHash, work.password), {} };
+    return { true, hashPassword(work.password) };
+}
+
 QString newToken()
 {
     unsigned char bytes[32];
@@ -47,14 +54,24 @@ QString newToken()
     return QString::fromLatin1(text);
 }
 
-QByteArray secretHash(const QString& text)
+namespace {
+
+QByteArray blake2b(const QString& text, const QByteArray& key)
 {
     const QByteArray utf8 = text.toUtf8();
     QByteArray hash(crypto_generichash_BYTES, '\0');
     crypto_generichash(reinterpret_cast<unsigned char*>(hash.data()), static_cast<size_t>(hash.size()),
         reinterpret_cast<const unsigned char*>(utf8.constData()),
-        static_cast<unsigned long long>(utf8.size()), nullptr, 0);
+        static_cast<unsigned long long>(utf8.size()), reinterpret_cast<const unsigned char*>(key.constData()),
+        static_cast<size_t>(key.size()));
     return hash;
+}
+
+}  // namespace
+
+QByteArray secretHash(const QString& text)
+{
+    return blake2b(text, {});
 }
 
 QString newResetCode()
@@ -113,7 +130,18 @@ QByteArray readOrCreateKey(const QString& path)
 
 SecretBox::SecretBox(const QString& keyFilePath)
     : key_(readOrCreateKey(keyFilePath))
+    , codeKey_(crypto_generichash_KEYBYTES, '\0')
 {
+    // A key of its own for the hashes, so that no use of one key can help an attack on the other.
+    static_assert(crypto_secretbox_KEYBYTES == crypto_kdf_KEYBYTES);
+    crypto_kdf_derive_from_key(reinterpret_cast<unsigned char*>(codeKey_.data()),
+        static_cast<size_t>(codeKey_.size()), 1, "codehash",
+        reinterpret_cast<const unsigned char*>(key_.constData()));
+}
+
+QByteArray SecretBox::codeHash(const QString& code) const
+{
+    return blake2b(code, codeKey_);
 }
 
 QByteArray SecretBox::seal(const QString& secret) const

@@ -62,6 +62,28 @@ CREATE TABLE attempts (kind TEXT NOT NULL, key TEXT NOT NULL, expires_at REAL NO
 CREATE INDEX attempts_by_key ON attempts (kind, key, expires_at);
 CREATE INDEX attempts_by_expiry ON attempts (expires_at);
 )sql",
+    // Attempts slow a guessing client down instead of locking an address out: one row per count, checked
+    // and counted in one step. Tokens end after long disuse. Invite codes are kept only as keyed hashes
+    // (the server hashes those still in the clear when it starts); reset codes were hashed without a key
+    // and are dropped (they live 15 minutes; a user asks for a new one).
+    R"sql(
+DROP TABLE attempts;
+CREATE TABLE attempt_counts (
+    kind TEXT NOT NULL,
+    key TEXT NOT NULL,
+    tries INTEGER NOT NULL,
+    wait_seconds REAL NOT NULL,
+    wait_until REAL NOT NULL,
+    forget_at REAL NOT NULL,
+    PRIMARY KEY (kind, key));
+CREATE INDEX attempt_counts_by_expiry ON attempt_counts (forget_at);
+ALTER TABLE tokens ADD COLUMN last_used_at REAL NOT NULL DEFAULT 0;
+UPDATE tokens SET last_used_at = created_at;
+CREATE INDEX tokens_by_use ON tokens (user_id, last_used_at);
+ALTER TABLE invites ADD COLUMN code_hash BLOB;
+CREATE UNIQUE INDEX invites_by_code_hash ON invites (code_hash);
+DELETE FROM reset_codes;
+)sql",
 };
 
 }  // namespace

@@ -17,19 +17,32 @@ namespace {
 constexpr double resetCodeSeconds = 15 * 60;
 constexpr int resetCodeTries = 5;
 constexpr double inviteSeconds = 14 * 24 * 60 * 60;
-constexpr double attemptWindowSeconds = 15 * 60;
 constexpr qsizetype minimumPasswordLength = 8;
+constexpr double daySeconds = 24 * 60 * 60;
+// A token unused this long ends; its use is noted at most once a day, which keeps a write off most calls.
+constexpr double tokenUnusedSeconds = 90 * daySeconds;
+// The sessions one user may hold; signing in once more ends the one used least recently.
+constexpr int tokensPerUser = 20;
+// What the client shows of a workflow record: a note edited in one line and shown in at most two,
+// beside names and identifiers of ordinary length. Longer texts come from no client of ours and would
+// only grow the snapshot of every member of the desk.
+constexpr qsizetype longestWorkflowText = 1'000;
+// The records of one kind one desk may hold: far beyond the mail a team triages together, and a bound on
+// what one member can make every other member fetch.
+constexpr int recordsPerDesk = 50'000;
 
 // A refused or failed call: its status and the text the client shows.
 class CallError {
 public:
-    CallError(int status, QString message)
+    CallError(int status, QString message, std::optional<int> retryAfterSeconds = std::nullopt)
         : status(status)
         , message(std::move(message))
+        , retryAfterSeconds(retryAfterSeconds)
     {
     }
     int status;
     QString message;
+    std::optional<int> retryAfterSeconds;
 };
 
 CallError notSignedIn()
@@ -47,9 +60,18 @@ CallError notFound()
     return { 404, QStringLiteral("Not found.") };
 }
 
-CallError tooManyAttempts()
+CallError tooManyAttempts(double waitSeconds)
 {
-    return { 429, QStringLiteral("Too many attempts. Wait a few minutes and try again.") };
+    const int seconds = static_cast<int>(std::ceil(waitSeconds));
+    const QString wait = seconds == 1 ? QStringLiteral("a second")
+        : seconds <= 90               ? QStringLiteral("%1 seconds").arg(seconds)
+                                      : QStringLiteral("%1 minutes").arg((seconds + 59) / 60);
+    return { 429, QStringLiteral("Too many attempts. Try again in %1.").arg(wait), seconds };
+}
+
+AttemptPolicy triesThenWaits(int freeTries)
+{
+    return { .freeTries = freeTries };
 }
 
 double now()
@@ -60,6 +82,11 @@ double now()
 QByteArray errorBody(const QString& message)
 {
     return json::serialize(json::ObjectWriter().set("error", message).object());
+}
+
+TeamReply answer(int status, QByteArray body)
+{
+    return { status, std::move(body), std::nullopt, std::nullopt, {} };
 }
 
 TeamReply ok(std::optional<TeamChange> change = std::nullopt)
@@ -179,6 +206,30 @@ void requireSameID(const QString& bodyID, const QString& pathID)
         throw CallError(400, QStringLiteral("The record's id does not match its address."));
 }
 
+void requireShownLength(const char* field, const std::optional<QString>& text)
+{
+    if (text && text->size() > longestWorkflowText)
+        throw CallError(400,
+            QStringLiteral("A workflow's %1 may hold at most %2 characters.")
+                .arg(QLatin1StringView(field))
+                .arg(longestWorkflowText));
+}
+
+void requireShownLengths(const SyncedWorkflow& workflow)
+{
+    requireShownLength("messageID", workflow.messageID);
+    requireShownLength("deskID", workflow.deskID);
+    requireShownLength("environment", workflow.environment);
+    requireShownLength("trayID", workflow.trayID);
+    requireShownLength("status", workflow.status);
+    requireShownLength("workspaceID", workflow.workspaceID);
+    requireShownLength("visibility", workflow.visibility);
+    requireShownLength("responsibility", workflow.responsibility);
+    requireShownLength("assignedMemberID", workflow.assignedMemberID);
+    requireShownLength("assigneeName", workflow.assigneeName);
+    requireShownLength("statusNote", workflow.statusNote);
+}
+
 DecodedRecord decodeRecord(RecordKind kind, const QString& id, const QJsonObject& body)
 {
     switch (kind) {
@@ -217,6 +268,7 @@ DecodedRecord decodeRecord(RecordKind kind, const QString& id, const QJsonObject
     }
     case RecordKind::workflow: {
         const auto workflow = decodeWithKey<SyncedWorkflow>(body, "messageID", id);
+        requireShownLengths(workflow);
         return { workflow.deskID, toJson(workflow), std::nullopt };
     }
     }
@@ -255,39 +307,89 @@ std::optional<ChangeNotice> decodeChangeNotice(const QByteArray& text)
 
 // --- Attempt limits --------------------------------------------------------------------------------------
 
-void TeamService::AttemptLimits::require(const QString& email, const QString& clientAddress, double time)
+void TeamService::AttemptLimits::take(const QString& email, const QString& clientAddress, double time)
 {
-    if (!byEmail.allows(email.trimmed().toCaseFolded(), time) || !byClient.allows(clientAddress, time))
-        throw tooManyAttempts();
+    if (const std::optional<double> wait = byPair.take(pairKey(emailKey(email), clientAddress), time))
+        throw tooManyAttempts(*wait);
+    if (const std::optional<double> wait = byClient.take(clientAddress, time))
+        throw tooManyAttempts(*wait);
 }
 
-void TeamService::AttemptLimits::count(const QString& email, const QString& clientAddress, double time)
+void TeamService::AttemptLimits::succeeded(const QString& email, const QString& clientAddress, double time)
 {
-    byEmail.count(email.trimmed().toCaseFolded(), time);
-    byClient.count(clientAddress, time);
+    byPair.forgive(pairKey(emailKey(email), clientAddress));
+    byClient.giveBack(clientAddress, time);
 }
 
 TeamService::TeamService(TeamStore& store, const SecretBox& secrets, TeamServiceOptions options)
     : store_(store)
     , secrets_(secrets)
     , options_(std::move(options))
-    , failedSignIns_ { { store, QStringLiteral("sign-in/email"), 10, attemptWindowSeconds },
-        { store, QStringLiteral("sign-in/client"), 30, attemptWindowSeconds } }
-    , resetRequests_ { { store, QStringLiteral("reset-request/email"), 3, attemptWindowSeconds },
-        { store, QStringLiteral("reset-request/client"), 10, attemptWindowSeconds } }
-    , failedResets_ { { store, QStringLiteral("reset/email"), resetCodeTries, attemptWindowSeconds },
-        { store, QStringLiteral("reset/client"), 30, attemptWindowSeconds } }
-    , registrations_ { { store, QStringLiteral("registration/email"), 10, attemptWindowSeconds },
-        { store, QStringLiteral("registration/client"), 20, attemptWindowSeconds } }
+    , dummyHash_(hashPassword(newToken()))
+    , signIns_ { { store, QStringLiteral("sign-in/client"), triesThenWaits(30) },
+        { store, QStringLiteral("sign-in/pair"), triesThenWaits(10) } }
+    , resetRequests_ { { store, QStringLiteral("reset-request/client"), triesThenWaits(10) },
+        { store, QStringLiteral("reset-request/pair"), triesThenWaits(3) } }
+    , resetMails_ { store, QStringLiteral("reset-request/email"), triesThenWaits(3) }
+    , resetTries_ { { store, QStringLiteral("reset/client"), triesThenWaits(30) },
+        { store, QStringLiteral("reset/pair"), triesThenWaits(10) } }
+    // The last try begins a wait as long as the code lives: five tries per code.
+    , codeTries_ { store, QStringLiteral("reset-code"),
+        { resetCodeTries, resetCodeSeconds, resetCodeSeconds, resetCodeSeconds } }
+    , registrations_ { { store, QStringLiteral("registration/client"), triesThenWaits(20) },
+        { store, QStringLiteral("registration/pair"), triesThenWaits(10) } }
     , snapshots_(options_.snapshotCache)
 {
+    store_.hashClearInviteCodes([&](const QString& code) { return secrets_.codeHash(code); });
+}
+
+int TeamService::forgetAttemptsOf(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    return store_.forgetAttemptsOf(trimmed.contains(u'@') ? emailKey(trimmed) : trimmed);
 }
 
 // --- Dispatch --------------------------------------------------------------------------------------------
 
-TeamReply TeamService::handle(const TeamRequest& request)
+namespace {
+
+// Runs a step of a call and turns whatever it throws into the reply that says so.
+template <typename Step> TeamReply guarded(const Step& step)
 {
     try {
+        return step();
+    } catch (const CallError& error) {
+        TeamReply refused = answer(error.status, errorBody(error.message));
+        refused.retryAfterSeconds = error.retryAfterSeconds;
+        return refused;
+    } catch (const JsonDecodingError& error) {
+        return answer(400, errorBody(error.userMessage()));
+    } catch (const std::exception& error) {
+        LogLine("store_failure").text("stage", "call").text("error", error.what());
+        return TeamService::storeFailure();
+    }
+}
+
+}  // namespace
+
+TeamReply TeamService::handle(const TeamRequest& request)
+{
+    const TeamReply begun = begin(request);
+    if (begun.passwordWork)
+        return guarded([&] { return begun.afterPasswordWork(runPasswordWork(*begun.passwordWork)); });
+    if (begun.buildSnapshot)
+        return begun.buildSnapshot();
+    return begun;
+}
+
+TeamReply TeamService::finish(const TeamReply& begun, const PasswordResult& result)
+{
+    return guarded([&] { return begun.afterPasswordWork(result); });
+}
+
+TeamReply TeamService::begin(const TeamRequest& request)
+{
+    return guarded([&] {
         const RouteMatch match = matchRoute(
             std::string_view(request.method.constData(), static_cast<size_t>(request.method.size())),
             std::string_view(request.target.constData(), static_cast<size_t>(request.target.size())));
@@ -297,20 +399,20 @@ TeamReply TeamService::handle(const TeamRequest& request)
             throw notFound();
         }
         return dispatch(*match.route, match.id, request);
-    } catch (const CallError& error) {
-        return { error.status, errorBody(error.message), std::nullopt, std::nullopt, {} };
-    } catch (const JsonDecodingError& error) {
-        return { 400, errorBody(error.userMessage()), std::nullopt, std::nullopt, {} };
-    } catch (const std::exception& error) {
-        LogLine("store_failure").text("stage", "call").text("error", error.what());
-        return storeFailure();
-    }
+    });
 }
 
 TeamReply TeamService::storeFailure()
 {
-    return { 500, errorBody(QStringLiteral("The team server could not do this. Try again later.")),
-        std::nullopt, std::nullopt, {} };
+    return answer(500, errorBody(QStringLiteral("The team server could not do this. Try again later.")));
+}
+
+TeamReply TeamService::busy()
+{
+    TeamReply refused
+        = answer(503, errorBody(QStringLiteral("The team server is busy. Try again in a moment.")));
+    refused.retryAfterSeconds = 5;
+    return refused;
 }
 
 TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const TeamRequest& request)
@@ -333,6 +435,8 @@ TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const
         = request.bearerToken ? viewerForToken(*request.bearerToken) : std::nullopt;
     if (!viewer)
         throw notSignedIn();
+    const double time = now();
+    store_.touchToken(secretHash(*request.bearerToken), time, time - daySeconds);
     if (route.access == Access::admin && viewer->role != TeamRole::admin)
         throw adminOnly();
     TeamReply reply = dispatchSignedIn(route, id, request, *viewer);
@@ -374,12 +478,38 @@ TeamViewer TeamService::viewerOf(const StoredUser& user) const
     return { user.id, user.orgID, user.role, everyDesk ? std::nullopt : std::optional(user.deskIDs) };
 }
 
+namespace {
+
+bool mayBeToken(const QString& token)
+{
+    return !token.isEmpty() && token.size() <= 256;
+}
+
+}  // namespace
+
 std::optional<TeamViewer> TeamService::viewerForToken(const QString& token)
 {
-    if (token.isEmpty() || token.size() > 256)
+    if (!mayBeToken(token))
         return std::nullopt;
-    const std::optional<StoredUser> user = store_.userByToken(secretHash(token));
+    const std::optional<StoredUser> user = store_.userByToken(secretHash(token), now() - tokenUnusedSeconds);
     return user ? std::optional(viewerOf(*user)) : std::nullopt;
+}
+
+TokenViewers TeamService::viewersOfTeam(const QString& orgID)
+{
+    QHash<QByteArray, TeamViewer> viewers;
+    const QHash<QByteArray, StoredUser> users = store_.usersByToken(orgID, now() - tokenUnusedSeconds);
+    for (auto user = users.begin(); user != users.end(); ++user)
+        viewers.insert(user.key(), viewerOf(user.value()));
+    return TokenViewers(std::move(viewers));
+}
+
+std::optional<TeamViewer> TokenViewers::find(const QString& token) const
+{
+    if (!mayBeToken(token))
+        return std::nullopt;
+    const auto found = byTokenHash_.find(secretHash(token));
+    return found == byTokenHash_.end() ? std::nullopt : std::optional(found.value());
 }
 
 bool TeamService::reaches(const TeamViewer& viewer, const TeamChange& change)
@@ -390,6 +520,16 @@ bool TeamService::reaches(const TeamViewer& viewer, const TeamChange& change)
         return true;
     return std::any_of(change.deskIDs.begin(), change.deskIDs.end(),
         [&](const QString& deskID) { return canSee(viewer, deskID); });
+}
+
+void TeamService::requireRoomOnDesk(const TeamViewer& viewer, RecordKind kind, const QString& deskID)
+{
+    if (store_.deskRecordCount(viewer.orgID, kind, deskID) >= recordsPerDesk)
+        throw CallError(409,
+            QStringLiteral("The shared desk \"%1\" already holds %2 %3, the most a desk may hold.")
+                .arg(deskID)
+                .arg(recordsPerDesk)
+                .arg(eventName(kind)));
 }
 
 void TeamService::requireDesk(const TeamViewer& viewer, const QString& deskID)
@@ -405,16 +545,21 @@ void TeamService::requireDesk(const TeamViewer& viewer, const QString& deskID)
 TeamReply TeamService::signedIn(const StoredUser& user)
 {
     const QString token = newToken();
-    store_.addToken(secretHash(token), user.id, now());
+    const double time = now();
+    store_.addToken(secretHash(token), user.id, time);
+    const bool sessionsEnded = store_.pruneTokens(user.id, time - tokenUnusedSeconds, tokensPerUser) > 0;
     const std::optional<TeamOrg> org = store_.team(user.orgID);
     if (!org)
         throw TeamStoreError("a user's team is missing");
     const TeamUser teamUser { user.id, user.orgID, user.name, user.email, user.role };
     const QJsonObject body
         = json::ObjectWriter().set("token", token).set("user", teamUser).set("org", *org).object();
-    TeamReply reply { 200, json::serialize(body), std::nullopt, std::nullopt, {} };
-    reply.orgID = user.orgID;
-    return reply;
+    TeamReply signedInReply = answer(200, json::serialize(body));
+    signedInReply.orgID = user.orgID;
+    // An event stream of a token that went must hear that it did.
+    if (sessionsEnded)
+        signedInReply.change = TeamChange { user.orgID, QStringLiteral("members"), {}, true, true };
+    return signedInReply;
 }
 
 TeamReply TeamService::registerAccount(const TeamRequest& request)
@@ -425,27 +570,42 @@ TeamReply TeamService::registerAccount(const TeamRequest& request)
     const QString password = requirePassword(reader, "password");
     const std::optional<QString> orgName = reader.optional<QString>("orgName");
     const std::optional<QString> inviteCode = reader.optional<QString>("inviteCode");
-    const double time = now();
-    registrations_.require(email, request.clientAddress, time);
-    registrations_.count(email, request.clientAddress, time);
+    registrations_.take(email, request.clientAddress, now());
+    if (store_.userByEmail(email))
+        throw CallError(409, QStringLiteral("An account with this e-mail address already exists."));
+    const StoredUser user { newID(), {}, name, email, TeamRole::admin, {}, {} };
+    TeamReply begun = answer(200, {});
+    begun.passwordWork = PasswordWork { password, std::nullopt };
+    begun.afterPasswordWork = [this, user, inviteCode, orgName](const PasswordResult& result) {
+        return registerChecked(user, inviteCode, orgName, result);
+    };
+    return begun;
+}
 
-    StoredUser user { newID(), {}, name, email, TeamRole::admin, hashPassword(password), {} };
+TeamReply TeamService::registerChecked(const StoredUser& registering,
+    const std::optional<QString>& inviteCode, const std::optional<QString>& orgName,
+    const PasswordResult& result)
+{
+    StoredUser user = registering;
+    user.passwordHash = result.hash;
+    const double time = now();
     std::optional<TeamChange> change;
     store_.transaction([&] {
-        if (store_.userByEmail(email))
+        if (store_.userByEmail(user.email))
             throw CallError(409, QStringLiteral("An account with this e-mail address already exists."));
         const QString code = inviteCode.value_or(QString()).trimmed().toUpper();
-        const std::optional<StoredInvite> invite = code.isEmpty() ? std::nullopt : store_.invite(code);
+        const QByteArray codeHash = secrets_.codeHash(code);
+        const std::optional<StoredInvite> invite = code.isEmpty() ? std::nullopt : store_.invite(codeHash);
         if (invite) {
             const TeamInvite& found = invite->invite;
             if (found.acceptedAt || found.createdAt.value_or(0) + inviteSeconds < time)
                 throw CallError(400, QStringLiteral("This invite code has been used or has expired."));
-            if (!sameEmail(found.email, email))
+            if (!sameEmail(found.email, user.email))
                 throw CallError(403, QStringLiteral("This invite is for another e-mail address."));
             user.orgID = found.orgID.value_or(QString());
             user.role = found.role;
             user.deskIDs = found.deskIDs;
-            store_.markInviteAccepted(code, time);
+            store_.markInviteAccepted(codeHash, time);
             change = TeamChange { user.orgID, QStringLiteral("members"), {}, false, false };
         } else {
             const QString teamName = orgName.value_or(QString()).trimmed();
@@ -466,22 +626,37 @@ TeamReply TeamService::registerAccount(const TeamRequest& request)
         store_.addUser(user);
     });
     TeamReply reply = signedIn(user);
-    reply.change = change;
+    if (change)
+        reply.change = change;
     return reply;
 }
 
+// Every address is checked against a hash, a made-up one when it has no account, so that a wrong
+// password takes as long for an address that has an account as for one that has none.
 TeamReply TeamService::login(const TeamRequest& request)
 {
     const json::ObjectReader reader(requestObject(request.body));
     const QString email = reader.required<QString>("email");
     const QString password = reader.required<QString>("password");
-    const double time = now();
-    failedSignIns_.require(email, request.clientAddress, time);
-    const std::optional<StoredUser> user = store_.userByEmail(email);
-    if (!user || !passwordMatches(user->passwordHash, password)) {
-        failedSignIns_.count(email, request.clientAddress, time);
+    signIns_.take(email, request.clientAddress, now());
+    const StoredUser user = store_.userByEmail(email).value_or(StoredUser {});
+    TeamReply begun = answer(200, {});
+    begun.passwordWork = PasswordWork { password, user.id.isEmpty() ? dummyHash_ : user.passwordHash };
+    begun.afterPasswordWork
+        = [this, user, email, client = request.clientAddress](
+              const PasswordResult& result) { return signInChecked(user, email, client, result); };
+    return begun;
+}
+
+TeamReply TeamService::signInChecked(const StoredUser& checked, const QString& email,
+    const QString& clientAddress, const PasswordResult& result)
+{
+    // The user may have gone, or changed the password, while it was checked.
+    const std::optional<StoredUser> user
+        = checked.id.isEmpty() ? std::nullopt : store_.userByID(checked.orgID, checked.id);
+    if (!result.matches || !user || user->passwordHash != checked.passwordHash)
         throw CallError(401, QStringLiteral("The e-mail address or the password is wrong."));
-    }
+    signIns_.succeeded(email, clientAddress, now());
     return signedIn(*user);
 }
 
@@ -490,18 +665,19 @@ TeamReply TeamService::forgotPassword(const TeamRequest& request)
     const json::ObjectReader reader(requestObject(request.body));
     const QString email = reader.required<QString>("email");
     const double time = now();
-    resetRequests_.require(email, request.clientAddress, time);
-    resetRequests_.count(email, request.clientAddress, time);
+    resetRequests_.take(email, request.clientAddress, time);
+    if (const std::optional<double> wait = resetMails_.take(emailKey(email), time))
+        throw tooManyAttempts(*wait);
     // The reply is the same whether or not the address has an account, so that it tells no one which
     // addresses do. Without a mail relay the code waits for the admin command that makes a fresh one.
     const auto body = [](bool emailSent) {
         return json::serialize(json::ObjectWriter().set("ok", true).set("emailSent", emailSent).object());
     };
     if (!options_.mailRelay)
-        return { 200, body(false), std::nullopt, std::nullopt, {} };
+        return answer(200, body(false));
     const std::optional<StoredUser> user = store_.userByEmail(email);
     if (!user)
-        return { 200, body(true), std::nullopt, std::nullopt, {} };
+        return answer(200, body(true));
     const std::optional<QString> code = issueResetCode(email);
     const OutgoingMail mail { user->email, QStringLiteral("Your Fennowick team password reset code"),
         QStringLiteral(
@@ -517,7 +693,8 @@ std::optional<QString> TeamService::issueResetCode(const QString& email)
     if (!user)
         return std::nullopt;
     const QString code = newResetCode();
-    store_.setResetCode(user->id, { secretHash(code), now() + resetCodeSeconds, 0 });
+    store_.setResetCode(user->id, { secrets_.codeHash(code), now() + resetCodeSeconds });
+    codeTries_.forgive(user->id);
     return code;
 }
 
@@ -535,28 +712,41 @@ TeamReply TeamService::resetPassword(const TeamRequest& request)
     const QString code = reader.required<QString>("code").trimmed();
     const QString password = requirePassword(reader, "newPassword");
     const double time = now();
-    failedResets_.require(email, request.clientAddress, time);
+    resetTries_.take(email, request.clientAddress, time);
     const CallError refused(
         400, QStringLiteral("This reset code is wrong or has expired. Ask for a new one."));
 
     const std::optional<StoredUser> user = store_.userByEmail(email);
     const std::optional<StoredResetCode> stored = user ? store_.resetCode(user->id) : std::nullopt;
-    if (!stored || stored->expiresAt < time || stored->failedTries >= resetCodeTries
-        || !sameSecret(stored->codeHash, secretHash(code))) {
-        failedResets_.count(email, request.clientAddress, time);
-        if (stored)
-            store_.countFailedReset(user->id);
+    if (!stored || stored->expiresAt < time || codeTries_.take(user->id, time)
+        || !sameSecret(stored->codeHash, secrets_.codeHash(code)))
         throw refused;
-    }
-    const QByteArray hash = hashPassword(password);
+    TeamReply begun = answer(200, {});
+    begun.passwordWork = PasswordWork { password, std::nullopt };
+    begun.afterPasswordWork
+        = [this, user = *user, code = *stored, email, client = request.clientAddress](
+              const PasswordResult& result) { return resetChecked(user, code, email, client, result); };
+    return begun;
+}
+
+TeamReply TeamService::resetChecked(const StoredUser& user, const StoredResetCode& code, const QString& email,
+    const QString& clientAddress, const PasswordResult& result)
+{
     store_.transaction([&] {
-        store_.setPasswordHash(user->id, hash);
-        store_.clearResetCode(user->id);
-        store_.revokeTokens(user->id);
+        // A code is used once, also by two tries that arrived together.
+        const std::optional<StoredResetCode> stored = store_.resetCode(user.id);
+        if (!stored || !sameSecret(stored->codeHash, code.codeHash))
+            throw CallError(
+                400, QStringLiteral("This reset code is wrong or has expired. Ask for a new one."));
+        store_.setPasswordHash(user.id, result.hash);
+        store_.clearResetCode(user.id);
+        store_.revokeTokens(user.id);
     });
-    failedSignIns_.byEmail.forgive(email.trimmed().toCaseFolded());
-    TeamReply reply = signedIn(*user);
-    reply.change = TeamChange { user->orgID, QStringLiteral("members"), {}, true, true };
+    const double time = now();
+    resetTries_.succeeded(email, clientAddress, time);
+    signIns_.succeeded(email, clientAddress, time);
+    TeamReply reply = signedIn(user);
+    reply.change = TeamChange { user.orgID, QStringLiteral("members"), {}, true, true };
     return reply;
 }
 
@@ -585,19 +775,43 @@ SnapshotKey snapshotKey(const TeamViewer& viewer)
 
 }  // namespace
 
+TeamReply TeamService::snapshotReply(
+    std::shared_ptr<const Snapshot> snapshot, bool built, const QString& orgID) const
+{
+    TeamReply reply = answer(200, snapshot->json());
+    reply.snapshot = std::move(snapshot);
+    reply.built = built;
+    reply.orgID = orgID;
+    return reply;
+}
+
 TeamReply TeamService::fetchSync(const TeamViewer& viewer)
 {
     const SnapshotKey key = snapshotKey(viewer);
-    SnapshotCache::Found found = snapshots_.find(key);
-    TeamReply reply { 200, {}, std::nullopt, std::nullopt, {} };
-    if (!found.snapshot) {
-        found.snapshot = std::make_shared<const Snapshot>(buildSnapshot(viewer));
-        snapshots_.keep(key, found.moment, found.snapshot);
-        reply.built = true;
+    const SnapshotCache::Found found = snapshots_.find(key);
+    if (found.snapshot)
+        return snapshotReply(found.snapshot, false, viewer.orgID);
+    if (!snapshotReader_) {
+        auto built = std::make_shared<const Snapshot>(buildSnapshot(store_, viewer));
+        snapshots_.keep(key, found.moment, built);
+        return snapshotReply(std::move(built), true, viewer.orgID);
     }
-    reply.body = found.snapshot->json();
-    reply.snapshot = std::move(found.snapshot);
-    return reply;
+    TeamReply deferred = answer(200, {});
+    deferred.buildSnapshot = [this, key, viewer, moment = found.moment] {
+        return guarded([&] {
+            QByteArray json;
+            snapshotReader_->readTransaction([&] { json = buildSnapshot(*snapshotReader_, viewer); });
+            auto built = std::make_shared<const Snapshot>(std::move(json));
+            snapshots_.keep(key, moment, built);
+            return snapshotReply(std::move(built), true, viewer.orgID);
+        });
+    };
+    return deferred;
+}
+
+void TeamService::buildSnapshotsFrom(TeamStore& reader)
+{
+    snapshotReader_ = &reader;
 }
 
 void TeamService::forgetSnapshotsAfterFailedCommit()
@@ -610,17 +824,18 @@ void TeamService::forgetSnapshots(const TeamChange& change)
     snapshots_.forget(change.orgID, change.deskIDs);
 }
 
-QByteArray TeamService::buildSnapshot(const TeamViewer& viewer)
+QByteArray TeamService::buildSnapshot(TeamStore& from, const TeamViewer& viewer)
 {
     // The stored records are already in their canonical JSON form: they are joined as they are, which
     // keeps a snapshot of a hundred thousand records close to the cost of reading them.
     QByteArray body;
     // Room for a snapshot as large as the last one and a little more, so that a large team's snapshot is
     // written once instead of moved at every growth of the buffer.
-    body.reserve(std::max<qsizetype>(64 * 1024, lastSnapshotBytes_ + lastSnapshotBytes_ / 8));
+    const qsizetype lastBytes = lastSnapshotBytes_;
+    body.reserve(std::max<qsizetype>(64 * 1024, lastBytes + lastBytes / 8));
     body += "{\"members\":[";
     bool first = true;
-    for (const StoredUser& user : store_.users(viewer.orgID)) {
+    for (const StoredUser& user : from.users(viewer.orgID)) {
         if (!std::exchange(first, false))
             body += ',';
         body += json::serialize(toJson(TeamMemberSummary { user.id, user.name, user.email, user.role }));
@@ -631,7 +846,7 @@ QByteArray TeamService::buildSnapshot(const TeamViewer& viewer)
         body += key;
         body += "\":[";
         bool firstRecord = true;
-        store_.forEachRecord(viewer.orgID, kind, viewer.deskIDs,
+        from.forEachRecord(viewer.orgID, kind, viewer.deskIDs,
             [&](QByteArrayView json, std::optional<QByteArrayView> sealed) {
                 if (!std::exchange(firstRecord, false))
                     body += ',';
@@ -661,6 +876,9 @@ QByteArray TeamService::buildSnapshot(const TeamViewer& viewer)
 
 TeamInvite TeamService::withLinks(TeamInvite invite) const
 {
+    // Only the reply that makes an invite has its code: the store keeps no more than its hash.
+    if (invite.code.isEmpty())
+        return invite;
     QString link = QStringLiteral("fennowick://join?code=") + invite.code;
     if (!options_.publicURL.isEmpty())
         link += QStringLiteral("&server=") + QString::fromLatin1(QUrl::toPercentEncoding(options_.publicURL));
@@ -694,7 +912,9 @@ TeamReply TeamService::createInvite(const TeamViewer& viewer, const QByteArray& 
         if (store_.userByEmail(email))
             throw CallError(
                 409, QStringLiteral("Someone with this e-mail address already has an account here."));
-        store_.addInvite({ invite, viewer.userID });
+        TeamInvite kept = invite;
+        kept.code.clear();
+        store_.addInvite({ kept, viewer.userID, secrets_.codeHash(invite.code) });
     });
     const TeamInvite linked = withLinks(invite);
     const TeamChange change { viewer.orgID, QStringLiteral("invites"), {}, true, false };
@@ -783,8 +1003,11 @@ TeamReply TeamService::upsert(
     QList<QString> touched;
     store_.transaction([&] {
         const std::optional<StoredRecord> existing = store_.record(viewer.orgID, kind, id);
-        if (kind != RecordKind::desk && decoded.deskID)
+        if (kind != RecordKind::desk && decoded.deskID) {
             requireDesk(viewer, *decoded.deskID);
+            if (!existing || existing->deskID != decoded.deskID)
+                requireRoomOnDesk(viewer, kind, *decoded.deskID);
+        }
         // A member may not move a record away from a desk they are not on.
         if (existing && existing->deskID && kind != RecordKind::desk && !canSee(viewer, *existing->deskID))
             throw CallError(403, QStringLiteral("You are not a member of this desk."));

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -37,15 +38,23 @@ QString defaultDataFolder()
         + QStringLiteral("/fennowick-team-server");
 }
 
-// The store at a database address: a postgresql:// address, or an SQLite file (a path, or sqlite:PATH).
-std::unique_ptr<SqlTeamStore> openStore(const QString& address)
+// The SQLite file a database address names (a path, or sqlite:PATH); none for a PostgreSQL address.
+std::optional<QString> sqlitePath(const QString& address)
 {
     if (isPostgresAddress(address))
-        return std::make_unique<PostgresTeamStore>(address);
+        return std::nullopt;
     const QString path = address.startsWith(u"sqlite:") ? address.mid(7) : address;
     if (path.isEmpty())
         throw UsageError("an SQLite database needs the path of its file");
-    return std::make_unique<SqliteTeamStore>(path);
+    return path;
+}
+
+// The store at a database address: a postgresql:// address, or an SQLite file.
+std::unique_ptr<SqlTeamStore> openStore(const QString& address)
+{
+    if (const std::optional<QString> path = sqlitePath(address))
+        return std::make_unique<SqliteTeamStore>(*path);
+    return std::make_unique<PostgresTeamStore>(address);
 }
 
 // What the log and the first line may say of an address: never its password.
@@ -72,6 +81,16 @@ int copyDatabaseCommand(const QCommandLineParser& parser, QTextStream& out)
     return 0;
 }
 
+// The files in it are the server's user's alone, but a folder that others may list shows their names
+// and sizes, and lets others read whatever is later put there without care.
+void warnWhenOthersMayRead(const QString& folder)
+{
+    const QFileDevice::Permissions others
+        = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    if (QFile::permissions(folder) & others)
+        LogLine("folder_open_to_others").text("folder", QDir::toNativeSeparators(folder));
+}
+
 // The data folder, made readable only by the server's user when it is new.
 QString prepareDataFolder(const QString& path)
 {
@@ -81,6 +100,7 @@ QString prepareDataFolder(const QString& path)
             throw UsageError("the data folder could not be made: " + path.toStdString());
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    warnWhenOthersMayRead(folder.absolutePath());
     return folder.absolutePath();
 }
 
@@ -181,6 +201,8 @@ Settings readSettings(const QCommandLineParser& parser)
 
 int serve(const Settings& settings, TeamStore& store, TeamService& service)
 {
+    const std::unique_ptr<SqlTeamStore> snapshotReader = openStore(settings.database);
+    service.buildSnapshotsFrom(*snapshotReader);
     std::optional<MailRelay> relay;
     if (settings.relay)
         relay.emplace(*settings.relay);
@@ -231,6 +253,9 @@ int main(int argc, char** argv)
         "The team server of Fennowick: shared desks, trays, rules, accounts, signatures and workflow for a "
         "team.\n\nCommands:\n  serve              run the server (the default)\n"
         "  reset-code EMAIL   print a new password-reset code for the user of EMAIL (valid 15 minutes)\n"
+        "  clear-attempts ADDRESS\n"
+        "                     forget the sign-in and reset attempts counted for ADDRESS (an e-mail\n"
+        "                     address or a client's IP address), so that it is slowed down no more\n"
         "  team-code          print a one-time code with which a new team may register\n"
         "  copy-database      copy an SQLite database (--from) into an empty one (--to, such as a\n"
         "                     PostgreSQL database) and compare every row"));
@@ -284,7 +309,8 @@ int main(int argc, char** argv)
     noSnapshotCache.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(noSnapshotCache);
     parser.addPositionalArgument(QStringLiteral("command"),
-        QStringLiteral("serve, reset-code, team-code or copy-database"), QStringLiteral("[command]"));
+        QStringLiteral("serve, reset-code, clear-attempts, team-code or copy-database"),
+        QStringLiteral("[command]"));
     parser.process(app);
     logQtMessagesAsLines();
 
@@ -299,6 +325,11 @@ int main(int argc, char** argv)
         const QString folder = prepareDataFolder(settings.dataFolder);
         if (settings.database.isEmpty())
             settings.database = folder + QStringLiteral("/team.sqlite");
+        if (const std::optional<QString> path = sqlitePath(settings.database)) {
+            const QString databaseFolder = QFileInfo(*path).absolutePath();
+            if (databaseFolder != folder)
+                warnWhenOthersMayRead(databaseFolder);
+        }
         initialiseCrypto();
         const std::unique_ptr<SqlTeamStore> store = openStore(settings.database);
         const SecretBox secrets(folder + QStringLiteral("/secret.key"));
@@ -316,6 +347,11 @@ int main(int argc, char** argv)
                 return 1;
             }
             out << *code << "\n";
+            return 0;
+        }
+        if (command == u"clear-attempts" && arguments.size() == 2) {
+            const int cleared = service.forgetAttemptsOf(arguments.at(1));
+            out << "Cleared " << cleared << " attempt counts of " << arguments.at(1) << ".\n";
             return 0;
         }
         if (command == u"team-code" && arguments.size() == 1) {

@@ -2,6 +2,7 @@
 
 #include "TeamServer/TeamServerWorld.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace kaplo::test {
@@ -253,43 +254,170 @@ TEST_P(TeamServerCalls, AResetOrARemovalEndsTheTokensOfThatUser)
         401);
 }
 
-TEST_P(TeamServerCalls, SignInsAndResetCodesAreLimitedPerAddressAndPerClient)
+// A client that guesses is slowed down and told how long to wait; the owner of the address, trying from
+// elsewhere, gets in with the right password, and so does the guessing client once an admin clears it.
+TEST_P(TeamServerCalls, AGuessingClientIsSlowedDownAndTheOwnerOfTheAddressStillGetsIn)
 {
-    const auto login = [&](const QString& email, const QString& client) {
+    const auto login = [&](const QString& email, const char* password, const QString& client) {
         return world->call("POST", "/v1/auth/login", std::nullopt,
-            jsonText({ { "email", email }, { "password", "wrong password" } }), client);
+            jsonText({ { "email", email }, { "password", password } }), client);
     };
+    const QString ann = QStringLiteral("ann@a.example");
+    const QString attacker = QStringLiteral("10.6.6.6");
     for (int attempt = 0; attempt < 10; ++attempt)
-        EXPECT_EQ(
-            login(QStringLiteral("ann@a.example"), QStringLiteral("10.0.0.%1").arg(attempt)).status, 401);
-    // Even the right password waits now, from any client.
-    EXPECT_EQ(world
-                  ->call("POST", "/v1/auth/login", std::nullopt,
-                      jsonText({ { "email", "ann@a.example" }, { "password", "correct horse" } }),
-                      QStringLiteral("10.0.1.1"))
-                  .status,
-        429);
-    // One client trying many addresses.
-    for (int attempt = 0; attempt < 30; ++attempt)
-        (void)login(QStringLiteral("guess%1@a.example").arg(attempt), QStringLiteral("10.9.9.9"));
-    EXPECT_EQ(login(QStringLiteral("bea@b.example"), QStringLiteral("10.9.9.9")).status, 429);
+        EXPECT_EQ(login(ann, "wrong password", attacker).status, 401) << attempt;
+    const TeamReply slowed = login(ann, "correct horse", attacker);
+    // The first wait is 30 seconds from the tenth try, less the time the tenth one's check took.
+    EXPECT_EQ(slowed.status, 429);
+    ASSERT_TRUE(slowed.retryAfterSeconds);
+    EXPECT_GT(*slowed.retryAfterSeconds, 0);
+    EXPECT_LE(*slowed.retryAfterSeconds, 30);
+    EXPECT_EQ(World::replyObject(slowed).value("error").toString(),
+        QStringLiteral("Too many attempts. Try again in %1 seconds.").arg(*slowed.retryAfterSeconds));
+    EXPECT_EQ(login(ann, "correct horse", QStringLiteral("10.0.0.7")).status, 200);
 
-    // A guessed reset code is tried a few times at most.
-    const std::optional<QString> code = world->service->issueResetCode(QStringLiteral("bea@b.example"));
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const QString guess
-            = QStringLiteral("%1").arg((code->toInt() + 1 + attempt) % 1'000'000, 6, 10, QLatin1Char('0'));
-        (void)world->call("POST", "/v1/auth/reset-password", std::nullopt,
-            jsonText({ { "email", "bea@b.example" }, { "code", guess }, { "newPassword", "another horse" } }),
-            QStringLiteral("10.0.0.%1").arg(attempt));
-    }
-    EXPECT_NE(world
-                  ->call("POST", "/v1/auth/reset-password", std::nullopt,
-                      jsonText({ { "email", "bea@b.example" }, { "code", *code },
-                          { "newPassword", "another horse" } }),
-                      QStringLiteral("10.0.2.1"))
-                  .status,
-        200);
+    // One client trying many addresses is slowed down for every address.
+    const QString sprayer = QStringLiteral("10.9.9.9");
+    for (int attempt = 0; attempt < 30; ++attempt)
+        EXPECT_EQ(
+            login(QStringLiteral("guess%1@a.example").arg(attempt), "wrong password", sprayer).status, 401);
+    EXPECT_EQ(login(QStringLiteral("bea@b.example"), "correct horse", sprayer).status, 429);
+    EXPECT_EQ(
+        login(QStringLiteral("bea@b.example"), "correct horse", QStringLiteral("10.0.0.8")).status, 200);
+
+    // The admin command forgives a client and every pair it is half of.
+    EXPECT_EQ(world->service->forgetAttemptsOf(attacker), 2);
+    EXPECT_EQ(login(ann, "correct horse", attacker).status, 200);
+}
+
+TEST_P(TeamServerCalls, AResetCodeTakesFiveTriesAndAFreshCodeStartsAfresh)
+{
+    const auto reset = [&](const QString& code, const QString& client) {
+        return world
+            ->call("POST", "/v1/auth/reset-password", std::nullopt,
+                jsonText(
+                    { { "email", "bea@b.example" }, { "code", code }, { "newPassword", "another horse" } }),
+                client)
+            .status;
+    };
+    const auto wrongCode = [](const QString& code, int offset) {
+        return QStringLiteral("%1").arg((code.toInt() + 1 + offset) % 1'000'000, 6, 10, QLatin1Char('0'));
+    };
+    const QString first = *world->service->issueResetCode(QStringLiteral("bea@b.example"));
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(reset(wrongCode(first, attempt), QStringLiteral("10.0.0.%1").arg(attempt)), 400);
+    EXPECT_EQ(reset(first, QStringLiteral("10.0.1.1")), 400);
+
+    // The admin prints a fresh code: the owner, who tried before from the same place, resets with it.
+    const QString fresh = *world->service->issueResetCode(QStringLiteral("bea@b.example"));
+    EXPECT_EQ(reset(wrongCode(fresh, 0), QStringLiteral("10.0.1.1")), 400);
+    EXPECT_EQ(reset(fresh, QStringLiteral("10.0.1.1")), 200);
+
+    // The stored hash is keyed with the server's secret: a copy of the database alone does not reverse it.
+    const QString third = *world->service->issueResetCode(QStringLiteral("bea@b.example"));
+    const std::optional<teamserver::StoredResetCode> stored
+        = world->store->resetCode(world->store->userByEmail(QStringLiteral("bea@b.example"))->id);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->codeHash, teamserver::secretHash(third));
+    EXPECT_EQ(stored->codeHash, world->secrets->codeHash(third));
+}
+
+// Invite codes are kept only as keyed hashes; those an older server kept in the clear are hashed when
+// the server starts, and still let their invitee in.
+TEST_P(TeamServerCalls, InviteCodesAreKeptOnlyAsKeyedHashes)
+{
+    const QString code
+        = world->invite(world->adminToken, QStringLiteral("kim@a.example"), QStringLiteral("member"), {});
+    const auto rows
+        = world->store->query("SELECT code, code_hash FROM invites WHERE email = 'kim@a.example'");
+    ASSERT_TRUE(rows->step());
+    EXPECT_NE(rows->text(0), code);
+    EXPECT_EQ(rows->bytes(1), world->secrets->codeHash(code));
+    const auto listed
+        = json::ObjectReader(World::replyObject(world->call("GET", "/v1/invites", world->adminToken)))
+              .required<QList<TeamInvite>>("invites");
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).email, "kim@a.example");
+    EXPECT_TRUE(listed.at(0).code.isEmpty());
+    EXPECT_FALSE(listed.at(0).deepLink);
+
+    const QString orgID = world->store->userByEmail(QStringLiteral("ann@a.example"))->orgID;
+    world->store
+        ->query("INSERT INTO invites (code, org_id, email, name, role, desk_ids, created_at, created_by)"
+                " VALUES ('OLDCODE2345', ?, 'old@a.example', 'Old', 'member', '[]', ?, 'x')",
+            { orgID, static_cast<double>(QDateTime::currentSecsSinceEpoch()) })
+        ->run();
+    const teamserver::TeamService restarted(*world->store, *world->secrets, {});
+    const auto clear = world->store->query("SELECT COUNT(*) FROM invites WHERE code = 'OLDCODE2345'");
+    ASSERT_TRUE(clear->step());
+    EXPECT_EQ(clear->integer(0), 0);
+    EXPECT_NO_FATAL_FAILURE((void)world->registerUser(
+        QStringLiteral("old@a.example"), std::nullopt, QStringLiteral("OLDCODE2345")));
+}
+
+TEST_P(TeamServerCalls, ATokenEndsAfterLongDisuseAndWhenItsUserHoldsTooMany)
+{
+    const auto login = [&] {
+        const TeamReply reply = world->call("POST", "/v1/auth/login", std::nullopt,
+            jsonText({ { "email", "max@a.example" }, { "password", "correct horse" } }),
+            QStringLiteral("10.0.0.2"));
+        EXPECT_EQ(reply.status, 200);
+        return json::ObjectReader(World::replyObject(reply)).required<QString>("token");
+    };
+    // Used 89 days ago it holds, and its use is noted; unused for 91 days it has ended.
+    const double day = 24 * 60 * 60;
+    const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+    const auto lastUsed = [&](const QString& token, double at) {
+        world->store
+            ->query("UPDATE tokens SET last_used_at = ? WHERE token_hash = ?",
+                { at, teamserver::secretHash(token) })
+            ->run();
+    };
+    lastUsed(world->memberToken, now - 89 * day);
+    EXPECT_EQ(world->call("GET", "/v1/sync", world->memberToken).status, 200);
+    const QString second = login();
+    lastUsed(second, now - 91 * day);
+    EXPECT_EQ(world->call("GET", "/v1/sync", second).status, 401);
+
+    // Twenty sessions at most: the one used least recently goes.
+    QList<QString> tokens { world->memberToken };
+    for (int index = 0; index < 20; ++index)
+        tokens.append(login());
+    EXPECT_EQ(world->call("GET", "/v1/sync", tokens.at(0)).status, 401);
+    for (qsizetype index = 1; index < tokens.size(); ++index)
+        EXPECT_EQ(world->call("GET", "/v1/sync", tokens.at(index)).status, 200) << index;
+}
+
+// A member cannot grow everyone's snapshot: a workflow's texts are as long as the client shows, and a
+// desk holds a bounded number of records.
+TEST_P(TeamServerCalls, AWorkflowBeyondWhatTheClientShowsOrBeyondTheDesksRoomIsRefused)
+{
+    QJsonObject bloated = World::workflow(QStringLiteral("d1"));
+    bloated.insert("statusNote", QString(1'001, u'n'));
+    const TeamReply refused
+        = world->call("PUT", "/v1/workflows/INBOX%2F8", world->memberToken, jsonText(bloated));
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(World::replyObject(refused).value("error").toString(),
+        QStringLiteral("A workflow's statusNote may hold at most 1000 characters."));
+    bloated.insert("statusNote", QString(1'000, u'n'));
+    world->put(world->memberToken, "/v1/workflows/INBOX%2F8", bloated);
+
+    const QString orgID = world->store->userByEmail(QStringLiteral("ann@a.example"))->orgID;
+    world->store->transaction([&] {
+        for (int index = world->store->deskRecordCount(orgID, teamserver::RecordKind::workflow, "d1");
+             index < 50'000; ++index) {
+            world->store->putRecord(orgID, teamserver::RecordKind::workflow,
+                { QStringLiteral("filler/%1").arg(index), QStringLiteral("d1"), "{}", std::nullopt });
+        }
+    });
+    const TeamReply full = world->call("PUT", "/v1/workflows/INBOX%2F9", world->memberToken,
+        jsonText(World::workflow(QStringLiteral("d1"))));
+    EXPECT_EQ(full.status, 409);
+    EXPECT_EQ(World::replyObject(full).value("error").toString(),
+        QStringLiteral("The shared desk \"d1\" already holds 50000 workflows, the most a desk may hold."));
+    // A record already there may still change, and another desk has room of its own.
+    world->put(world->memberToken, "/v1/workflows/INBOX%2F8", World::workflow(QStringLiteral("d1")));
+    world->put(world->adminToken, "/v1/workflows/INBOX%2F9", World::workflow(QStringLiteral("d2")));
 }
 
 TEST_P(TeamServerCalls, RegistrationAfterTheFirstTeamNeedsACodeAndInvitesAreForTheirAddressOnce)

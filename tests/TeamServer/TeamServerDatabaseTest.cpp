@@ -1,8 +1,14 @@
-// What a team server on PostgreSQL adds: processes sharing one database share the sign-in limits, and
-// a team moves there from SQLite without losing a row.
+// What the database holds for more than one process: the sign-in limits that every process shares, and
+// a team that moves from SQLite to PostgreSQL without losing a row.
 
+#include "AttemptLimiter.h"
 #include "DatabaseCopy.h"
 #include "TeamServer/TeamServerWorld.h"
+
+#include <QDateTime>
+
+#include <atomic>
+#include <thread>
 
 namespace kaplo::test {
 namespace {
@@ -10,27 +16,42 @@ namespace {
 using teamserver::TeamService;
 using teamserver::TeamServiceOptions;
 
-TEST(TeamServerDatabase, SignInAttemptsCountAcrossTheProcessesOfOneDatabase)
+// The check and the count of a try are one step in the database: forty tries at once over eight
+// connections (as many processes of the server would hold), ten of them free, let exactly ten through.
+class TeamServerAttempts : public ::testing::TestWithParam<TeamBackend> { };
+
+TEST_P(TeamServerAttempts, TriesAtOnceOverManyConnectionsAreCheckedAgainstTheLimitAsOne)
 {
-    KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
-    TeamServerWorld world(TeamBackend::postgresql);
-    world.buildTeams();
-    const std::unique_ptr<teamserver::SqlTeamStore> otherStore = world.openStore();
-    TeamService other(*otherStore, *world.secrets, TeamServiceOptions {});
-    const auto login = [](TeamService& service, const char* password) {
-        return service
-            .handle({ "POST", "/v1/auth/login", std::nullopt,
-                jsonText({ { "email", "ann@a.example" }, { "password", password } }),
-                QStringLiteral("10.0.0.1") })
-            .status;
-    };
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        EXPECT_EQ(login(*world.service, "wrong password"), 401);
-        EXPECT_EQ(login(other, "wrong password"), 401);
+    KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
+    TeamServerWorld world(GetParam());
+    constexpr int connections = 8;
+    constexpr int triesEach = 5;
+    std::vector<std::unique_ptr<teamserver::SqlTeamStore>> stores;
+    for (int index = 0; index < connections; ++index)
+        stores.push_back(world.openStore());
+    std::atomic<int> allowed = 0;
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (int index = 0; index < connections; ++index) {
+        threads.emplace_back([&, index] {
+            teamserver::AttemptLimiter limiter(*stores.at(static_cast<std::size_t>(index)),
+                QStringLiteral("sign-in/pair"), teamserver::AttemptPolicy {});
+            while (!go) { }
+            for (int attempt = 0; attempt < triesEach; ++attempt) {
+                const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+                if (!limiter.take(QStringLiteral("ann@a.example\n10.0.0.1"), now))
+                    ++allowed;
+            }
+        });
     }
-    EXPECT_EQ(login(*world.service, "correct horse"), 429);
-    EXPECT_EQ(login(other, "correct horse"), 429);
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allowed, teamserver::AttemptPolicy {}.freeTries);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TeamServerAttempts, ::testing::ValuesIn(everyTeamBackend),
+    [](const auto& info) { return toString(info.param); });
 
 qint64 rowCount(teamserver::SqlTeamStore& store, const char* sql)
 {

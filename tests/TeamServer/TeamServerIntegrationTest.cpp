@@ -72,12 +72,7 @@ protected:
     void SetUp() override
     {
         KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
-        QStringList arguments;
-        if (GetParam() == TeamBackend::postgresql) {
-            database_.emplace();
-            arguments = { QStringLiteral("--database"), database_->address() };
-        }
-        server_.emplace(arguments);
+        server_.emplace(test::teamServerArguments(GetParam(), database_));
     }
     TeamServerProcess& server() { return *server_; }
 
@@ -317,18 +312,16 @@ TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAnd
         QJsonObject({ { "status", "ok" } }));
     const TeamSession ann = TeamSyncClient::registerAccount(
         server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
-    TeamSyncClient::upsertDesk(ann, Desk { "desk_team", "Team", "doc", "#000000", true, 1 });
-    CorrespondenceWorkflow workflow = CorrespondenceWorkflow::makeDefault(fixtures::at(1'700'000'000));
-    workflow.deskID = "desk_team";
-    workflow.visibility = CorrespondenceVisibility::sharedOnDesk;
-    workflow.statusNote = QString(3'000'000, u'n');
+    // An admin's desks, whose names the server leaves as long as a request may be.
+    const QString longName(3'000'000, u'n');
     for (int index = 0; index < 4; ++index)
-        TeamSyncClient::upsertWorkflow(ann, QStringLiteral("INBOX/%1").arg(index), workflow);
+        TeamSyncClient::upsertDesk(
+            ann, Desk { QStringLiteral("desk_%1").arg(index), longName, "doc", "#000000", true, 1 });
 
     const TeamSyncPayload payload = TeamSyncClient::fetchSync(ann);
-    ASSERT_EQ(payload.workflows.size(), 4);
-    for (const SyncedWorkflow& record : payload.workflows)
-        EXPECT_EQ(record.statusNote, workflow.statusNote);
+    ASSERT_EQ(payload.desks.size(), 4);
+    for (const Desk& desk : payload.desks)
+        EXPECT_EQ(desk.name, longName);
     server.stop();
     int fetches = 0;
     for (const QJsonObject& line : logLines(server.log())) {
@@ -347,10 +340,10 @@ TEST(TeamServerOperations, HealthNeedsNoSignInAndALargeSnapshotArrivesGzippedAnd
 TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledProcessLosesNothing)
 {
     KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
-    TemporaryPostgresDatabase database;
-    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
-    TeamServerProcess first(onDatabase);
-    TeamServerProcess second(onDatabase, first.dataFolder());
+    test::TeamServerProcessPair processes;
+    TeamServerProcess& first = processes.first;
+    TeamServerProcess& second = processes.second;
+    const TemporaryPostgresDatabase& database = processes.database;
     // It names its database, without the password.
     const QString password = QUrl(database.address()).password();
     ASSERT_FALSE(password.isEmpty());
@@ -409,10 +402,10 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
 TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsAndHearsChangesAgain)
 {
     KAPLO_REQUIRE_TEAM_BACKEND(TeamBackend::postgresql);
-    TemporaryPostgresDatabase database;
-    const QStringList onDatabase { QStringLiteral("--database"), database.address() };
-    TeamServerProcess first(onDatabase);
-    TeamServerProcess second(onDatabase, first.dataFolder());
+    test::TeamServerProcessPair processes;
+    TeamServerProcess& first = processes.first;
+    TeamServerProcess& second = processes.second;
+    const TemporaryPostgresDatabase& database = processes.database;
     const TeamSession onFirst = TeamSyncClient::registerAccount(
         first.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt);
     TeamSession onSecond = onFirst;
@@ -487,11 +480,7 @@ TEST_P(TeamServerMail, InvitesAndResetCodesGoOutThroughTheRelay)
     KAPLO_REQUIRE_SMTP(smtp);
     KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
     std::optional<test::TemporaryPostgresDatabase> database;
-    QStringList onDatabase;
-    if (GetParam() == test::TeamBackend::postgresql) {
-        database.emplace();
-        onDatabase = { "--database", database->address() };
-    }
+    const QStringList onDatabase = test::teamServerArguments(GetParam(), database);
     QTemporaryDir secrets;
     QFile passwordFile(secrets.filePath(QStringLiteral("relay-password")));
     ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));

@@ -4,6 +4,8 @@
 // folder (or another's, whose key a second process on the same database needs). The including target
 // defines FENNOWICK_TEAM_SERVER_PATH.
 
+#include "support/TemporaryPostgresDatabase.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +101,15 @@ private:
     QProcess process_;
     QByteArray greeting_;
     quint16 port_ = 0;
+};
+
+// Two processes of the server on one PostgreSQL database of their own, as behind a load balancer; the
+// second shares the first one's data folder and so its key.
+struct TeamServerProcessPair {
+    TemporaryPostgresDatabase database;
+    QStringList onDatabase { QStringLiteral("--database"), database.address() };
+    TeamServerProcess first { onDatabase };
+    TeamServerProcess second { onDatabase, first.dataFolder() };
 };
 
 }  // namespace kaplo::test

@@ -7,6 +7,7 @@
 #include "support/TestServers.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -80,6 +81,17 @@ private:
 
     QString name_;
 };
+
+// What puts a team server program on `backend`: no argument for SQLite (the file in its data folder), a
+// database of the test's own, made in `database`, for PostgreSQL.
+inline QStringList teamServerArguments(
+    TeamBackend backend, std::optional<TemporaryPostgresDatabase>& database)
+{
+    if (backend == TeamBackend::sqlite)
+        return {};
+    database.emplace();
+    return { QStringLiteral("--database"), database->address() };
+}
 
 }  // namespace kaplo::test
 
