@@ -2174,6 +2174,13 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <source>More Toolbar Actions</source>
         <translation>Weitere Aktionen der Werkzeugleiste</translation>
     </message>
+    <message numerus="yes">
+        <source>%n new message(s)</source>
+        <translation>
+            <numerusform>%n neue Nachricht</numerusform>
+            <numerusform>%n neue Nachrichten</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MainWindowSheets</name>
@@ -3349,6 +3356,15 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Mailboxes</source>
         <translation>Postfächer</translation>
+    </message>
+    <message>
+        <source>expanded</source>
+        <extracomment>read out after an account&apos;s name in the sidebar, whose folders show or not</extracomment>
+        <translation>aufgeklappt</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>zugeklappt</translation>
     </message>
 </context>
 <context>

@@ -2173,6 +2173,13 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <source>More Toolbar Actions</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n new message(s)</source>
+        <translation>
+            <numerusform>%n new message</numerusform>
+            <numerusform>%n new messages</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MainWindowSheets</name>
@@ -3347,6 +3354,15 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>Mailboxes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>expanded</source>
+        <extracomment>read out after an account&apos;s name in the sidebar, whose folders show or not</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>collapsed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

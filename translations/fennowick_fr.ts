@@ -2174,6 +2174,13 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <source>More Toolbar Actions</source>
         <translation>Autres actions de la barre d’outils</translation>
     </message>
+    <message numerus="yes">
+        <source>%n new message(s)</source>
+        <translation>
+            <numerusform>%n nouveau message</numerusform>
+            <numerusform>%n nouveaux messages</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MainWindowSheets</name>
@@ -3349,6 +3356,15 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Mailboxes</source>
         <translation>Boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>expanded</source>
+        <extracomment>read out after an account&apos;s name in the sidebar, whose folders show or not</extracomment>
+        <translation>développé</translation>
+    </message>
+    <message>
+        <source>collapsed</source>
+        <translation>réduit</translation>
     </message>
 </context>
 <context>

@@ -142,9 +142,10 @@ int main(int argc, char** argv)
     answerInformationRequests(argc, argv);
     kaplo::RecentWarnings::install();
 
-    // The web engine of the mail view learns its schemes and shares its GL contexts only when told
-    // before the application object with a display exists.
+    // The web engine of the mail view learns its schemes and its accessibility, and shares its GL
+    // contexts, only when told before the application object with a display exists.
     kaplo::registerMailViewSchemes();
+    kaplo::exposeMailPagesToScreenReaders();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     kaplo::startMailContentProxy();

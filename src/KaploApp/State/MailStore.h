@@ -747,6 +747,8 @@ public:
     // control only then.
     void showUndoToast(const QString& text, bool offersUndo = false);
     void dismissUndoToast();
+    // While the toast has the keyboard it stays: its time starts again when the keyboard leaves it.
+    void holdUndoToast(bool held);
 
     // --- Notices -----------------------------------------------------------------------------------
 
@@ -1078,6 +1080,8 @@ Q_SIGNALS:
     void composerContextChanged();
     void undoStackChanged();
     void undoToastMessageChanged();
+    // New mail reached the inbox in one sync: `count` messages, said once for the batch.
+    void newMailArrived(int count);
     void undoToastOffersUndoChanged();
     void activeCelebrationChanged();
     void printRequestIDChanged();

@@ -164,7 +164,10 @@ std::function<void()> MailStore::reloadAfterEachBatch()
 
 void MailStore::announceNewMail(const FolderSyncResult& inboxResult)
 {
-    if (inboxResult.addedCount < 1 || !inboxResult.newestAddedMessage || !enableNotifications_)
+    if (inboxResult.addedCount < 1 || !inboxResult.newestAddedMessage)
+        return;
+    Q_EMIT newMailArrived(inboxResult.addedCount);
+    if (!enableNotifications_)
         return;
     const EmailMessage& newest = *inboxResult.newestAddedMessage;
     desktop_.postNewMailNotification(newest.id(), newest.primarySender().displayName(), newest.subject,

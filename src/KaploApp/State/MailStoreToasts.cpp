@@ -11,6 +11,16 @@ void MailStore::showUndoToast(const QString& text, bool offersUndo)
     undoToastTimer_.start();
 }
 
+void MailStore::holdUndoToast(bool held)
+{
+    if (!undoToastMessage_)
+        return;
+    if (held)
+        undoToastTimer_.stop();
+    else
+        undoToastTimer_.start();
+}
+
 void MailStore::dismissUndoToast()
 {
     undoToastTimer_.stop();

@@ -18,6 +18,7 @@
 #include "support/gui/Screenshots.h"
 #include "support/gui/WindowActivation.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -494,6 +495,25 @@ TEST_F(AddAccountSheetTest, WhileASignInWaitsTheKeyboardIsOnCancelSignInAndNoTil
     ASSERT_TRUE(waitForActionEnd(ended));
     EXPECT_EQ(view.status(), QStringLiteral("Sign-in was cancelled."));
     EXPECT_TRUE(view.tile(Mode::other).isEnabled());
+}
+
+// The providers are one choice of four, as a screen reader offers them: radio buttons, and its "toggle"
+// action chooses a provider as a click does.
+TEST_F(AddAccountSheetTest, AnAssistiveToggleChoosesTheProviderAsAClickDoes)
+{
+    auto sheet = open();
+    const SheetView view { *sheet };
+    for (const Mode mode : { Mode::google, Mode::zoho, Mode::other }) {
+        SCOPED_TRACE(toString(mode).toStdString());
+        QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(&view.tile(mode));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->role(), QAccessible::RadioButton);
+        ASSERT_NE(tile->actionInterface(), nullptr);
+        tile->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(sheet->model().mode(), mode);
+        for (const Mode other : allCases<Mode>())
+            EXPECT_EQ(view.tile(other).isChecked(), other == mode) << toString(other).toStdString();
+    }
 }
 
 // The port fields take digits only, a port from 1 to 65535; whatever else is typed is refused as it

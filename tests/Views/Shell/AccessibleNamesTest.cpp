@@ -4,6 +4,7 @@
 
 #include "Views/Composer/ComposeView.h"
 #include "Views/Composer/ComposerWindows.h"
+#include "Views/Desk/FilterCapsules.h"
 #include "Views/Desk/MessageListModel.h"
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/SidebarView.h"
@@ -18,6 +19,7 @@
 #include "support/StoreTasks.h"
 #include "support/TestPaths.h"
 #include "support/UpdateFeedFixture.h"
+#include "support/gui/AccessibilityBus.h"
 #include "support/gui/AccessibleTree.h"
 #include "support/gui/MainWindowStartup.h"
 #include "support/gui/Screenshots.h"
@@ -25,10 +27,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -380,45 +380,19 @@ TEST_F(AccessibleNamesTest, TabGoesThroughTheSettingsAndTheSheetsShowingEachStop
     }
 }
 
-// One node of the tree a screen reader reads over the accessibility bus.
-struct BusNode {
-    int depth = 0;
-    QString role;
-    QString name;
-    QStringList states;
-};
-
-// The main window as a screen reader finds it on the AT-SPI bus: the application, its frame, the
-// sidebar's and the list's rows and the toolbar's buttons, each with its role and name. It runs in a
-// session of its own with the bus and Qt's bridge on (the "AccessibilityBusTests" test); elsewhere it is
-// skipped.
 TEST_F(AccessibleNamesTest, AScreenReaderOnTheAccessibilityBusReadsTheMainWindow)
 {
-    if (qEnvironmentVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != QStringLiteral("1"))
+    if (!test::onOwnAccessibilityBus())
         GTEST_SKIP() << "runs on an accessibility bus of its own, as AccessibilityBusTests";
     ASSERT_NO_FATAL_FAILURE(showReceptionWithFirstMessageOpen());
     test::saveScreenshot(window, QStringLiteral("accessibility-bus-main-window"));
 
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-        { test::testDataPath(QStringLiteral("../support/gui/read-accessibility-bus.py")),
-            QString::number(QCoreApplication::applicationPid()) });
-    // The reader's every question is answered by this thread's event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 120'000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    QList<BusNode> nodes;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        const QJsonObject node = QJsonDocument::fromJson(line).object();
-        nodes.append({ node[QStringLiteral("depth")].toInt(), node[QStringLiteral("role")].toString(),
-            node[QStringLiteral("name")].toString(),
-            node[QStringLiteral("states")].toVariant().toStringList() });
-    }
-    ASSERT_FALSE(nodes.isEmpty());
+    QString error;
+    const QList<test::BusNode> nodes = test::readAccessibilityBus(false, &error);
+    ASSERT_FALSE(nodes.isEmpty()) << error.toStdString();
     const auto find = [&](const QString& role, const QString& name) {
         return std::find_if(nodes.begin(), nodes.end(),
-            [&](const BusNode& node) { return node.role == role && node.name == name; });
+            [&](const test::BusNode& node) { return node.role == role && node.name == name; });
     };
     EXPECT_EQ(nodes.first().role, QStringLiteral("application"));
     EXPECT_EQ(nodes.first().name, QCoreApplication::applicationName());
@@ -446,7 +420,7 @@ TEST_F(AccessibleNamesTest, AScreenReaderOnTheAccessibilityBusReadsTheMainWindow
     }
     // Every button and row a screen reader offers has a name.
     for (qsizetype index = 0; index < nodes.size(); ++index) {
-        const BusNode& node = nodes[index];
+        const test::BusNode& node = nodes[index];
         if (node.role.contains(QStringLiteral("button")) || node.role == QStringLiteral("list item")
             || node.role == QStringLiteral("check box")) {
             EXPECT_FALSE(node.name.trimmed().isEmpty())
@@ -456,12 +430,244 @@ TEST_F(AccessibleNamesTest, AScreenReaderOnTheAccessibilityBusReadsTheMainWindow
         }
     }
     // The opened row says it is selected.
-    const auto opened = std::find_if(nodes.begin(), nodes.end(), [](const BusNode& node) {
+    const auto opened = std::find_if(nodes.begin(), nodes.end(), [](const test::BusNode& node) {
         return node.name.startsWith(QStringLiteral("billing@example.com, Invoice 3"));
     });
     ASSERT_NE(opened, nodes.end());
     EXPECT_TRUE(opened->states.contains(QStringLiteral("selected")))
         << opened->states.join(' ').toStdString();
+}
+
+// The workspace filter is one choice of several: radio buttons, and an assistive "toggle" chooses a
+// workspace as a click does.
+TEST_F(AccessibleNamesTest, AnAssistiveToggleChoosesAWorkspaceFilterAsAClickDoes)
+{
+    ASSERT_FALSE(store.workspaces().isEmpty());
+    const BusinessWorkspace& workspace = store.workspaces().first();
+    const auto pillNamed = [&](const QString& name) -> WorkspaceFilterPill* {
+        for (WorkspaceFilterPill* pill : window.findChildren<WorkspaceFilterPill*>()) {
+            if (pill->isVisible() && pill->text() == name)
+                return pill;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pillNamed(workspace.name) != nullptr; }, 5000));
+    QAccessibleInterface* pill = QAccessible::queryAccessibleInterface(pillNamed(workspace.name));
+    EXPECT_EQ(pill->role(), QAccessible::RadioButton);
+    pill->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.activeWorkspaceFilterID() == workspace.id; }, 5000));
+}
+
+// What a screen reader says of every control of a window or sheet it walks over the bus: a name, or for
+// a combo box (whose name is its value on this desktop) a label.
+void expectEveryControlSpokenByName(const QList<test::BusNode>& nodes, const char* view)
+{
+    SCOPED_TRACE(view);
+    static const QStringList interactive { QStringLiteral("push button"), QStringLiteral("toggle button"),
+        QStringLiteral("check box"), QStringLiteral("radio button"), QStringLiteral("combo box"),
+        QStringLiteral("text"), QStringLiteral("list item"), QStringLiteral("page tab"),
+        QStringLiteral("spin button"), QStringLiteral("slider") };
+    for (const test::BusNode& node : nodes) {
+        if (!interactive.contains(node.role) || !node.states.contains(QStringLiteral("showing")))
+            continue;
+        if (node.role == QStringLiteral("combo box"))
+            EXPECT_FALSE(node.labels.isEmpty())
+                << "combo box heard only by its value \"" << node.name.toStdString() << "\"";
+        else
+            EXPECT_FALSE(node.spokenName().trimmed().isEmpty())
+                << node.role.toStdString() << " without a name, text \"" << node.text.toStdString() << "\"";
+    }
+}
+
+// What a listener heard, for a failure's message.
+std::string heardEvents(test::AccessibilityBusListener& listener)
+{
+    QStringList lines;
+    for (const test::BusNode& event : listener.events())
+        lines.append(QStringLiteral("%1 %2 \"%3\"").arg(event.event, event.role, event.name));
+    return lines.join(QStringLiteral("; ")).toStdString();
+}
+
+[[nodiscard]] bool hasNode(const QList<test::BusNode>& nodes, const QString& role, const QString& name)
+{
+    return std::any_of(nodes.cbegin(), nodes.cend(),
+        [&](const test::BusNode& node) { return node.role == role && node.spokenName() == name; });
+}
+
+// The composer, each settings tab and the add-account sheet, read over the bus as a screen reader
+// reads them: every control named, the settings a window of its own, the providers a one-of choice.
+TEST_F(AccessibleNamesTest, OnTheAccessibilityBusEveryWindowAndSheetSpeaksItsControls)
+{
+    if (!test::onOwnAccessibilityBus())
+        GTEST_SKIP() << "runs on an accessibility bus of its own, as AccessibilityBusTests";
+    QString error;
+
+    store.setComposerContext(MailStore::ComposerContext::newMessage(accountID));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.composers().windows().isEmpty(); }, 5000));
+    ComposeView& composer = *window.composers().windows().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&composer));
+    QList<test::BusNode> nodes = test::readAccessibilityBus(false, &error, composer.windowTitle());
+    ASSERT_FALSE(nodes.isEmpty()) << error.toStdString();
+    expectEveryControlSpokenByName(nodes, "composer");
+    window.composers().closeAll();
+
+    {
+        SettingsWindow settings(&store);
+        settings.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        QTabWidget& tabs = *settings.tabs();
+        for (int index = 0; index < tabs.count(); ++index) {
+            tabs.setCurrentIndex(index);
+            QApplication::processEvents();
+            nodes = test::readAccessibilityBus(false, &error, settings.windowTitle());
+            ASSERT_FALSE(nodes.isEmpty()) << error.toStdString();
+            expectEveryControlSpokenByName(nodes, qUtf8Printable(tabs.tabText(index)));
+        }
+        EXPECT_EQ(nodes.first().role, QStringLiteral("frame"))
+            << "the settings window is no window to a screen reader";
+
+        // Tab goes round the tab bar and the first tab's controls: each stop is heard by its name, and
+        // no container is a stop of its own.
+        tabs.setCurrentIndex(0);
+        ASSERT_TRUE(test::activateWindow(settings));
+        test::AccessibilityBusListener listener;
+        ASSERT_TRUE(listener.waitUntilListening());
+        for (int index = 0; index < tabs.count(); ++index) {
+            tabs.setCurrentIndex(index);
+            tabs.tabBar()->setFocus();
+            for (int press = 0; press < 12; ++press)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::qWait(300);
+        }
+        std::ignore = listener.waitFor([](const test::BusNode&) { return false; }, 1000);
+        int focusEvents = 0;
+        for (const test::BusNode& event : listener.events()) {
+            if (event.event != QStringLiteral("object:state-changed:focused"))
+                continue;
+            ++focusEvents;
+            EXPECT_FALSE(event.name.trimmed().isEmpty() && event.text.trimmed().isEmpty())
+                << "a nameless " << event.role.toStdString() << " took the keyboard";
+            EXPECT_NE(event.role, QStringLiteral("filler")) << event.name.toStdString();
+        }
+        EXPECT_GT(focusEvents, 0);
+    }
+
+    ASSERT_TRUE(test::activateWindow(window));
+    QDialog* sheet = presentSheet([&] { store.setShowAddAccountSheet(true); });
+    ASSERT_NE(sheet, nullptr);
+    nodes = test::readAccessibilityBus(false, &error, sheet->windowTitle());
+    ASSERT_FALSE(nodes.isEmpty()) << error.toStdString();
+    expectEveryControlSpokenByName(nodes, "add-account");
+    EXPECT_TRUE(hasNode(nodes, QStringLiteral("radio button"), QStringLiteral("Google / Gmail")));
+    EXPECT_FALSE(hasNode(nodes, QStringLiteral("check box"), QStringLiteral("Google / Gmail")));
+    ASSERT_NO_FATAL_FAILURE(closeSheet());
+}
+
+// Arrowing down the list, each row that was unread is heard "unread", though opening it marks it read
+// at once for the eye; once the keyboard has left it, it is heard as read.
+TEST_F(AccessibleNamesTest, OnTheAccessibilityBusEachUnreadRowIsHeardUnreadAsItIsReached)
+{
+    if (!test::onOwnAccessibilityBus())
+        GTEST_SKIP() << "runs on an accessibility bus of its own, as AccessibilityBusTests";
+    store.navigate(SidebarDestination::reception());
+    ASSERT_TRUE(test::runToEnd(store.reloadActiveView()));
+    auto* list = window.findChild<MessageListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model().messageCount() == 3; }, 5000));
+    CorrespondenceListView& rows = list->list();
+    ASSERT_TRUE(test::activateWindow(window));
+    rows.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.hasFocus(); }, 5000));
+    // The newest is open; the arrow goes down from it.
+    rows.setCurrentIndex(list->model().index(0));
+    test::AccessibilityBusListener listener;
+    ASSERT_TRUE(listener.waitUntilListening());
+
+    QStringList heard;
+    for (int row = 1; row < 3; ++row) {
+        const QString subject = list->model().message(row).subject;
+        QTest::keyClick(&rows, Qt::Key_Down);
+        const std::optional<test::BusNode> focused = listener.waitFor([&](const test::BusNode& event) {
+            return event.event == QStringLiteral("object:state-changed:focused")
+                && event.name.contains(subject);
+        });
+        ASSERT_TRUE(focused.has_value()) << subject.toStdString() << "; heard: " << heardEvents(listener);
+        heard.append(focused->name);
+        // The eye sees it read at once, as before.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = std::find_if(store.messages().cbegin(), store.messages().cend(),
+                    [&](const EmailMessage& message) { return message.subject == subject; });
+                return shown != store.messages().cend() && shown->isRead;
+            },
+            5000));
+        // Read again while it has the keyboard, it is still the unread message the user came to.
+        const std::optional<test::BusNode> now = listener.reread();
+        ASSERT_TRUE(now.has_value());
+        EXPECT_TRUE(now->name.contains(subject) && now->name.contains(QStringLiteral("unread")))
+            << now->name.toStdString();
+    }
+    for (const QString& name : std::as_const(heard))
+        EXPECT_TRUE(name.contains(QStringLiteral("unread"))) << name.toStdString();
+    // Once the keyboard has left a row, the row is heard as it is: read.
+    QTest::keyClick(&rows, Qt::Key_Up);
+    const QString left = list->model().message(1).subject;
+    ASSERT_TRUE(listener.waitFor([&](const test::BusNode& event) {
+        return event.event == QStringLiteral("object:state-changed:focused") && event.name.contains(left)
+            && !event.name.contains(QStringLiteral("unread"));
+    })) << heardEvents(listener);
+}
+
+// The toast, the error banner, the composer's error and news of new mail are heard as they appear, each
+// as an alert or a notification; the toast's Undo is reached by the keyboard and the toast waits for it.
+TEST_F(AccessibleNamesTest, OnTheAccessibilityBusNoticesAreHeardAsTheyAppear)
+{
+    if (!test::onOwnAccessibilityBus())
+        GTEST_SKIP() << "runs on an accessibility bus of its own, as AccessibilityBusTests";
+    test::AccessibilityBusListener listener;
+    ASSERT_TRUE(listener.waitUntilListening());
+    const auto heardAs = [&](const QString& role, const QString& text) {
+        return listener.waitFor([&](const test::BusNode& event) {
+            return event.event == QStringLiteral("object:state-changed:showing") && event.role == role
+                && event.name.contains(text);
+        });
+    };
+
+    store.showUndoToast(QStringLiteral("Moved to Trash"), true);
+    EXPECT_TRUE(heardAs(QStringLiteral("alert"), QStringLiteral("Moved to Trash")));
+    store.showUndoToast(QStringLiteral("Moved to Invoices"), true);
+    EXPECT_TRUE(heardAs(QStringLiteral("alert"), QStringLiteral("Moved to Invoices")));
+
+    store.postNotice(QStringLiteral("The server imap.example.com could not be reached."));
+    EXPECT_TRUE(heardAs(QStringLiteral("alert"), QStringLiteral("could not be reached")));
+
+    Q_EMIT store.newMailArrived(2);
+    EXPECT_TRUE(heardAs(QStringLiteral("notification"), QStringLiteral("2 new messages")))
+        << heardEvents(listener);
+
+    // The toast's Undo is a Tab stop while it shows, and the toast stays while it has the keyboard.
+    store.showUndoToast(QStringLiteral("Moved to Trash"), true);
+    QPushButton* undo = window.findChild<QPushButton*>(QStringLiteral("undoToastUndo"));
+    ASSERT_NE(undo, nullptr);
+    bool inTabOrder = false;
+    for (QWidget* stop = window.searchField().nextInFocusChain();
+         stop != &window.searchField() && !inTabOrder; stop = stop->nextInFocusChain())
+        inTabOrder = stop == undo;
+    EXPECT_TRUE(inTabOrder && undo->isVisible() && (undo->focusPolicy() & Qt::TabFocus));
+    undo->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undo->hasFocus(); }, 5000));
+    QTest::qWait(6500);
+    EXPECT_EQ(store.undoToastMessage(), QStringLiteral("Moved to Trash"));
+    window.searchField().setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store.undoToastMessage().has_value(); }, 10'000));
+
+    store.setComposerContext(MailStore::ComposerContext::newMessage(accountID));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.composers().windows().isEmpty(); }, 5000));
+    ComposeView* composer = window.composers().windows().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(composer));
+    composer->attachFiles({ QDir::tempPath() });
+    EXPECT_TRUE(heardAs(QStringLiteral("alert"), QStringLiteral("Folders cannot be attached")));
+    window.composers().closeAll();
 }
 
 }  // namespace

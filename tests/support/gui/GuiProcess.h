@@ -27,6 +27,7 @@ inline void prepareForWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     drawOffscreenWithoutDisplay();
     registerMailViewSchemes();
+    exposeMailPagesToScreenReaders();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -6,6 +6,7 @@
 #include "Views/Composer/ComposerSpelling.h"
 #include "Views/Composer/RichComposeController.h"
 #include "Views/Composer/RichComposeTextView.h"
+#include "Views/Look/Announcement.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -518,6 +519,8 @@ QWidget* ComposeView::buildErrorRow()
     row->addWidget(icon);
     row->addWidget(m_errorText, 1);
     m_errorBand = new QWidget(this);
+    m_errorBand->setObjectName(QStringLiteral("composeErrorBand"));
+    makeAnnouncing(*m_errorBand, AnnouncementUrgency::alert);
     auto* layout = new QVBoxLayout(m_errorBand);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -697,6 +700,9 @@ void ComposeView::refreshError()
     const std::optional<QString> error = m_model->errorMessage();
     const QString text = error ? *error : m_attachError;
     m_errorText->setText(text);
+    // Said as it appears, and again when another error takes its place.
+    if (!text.isEmpty() && text != m_errorBand->accessibleName())
+        announce(*m_errorBand, text);
     m_errorBand->setVisible(!text.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "Views/Composer/ComposerSpelling.h"
 
 #include "State/Preferences.h"
+#include "Views/Look/Accessibility.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -54,7 +55,7 @@ ComposerSpelling::ComposerSpelling(QLineEdit& subject, QTextEdit& body, QWidget*
     , m_highlighter(nullptr)
     , m_picker(new QComboBox(parent))
 {
-    m_picker->setAccessibleName(tr("Spelling Language"));
+    nameWithoutVisibleLabel(*m_picker, tr("Spelling Language"));
     m_picker->setToolTip(tr("Spelling Language"));
     for (const QString& language : m_checker.languages())
         m_picker->addItem(SpellChecker::languageLabel(language), language);

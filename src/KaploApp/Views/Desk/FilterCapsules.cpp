@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace kaplo {
 
@@ -18,6 +19,13 @@ CapsuleFilterButton::CapsuleFilterButton(const QString& title, std::optional<qin
     setText(title);
     setCheckable(true);
     setChecked(isSelected);
+    // One filter of a row: said as a radio button, and chosen as well by an assistive "toggle", which
+    // checks it without a click. The click comes after this change, once the button is free to go.
+    setAutoExclusive(true);
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked)
+            QTimer::singleShot(0, this, [this] { Q_EMIT clicked(true); });
+    });
     setFont(m_look.font);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -42,8 +42,14 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     case contentRole:
         return isLoadOlder ? QVariant() : QVariant::fromValue(&m_contents[index.row()]);
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return isLoadOlder ? footerText() : m_contents[index.row()].accessibleText();
+    case Qt::AccessibleTextRole: {
+        if (isLoadOlder)
+            return footerText();
+        CorrespondenceRowContent spoken = m_contents[index.row()];
+        spoken.isUnread = spoken.isUnread || spoken.messageID == m_focusedUnreadID;
+        return spoken.accessibleText();
+    }
     default:
         return {};
     }
@@ -73,6 +79,16 @@ QMimeData* MessageListModel::mimeData(const QModelIndexList& indexes) const
         }
     }
     return nullptr;
+}
+
+void MessageListModel::setFocusedRow(const QString& messageID)
+{
+    // The list takes its current row back after each reload: that is no new arrival at the row.
+    if (messageID.isEmpty() || messageID == m_focusedID)
+        return;
+    m_focusedID = messageID;
+    const std::optional<int> focused = row(messageID);
+    m_focusedUnreadID = focused && m_contents[*focused].isUnread ? messageID : QString();
 }
 
 std::optional<int> MessageListModel::row(const QString& messageID) const

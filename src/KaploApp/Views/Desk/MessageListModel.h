@@ -53,6 +53,11 @@ public:
     // Reads the store's rows again.
     void reload();
 
+    // The row that has just taken the keyboard: a screen reader reads its name after the focus moved,
+    // when opening it may already have marked it read, so the row is named as it was when it took the
+    // keyboard ("unread") until another row takes it. What the rows show is unchanged.
+    void setFocusedRow(const QString& messageID);
+
 private:
     [[nodiscard]] bool wantsLoadOlderRow() const;
 
@@ -62,6 +67,9 @@ private:
     QList<CorrespondenceRowContent> m_contents;
     QHash<QString, int> m_rowByID;
     bool m_showsLoadOlder = false;
+    // The row that last took the keyboard, and the same while it was unread when it took it.
+    QString m_focusedID;
+    QString m_focusedUnreadID;
 };
 
 }  // namespace kaplo

@@ -431,6 +431,10 @@ void MessageListView::followStore()
     connect(
         m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, &MessageListView::rememberScrollPosition);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &MessageListView::restoreScrollPosition);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) {
+            m_model->setFocusedRow(current.data(MessageListModel::messageIDRole).toString());
+        });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &MessageListView::applyListSelection);
     connect(m_list, &CorrespondenceListView::suggestionPressed, this, &MessageListView::pressSuggestion);

@@ -231,6 +231,18 @@ QList<SidebarEntry> SidebarModel::withDrafts(QList<SidebarEntry> lines, qsizetyp
     return lines;
 }
 
+// A list's line has no expanded state of its own on this Qt: an account's line says it in its name.
+QString SidebarModel::accessibleText(const SidebarEntry& entry)
+{
+    QStringList parts { entry.title };
+    if (entry.badge > 0)
+        parts.append(QString::number(entry.badge));
+    if (entry.action == SidebarEntry::Action::toggleAccount)
+        //: read out after an account's name in the sidebar, whose folders show or not
+        parts.append(entry.isOpen ? tr("expanded") : tr("collapsed"));
+    return parts.join(QStringLiteral(", "));
+}
+
 QList<SidebarEntry> SidebarModel::mailboxEntries(const QList<IMAPAccount>& accounts,
     const QHash<QUuid, QList<MailboxFolder>>& folders, const QSet<QUuid>& expanded)
 {
@@ -244,6 +256,7 @@ QList<SidebarEntry> SidebarModel::mailboxEntries(const QList<IMAPAccount>& accou
             open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right") };
         accountLine.action = SidebarEntry::Action::toggleAccount;
         accountLine.accountID = account.id;
+        accountLine.isOpen = open;
         lines.append(accountLine);
         if (!open)
             continue;
@@ -312,7 +325,7 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return entry.title;
     case Qt::AccessibleTextRole:
-        return entry.badge > 0 ? QStringLiteral("%1, %2").arg(entry.title).arg(entry.badge) : entry.title;
+        return accessibleText(entry);
     case EntryRole:
         return QVariant::fromValue(entry);
     default:

@@ -50,6 +50,8 @@ struct SidebarEntry {
     int depth = 0;
     // The account of an account's line, whose folders it shows or hides.
     std::optional<QUuid> accountID {};
+    // Whether an account's line shows its folders.
+    bool isOpen = false;
 
     bool operator==(const SidebarEntry&) const = default;
 };
@@ -71,6 +73,8 @@ public:
     // under its parent, named by its last level.
     [[nodiscard]] static QList<SidebarEntry> mailboxEntries(const QList<IMAPAccount>& accounts,
         const QHash<QUuid, QList<MailboxFolder>>& folders, const QSet<QUuid>& expanded);
+    // What a screen reader says of a line: its title, its count, and whether an account's line is open.
+    [[nodiscard]] static QString accessibleText(const SidebarEntry& entry);
     // `lines` with "Drafts" and the count of saved drafts below Reception.
     [[nodiscard]] static QList<SidebarEntry> withDrafts(QList<SidebarEntry> lines, qsizetype draftCount);
 

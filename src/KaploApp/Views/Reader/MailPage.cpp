@@ -191,6 +191,12 @@ void registerMailViewSchemes()
     QWebEngineUrlScheme::registerScheme(contentID);
 }
 
+void exposeMailPagesToScreenReaders()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 namespace {
 
 // A profile without a storage name keeps what it holds in memory only; a mail profile holds no

@@ -28,6 +28,11 @@ class MailRequestGuard;
 // application object exists: call once at the start of main().
 void registerMailViewSchemes();
 
+// Lets screen readers into mail pages: on Linux the web engine gives a page's headings, paragraphs,
+// links and cells to the desktop's accessibility bus only when told before it starts. A user's own
+// setting of QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY is kept. Call once at the start of main().
+void exposeMailPagesToScreenReaders();
+
 // The off-the-record profile shared by every mail page that loads nothing from the network, made on
 // first use and owned by the application object.
 [[nodiscard]] QWebEngineProfile* mailProfile();

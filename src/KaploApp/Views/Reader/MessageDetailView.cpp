@@ -39,6 +39,9 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
         = new QLabel(tr("Select an item from the list to read and manage its status."), placeholder_);
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
+    // Said when the keyboard comes to it, as the eye reads it.
+    placeholder_->setAccessibleName(title->text());
+    placeholder_->setAccessibleDescription(description->text());
     setForeground(*description, Theme::secondary());
     column->addWidget(description);
     column->addStretch();

@@ -73,6 +73,8 @@ ReadingSettingsTab::ReadingSettingsTab(SettingsContext& context, QWidget* parent
 
     auto* scroll = new QScrollArea(this);
     scroll->setAccessibleName(tr("Reading & Alerts"));
+    // The keyboard goes to the settings in it, and it scrolls to each; it is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

@@ -1,5 +1,6 @@
 #include "Views/Settings/RoutingRulesTab.h"
 
+#include "Views/Look/Accessibility.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/KeyedRowList.h"
 #include "Views/Look/Theme.h"
@@ -91,7 +92,7 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     m_pattern->setPlaceholderText(tr("e.g. %1 or %2").arg(exampleDomain, exampleAddress));
     m_sendToCabinet = new QCheckBox(tr("File to Cabinet"), this);
     m_trayPicker = new QComboBox(this);
-    m_trayPicker->setAccessibleName(tr("Tray"));
+    nameWithoutVisibleLabel(*m_trayPicker, tr("Tray"));
     m_trayPicker->setFixedWidth(trayPickerWidth);
     m_add = new QPushButton(tr("Add Rule"), this);
     makeProminent(*m_add);

@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsView.h"
 
 #include "State/MailStore.h"
+#include "Views/Look/Accessibility.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Settings/AccountsSettingsTab.h"
@@ -114,6 +115,8 @@ SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWid
 {
     setWindowTitle(tr("Settings"));
     setObjectName(QStringLiteral("SettingsWindow"));
+    // A window of its own to a screen reader, named by its title, not a filler.
+    setAccessibleRole(*this, QAccessible::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -194,6 +194,8 @@ ProviderTile::ProviderTile(AccountSetupMode mode, QString subtitle, QWidget* par
     setAccessibleDescription(m_subtitle);
     setObjectName(QStringLiteral("providerTile:") + toString(mode));
     setCheckable(true);
+    // One provider of four: said as a radio button.
+    setAutoExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumWidth(10);
@@ -342,7 +344,11 @@ void AddAccountSheet::buildProviderTiles(QLayout& column)
     int index = 0;
     for (const auto& [mode, subtitle] : providers) {
         auto* tile = new ProviderTile(mode, subtitle, this);
-        connect(tile, &QAbstractButton::clicked, this, [this, mode = mode] { m_model->selectMode(mode); });
+        // Chosen by a click, the keyboard or an assistive "toggle" alike: each checks the tile.
+        connect(tile, &QAbstractButton::toggled, this, [this, mode = mode](bool checked) {
+            if (checked && m_model->mode() != mode)
+                m_model->selectMode(mode);
+        });
         grid->addWidget(tile, index / 2, index % 2);
         m_tiles.append(tile);
         ++index;

@@ -1,11 +1,13 @@
 #include "Views/Shell/CelebrationAndUndoBanners.h"
 
+#include "Views/Look/Announcement.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/KaploLottieBadge.h"
 #include "Views/Look/LineLimitedLabel.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -206,10 +208,17 @@ UndoToastBanner::UndoToastBanner(QWidget* parent)
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setFont(Theme::font(TextStyle::callout, QFont::Medium));
+    m_undo->setObjectName(QStringLiteral("undoToastUndo"));
     makeProminent(*m_undo);
     m_undo->setFont(Theme::font(TextStyle::footnote));
     connect(m_undo, &QPushButton::clicked, this, &UndoToastBanner::undoRequested);
     connect(m_close, &QToolButton::clicked, this, &UndoToastBanner::dismissRequested);
+    // Heard as an alert when it appears; a screen reader's user then Tabs to Undo, and the toast waits.
+    makeAnnouncing(*this, AnnouncementUrgency::alert);
+    m_undo->setFocusPolicy(Qt::StrongFocus);
+    m_close->setFocusPolicy(Qt::StrongFocus);
+    m_undo->installEventFilter(this);
+    m_close->installEventFilter(this);
 
     auto* row = new QHBoxLayout(this);
     row->setSpacing(12);
@@ -234,6 +243,15 @@ void UndoToastBanner::setOffersUndo(bool offersUndo)
 QString UndoToastBanner::message() const
 {
     return m_message->text();
+}
+
+bool UndoToastBanner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        Q_EMIT keyboardHeld(true);
+    else if (event->type() == QEvent::FocusOut && !isAncestorOf(QApplication::focusWidget()))
+        Q_EMIT keyboardHeld(false);
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect UndoToastBanner::cardRect() const

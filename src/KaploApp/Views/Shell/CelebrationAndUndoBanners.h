@@ -63,9 +63,12 @@ public:
 Q_SIGNALS:
     void undoRequested();
     void dismissRequested();
+    // The keyboard came to one of the toast's buttons (true) or left the toast (false).
+    void keyboardHeld(bool held);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_message;

@@ -5,6 +5,7 @@
 #include "Views/Desk/MessageListView.h"
 #include "Views/Desk/MyDeskDashboardView.h"
 #include "Views/Desk/SidebarView.h"
+#include "Views/Look/Announcement.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/LineLimitedLabel.h"
 #include "Views/Look/OverlayMotion.h"
@@ -109,6 +110,10 @@ MainMailWindow::MainMailWindow(MailStore& store, QWidget* parent)
         menu->popup(where);
     });
     split->addWidget(buildMainArea());
+    m_mailNews = new QWidget(m_mainArea);
+    m_mailNews->setObjectName(QStringLiteral("mailNews"));
+    m_mailNews->setFixedSize(0, 0);
+    makeAnnouncing(*m_mailNews, AnnouncementUrgency::polite);
     split->setStretchFactor(1, 1);
     split->setSizes({ SidebarView::idealWidth, defaultWindowSize.width() - SidebarView::idealWidth });
     column->addWidget(split, 1);
@@ -160,6 +165,7 @@ QWidget* MainMailWindow::buildNoticeRow(const MailStore::Notice& notice)
 {
     auto* row = new QWidget(m_errorStrip);
     row->setObjectName(QStringLiteral("notice"));
+    makeAnnouncing(*row, AnnouncementUrgency::alert);
     auto* symbol = new QLabel(row);
     const int side = QFontMetrics(Theme::font(TextStyle::callout)).height();
     symbol->setPixmap(
@@ -217,6 +223,7 @@ QWidget* MainMailWindow::buildMainArea()
         *m_celebration, OverlayMotion::Edge::bottom, new SpringAnimation(celebrationSpring));
     connect(m_undoToast, &UndoToastBanner::undoRequested, this, [this] { m_store.undoLastWorkflowChange(); });
     connect(m_undoToast, &UndoToastBanner::dismissRequested, this, [this] { m_store.dismissUndoToast(); });
+    connect(m_undoToast, &UndoToastBanner::keyboardHeld, &m_store, &MailStore::holdUndoToast);
     connect(m_celebration, &CelebrationOverlayBanner::dismissRequested, this,
         [this] { m_store.setActiveCelebration(std::nullopt); });
     m_mainArea->installEventFilter(this);
@@ -274,9 +281,17 @@ void MainMailWindow::followStore()
     for (const auto changed : { &MailStore::destinationChanged, &MailStore::traysChanged,
              &MailStore::desksChanged, &MailStore::activeDeskIDChanged })
         connect(&m_store, changed, this, &MainMailWindow::showTitle);
+    // Said before it shows: a toast that appears is announced as it appears, one whose text changes
+    // while it shows is announced anew.
+    connect(&m_store, &MailStore::undoToastMessageChanged, this, [this] {
+        if (const std::optional<QString>& message = m_store.undoToastMessage())
+            announce(*m_undoToast, *message);
+    });
     connect(&m_store, &MailStore::undoToastMessageChanged, this, &MainMailWindow::showUndoToast);
     connect(&m_store, &MailStore::undoToastOffersUndoChanged, this, &MainMailWindow::showUndoToast);
     connect(&m_store, &MailStore::activeCelebrationChanged, this, &MainMailWindow::showCelebration);
+    connect(&m_store, &MailStore::newMailArrived, this,
+        [this](int count) { announce(*m_mailNews, tr("%n new message(s)", nullptr, count)); });
 }
 
 bool MainMailWindow::showsDashboard() const
@@ -292,12 +307,14 @@ void MainMailWindow::showNotices()
     for (QWidget* row : std::as_const(m_noticeRows))
         shown.insert(row->property("noticeID").toUuid(), row);
     QList<QWidget*> rows;
+    QList<std::pair<QWidget*, QString>> arrived;
     for (const MailStore::Notice& notice : m_store.notices()) {
         QWidget* row = shown.take(notice.id);
         if (row == nullptr) {
             row = buildNoticeRow(notice);
             row->setProperty("noticeID", notice.id);
             row->show();
+            arrived.append({ row, notice.text });
         }
         m_noticeColumn->removeWidget(row);
         m_noticeColumn->addWidget(row);
@@ -313,6 +330,8 @@ void MainMailWindow::showNotices()
     // The strip takes its new rows and height now, not after the events queued before it.
     m_errorStrip->layout()->activate();
     centralWidget()->layout()->activate();
+    for (const auto& [row, text] : std::as_const(arrived))
+        announce(*row, text);
 }
 
 void MainMailWindow::showContent()

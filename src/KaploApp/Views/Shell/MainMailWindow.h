@@ -89,6 +89,8 @@ private:
     QWidget* m_errorStrip = nullptr;
     QVBoxLayout* m_noticeColumn = nullptr;
     QList<QWidget*> m_noticeRows;
+    // Heard, not seen: tells a screen reader that new mail came, once a sync.
+    QWidget* m_mailNews = nullptr;
     SidebarView* m_sidebar = nullptr;
     QWidget* m_mainArea = nullptr;
     QStackedWidget* m_content = nullptr;

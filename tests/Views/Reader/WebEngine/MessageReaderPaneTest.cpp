@@ -10,6 +10,7 @@
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/QtPrinting.h"
+#include "support/gui/AccessibilityBus.h"
 #include "support/gui/Screenshots.h"
 
 #include <QAbstractButton>
@@ -267,6 +268,42 @@ TEST_F(ReaderPaneTest, BodyShowsLoadingThenHTMLThenTextThenNothing)
     select(message);
     EXPECT_EQ(bodyPage(), QStringLiteral("emptyBody"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("emptyDescription"))->text(), message.snippet);
+}
+
+// A screen reader reads an HTML message down to its text: the heading, the paragraph and the link are
+// on the accessibility bus, under the message's web document. It runs in a session of its own with the
+// bus and Qt's bridge on (the "AccessibilityBusWebEngineTests" test); elsewhere it is skipped.
+TEST_F(ReaderPaneTest, OnTheAccessibilityBusAnHTMLMessageIsReadDownToItsText)
+{
+    if (!test::onOwnAccessibilityBus())
+        GTEST_SKIP() << "runs on an accessibility bus of its own, as AccessibilityBusWebEngineTests";
+    EmailMessage message = mail(1, QStringLiteral("Quarterly figures"), QStringLiteral("text"));
+    message.htmlBody = QStringLiteral("<h1>Quarterly figures</h1><p>Revenue rose by nine percent this "
+                                      "quarter.</p><p><a href=\"https://example.com/report\">Read the full "
+                                      "report</a></p>");
+    select(message);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 30000));
+    const auto heard = [](const QList<test::BusNode>& nodes, const QString& text) {
+        return std::any_of(nodes.cbegin(), nodes.cend(),
+            [&](const test::BusNode& node) { return node.name.contains(text) || node.text.contains(text); });
+    };
+    QList<test::BusNode> nodes;
+    QString error;
+    // The page's tree reaches the bus a moment after the page has loaded.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            nodes = test::readAccessibilityBus(true, &error);
+            return heard(nodes, QStringLiteral("Revenue rose by nine percent"));
+        },
+        60'000))
+        << error.toStdString();
+    EXPECT_TRUE(std::any_of(nodes.cbegin(), nodes.cend(), [](const test::BusNode& node) {
+        return node.role == QStringLiteral("link")
+            && node.name.contains(QStringLiteral("Read the full report"));
+    }));
+    EXPECT_TRUE(std::any_of(nodes.cbegin(), nodes.cend(), [](const test::BusNode& node) {
+        return node.role == QStringLiteral("heading") && node.spokenName().isEmpty() == false;
+    }) || heard(nodes, QStringLiteral("Quarterly figures")));
 }
 
 // The icon-only buttons have names a screen reader can say; read and star name what they do now.
