@@ -705,24 +705,24 @@ TEST_F(Administration, SharedAccountsAndDesksMakeSignaturesTeamManaged)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(store().isSignatureAdminControlled(row.signature), row.controlled);
         store().setTeamSession(std::nullopt);
-        EXPECT_TRUE(store().canEditSignature(row.signature));
+        EXPECT_TRUE(store().canEdit(row.signature));
         store().setTeamSession(session(team.url(), TeamRole::admin));
-        EXPECT_TRUE(store().canEditSignature(row.signature));
+        EXPECT_TRUE(store().canEdit(row.signature));
         store().setTeamSession(session(team.url(), TeamRole::member));
-        EXPECT_EQ(store().canEditSignature(row.signature), !row.controlled);
+        EXPECT_EQ(store().canEdit(row.signature), !row.controlled);
     }
 
     // Desks and accounts by the same rule.
     const IMAPAccount sharedAccount = *std::find_if(store().accounts().cbegin(), store().accounts().cend(),
         [](const IMAPAccount& account) { return account.id == accountID; });
-    EXPECT_FALSE(store().canEditDesk(desk(sharedDesk)));
-    EXPECT_TRUE(store().canEditDesk(desk(privateDesk)));
+    EXPECT_FALSE(store().canEdit(desk(sharedDesk)));
+    EXPECT_TRUE(store().canEdit(desk(privateDesk)));
     EXPECT_EQ(sharedAccount.defaultIncomingVisibility, CorrespondenceVisibility::sharedOnDesk);
-    EXPECT_FALSE(store().canEditAccount(sharedAccount));
-    EXPECT_TRUE(store().canEditAccount(fixtures::account(privateAccount)));
+    EXPECT_FALSE(store().canEdit(sharedAccount));
+    EXPECT_TRUE(store().canEdit(fixtures::account(privateAccount)));
     store().setTeamSession(std::nullopt);
-    EXPECT_TRUE(store().canEditDesk(desk(sharedDesk)));
-    EXPECT_TRUE(store().canEditAccount(sharedAccount));
+    EXPECT_TRUE(store().canEdit(desk(sharedDesk)));
+    EXPECT_TRUE(store().canEdit(sharedAccount));
 }
 
 TEST_F(Administration, MembersAreRefusedSharedSignatures)
@@ -732,9 +732,9 @@ TEST_F(Administration, MembersAreRefusedSharedSignatures)
     const QList<EmailSignature> before = harness.database().loadSignatures();
 
     EXPECT_EQ(test::resultOf(store().saveSignature(signature("sig_shared", sharedDesk))), false);
-    EXPECT_EQ(store().bannerError(), "Only a Team Admin can modify shared signatures.");
+    EXPECT_EQ(store().bannerError(), "Only a Team Admin can change what the team shares.");
     run(store().deleteSignature(signature("sig_shared", sharedDesk)));
-    EXPECT_EQ(store().bannerError(), "Only a Team Admin can delete shared signatures.");
+    EXPECT_EQ(store().bannerError(), "Only a Team Admin can change what the team shares.");
 
     EXPECT_EQ(harness.database().loadSignatures(), before);
     EXPECT_FALSE(store().undoToastMessage());

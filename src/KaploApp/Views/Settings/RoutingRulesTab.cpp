@@ -110,15 +110,19 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     layout->addWidget(m_rules, 1);
     layout->addLayout(addForm);
 
-    connect(m_pattern, &QLineEdit::textChanged, this,
-        [this](const QString& text) { m_add->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_pattern, &QLineEdit::textChanged, this, &RoutingRulesTab::showAddEnabled);
     connect(m_sendToCabinet, &QCheckBox::toggled, m_trayPicker, &QWidget::setHidden);
     connect(m_trayPicker, &QComboBox::activated, this,
         [this](int index) { m_targetTrayID = m_trayPicker->itemData(index).toString(); });
     connect(m_add, &QPushButton::clicked, this, &RoutingRulesTab::addRule);
     connect(m_pattern, &QLineEdit::returnPressed, this, &RoutingRulesTab::addRule);
     connect(&m_store, &MailStore::routingRulesChanged, this, &RoutingRulesTab::showRules);
-    connect(&m_store, &MailStore::desksChanged, this, &RoutingRulesTab::showRules);
+    // Who may change a rule follows the session and whether its desk is shared.
+    for (const auto changed :
+        { &MailStore::desksChanged, &MailStore::activeDeskIDChanged, &MailStore::teamSessionChanged }) {
+        connect(&m_store, changed, this, &RoutingRulesTab::showRules);
+        connect(&m_store, changed, this, &RoutingRulesTab::showAddEnabled);
+    }
     connect(&m_store, &MailStore::traysChanged, this, [this] {
         showTrayChoices();
         // Target texts name the active desk's trays.
@@ -127,6 +131,14 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
 
     showTrayChoices();
     showRules();
+    showAddEnabled();
+}
+
+void RoutingRulesTab::showAddEnabled()
+{
+    const bool mayAdd = m_store.canAddTo(m_store.activeDeskID());
+    m_add->setEnabled(mayAdd && !m_pattern->text().trimmed().isEmpty());
+    m_add->setToolTip(mayAdd ? QString() : MailStore::teamAdminOnlyMessage());
 }
 
 RoutingRuleForm RoutingRulesTab::form() const
@@ -160,7 +172,7 @@ void RoutingRulesTab::showRules()
     QList<KeyedRow> rows;
     for (const RoutingRule& rule : m_store.routingRules()) {
         const QString target = routingRuleTargetText(rule, m_store);
-        rows.append({ rule.id, { recordLook(toJson(rule)), target },
+        rows.append({ rule.id, { recordLook(toJson(rule)), target, QString::number(m_store.canEdit(rule)) },
             [this, rule, target] { return ruleRow(rule, target); } });
     }
     m_rules->setRows(rows);
@@ -199,6 +211,10 @@ QWidget* RoutingRulesTab::ruleRow(const RoutingRule& rule, const QString& target
         plainLabel(targetText, Theme::font(TextStyle::caption, QFont::Normal), Theme::secondary(), row));
     layout->addLayout(texts);
     layout->addStretch(1);
+    if (!m_store.canEdit(rule)) {
+        layout->addWidget(adminManagedLock(row));
+        return row;
+    }
     auto* runNow = new QPushButton(tr("Run Now"), row);
     runNow->setFont(Theme::font(TextStyle::caption));
     auto* remove = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Rule"), row);
