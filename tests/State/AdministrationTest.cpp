@@ -429,6 +429,11 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
             "^/v1/signatures/sig_shared$",
             [](MailStore& s) { return s.undoToastMessage() == "Signature deleted"; } },
     };
+    const QSet<QByteArray> changesWhatTheTeamShares { "a shared desk is created", "a desk is shared",
+        "a shared desk is made private", "a shared desk is deleted", "a tray is added to a shared desk",
+        "a shared desk's tray is renamed", "a shared desk's custom tray is deleted",
+        "a shared desk's signature is saved", "a shared desk's signature is deleted" };
+    const QSet<QByteArray> bringsItsTrays { "a shared desk is created", "a desk is shared" };
     enum class Who { nobody, member, admin };
     for (const Row& row : rows) {
         for (const Who who : { Who::nobody, Who::member, Who::admin }) {
@@ -445,24 +450,33 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 if (who != Who::nobody)
                     fixture.store().setTeamSession(
                         session(team.url(), who == Who::admin ? TeamRole::admin : TeamRole::member));
-                const bool refusedSignatureChange
-                    = who == Who::member && QByteArray(row.name).contains("shared desk's signature");
+                // A member may not change what the team shares: the store refuses before anything changes.
+                const bool refusedChange = who == Who::member && changesWhatTheTeamShares.contains(row.name);
 
                 run(row.operation(fixture.store()));
 
                 const QList<test::RecordedHttpRequest> requests = team.requests();
                 if (who == Who::admin && !row.method.isEmpty()) {
-                    ASSERT_EQ(requests.size(), 1);
+                    ASSERT_FALSE(requests.isEmpty());
                     EXPECT_EQ(requests.first().method, row.method);
                     const QString target = QString::fromLatin1(requests.first().target);
                     EXPECT_TRUE(QRegularExpression(row.path).match(target).hasMatch())
                         << target.toStdString();
                     EXPECT_EQ(requests.first().header("Authorization"), "Bearer team-token");
+                    // A desk that becomes shared brings its trays, built-in ones included.
+                    if (!bringsItsTrays.contains(row.name)) {
+                        EXPECT_EQ(requests.size(), 1);
+                    }
+                    for (const test::RecordedHttpRequest& tray : requests.mid(1))
+                        EXPECT_TRUE(tray.method == "PUT" && tray.target.startsWith("/v1/trays/desk_"))
+                            << tray.target.constData();
                 } else {
                     EXPECT_TRUE(requests.isEmpty());
                 }
-                if (refusedSignatureChange)
+                if (refusedChange) {
+                    EXPECT_EQ(fixture.store().bannerError(), MailStore::teamAdminOnlyMessage());
                     continue;
+                }
                 EXPECT_FALSE(fixture.store().bannerError()) << fixture.store().bannerError()->toStdString();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return row.ended(fixture.store()); }, 5000));
             }

@@ -20,6 +20,14 @@ bool isSharedAccount(const IMAPAccount& account)
 // The team merge's memory of the shared records it last wrote (TeamSharedRecords.h).
 constexpr QLatin1StringView teamRecordsKey { "kaplo.team.sharedRecords" };
 
+// Whether the signed-in team's last merged snapshot held the record of this kind.
+bool cameFromTeam(const std::optional<teamMerge::SharedRecordIDs>& shared,
+    const std::optional<TeamSession>& session, QSet<QString> teamMerge::SharedRecordIDs::*kind,
+    const QString& id)
+{
+    return shared && session && shared->orgID == session->org.id && ((*shared).*kind).contains(id);
+}
+
 }  // namespace
 
 bool MailStore::isSignatureAdminControlled(const EmailSignature& signature) const
@@ -51,7 +59,10 @@ bool MailStore::canEdit(const DeskTray& tray) const
 
 bool MailStore::canEdit(const RoutingRule& rule) const
 {
-    return canAddTo(rule.deskID);
+    // A member's own rule on a shared desk routes their own mail and stays on this machine.
+    return canAddTo(rule.deskID)
+        || !cameFromTeam(
+            storedTeamRecords(), teamSession_, &teamMerge::SharedRecordIDs::routingRules, rule.id);
 }
 
 bool MailStore::canEdit(const EmailSignature& signature) const
@@ -66,10 +77,9 @@ bool MailStore::canEdit(const IMAPAccount& account) const
 
 bool MailStore::canEdit(const BusinessWorkspace& workspace) const
 {
-    if (isCurrentUserTeamAdmin())
-        return true;
-    const std::optional<teamMerge::SharedRecordIDs> shared = storedTeamRecords();
-    return !shared || shared->orgID != teamSession_->org.id || !shared->workspaces.contains(workspace.id);
+    return isCurrentUserTeamAdmin()
+        || !cameFromTeam(
+            storedTeamRecords(), teamSession_, &teamMerge::SharedRecordIDs::workspaces, workspace.id);
 }
 
 QString MailStore::teamAdminOnlyMessage()

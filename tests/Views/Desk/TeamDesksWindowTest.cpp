@@ -60,9 +60,13 @@ protected:
         QMenu& menu = sidebar.switcher().deskMenu();
         QTimer::singleShot(0, &menu, [&menu, name] {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-            for (QAction* action : menu.actions())
-                if (action->text() == name)
+            for (QAction* action : menu.actions()) {
+                if (action->text() == name) {
+                    // The choice rebuilds the menu: its actions are gone after the click.
                     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+                    return;
+                }
+            }
         });
         QTest::mouseClick(&sidebar.switcher(), Qt::LeftButton);
     }
@@ -105,9 +109,12 @@ TEST_F(TeamDesksWindowTest, APrivateDeskStaysPrivateAfterSigningInAndTheTeamDesk
 
     // Back on the private desk, everything is the user's again.
     chooseDesk(QStringLiteral("My Notes"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return store.activeDesk().name == QStringLiteral("My Notes"); }, 5'000));
-    EXPECT_EQ(sidebar.switcher().accessibleDescription(), QStringLiteral("Private Desk"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store.activeDesk().name == QStringLiteral("My Notes")
+                && sidebar.switcher().accessibleDescription() == QStringLiteral("Private Desk");
+        },
+        5'000));
     const QList<QAction*> ownEntries = sidebar.switcher().deskMenu().actions();
     EXPECT_TRUE(std::any_of(ownEntries.cbegin(), ownEntries.cend(), [](const QAction* action) {
         return action->text().startsWith(QStringLiteral("Edit ")) && action->isEnabled();

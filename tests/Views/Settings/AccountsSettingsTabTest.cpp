@@ -163,6 +163,8 @@ TEST_F(AccountsSettingsTabTest, ADeskAddedLaterFitsTheDeskPicker)
     QComboBox* desks = picker(*tab.rows().first(), QStringLiteral("Deliver to Desk"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return desks->currentText() == QStringLiteral("Support Desk"); }, 5'000));
+    // The row lays itself out again once the picker says it is wider.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desks->width() >= desks->sizeHint().width(); }, 5'000));
     QStyleOptionComboBox option;
     option.initFrom(desks);
     const QRect textArea

@@ -110,7 +110,8 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     layout->addWidget(m_rules, 1);
     layout->addLayout(addForm);
 
-    connect(m_pattern, &QLineEdit::textChanged, this, &RoutingRulesTab::showAddEnabled);
+    connect(m_pattern, &QLineEdit::textChanged, this,
+        [this](const QString& text) { m_add->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_sendToCabinet, &QCheckBox::toggled, m_trayPicker, &QWidget::setHidden);
     connect(m_trayPicker, &QComboBox::activated, this,
         [this](int index) { m_targetTrayID = m_trayPicker->itemData(index).toString(); });
@@ -118,11 +119,8 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     connect(m_pattern, &QLineEdit::returnPressed, this, &RoutingRulesTab::addRule);
     connect(&m_store, &MailStore::routingRulesChanged, this, &RoutingRulesTab::showRules);
     // Who may change a rule follows the session and whether its desk is shared.
-    for (const auto changed :
-        { &MailStore::desksChanged, &MailStore::activeDeskIDChanged, &MailStore::teamSessionChanged }) {
+    for (const auto changed : { &MailStore::desksChanged, &MailStore::teamSessionChanged })
         connect(&m_store, changed, this, &RoutingRulesTab::showRules);
-        connect(&m_store, changed, this, &RoutingRulesTab::showAddEnabled);
-    }
     connect(&m_store, &MailStore::traysChanged, this, [this] {
         showTrayChoices();
         // Target texts name the active desk's trays.
@@ -131,14 +129,6 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
 
     showTrayChoices();
     showRules();
-    showAddEnabled();
-}
-
-void RoutingRulesTab::showAddEnabled()
-{
-    const bool mayAdd = m_store.canAddTo(m_store.activeDeskID());
-    m_add->setEnabled(mayAdd && !m_pattern->text().trimmed().isEmpty());
-    m_add->setToolTip(mayAdd ? QString() : MailStore::teamAdminOnlyMessage());
 }
 
 RoutingRuleForm RoutingRulesTab::form() const

@@ -60,8 +60,6 @@ protected:
 
 private:
     void showRules();
-    // "Add Rule" needs a pattern, and the right to add to the active desk.
-    void showAddEnabled();
     void showTrayChoices();
     void chooseTray(const QString& trayID);
     [[nodiscard]] QWidget* ruleRow(const RoutingRule& rule, const QString& targetText);
