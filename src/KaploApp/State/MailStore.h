@@ -587,17 +587,17 @@ public:
     [[nodiscard]] bool isSignatureAdminControlled(const EmailSignature& signature) const;
     // The one question every view asks before it offers to change a record, and every operation before
     // it makes the change: a record the team shares is its administrators' alone. Shared are a shared
-    // desk, the trays and rules of a shared desk, an admin-controlled signature, an account shared on
-    // its desk, and a workspace the team's last snapshot held. False only for such a record while a
-    // team member who is not an administrator is signed in.
+    // desk, the trays of a shared desk, an admin-controlled signature, an account shared on its desk,
+    // and a rule or workspace the team's last snapshot held (a member's own rule stays theirs). False
+    // only for such a record while a team member who is not an administrator is signed in.
     [[nodiscard]] bool canEdit(const Desk& desk) const;
     [[nodiscard]] bool canEdit(const DeskTray& tray) const;
     [[nodiscard]] bool canEdit(const RoutingRule& rule) const;
     [[nodiscard]] bool canEdit(const EmailSignature& signature) const;
     [[nodiscard]] bool canEdit(const IMAPAccount& account) const;
     [[nodiscard]] bool canEdit(const BusinessWorkspace& workspace) const;
-    // Whether a new tray, rule or signature may go on the desk, or a desk be made shared: the question
-    // above for the desk.
+    // Whether a new tray may go on the desk (a member's own rule may go anywhere): the question above
+    // for the desk.
     [[nodiscard]] bool canAddTo(const QString& deskID) const;
     // What a view and the banner say when canEdit() is false.
     [[nodiscard]] static QString teamAdminOnlyMessage();
