@@ -6,6 +6,7 @@
 #include "State/MailStore.h"
 #include "State/TeamSupport.h"
 #include "Sync/TeamSyncClient.h"
+#include "TeamServer/TeamClientsEndToEnd.h"
 #include "support/CacheFixtures.h"
 #include "support/MailStoreHarness.h"
 #include "support/StoreTasks.h"
@@ -21,29 +22,11 @@
 namespace kaplo {
 namespace {
 
-using namespace std::chrono_literals;
+using test::expectOk;
 using test::MailStoreHarness;
 using test::TeamBackend;
 using test::TeamServerProcess;
 using test::TemporaryPostgresDatabase;
-
-MailStoreTimings quickTimings()
-{
-    MailStoreTimings timings;
-    timings.teamEvents.waitAfterRefusal = 100ms;
-    timings.teamEvents.waitAfterFailure = 100ms;
-    return timings;
-}
-
-template <typename T> void expectOk(const test::Awaited<T>& awaited)
-{
-    try {
-        if (awaited.error)
-            std::rethrow_exception(awaited.error);
-    } catch (const MailError& error) {
-        FAIL() << error.userMessage().toStdString();
-    }
-}
 
 template <typename Record> bool holds(const QList<Record>& records, const QString& id)
 {
@@ -112,8 +95,8 @@ protected:
 
     std::optional<TemporaryPostgresDatabase> database_;
     std::optional<TeamServerProcess> server_;
-    MailStoreHarness ann { quickTimings() };
-    MailStoreHarness bob { quickTimings() };
+    MailStoreHarness ann { test::quickTeamTimings() };
+    MailStoreHarness bob { test::quickTeamTimings() };
     QString deskID;
     QString trayID;
     QString ruleID;
