@@ -121,6 +121,17 @@
     </message>
 </context>
 <context>
+    <name>TeamSignIn</name>
+    <message>
+        <source>Team Server URL (e.g. %1)</source>
+        <translation>URL des Team-Servers (z. B. %1)</translation>
+    </message>
+    <message>
+        <source>Invite Code (e.g. %1)</source>
+        <translation>Einladungscode (z. B. %1)</translation>
+    </message>
+</context>
+<context>
     <name>kaplo::AccountModels</name>
     <message>
         <source>None (Insecure)</source>
@@ -1211,10 +1222,6 @@
         <translation>Team- / Firmenname</translation>
     </message>
     <message>
-        <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation>Einladungscode (QW-XXXX-XXXX-XXXX)</translation>
-    </message>
-    <message>
         <source>6-digit Reset Code</source>
         <translation>6-stelliger Code</translation>
     </message>
@@ -1306,10 +1313,6 @@
         <translation>Privater Schreibtisch</translation>
     </message>
     <message>
-        <source>Admin managed</source>
-        <translation>Vom Administrator verwaltet</translation>
-    </message>
-    <message>
         <source>Edit Desk</source>
         <translation>Schreibtisch bearbeiten</translation>
     </message>
@@ -1356,6 +1359,18 @@
     <message>
         <source>Team Members</source>
         <translation>Teammitglieder</translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
+        <translation>Einladungscode</translation>
+    </message>
+    <message>
+        <source>An admin has access to every desk of the team.</source>
+        <translation>Ein Administrator hat Zugriff auf jeden Schreibtisch des Teams.</translation>
+    </message>
+    <message>
+        <source>The invite gives access to the desk &quot;%1&quot; only.</source>
+        <translation>Die Einladung gibt nur Zugriff auf den Schreibtisch „%1“.</translation>
     </message>
 </context>
 <context>
@@ -2049,16 +2064,8 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <translation>Die Nachricht „%1“ im Postausgang wurde nicht gesendet: %2</translation>
     </message>
     <message>
-        <source>Only a Team Admin can modify shared signatures.</source>
-        <translation>Nur ein Team-Administrator kann geteilte Signaturen ändern.</translation>
-    </message>
-    <message>
         <source>Signature saved</source>
         <translation>Signatur gespeichert</translation>
-    </message>
-    <message>
-        <source>Only a Team Admin can delete shared signatures.</source>
-        <translation>Nur ein Team-Administrator kann geteilte Signaturen löschen.</translation>
     </message>
     <message>
         <source>Signature deleted</source>
@@ -2119,6 +2126,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Filed %1 to Cabinet</source>
         <translation>%1 im Aktenschrank abgelegt</translation>
+    </message>
+    <message>
+        <source>Only a Team Admin can change what the team shares.</source>
+        <translation>Nur ein Team-Administrator kann ändern, was das Team teilt.</translation>
     </message>
 </context>
 <context>
@@ -4050,10 +4061,6 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <translation>Firmen- / Teamname</translation>
     </message>
     <message>
-        <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation>Einladungscode (QW-XXXX-XXXX-XXXX)</translation>
-    </message>
-    <message>
         <source>Team Server URL</source>
         <translation>URL des Team-Servers</translation>
     </message>
@@ -4092,6 +4099,18 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Back to Sign In</source>
         <translation>Zurück zur Anmeldung</translation>
+    </message>
+    <message>
+        <source>This invite uses the team server %1.</source>
+        <translation>Diese Einladung verwendet den Team-Server %1.</translation>
+    </message>
+    <message>
+        <source>The invite link&apos;s server was ignored. Enter your team&apos;s server below.</source>
+        <translation>Der Server des Einladungslinks wurde ignoriert. Geben Sie unten den Server Ihres Teams ein.</translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
+        <translation>Einladungscode</translation>
     </message>
 </context>
 <context>

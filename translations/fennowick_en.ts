@@ -121,6 +121,17 @@
     </message>
 </context>
 <context>
+    <name>TeamSignIn</name>
+    <message>
+        <source>Team Server URL (e.g. %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Code (e.g. %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kaplo::AccountModels</name>
     <message>
         <source>None (Insecure)</source>
@@ -1211,10 +1222,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>6-digit Reset Code</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1306,10 +1313,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Admin managed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Edit Desk</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1355,6 +1358,18 @@
     </message>
     <message>
         <source>Team Members</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An admin has access to every desk of the team.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The invite gives access to the desk &quot;%1&quot; only.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2048,15 +2063,7 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Only a Team Admin can modify shared signatures.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Signature saved</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only a Team Admin can delete shared signatures.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2117,6 +2124,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>Filed %1 to Cabinet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only a Team Admin can change what the team shares.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4049,10 +4060,6 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Team Server URL</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4090,6 +4097,18 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>Back to Sign In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This invite uses the team server %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The invite link&apos;s server was ignored. Enter your team&apos;s server below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -121,6 +121,17 @@
     </message>
 </context>
 <context>
+    <name>TeamSignIn</name>
+    <message>
+        <source>Team Server URL (e.g. %1)</source>
+        <translation>URL du serveur d&apos;équipe (p. ex. %1)</translation>
+    </message>
+    <message>
+        <source>Invite Code (e.g. %1)</source>
+        <translation>Code d&apos;invitation (p. ex. %1)</translation>
+    </message>
+</context>
+<context>
     <name>kaplo::AccountModels</name>
     <message>
         <source>None (Insecure)</source>
@@ -1211,10 +1222,6 @@
         <translation>Nom de l&apos;équipe / de l&apos;entreprise</translation>
     </message>
     <message>
-        <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation>Code d&apos;invitation (QW-XXXX-XXXX-XXXX)</translation>
-    </message>
-    <message>
         <source>6-digit Reset Code</source>
         <translation>Code à 6 chiffres</translation>
     </message>
@@ -1306,10 +1313,6 @@
         <translation>Bureau privé</translation>
     </message>
     <message>
-        <source>Admin managed</source>
-        <translation>Géré par l&apos;administrateur</translation>
-    </message>
-    <message>
         <source>Edit Desk</source>
         <translation>Modifier le bureau</translation>
     </message>
@@ -1356,6 +1359,18 @@
     <message>
         <source>Team Members</source>
         <translation>Membres de l’équipe</translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
+        <translation>Code d&apos;invitation</translation>
+    </message>
+    <message>
+        <source>An admin has access to every desk of the team.</source>
+        <translation>Un administrateur a accès à tous les bureaux de l&apos;équipe.</translation>
+    </message>
+    <message>
+        <source>The invite gives access to the desk &quot;%1&quot; only.</source>
+        <translation>L&apos;invitation donne accès au seul bureau « %1 ».</translation>
     </message>
 </context>
 <context>
@@ -2049,16 +2064,8 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <translation>Le message «&#xa0;%1&#xa0;» de la boîte d’envoi n’a pas été envoyé&#xa0;: %2</translation>
     </message>
     <message>
-        <source>Only a Team Admin can modify shared signatures.</source>
-        <translation>Seul un administrateur de l’équipe peut modifier les signatures partagées.</translation>
-    </message>
-    <message>
         <source>Signature saved</source>
         <translation>Signature enregistrée</translation>
-    </message>
-    <message>
-        <source>Only a Team Admin can delete shared signatures.</source>
-        <translation>Seul un administrateur de l’équipe peut supprimer les signatures partagées.</translation>
     </message>
     <message>
         <source>Signature deleted</source>
@@ -2119,6 +2126,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Filed %1 to Cabinet</source>
         <translation>%1 classés</translation>
+    </message>
+    <message>
+        <source>Only a Team Admin can change what the team shares.</source>
+        <translation>Seul un administrateur d&apos;équipe peut modifier ce que l&apos;équipe partage.</translation>
     </message>
 </context>
 <context>
@@ -4050,10 +4061,6 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <translation>Nom de l&apos;entreprise / de l&apos;équipe</translation>
     </message>
     <message>
-        <source>Invite Code (QW-XXXX-XXXX-XXXX)</source>
-        <translation>Code d&apos;invitation (QW-XXXX-XXXX-XXXX)</translation>
-    </message>
-    <message>
         <source>Team Server URL</source>
         <translation>URL du serveur d&apos;équipe</translation>
     </message>
@@ -4092,6 +4099,18 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Back to Sign In</source>
         <translation>Retour à la connexion</translation>
+    </message>
+    <message>
+        <source>This invite uses the team server %1.</source>
+        <translation>Cette invitation utilise le serveur d&apos;équipe %1.</translation>
+    </message>
+    <message>
+        <source>The invite link&apos;s server was ignored. Enter your team&apos;s server below.</source>
+        <translation>Le serveur du lien d&apos;invitation a été ignoré. Saisissez ci-dessous le serveur de votre équipe.</translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
+        <translation>Code d&apos;invitation</translation>
     </message>
 </context>
 <context>

@@ -429,6 +429,11 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
             "^/v1/signatures/sig_shared$",
             [](MailStore& s) { return s.undoToastMessage() == "Signature deleted"; } },
     };
+    const QSet<QByteArray> changesWhatTheTeamShares { "a shared desk is created", "a desk is shared",
+        "a shared desk is made private", "a shared desk is deleted", "a tray is added to a shared desk",
+        "a shared desk's tray is renamed", "a shared desk's custom tray is deleted",
+        "a shared desk's signature is saved", "a shared desk's signature is deleted" };
+    const QSet<QByteArray> bringsItsTrays { "a shared desk is created", "a desk is shared" };
     enum class Who { nobody, member, admin };
     for (const Row& row : rows) {
         for (const Who who : { Who::nobody, Who::member, Who::admin }) {
@@ -445,24 +450,33 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 if (who != Who::nobody)
                     fixture.store().setTeamSession(
                         session(team.url(), who == Who::admin ? TeamRole::admin : TeamRole::member));
-                const bool refusedSignatureChange
-                    = who == Who::member && QByteArray(row.name).contains("shared desk's signature");
+                // A member may not change what the team shares: the store refuses before anything changes.
+                const bool refusedChange = who == Who::member && changesWhatTheTeamShares.contains(row.name);
 
                 run(row.operation(fixture.store()));
 
                 const QList<test::RecordedHttpRequest> requests = team.requests();
                 if (who == Who::admin && !row.method.isEmpty()) {
-                    ASSERT_EQ(requests.size(), 1);
+                    ASSERT_FALSE(requests.isEmpty());
                     EXPECT_EQ(requests.first().method, row.method);
                     const QString target = QString::fromLatin1(requests.first().target);
                     EXPECT_TRUE(QRegularExpression(row.path).match(target).hasMatch())
                         << target.toStdString();
                     EXPECT_EQ(requests.first().header("Authorization"), "Bearer team-token");
+                    // A desk that becomes shared brings its trays, built-in ones included.
+                    if (!bringsItsTrays.contains(row.name)) {
+                        EXPECT_EQ(requests.size(), 1);
+                    }
+                    for (const test::RecordedHttpRequest& tray : requests.mid(1))
+                        EXPECT_TRUE(tray.method == "PUT" && tray.target.startsWith("/v1/trays/desk_"))
+                            << tray.target.constData();
                 } else {
                     EXPECT_TRUE(requests.isEmpty());
                 }
-                if (refusedSignatureChange)
+                if (refusedChange) {
+                    EXPECT_EQ(fixture.store().bannerError(), MailStore::teamAdminOnlyMessage());
                     continue;
+                }
                 EXPECT_FALSE(fixture.store().bannerError()) << fixture.store().bannerError()->toStdString();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return row.ended(fixture.store()); }, 5000));
             }
@@ -705,24 +719,24 @@ TEST_F(Administration, SharedAccountsAndDesksMakeSignaturesTeamManaged)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(store().isSignatureAdminControlled(row.signature), row.controlled);
         store().setTeamSession(std::nullopt);
-        EXPECT_TRUE(store().canEditSignature(row.signature));
+        EXPECT_TRUE(store().canEdit(row.signature));
         store().setTeamSession(session(team.url(), TeamRole::admin));
-        EXPECT_TRUE(store().canEditSignature(row.signature));
+        EXPECT_TRUE(store().canEdit(row.signature));
         store().setTeamSession(session(team.url(), TeamRole::member));
-        EXPECT_EQ(store().canEditSignature(row.signature), !row.controlled);
+        EXPECT_EQ(store().canEdit(row.signature), !row.controlled);
     }
 
     // Desks and accounts by the same rule.
     const IMAPAccount sharedAccount = *std::find_if(store().accounts().cbegin(), store().accounts().cend(),
         [](const IMAPAccount& account) { return account.id == accountID; });
-    EXPECT_FALSE(store().canEditDesk(desk(sharedDesk)));
-    EXPECT_TRUE(store().canEditDesk(desk(privateDesk)));
+    EXPECT_FALSE(store().canEdit(desk(sharedDesk)));
+    EXPECT_TRUE(store().canEdit(desk(privateDesk)));
     EXPECT_EQ(sharedAccount.defaultIncomingVisibility, CorrespondenceVisibility::sharedOnDesk);
-    EXPECT_FALSE(store().canEditAccount(sharedAccount));
-    EXPECT_TRUE(store().canEditAccount(fixtures::account(privateAccount)));
+    EXPECT_FALSE(store().canEdit(sharedAccount));
+    EXPECT_TRUE(store().canEdit(fixtures::account(privateAccount)));
     store().setTeamSession(std::nullopt);
-    EXPECT_TRUE(store().canEditDesk(desk(sharedDesk)));
-    EXPECT_TRUE(store().canEditAccount(sharedAccount));
+    EXPECT_TRUE(store().canEdit(desk(sharedDesk)));
+    EXPECT_TRUE(store().canEdit(sharedAccount));
 }
 
 TEST_F(Administration, MembersAreRefusedSharedSignatures)
@@ -732,9 +746,9 @@ TEST_F(Administration, MembersAreRefusedSharedSignatures)
     const QList<EmailSignature> before = harness.database().loadSignatures();
 
     EXPECT_EQ(test::resultOf(store().saveSignature(signature("sig_shared", sharedDesk))), false);
-    EXPECT_EQ(store().bannerError(), "Only a Team Admin can modify shared signatures.");
+    EXPECT_EQ(store().bannerError(), "Only a Team Admin can change what the team shares.");
     run(store().deleteSignature(signature("sig_shared", sharedDesk)));
-    EXPECT_EQ(store().bannerError(), "Only a Team Admin can delete shared signatures.");
+    EXPECT_EQ(store().bannerError(), "Only a Team Admin can change what the team shares.");
 
     EXPECT_EQ(harness.database().loadSignatures(), before);
     EXPECT_FALSE(store().undoToastMessage());

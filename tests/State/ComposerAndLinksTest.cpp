@@ -143,8 +143,8 @@ TEST(ComposerAndLinksTest, InviteLinksSetTheCodeAndOnlyAServerTheTeamClientWould
     };
     const QList<Row> rows = {
         { "capital scheme, code and server trimmed, code upper-cased",
-            "FENNOWICK://join?code=%20abc-123%0A&server=%20https://team.fennowick.com%20", "ABC-123",
-            "https://team.fennowick.com" },
+            "FENNOWICK://join?code=%20abc-123%0A&server=%20https://team.acme.example%20", "ABC-123",
+            "https://team.acme.example" },
         { "host and path are not looked at", "fennowick:?code=x1", "X1" },
         { "another scheme", "https://join.example?code=abc", std::nullopt },
         { "no code item", "fennowick://join?server=https://team.fennowick.com", std::nullopt },
@@ -191,19 +191,21 @@ TEST(ComposerAndLinksTest, InviteLinksSetTheCodeAndOnlyAServerTheTeamClientWould
     }
 }
 
-// The team forms' server checks: the field starts on the remembered server, else the default one; a
-// password goes without asking only to the default, the remembered or the signed-in server.
+// The team forms' server checks: the field starts on the remembered server, else empty; a password
+// goes without asking only to the remembered, the signed-in or the trusted invite link's server.
 TEST(ComposerAndLinksTest, TheTeamFormsKnowWhichServersAreFamiliar)
 {
     MailStoreHarness harness;
     MailStore& store = harness.store();
-    EXPECT_EQ(store.lastTeamServerURL(), QStringLiteral("https://team.fennowick.com"));
+    EXPECT_EQ(store.lastTeamServerURL(), QString());
+    EXPECT_FALSE(store.isFamiliarTeamServer(QStringLiteral("https://team.fennowick.com")));
     store.rememberTeamServer(QStringLiteral(" https://Team.Acme.example/ "));
     EXPECT_EQ(store.lastTeamServerURL(), QStringLiteral(" https://Team.Acme.example/ "));
     EXPECT_EQ(harness.settings()->value(preferenceKeys::teamLastServerURL).toString(),
         QStringLiteral(" https://Team.Acme.example/ "));
     store.setTeamSession(TeamSession { QStringLiteral("https://signed-in.example"), QStringLiteral("t"),
         TeamUser { "u", "o", "Ann", "ann@example.com", TeamRole::member }, TeamOrg { "o", "Acme" } });
+    store.setPendingInviteServerURL(QStringLiteral("https://invited.example"));
 
     const struct {
         const char* name;
@@ -211,7 +213,7 @@ TEST(ComposerAndLinksTest, TheTeamFormsKnowWhichServersAreFamiliar)
         bool familiar;
         QString host;
     } rows[] = {
-        { "the default server", "https://team.fennowick.com/", true, "team.fennowick.com" },
+        { "the invite link's, trusted", "https://Invited.example/", true, "invited.example" },
         { "the remembered one, written differently", "https://team.acme.example", true, "team.acme.example" },
         { "the signed-in one", "https://signed-in.example", true, "signed-in.example" },
         { "another server", "https://evil.example/team", false, "evil.example" },
@@ -231,7 +233,7 @@ TEST(ComposerAndLinksTest, AnUnfamiliarServerIsUsedOnlyOnceTheUserConfirmsIt)
 {
     MailStoreHarness harness;
     MailStore& store = harness.store();
-    const QString earlier = QStringLiteral("https://team.fennowick.com");
+    const QString earlier = QStringLiteral("https://team.acme.example");
     store.setPendingInviteServerURL(earlier);
 
     store.handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=abc&server=https://evil.example")));
@@ -245,11 +247,13 @@ TEST(ComposerAndLinksTest, AnUnfamiliarServerIsUsedOnlyOnceTheUserConfirmsIt)
     EXPECT_EQ(store.pendingInviteServerURL(), QStringLiteral("https://new.example"));
     EXPECT_EQ(store.inviteServerAwaitingConfirmation(), std::nullopt);
 
+    // Trusted once is enough: the sign-in form does not ask again about that server.
+    EXPECT_TRUE(store.isFamiliarTeamServer(QStringLiteral("https://new.example/")));
+
     // A familiar server from a later link replaces one still waiting for an answer.
     store.handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=ghi&server=https://other.example")));
-    store.handleIncomingURL(
-        QUrl(QStringLiteral("fennowick://join?code=ghi&server=https://team.fennowick.com")));
-    EXPECT_EQ(store.pendingInviteServerURL(), earlier);
+    store.handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=ghi&server=https://new.example")));
+    EXPECT_EQ(store.pendingInviteServerURL(), QStringLiteral("https://new.example"));
     EXPECT_EQ(store.inviteServerAwaitingConfirmation(), std::nullopt);
 }
 

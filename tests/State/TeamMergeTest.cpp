@@ -393,11 +393,13 @@ TEST_F(TeamMerge, SignaturesFallBackWhereTheirFieldsCannotBeRead)
     EXPECT_EQ(store().signatures().size(), 2);
 }
 
-TEST_F(TeamMerge, MembersJoinTheActiveDeskAndTheSignedInUserIsTheCurrentOne)
+// Members belong to the team's desks, whichever desk is active: a private desk keeps only its user,
+// and a row an earlier version wrote elsewhere goes.
+TEST_F(TeamMerge, MembersJoinTheTeamsDesksOnlyAndTheSignedInUserIsTheCurrentOne)
 {
     MailDatabase& database = harness.database();
     database.saveDesk(Desk { "desk_other", "Other", "tray", "#000000", true, 4 }, true);
-    database.saveDeskMember(DeskMember { "u-cy", "desk_other", "Cy", "cy@example.com", false });
+    database.saveDeskMember(DeskMember { "u-cy", "default", "Cy", "cy@example.com", false });
     store().setActiveDeskID("default");
     const QList<TeamMemberSummary> members = {
         { "u-ann", "Ann Lee", "ann@example.com", TeamRole::member },
@@ -406,18 +408,16 @@ TEST_F(TeamMerge, MembersJoinTheActiveDeskAndTheSignedInUserIsTheCurrentOne)
     };
     TeamSyncPayload snapshot;
     snapshot.members = members;
+    snapshot.desks = { Desk { "desk_other", "Other", "tray", "#000000", true, 4 } };
 
     merge(snapshot);
 
     EXPECT_EQ(store().teamMembers(), members);
-    const QList<DeskMember> expected = {
-        { "u-ann", "default", "Ann Lee", "ann@example.com", true },
-        { "me::default", "default", "Me", "", true },
-        { "u-bo", "default", "Bo", "bo@example.com", false },
-    };
-    EXPECT_EQ(QSet<DeskMember>(store().deskMembers().cbegin(), store().deskMembers().cend()),
-        QSet<DeskMember>(expected.cbegin(), expected.cend()));
-    EXPECT_EQ(database.loadDeskMembers("desk_other").size(), 2);
+    EXPECT_EQ(store().deskMembers(), (QList<DeskMember> { { "me::default", "default", "Me", "", true } }));
+    EXPECT_EQ(database.loadDeskMembers("desk_other"),
+        (QList<DeskMember> { { "desk_other::u-ann", "desk_other", "Ann Lee", "ann@example.com", true },
+            { "desk_other::u-bo", "desk_other", "Bo", "bo@example.com", false },
+            { "desk_other::u-cy", "desk_other", "Cy", "cy@example.com", false } }));
 }
 
 TEST_F(TeamMerge, OnlyAnAdministratorListsInvitesAndAFailedListingEmptiesThem)

@@ -5,6 +5,7 @@
 #include "State/MailStore.h"
 #include "State/TeamSupport.h"
 #include "Sync/TeamSyncClient.h"
+#include "TeamServer/TeamClientsEndToEnd.h"
 #include "support/CacheFixtures.h"
 #include "support/LoopbackForwarder.h"
 #include "support/MailStoreHarness.h"
@@ -27,20 +28,13 @@ namespace kaplo {
 namespace {
 
 using namespace std::chrono_literals;
+using test::expectOk;
 using test::MailStoreHarness;
 using test::TeamBackend;
 using test::TeamServerProcess;
 using test::TemporaryPostgresDatabase;
 
 const QUuid sharedAccountID { QStringLiteral("{5B2A0D5E-7C1B-4F43-9A57-5D1E7E0C8F11}") };
-
-MailStoreTimings quickTimings()
-{
-    MailStoreTimings timings;
-    timings.teamEvents.waitAfterRefusal = 100ms;
-    timings.teamEvents.waitAfterFailure = 100ms;
-    return timings;
-}
 
 // The same message in a cache, on the shared desk and shared with it.
 EmailMessage putSharedMessage(MailStoreHarness& harness, const QString& deskID)
@@ -57,16 +51,6 @@ EmailMessage putSharedMessage(MailStoreHarness& harness, const QString& deskID)
     return message;
 }
 
-template <typename T> void expectOk(const test::Awaited<T>& awaited)
-{
-    try {
-        if (awaited.error)
-            std::rethrow_exception(awaited.error);
-    } catch (const MailError& error) {
-        FAIL() << error.userMessage().toStdString();
-    }
-}
-
 class TeamServerEndToEnd : public ::testing::TestWithParam<TeamBackend> {
 protected:
     void SetUp() override
@@ -78,8 +62,8 @@ protected:
 
     std::optional<TemporaryPostgresDatabase> database_;
     std::optional<TeamServerProcess> server_;
-    MailStoreHarness ann { quickTimings() };
-    MailStoreHarness bob { quickTimings() };
+    MailStoreHarness ann { test::quickTeamTimings() };
+    MailStoreHarness bob { test::quickTeamTimings() };
 };
 
 TEST_P(TeamServerEndToEnd, ATeamSharesADeskItsTraysRulesAndWorkflowAndTheServerKeepsWhatItAcknowledged)
@@ -351,8 +335,8 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
         << first.greeting().constData();
     EXPECT_FALSE(first.greeting().contains(password.toUtf8()));
     test::LoopbackForwarder balancer(first.port());
-    MailStoreHarness ann { quickTimings() };
-    MailStoreHarness bob { quickTimings() };
+    MailStoreHarness ann { test::quickTeamTimings() };
+    MailStoreHarness bob { test::quickTeamTimings() };
     MailStore& a = ann.store();
     MailStore& b = bob.store();
 
@@ -420,7 +404,7 @@ TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsA
                 const std::lock_guard lock(mutex);
                 events.append(name);
             },
-            stop, quickTimings().teamEvents);
+            stop, test::quickTeamTimings().teamEvents);
     });
     const auto heard = [&](const QString& name) {
         return test::eventually(

@@ -13,6 +13,7 @@
 #include "State/MainThreadGate.h"
 #include "State/NotificationAndSoundManager.h"
 #include "State/SidebarDestination.h"
+#include "State/TeamSharedRecords.h"
 #include "State/TeamTokenStore.h"
 #include "Sync/TeamAPIRecords.h"
 #include "Sync/TeamEventStream.h"
@@ -539,11 +540,14 @@ public:
     // shared item to the team server when signed in as an administrator, then refreshes the view. A
     // blank name or a protected item (the built-in desk, a system tray, the current-user member) is
     // ignored without a message; a failing cache step ends the operation with its message in the
-    // banner, keeping the steps before it; a failing team call is dropped.
+    // banner, keeping the steps before it; a failing team call is dropped. A change that canEdit() or
+    // canAddTo() does not allow is refused before anything changes, with teamAdminOnlyMessage() in the
+    // banner.
 
     // True without a team session; otherwise whether the signed-in user is an administrator.
     [[nodiscard]] bool isCurrentUserTeamAdmin() const;
-    // Stores a new desk (with its built-in trays and current-user member) and makes it active.
+    // Stores a new desk (with its built-in trays and current-user member) and makes it active. A desk
+    // that becomes shared, new or edited, brings its trays to the team.
     QCoro::Task<> createDesk(QString name, QString iconName, QString colorHex, bool isShared);
     // Stores `desk` with the new values; its identifier and sort order stay.
     QCoro::Task<> updateDesk(Desk desk, QString name, QString iconName, QString colorHex, bool isShared);
@@ -581,10 +585,22 @@ public:
     // Managed by the team: the signature's account is listed and shared on its desk, or, when the
     // account is not listed, its desk is listed and shared. Follows `accounts` and `desks`.
     [[nodiscard]] bool isSignatureAdminControlled(const EmailSignature& signature) const;
-    // False only for a shared item while a team member who is not an administrator is signed in.
-    [[nodiscard]] bool canEditSignature(const EmailSignature& signature) const;
-    [[nodiscard]] bool canEditDesk(const Desk& desk) const;
-    [[nodiscard]] bool canEditAccount(const IMAPAccount& account) const;
+    // The one question every view asks before it offers to change a record, and every operation before
+    // it makes the change: a record the team shares is its administrators' alone. Shared are a shared
+    // desk, the trays of a shared desk, an admin-controlled signature, an account shared on its desk,
+    // and a rule or workspace the team's last snapshot held (a member's own rule stays theirs). False
+    // only for such a record while a team member who is not an administrator is signed in.
+    [[nodiscard]] bool canEdit(const Desk& desk) const;
+    [[nodiscard]] bool canEdit(const DeskTray& tray) const;
+    [[nodiscard]] bool canEdit(const RoutingRule& rule) const;
+    [[nodiscard]] bool canEdit(const EmailSignature& signature) const;
+    [[nodiscard]] bool canEdit(const IMAPAccount& account) const;
+    [[nodiscard]] bool canEdit(const BusinessWorkspace& workspace) const;
+    // Whether a new tray may go on the desk (a member's own rule may go anywhere): the question above
+    // for the desk.
+    [[nodiscard]] bool canAddTo(const QString& deskID) const;
+    // What a view and the banner say when canEdit() is false.
+    [[nodiscard]] static QString teamAdminOnlyMessage();
     // Stamps the signature with the current time and stores it; "Signature saved". True once the
     // signature is stored and listed (a refusal or a failing cache gives false, with its banner).
     QCoro::Task<bool> saveSignature(EmailSignature signature);
@@ -662,12 +678,13 @@ public:
     // True when the server says it sent the reset e-mail; errors are thrown. Changes nothing here.
     QCoro::Task<bool> teamForgotPassword(QString serverURL, QString email);
     // The team forms' server checks, shared by the settings window and the welcome sheet. The address a
-    // form starts with: the one remembered under "kaplo.team.lastServerURL", else the default server.
+    // form starts with: the one remembered under "kaplo.team.lastServerURL", else none (an empty text).
     [[nodiscard]] QString lastTeamServerURL() const;
     // Remembers the address a form is about to send to, as the form gives it, whatever the outcome.
     void rememberTeamServer(const QString& serverURL);
-    // Whether a password may go to the server without asking the user first: it is the default server,
-    // the remembered one or the signed-in session's. Addresses compare as the team client reads them.
+    // Whether a password may go to the server without asking the user first: it is the remembered one,
+    // the signed-in session's or the invite link's pending server (which the user trusted, or which was
+    // familiar). Addresses compare as the team client reads them.
     [[nodiscard]] bool isFamiliarTeamServer(const QString& serverURL) const;
     // The host to show when the user confirms an unfamiliar server; the trimmed text when it names none.
     [[nodiscard]] static QString teamServerHost(const QString& serverURL);
@@ -1196,6 +1213,19 @@ private:
     // Under the mirror rule for an item shared or not, runs one team-server call on a worker thread;
     // its failure is dropped. Reads the store only before it suspends.
     QCoro::Task<> mirror(bool itemIsShared, std::function<void(const TeamSession&)> call);
+    // True, with the banner's message, when the user may not make a change to a shared record.
+    bool refusesTeamRecordChange(bool mayChange);
+    // A desk that has just become shared brings its trays, built-in ones included, to the team.
+    QCoro::Task<> shareDeskTrays(QString deskID);
+    // The team merge's last step on the cache: the team's snapshot is the truth for what it shares, so
+    // a shared record that an earlier snapshot held and `now` lacks is removed here. `now` is then
+    // remembered, with every record whose removal failed, for the next run.
+    QCoro::Task<> removeWithdrawnTeamRecords(teamMerge::SharedRecordIDs now);
+    // The shared records of the team's last merged snapshot (none before the first).
+    [[nodiscard]] std::optional<teamMerge::SharedRecordIDs> storedTeamRecords() const;
+    void storeTeamRecords(const teamMerge::SharedRecordIDs& records);
+    // After the active desk or a tray on screen went: the first desk, or the desk overview.
+    void leaveRemovedPlaces();
     // Navigation: one reload posted to the main thread, for every request made before it starts.
     void requestReload();
     // The list query of the navigation state; none when the overview has nothing to search.

@@ -65,6 +65,8 @@ QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colo
         co_return;
     const Desk desk { QStringLiteral("desk_") + shortRandomID(), name, iconName, colorHex, isShared,
         *sortOrder };
+    if (refusesTeamRecordChange(canEdit(desk)))
+        co_return;
     QCoro::Task<bool> stored = storeDesk(desk, true);
     const bool created = co_await stored;
     if (created)
@@ -74,10 +76,14 @@ QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colo
 QCoro::Task<> MailStore::updateDesk(
     Desk desk, QString name, QString iconName, QString colorHex, bool isShared)
 {
+    if (refusesTeamRecordChange(canEdit(desk)))
+        co_return;
     std::optional<Desk> edited = restyled(std::move(desk), name, iconName, colorHex);
     if (!edited)
         co_return;
     edited->isShared = isShared;
+    if (refusesTeamRecordChange(canEdit(*edited)))
+        co_return;
     QCoro::Task<bool> stored = storeDesk(*edited, false);
     const bool updated = co_await stored;
     if (!updated)
@@ -89,6 +95,7 @@ QCoro::Task<> MailStore::updateDesk(
 QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
 {
     const QPointer self(this);
+    const bool becomesShared = desk.isShared && (isNew || !isSharedDesk(desk.id));
     const auto saveCall
         = onDatabase([desk, isNew](MailDatabase& database) { database.saveDesk(desk, isNew); });
     const auto saved = co_await saveCall;
@@ -101,13 +108,34 @@ QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
     QCoro::Task<> sent = mirror(
         desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
     co_await sent;
+    if (self && becomesShared) {
+        QCoro::Task<> traysSent = shareDeskTrays(desk.id);
+        co_await traysSent;
+    }
     co_return static_cast<bool>(self);
+}
+
+QCoro::Task<> MailStore::shareDeskTrays(QString deskID)
+{
+    const QPointer self(this);
+    const auto traysCall
+        = onDatabase([deskID](MailDatabase& database) { return database.loadTrays(deskID); });
+    const auto trays = co_await traysCall;
+    if (!self || !succeeded(trays))
+        co_return;
+    for (const DeskTray& tray : *trays) {
+        QCoro::Task<> sent
+            = mirror(true, [tray](const TeamSession& session) { TeamSyncClient::upsertTray(session, tray); });
+        co_await sent;
+        if (!self)
+            co_return;
+    }
 }
 
 QCoro::Task<> MailStore::deleteDesk(Desk desk)
 {
     const QPointer self(this);
-    if (desk.id == builtInDeskID)
+    if (desk.id == builtInDeskID || refusesTeamRecordChange(canEdit(desk)))
         co_return;
 
     const auto deleteCall = onDatabase([id = desk.id](MailDatabase& database) { database.deleteDesk(id); });

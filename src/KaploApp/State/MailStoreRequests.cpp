@@ -171,9 +171,7 @@ void MailStore::handleIncomingURL(const QUrl& url)
 QString MailStore::lastTeamServerURL() const
 {
     const QVariant remembered = settings_->value(preferenceKeys::teamLastServerURL);
-    if (remembered.typeId() == QMetaType::QString)
-        return remembered.toString();
-    return TeamSyncClient::defaultProductionServerURL;
+    return remembered.typeId() == QMetaType::QString ? remembered.toString() : QString();
 }
 
 void MailStore::rememberTeamServer(const QString& serverURL)
@@ -186,9 +184,10 @@ bool MailStore::isFamiliarTeamServer(const QString& serverURL) const
     const QUrl server = teamServerIdentity(serverURL);
     if (!server.isValid() || server.isEmpty())
         return false;
-    if (server == teamServerIdentity(TeamSyncClient::defaultProductionServerURL))
-        return true;
     if (teamSession_ && server == teamServerIdentity(teamSession_->serverURL))
+        return true;
+    // The invite link's server, once the user trusted it (or it was familiar already).
+    if (pendingInviteServerURL_ && server == teamServerIdentity(*pendingInviteServerURL_))
         return true;
     const QVariant lastUsed = settings_->value(preferenceKeys::teamLastServerURL);
     return lastUsed.typeId() == QMetaType::QString && !lastUsed.toString().trimmed().isEmpty()

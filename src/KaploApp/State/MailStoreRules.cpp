@@ -11,6 +11,8 @@ namespace kaplo {
 QCoro::Task<> MailStore::saveRoutingRule(RoutingRule rule, bool applyToReceptionNow)
 {
     const QPointer self(this);
+    if (refusesTeamRecordChange(canEdit(rule)))
+        co_return;
     const auto saveCall = onDatabase([rule](MailDatabase& database) { database.saveRoutingRule(rule); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
@@ -53,6 +55,8 @@ QCoro::Task<> MailStore::saveRoutingRule(RoutingRule rule, bool applyToReception
 QCoro::Task<> MailStore::deleteRoutingRule(RoutingRule rule)
 {
     const QPointer self(this);
+    if (refusesTeamRecordChange(canEdit(rule)))
+        co_return;
     const auto deleteCall
         = onDatabase([id = rule.id](MailDatabase& database) { database.deleteRoutingRule(id); });
     const auto deleted = co_await deleteCall;

@@ -9,15 +9,6 @@
 
 namespace kaplo {
 
-namespace {
-
-bool isSharedAccount(const IMAPAccount& account)
-{
-    return account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk;
-}
-
-}  // namespace
-
 std::optional<EmailSignature> MailStore::resolvedSignature(
     const std::optional<IMAPAccount>& account, const QString& deskID) const
 {
@@ -35,40 +26,11 @@ std::optional<EmailSignature> MailStore::resolvedSignature(
         [&](const EmailSignature& signature) { return !signature.accountID && signature.deskID == deskID; });
 }
 
-bool MailStore::isSignatureAdminControlled(const EmailSignature& signature) const
-{
-    if (signature.accountID) {
-        const auto account = std::find_if(accounts_.cbegin(), accounts_.cend(),
-            [&](const IMAPAccount& account) { return account.id == *signature.accountID; });
-        // A listed account decides alone: a private account's signature stays private on a shared desk.
-        if (account != accounts_.cend())
-            return isSharedAccount(*account);
-    }
-    return isSharedDesk(signature.deskID);
-}
-
-bool MailStore::canEditSignature(const EmailSignature& signature) const
-{
-    return !isSignatureAdminControlled(signature) || isCurrentUserTeamAdmin();
-}
-
-bool MailStore::canEditDesk(const Desk& desk) const
-{
-    return !desk.isShared || isCurrentUserTeamAdmin();
-}
-
-bool MailStore::canEditAccount(const IMAPAccount& account) const
-{
-    return !isSharedAccount(account) || isCurrentUserTeamAdmin();
-}
-
 QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
 {
     const QPointer self(this);
-    if (!canEditSignature(signature)) {
-        setBannerError(tr("Only a Team Admin can modify shared signatures."));
+    if (refusesTeamRecordChange(canEdit(signature)))
         co_return false;
-    }
     signature.updatedAt = now_();
     const auto saveCall
         = onDatabase([signature](MailDatabase& database) { database.saveSignature(signature); });
@@ -93,10 +55,8 @@ QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
 QCoro::Task<> MailStore::deleteSignature(EmailSignature signature)
 {
     const QPointer self(this);
-    if (!canEditSignature(signature)) {
-        setBannerError(tr("Only a Team Admin can delete shared signatures."));
+    if (refusesTeamRecordChange(canEdit(signature)))
         co_return;
-    }
     const auto deleteCall
         = onDatabase([id = signature.id](MailDatabase& database) { database.deleteSignature(id); });
     const auto deleted = co_await deleteCall;

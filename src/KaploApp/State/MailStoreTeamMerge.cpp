@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPSyncService.h"
 #include "Models/JsonCoding.h"
+#include "State/TeamSharedRecords.h"
 #include "State/TeamStateMerge.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
@@ -73,6 +74,22 @@ void mergeSharedAccounts(MailDatabase& database, SecretStoring& secrets,
             }
         }
     }
+}
+
+// On the database thread: every desk's members as the team lists them.
+void mergeDeskMembers(MailDatabase& database, const TeamSyncPayload& snapshot, const QString& currentUserID)
+{
+    QHash<QString, QList<DeskMember>> localMembers;
+    for (const Desk& desk : database.loadDesks())
+        localMembers.insert(desk.id, database.loadDeskMembers(desk.id));
+    const teamMerge::DeskMemberPlan plan = teamMerge::deskMemberPlan(snapshot, localMembers, currentUserID);
+    writeEach(plan.save, [&](const DeskMember& member) { database.saveDeskMember(member); });
+    writeEach(plan.retire, [&](DeskMember member) {
+        // The cache keeps a current-user row for good; this one stands for nobody any more.
+        if (std::exchange(member.isCurrentUser, false))
+            database.saveDeskMember(member);
+        database.deleteDeskMember(member.id);
+    });
 }
 
 // The lists the merge reloads, in its order; a load that failed leaves its list and every later one
@@ -165,17 +182,18 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
     if (!self)
         co_return;
 
-    const auto peopleCall
-        = onDatabase([snapshot, deskID = activeDeskID_, userID = session.user.id](MailDatabase& database) {
-              writeEach(snapshot.signatures, [&](const SyncedSignature& shared) {
-                  if (const std::optional<EmailSignature> signature = teamMerge::sharedSignature(shared))
-                      database.saveSignature(*signature);
-              });
-              writeEach(snapshot.members, [&](const TeamMemberSummary& member) {
-                  database.saveDeskMember(teamMerge::deskMember(member, deskID, userID));
-              });
-          });
+    const auto peopleCall = onDatabase([snapshot, userID = session.user.id](MailDatabase& database) {
+        writeEach(snapshot.signatures, [&](const SyncedSignature& shared) {
+            if (const std::optional<EmailSignature> signature = teamMerge::sharedSignature(shared))
+                database.saveSignature(*signature);
+        });
+        mergeDeskMembers(database, snapshot, userID);
+    });
     co_await peopleCall;
+    if (!self)
+        co_return;
+    QCoro::Task<> removed = removeWithdrawnTeamRecords(teamMerge::sharedRecordIDs(snapshot, session.org.id));
+    co_await removed;
     if (!self)
         co_return;
 
@@ -199,6 +217,7 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
         setSignatures(*lists.signatures);
     if (lists.deskMembers)
         setDeskMembers(*lists.deskMembers);
+    leaveRemovedPlaces();
     if (!lists.failure.isEmpty()) {
         setBannerError(tr("Team Sync: %1").arg(lists.failure));
         setIsTeamSyncing(false);

@@ -13,7 +13,7 @@ namespace kaplo {
 QCoro::Task<> MailStore::addCustomTray(QString name, QString iconName, QString colorHex)
 {
     name = name.trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || refusesTeamRecordChange(canAddTo(activeDeskID_)))
         co_return;
     // The five built-in trays hold 0 to 4.
     const std::optional<qint64> sortOrder = nextSortOrder(trays_, 5, QStringLiteral("tray"));
@@ -26,6 +26,8 @@ QCoro::Task<> MailStore::addCustomTray(QString name, QString iconName, QString c
 
 QCoro::Task<> MailStore::updateTray(DeskTray tray, QString name, QString iconName, QString colorHex)
 {
+    if (refusesTeamRecordChange(canEdit(tray)))
+        co_return;
     const std::optional<DeskTray> edited = restyled(std::move(tray), name, iconName, colorHex);
     if (!edited)
         co_return;
@@ -56,7 +58,7 @@ QCoro::Task<> MailStore::storeTray(DeskTray tray)
 QCoro::Task<> MailStore::deleteCustomTray(DeskTray tray)
 {
     const QPointer self(this);
-    if (tray.isSystem)
+    if (tray.isSystem || refusesTeamRecordChange(canEdit(tray)))
         co_return;
 
     // The cache moves the tray's mail to its desk's in-tray before the row goes.
@@ -100,6 +102,8 @@ QCoro::Task<> MailStore::addWorkspace(QString name, QString iconName, QString co
 QCoro::Task<> MailStore::updateWorkspace(
     BusinessWorkspace workspace, QString name, QString iconName, QString colorHex)
 {
+    if (refusesTeamRecordChange(canEdit(workspace)))
+        co_return;
     const std::optional<BusinessWorkspace> edited = restyled(std::move(workspace), name, iconName, colorHex);
     if (!edited)
         co_return;
@@ -132,6 +136,8 @@ QCoro::Task<> MailStore::storeWorkspace(BusinessWorkspace workspace)
 QCoro::Task<> MailStore::deleteWorkspace(BusinessWorkspace workspace)
 {
     const QPointer self(this);
+    if (refusesTeamRecordChange(canEdit(workspace)))
+        co_return;
     // The cache also takes the workspace out of every workflow record.
     const auto deleteCall
         = onDatabase([id = workspace.id](MailDatabase& database) { database.deleteWorkspace(id); });

@@ -153,9 +153,4 @@ std::optional<EmailSignature> sharedSignature(const SyncedSignature& shared)
     };
 }
 
-DeskMember deskMember(const TeamMemberSummary& member, const QString& deskID, const QString& currentUserID)
-{
-    return { member.id, deskID, member.name, member.email, member.id == currentUserID };
-}
-
 }  // namespace kaplo::teamMerge

@@ -48,7 +48,4 @@ struct AccountMergeStep {
 // signature and an unknown template the accent-bar style; none only when its time cannot be read.
 [[nodiscard]] std::optional<EmailSignature> sharedSignature(const SyncedSignature& shared);
 
-[[nodiscard]] DeskMember deskMember(
-    const TeamMemberSummary& member, const QString& deskID, const QString& currentUserID);
-
 }  // namespace kaplo::teamMerge

@@ -35,9 +35,6 @@ class TeamSyncClient {
 public:
     TeamSyncClient() = delete;
 
-    // The hosted team server the sign-in forms start with.
-    static constexpr QLatin1StringView defaultProductionServerURL { "https://team.fennowick.com" };
-
     // White space and line breaks trimmed from both ends, then every trailing "/" removed.
     [[nodiscard]] static QString normalized(const QString& serverURL);
 

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,31 @@ TEST_F(AccountsSettingsTabTest, RowsShowTitleBadgesAndServers)
             index == 1 ? QStringLiteral("Shared on Desk") : QStringLiteral("Private"));
     }
     test::saveScreenshot(*settings.window, QStringLiteral("settings-accounts"));
+}
+
+// A desk that arrives after the tab was shown (the team's, say) is shown whole in the desk picker.
+TEST_F(AccountsSettingsTabTest, ADeskAddedLaterFitsTheDeskPicker)
+{
+    save({ account(QStringLiteral("Support"), QStringLiteral("support@example.com"), MailAuthMethod::password,
+        Visibility::sharedOnDesk) });
+    const AccountsSettingsTab& tab = open();
+    harness.database().saveDesk(
+        Desk { "desk_support", "Support Desk", "person.2", "#7C3AED", true, 2 }, true);
+    store.setDesks(harness.database().loadDesks());
+    IMAPAccount moved = store.accounts().first();
+    moved.deskID = QStringLiteral("desk_support");
+    save({ moved });
+    QComboBox* desks = picker(*tab.rows().first(), QStringLiteral("Deliver to Desk"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return desks->currentText() == QStringLiteral("Support Desk"); }, 5'000));
+    // The row lays itself out again once the picker says it is wider.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desks->width() >= desks->sizeHint().width(); }, 5'000));
+    QStyleOptionComboBox option;
+    option.initFrom(desks);
+    const QRect textArea
+        = desks->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, desks);
+    EXPECT_GE(textArea.width(), desks->fontMetrics().horizontalAdvance(QStringLiteral("Support Desk")));
+    test::saveScreenshot(*settings.window, QStringLiteral("settings-accounts-team-desk"));
 }
 
 // Fifty accounts in the fixed-size window: the list scrolls inside it, every row fits the list's

@@ -228,6 +228,8 @@ TEST_F(DesksAndTeamTabTest, FailuresShowInRedKeepThePasswordAndTheAddressIsRemem
     expandForm(tab);
     button(tab, QStringLiteral("Sign In"))->click();
     type(field(tab, QStringLiteral("Server URL")), server.url() + QStringLiteral("/ "));
+    EXPECT_EQ(field(tab, QStringLiteral("Server URL")).placeholderText(),
+        QStringLiteral("Team Server URL (e.g. https://team.example.com)"));
     type(field(tab, QStringLiteral("Work Email")), QStringLiteral("ann@example.com"));
     type(field(tab, QStringLiteral("Password (8+ chars)")), QStringLiteral("secret-pw"));
     settings.confirmations->answer = true;
@@ -385,11 +387,14 @@ TEST_F(DesksAndTeamTabTest, DesksAndTheLocalRoster)
     // A member sees shared desks locked.
     store.setTeamSession(test::teamSession(server.url(), QStringLiteral("tok"), TeamRole::member));
     EXPECT_EQ(accessibleNames(desks.rowWidget(QStringLiteral("desk_shared"))),
-        QStringList({ QStringLiteral("Admin managed") }));
+        QStringList({ QStringLiteral("Only a Team Admin can change what the team shares.") }));
 }
 
 TEST_F(DesksAndTeamTabTest, MembersAndInvitesForAnAdminOnly)
 {
+    harness.database().saveDesk(
+        Desk { "desk_support", "Support Desk", "person.2", "#7C3AED", true, 1 }, true);
+    store.setDesks(harness.database().loadDesks());
     store.setTeamSession(
         test::teamSession(server.url(), QStringLiteral("tok"), TeamRole::admin, QStringLiteral("u-ann")));
     store.setTeamMembers({ TeamMemberSummary { "u-ann", "Ann Lee", "ann@example.com", TeamRole::admin },
@@ -404,6 +409,11 @@ TEST_F(DesksAndTeamTabTest, MembersAndInvitesForAnAdminOnly)
     };
     EXPECT_FALSE(hasMenu(QStringLiteral("u-ann")));
     EXPECT_TRUE(hasMenu(QStringLiteral("u-bo")));
+
+    // The form says which desk the invite opens: the active one alone, or every desk for an admin.
+    const QLabel* scope = tab.findChild<QLabel*>(QStringLiteral("InviteScope"));
+    EXPECT_EQ(scope->text(), QStringLiteral("The invite gives access to the desk \"Main Desk\" only."));
+    EXPECT_TRUE(scope->isVisible());
 
     // A refused invite is said under the form; the fields keep their text.
     QLineEdit& email = field(tab, QStringLiteral("Email"));
@@ -440,6 +450,19 @@ TEST_F(DesksAndTeamTabTest, MembersAndInvitesForAnAdminOnly)
     button(tab, QStringLiteral("Copy Code"))->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), created.code);
     test::saveScreenshot(*settings.window, QStringLiteral("settings-team-admin"));
+    // The card beside the team does not squeeze the desks: every desk keeps its buttons in sight.
+    const KeyedRowList& desks = *tab.findChild<KeyedRowList*>(QStringLiteral("DeskList"));
+    for (const QString& id : { QStringLiteral("default"), QStringLiteral("desk_support") }) {
+        SCOPED_TRACE(id.toStdString());
+        const QWidget* row = desks.rowWidget(id);
+        const QList<QToolButton*> buttons = row->findChildren<QToolButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (const QToolButton* tool : buttons) {
+            EXPECT_TRUE(tool->isVisible()) << tool->accessibleName().toStdString();
+            const QRect shown(tool->mapTo(&desks, QPoint(0, 0)), tool->size());
+            EXPECT_TRUE(desks.rect().contains(shown)) << tool->accessibleName().toStdString();
+        }
+    }
 
     store.setTeamSession(
         test::teamSession(server.url(), QStringLiteral("tok"), TeamRole::member, QStringLiteral("u-bo")));

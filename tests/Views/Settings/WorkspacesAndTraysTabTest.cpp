@@ -3,6 +3,9 @@
 
 #include "Views/Settings/WorkspacesAndTraysTab.h"
 
+#include "State/TeamSupport.h"
+#include "Views/Setup/AddTrayAndWorkspaceSheets.h"
+
 #include "Views/Look/KeyedRowList.h"
 #include "Views/Look/Theme.h"
 #include "Views/Settings/SettingsTabFixture.h"
@@ -154,6 +157,46 @@ TEST_F(WorkspacesAndTraysTabTest, InTheSettingsWindow)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->trayTitle().text(), "Trays on Main Desk");
     test::saveScreenshot(window, QStringLiteral("settings-window-workspaces-and-trays"));
+}
+
+// A team member sees the team's trays and workspaces locked, cannot add a tray to the team's desk, and
+// a sheet opened some other way for a shared tray says why it saves nothing.
+TEST_F(WorkspacesAndTraysTabTest, AMemberIsOfferedNoChangeToWhatTheTeamShares)
+{
+    harness.settings()->setValue(QStringLiteral("kaplo.team.sharedRecords"),
+        teamMerge::encoded(teamMerge::SharedRecordIDs { "org-1", { otherDesk }, { "work" }, {}, {}, {} }));
+    store().setTeamSession(test::teamSession(QStringLiteral("http://127.0.0.1:9"), "tok", TeamRole::member));
+    switchDesk(otherDesk);
+    const KeyedRowList& trays = tab.trayList();
+    for (const QString& id : trays.ids()) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(rowControl(trays, id, "Edit Tray"), nullptr);
+        EXPECT_EQ(rowControl(trays, id, "Delete Tray"), nullptr);
+        EXPECT_NE(trays.rowWidget(id)->findChild<QLabel*>("adminManagedLock"), nullptr);
+    }
+    EXPECT_FALSE(tab.addTrayButton().isEnabled());
+    EXPECT_EQ(tab.addTrayButton().toolTip(), MailStore::teamAdminOnlyMessage());
+    const KeyedRowList& workspaces = tab.workspaceList();
+    EXPECT_EQ(rowControl(workspaces, "work", "Edit Workspace"), nullptr);
+    EXPECT_NE(rowControl(workspaces, "personal", "Edit Workspace"), nullptr) << "not the team's";
+    test::saveScreenshot(tab, QStringLiteral("settings-trays-member"));
+
+    AddTraySheet sheet(store(), store().trays().last());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const QLabel* refusal = sheet.findChild<QLabel*>("sheetRefusal");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(), MailStore::teamAdminOnlyMessage());
+    EXPECT_FALSE(sheet.saveButton().isEnabled());
+    test::saveScreenshot(sheet, QStringLiteral("sheet-tray-member"));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible()) << "Return is Cancel";
+
+    // Back on the user's own desk, its trays are theirs.
+    switchDesk(QStringLiteral("default"));
+    EXPECT_NE(rowControl(tab.trayList(), "default::tray_lab", "Delete Tray"), nullptr);
+    EXPECT_TRUE(tab.addTrayButton().isEnabled());
 }
 
 }  // namespace

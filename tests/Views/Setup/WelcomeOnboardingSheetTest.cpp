@@ -212,8 +212,7 @@ TEST_F(WelcomeSheetTest, APendingInviteOpensJoinTeam)
         auto sheet = open();
         EXPECT_EQ(sheet->form().choice, SetupChoice::joinTeam);
         EXPECT_TRUE(card(*sheet, SetupChoice::joinTeam).isChecked());
-        EXPECT_EQ(
-            field(*sheet, "Invite Code (QW-XXXX-XXXX-XXXX)").text(), QStringLiteral("QW-ABCD-EFGH-IJKL"));
+        EXPECT_EQ(field(*sheet, "Invite Code").text(), QStringLiteral("QW-ABCD-EFGH-IJKL"));
         EXPECT_EQ(field(*sheet, "Team Server URL").text(), QStringLiteral("https://acme.example"));
         screenshot(*sheet, QStringLiteral("welcome-join"));
         // Escape in the team form is "Skip for Now": the invite stays pending.
@@ -233,20 +232,55 @@ TEST_F(WelcomeSheetTest, APendingInviteOpensJoinTeam)
 }
 
 // An invite link's unfamiliar server waits for the user's word in the sheet, in solo too; trusting it
-// fills the server field.
+// fills the server field, and joining then asks nothing more. The answer takes the question's place:
+// the form stays where it was, under the pointer that answered.
 TEST_F(WelcomeSheetTest, AnInviteLinksServerIsUsedOnlyOnceTrusted)
 {
-    store().handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=abc&server=https://new.example")));
+    store().handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=abc&server=%1")
+                                       .arg(QString(QUrl::toPercentEncoding(team.url())))));
     auto sheet = open();
     QWidget* strip = sheet->findChild<QWidget*>("inviteServerConfirmation");
     ASSERT_TRUE(strip->isVisible());
-    EXPECT_TRUE(
-        sheet->findChild<QLabel*>("inviteServerText")->text().contains(QStringLiteral("new.example")));
-    EXPECT_NE(sheet->form().serverURL, QStringLiteral("https://new.example"));
+    EXPECT_TRUE(sheet->findChild<QLabel*>("inviteServerText")->text().contains(QStringLiteral("127.0.0.1")));
+    EXPECT_NE(sheet->form().serverURL, team.url());
     screenshot(*sheet, QStringLiteral("welcome-invite-server"));
+    QLineEdit& name = field(*sheet, "Your Name");
+    const QPoint formBefore = name.mapTo(sheet.get(), QPoint(0, 0));
+    const QRect stripBefore = strip->geometry();
+
     click(button(*sheet, "Trust This Server"));
-    EXPECT_FALSE(strip->isVisible());
-    EXPECT_EQ(field(*sheet, "Team Server URL").text(), QStringLiteral("https://new.example"));
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->geometry(), stripBefore);
+    EXPECT_EQ(name.mapTo(sheet.get(), QPoint(0, 0)), formBefore);
+    EXPECT_EQ(sheet->findChild<QLabel*>("inviteServerText")->text(),
+        QStringLiteral("This invite uses the team server 127.0.0.1."));
+    EXPECT_EQ(field(*sheet, "Team Server URL").text(), team.url());
+    screenshot(*sheet, QStringLiteral("welcome-invite-server-trusted"));
+
+    // Joining sends at once: the server was trusted a moment ago.
+    team.route("POST", "/v1/auth/register",
+        test::signInReply(test::teamSession(team.url(), QStringLiteral("tok"), TeamRole::member)));
+    type(*sheet, "Your Name", "Bob");
+    type(*sheet, "Work Email (e.g. alex@company.com)", "bob@example.com");
+    type(*sheet, "Password (8+ characters)", "bobs horse");
+    click(*sheet->findChild<QPushButton*>("primaryTeamAction"));
+    EXPECT_EQ(sheet->serverAwaitingConfirmation(), std::nullopt);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !test::requestsTo(team, "/v1/auth/register").isEmpty(); }, 10'000));
+}
+
+// The sign-in fields start empty and show what to type: an example address, a code shaped as the team
+// server makes them.
+TEST_F(WelcomeSheetTest, TheTeamFieldsStartEmptyWithExamples)
+{
+    auto sheet = open();
+    click(card(*sheet, SetupChoice::joinTeam));
+    EXPECT_TRUE(field(*sheet, "Team Server URL").text().isEmpty());
+    EXPECT_EQ(field(*sheet, "Team Server URL").placeholderText(),
+        QStringLiteral("Team Server URL (e.g. https://team.example.com)"));
+    EXPECT_EQ(field(*sheet, "Invite Code").placeholderText(),
+        QStringLiteral("Invite Code (e.g. 7KQ2M9XH4TPW8NRD3FJA)"));
+    screenshot(*sheet, QStringLiteral("welcome-join-empty"));
 }
 
 // Every field of every mode takes whole words with spaces: typing keeps the focus in the field, and
@@ -372,7 +406,7 @@ TEST_F(WelcomeSheetTest, EachModeSendsItsRequest)
         if (row.choice == SetupChoice::createTeam)
             type(sheet, "Company / Team Name", "  ");
         if (row.choice == SetupChoice::joinTeam)
-            type(sheet, "Invite Code (QW-XXXX-XXXX-XXXX)", " qw-abc ");
+            type(sheet, "Invite Code", " qw-abc ");
         type(sheet, "Team Server URL", " " + server.url() + " ");
         if (row.choice == SetupChoice::createTeam)
             screenshot(sheet, QStringLiteral("welcome-create"));

@@ -40,8 +40,8 @@ DeskSwitcherButton::DeskSwitcherButton(MailStore& store, std::function<void()> o
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMenu(m_menu);
-    for (const auto changed :
-        { &MailStore::desksChanged, &MailStore::activeDeskIDChanged, &MailStore::deskMembersChanged }) {
+    for (const auto changed : { &MailStore::desksChanged, &MailStore::activeDeskIDChanged,
+             &MailStore::deskMembersChanged, &MailStore::teamSessionChanged }) {
         connect(&m_store, changed, this, [this] {
             rebuildMenu();
             describe();
@@ -86,6 +86,11 @@ void DeskSwitcherButton::rebuildMenu()
     QAction* edit = m_menu->addAction(symbolIcon(QStringLiteral("pencil"), Theme::primary()),
         menuText(tr("Edit \"%1\"…").arg(active.name)));
     connect(edit, &QAction::triggered, this, [this] { m_store.setEditingDesk(m_store.activeDesk()); });
+    if (!m_store.canEdit(active)) {
+        edit->setEnabled(false);
+        edit->setToolTip(MailStore::teamAdminOnlyMessage());
+        m_menu->setToolTipsVisible(true);
+    }
     QAction* newDesk = m_menu->addAction(
         symbolIcon(QStringLiteral("plus.rectangle.on.folder"), Theme::primary()), tr("New Desk…"));
     connect(newDesk, &QAction::triggered, this, [this] { m_store.setShowAddDeskSheet(true); });

@@ -599,10 +599,19 @@ QMenu* SidebarView::trayMenu(const DeskTray& tray, QWidget* parent)
     auto* menu = new QMenu(parent);
     QAction* edit = menu->addAction(tr("Edit Tray…"));
     connect(edit, &QAction::triggered, this, [this, tray] { m_store.setEditingTray(tray); });
+    QList<QAction*> changes { edit };
     if (!tray.isSystem) {
         QAction* remove = menu->addAction(
             symbolIcon(QStringLiteral("trash"), QColor(0xDC, 0x26, 0x26)), tr("Delete Tray"));
         connect(remove, &QAction::triggered, this, [this, tray] { m_store.deleteCustomTray(tray); });
+        changes.append(remove);
+    }
+    if (!m_store.canEdit(tray)) {
+        for (QAction* change : std::as_const(changes)) {
+            change->setEnabled(false);
+            change->setToolTip(MailStore::teamAdminOnlyMessage());
+        }
+        menu->setToolTipsVisible(true);
     }
     return menu;
 }

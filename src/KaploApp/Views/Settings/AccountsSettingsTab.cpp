@@ -59,6 +59,9 @@ QComboBox* labelledPicker(const QString& label, QHBoxLayout& row, QWidget* paren
     QLabel* caption = plainLabel(label, Theme::font(TextStyle::callout), Theme::primary(), parent);
     auto* picker = new QComboBox(parent);
     picker->setFont(Theme::font(TextStyle::callout));
+    // The items come after the row is first shown (a desk added later among them): the picker follows
+    // the longest, so that no desk name is cut.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     picker->setAccessibleName(label);
     caption->setBuddy(picker);
     row.addWidget(caption);
@@ -255,7 +258,7 @@ void AccountsSettingsTab::showAccounts()
         }
     }
     for (qsizetype index = 0; index < accounts.size(); ++index)
-        m_rows.at(index)->show(accounts.at(index), store.desks(), store.canEditAccount(accounts.at(index)));
+        m_rows.at(index)->show(accounts.at(index), store.desks(), store.canEdit(accounts.at(index)));
     m_accountArea->setCurrentIndex(accounts.isEmpty() ? 0 : 1);
 }
 

@@ -112,8 +112,12 @@ DesksAndTeamTab::DesksAndTeamTab(SettingsContext& context, QWidget* parent)
 {
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
-    columns->addWidget(buildDesksColumn(), 1);
-    columns->addWidget(buildMembersColumn(), 1);
+    // Half the width each, whatever either holds: an invite card must not squeeze the desks' buttons
+    // out of sight.
+    for (QWidget* column : { buildDesksColumn(), buildMembersColumn() }) {
+        column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        columns->addWidget(column, 1);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(tabPadding, tabPadding, tabPadding, tabPadding);
@@ -133,6 +137,8 @@ DesksAndTeamTab::DesksAndTeamTab(SettingsContext& context, QWidget* parent)
              &MailStore::activeDeskIDChanged, &MailStore::teamSessionChanged })
         connect(&store, changed, this, &DesksAndTeamTab::showRoster);
     connect(&store, &MailStore::teamMembersChanged, this, &DesksAndTeamTab::showTeamMembers);
+    connect(&store, &MailStore::activeDeskIDChanged, this, &DesksAndTeamTab::showInviteForm);
+    connect(&store, &MailStore::desksChanged, this, &DesksAndTeamTab::showInviteForm);
     connect(&store, &MailStore::teamSessionChanged, this, &DesksAndTeamTab::showTeamMembers);
     showForm();
     showSession();
@@ -177,6 +183,7 @@ QWidget* DesksAndTeamTab::buildSignInForm()
     connect(m_modes, &QButtonGroup::idClicked, m_model,
         [this](int mode) { m_model->setMode(static_cast<TeamAuthMode>(mode)); });
     m_server = field(tr("Server URL"), panel);
+    m_server->setPlaceholderText(teamServerPlaceholder());
     m_server->setFont(Theme::font(TextStyle::caption));
     auto* row1 = new QHBoxLayout;
     row1->addLayout(modes);
@@ -193,7 +200,8 @@ QWidget* DesksAndTeamTab::buildSignInForm()
     row2->addWidget(m_password);
 
     m_teamName = field(tr("Team / Company Name"), panel);
-    m_inviteCode = field(tr("Invite Code (QW-XXXX-XXXX-XXXX)"), panel);
+    m_inviteCode = field(tr("Invite Code"), panel);
+    m_inviteCode->setPlaceholderText(inviteCodePlaceholder());
     m_resetCode = field(tr("6-digit Reset Code"), panel);
     m_resetCode->setFixedWidth(150);
     m_forgot = new LinkButton(tr("Forgot Password?"), panel);
@@ -384,6 +392,10 @@ QWidget* DesksAndTeamTab::buildTeamMembers()
     formRow->addWidget(m_inviteRole);
     formRow->addWidget(m_invite);
 
+    m_inviteScope = plainLabel(QString(), Theme::font(TextStyle::caption2), Theme::secondary(), page);
+    m_inviteScope->setObjectName(QStringLiteral("InviteScope"));
+    m_inviteScope->setWordWrap(true);
+
     // A failed invite is said here, where the user is, not in the signed-out form.
     m_inviteError = plainLabel(QString(), Theme::font(TextStyle::caption2), Theme::red(), page);
     m_inviteError->setObjectName(QStringLiteral("InviteError"));
@@ -397,7 +409,9 @@ QWidget* DesksAndTeamTab::buildTeamMembers()
     m_inviteCodeShown->setTextFormat(Qt::RichText);
     m_inviteCodeShown->setFont(Theme::font(TextStyle::caption));
     m_inviteCodeShown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_inviteCodeShown->setWordWrap(true);
     m_inviteSent = plainLabel(QString(), Theme::font(TextStyle::caption2), Theme::secondary(), m_inviteCard);
+    m_inviteSent->setWordWrap(true);
     auto* cardText = new QVBoxLayout;
     cardText->setSpacing(1);
     cardText->addWidget(m_inviteCodeShown);
@@ -426,6 +440,7 @@ QWidget* DesksAndTeamTab::buildTeamMembers()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_teamMembers, 1);
+    layout->addWidget(m_inviteScope);
     layout->addWidget(m_inviteForm);
     layout->addWidget(m_inviteError);
     layout->addWidget(m_inviteCard);
@@ -490,10 +505,9 @@ void DesksAndTeamTab::showSession()
 void DesksAndTeamTab::showDesks()
 {
     MailStore& store = m_context.store;
-    const bool isMember = store.teamSession() && store.teamSession()->user.role == TeamRole::member;
     QList<KeyedRow> rows;
     for (const Desk& desk : store.desks()) {
-        const bool locked = desk.isShared && isMember;
+        const bool locked = !store.canEdit(desk);
         rows.append(KeyedRow { desk.id,
             { desk.name, desk.iconName, desk.colorHex, QString::number(desk.isShared),
                 QString::number(locked) },
@@ -505,10 +519,7 @@ void DesksAndTeamTab::showDesks()
                     nameAndCaption(row, desk.name, desk.isShared ? tr("Shared Desk") : tr("Private Desk")),
                     1);
                 if (locked) {
-                    QLabel* lock = settingsSymbol(QStringLiteral("lock.fill"), Theme::secondary(), row);
-                    lock->setToolTip(tr("Admin managed"));
-                    lock->setAccessibleName(tr("Admin managed"));
-                    layout->addWidget(lock);
+                    layout->addWidget(adminManagedLock(row));
                     return row;
                 }
                 QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), tr("Edit Desk"), row);
@@ -622,6 +633,11 @@ void DesksAndTeamTab::showInviteForm()
     m_inviteRole->setCurrentIndex(m_inviteRole->findData(static_cast<int>(m_model->inviteRole())));
     m_invite->setEnabled(m_model->canInvite());
     m_inviteForm->setVisible(isAdmin);
+    // The invite names the active desk alone: a member sees only that one, an admin every desk.
+    m_inviteScope->setText(m_model->inviteRole() == TeamRole::admin
+            ? tr("An admin has access to every desk of the team.")
+            : tr("The invite gives access to the desk \"%1\" only.").arg(store.activeDesk().name));
+    m_inviteScope->setVisible(isAdmin);
     m_inviteError->setText(m_model->inviteError().value_or(QString()));
     m_inviteError->setVisible(isAdmin && m_model->inviteError().has_value());
     const std::optional<TeamInvite>& invite = m_model->latestCreatedInvite();

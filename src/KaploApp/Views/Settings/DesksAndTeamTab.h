@@ -75,6 +75,7 @@ private:
     QLineEdit* m_newMemberEmail = nullptr;
     QPushButton* m_addMember = nullptr;
     KeyedRowList* m_teamMembers = nullptr;
+    QLabel* m_inviteScope = nullptr;
     QWidget* m_inviteForm = nullptr;
     QLineEdit* m_inviteName = nullptr;
     QLineEdit* m_inviteEmail = nullptr;

@@ -119,7 +119,9 @@ RoutingRulesTab::RoutingRulesTab(MailStore& store, QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &RoutingRulesTab::addRule);
     connect(m_pattern, &QLineEdit::returnPressed, this, &RoutingRulesTab::addRule);
     connect(&m_store, &MailStore::routingRulesChanged, this, &RoutingRulesTab::showRules);
-    connect(&m_store, &MailStore::desksChanged, this, &RoutingRulesTab::showRules);
+    // Who may change a rule follows the session and whether its desk is shared.
+    for (const auto changed : { &MailStore::desksChanged, &MailStore::teamSessionChanged })
+        connect(&m_store, changed, this, &RoutingRulesTab::showRules);
     connect(&m_store, &MailStore::traysChanged, this, [this] {
         showTrayChoices();
         // Target texts name the active desk's trays.
@@ -161,7 +163,7 @@ void RoutingRulesTab::showRules()
     QList<KeyedRow> rows;
     for (const RoutingRule& rule : m_store.routingRules()) {
         const QString target = routingRuleTargetText(rule, m_store);
-        rows.append({ rule.id, { recordLook(toJson(rule)), target },
+        rows.append({ rule.id, { recordLook(toJson(rule)), target, QString::number(m_store.canEdit(rule)) },
             [this, rule, target] { return ruleRow(rule, target); } });
     }
     m_rules->setRows(rows);
@@ -200,6 +202,10 @@ QWidget* RoutingRulesTab::ruleRow(const RoutingRule& rule, const QString& target
         plainLabel(targetText, Theme::font(TextStyle::caption, QFont::Normal), Theme::secondary(), row));
     layout->addLayout(texts);
     layout->addStretch(1);
+    if (!m_store.canEdit(rule)) {
+        layout->addWidget(adminManagedLock(row));
+        return row;
+    }
     auto* runNow = new QPushButton(tr("Run Now"), row);
     runNow->setFont(Theme::font(TextStyle::caption));
     auto* remove = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Rule"), row);

@@ -1,9 +1,12 @@
 #include "Views/Settings/SettingsControls.h"
 
+#include "State/MailStore.h"
+
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +42,28 @@ QLabel* settingsSymbol(const QString& symbolName, const QColor& color, QWidget* 
     label->setFixedSize(settingsRowSymbolSize, settingsRowSymbolSize);
     label->setPixmap(symbolIcon(symbolName, color).pixmap(settingsRowSymbolSize, settingsRowSymbolSize));
     return label;
+}
+
+QString teamServerPlaceholder()
+{
+    return QCoreApplication::translate("TeamSignIn", "Team Server URL (e.g. %1)")
+        .arg(QStringLiteral("https://team.example.com"));
+}
+
+QString inviteCodePlaceholder()
+{
+    // Twenty letters and digits, without those that read alike (0 and O, 1 and I).
+    return QCoreApplication::translate("TeamSignIn", "Invite Code (e.g. %1)")
+        .arg(QStringLiteral("7KQ2M9XH4TPW8NRD3FJA"));
+}
+
+QLabel* adminManagedLock(QWidget* parent)
+{
+    QLabel* lock = settingsSymbol(QStringLiteral("lock.fill"), Theme::secondary(), parent);
+    lock->setObjectName(QStringLiteral("adminManagedLock"));
+    lock->setToolTip(MailStore::teamAdminOnlyMessage());
+    lock->setAccessibleName(MailStore::teamAdminOnlyMessage());
+    return lock;
 }
 
 QToolButton* borderlessSymbolButton(const QString& symbolName, const QString& accessibleName, QWidget* parent)

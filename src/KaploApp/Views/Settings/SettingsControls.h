@@ -31,6 +31,14 @@ namespace kaplo {
 // A row's symbol, 16 by 16, in `color`; an unknown symbol name shows the symbol table's neutral square.
 [[nodiscard]] QLabel* settingsSymbol(
     const QString& symbolName, const QColor& color, QWidget* parent = nullptr);
+// The placeholders of the team sign-in forms (settings and welcome sheet): where a team server is
+// typed, an example address; where an invite code is, a code shaped as the team server makes them.
+[[nodiscard]] QString teamServerPlaceholder();
+[[nodiscard]] QString inviteCodePlaceholder();
+
+// In place of a row's edit and delete buttons when the user may not change the record: a lock whose
+// tool tip and spoken name say why.
+[[nodiscard]] QLabel* adminManagedLock(QWidget* parent = nullptr);
 // A borderless button that shows only a symbol in the secondary colour; `accessibleName` is what a
 // screen reader says and the tool tip.
 [[nodiscard]] QToolButton* borderlessSymbolButton(

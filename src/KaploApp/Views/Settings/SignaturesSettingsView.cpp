@@ -306,7 +306,7 @@ SignatureGovernance SignatureStudioModel::governance(const EmailSignature& signa
 
 bool SignatureStudioModel::isLocked() const
 {
-    return m_draft && !m_store.canEditSignature(*m_draft);
+    return m_draft && !m_store.canEdit(*m_draft);
 }
 
 bool SignatureStudioModel::canSave() const

@@ -68,8 +68,13 @@ WorkspacesAndTraysTab::WorkspacesAndTraysTab(
         [this] { askForSheet([](MailStore& store) { store.setShowAddTraySheet(true); }); });
     connect(&m_store, &MailStore::workspacesChanged, this, &WorkspacesAndTraysTab::showWorkspaces);
     connect(&m_store, &MailStore::traysChanged, this, &WorkspacesAndTraysTab::showTrays);
-    connect(&m_store, &MailStore::desksChanged, this, &WorkspacesAndTraysTab::showTrayTitle);
-    connect(&m_store, &MailStore::activeDeskIDChanged, this, &WorkspacesAndTraysTab::showTrayTitle);
+    // Who may change a row follows the session and whether its desk is shared.
+    for (const auto changed :
+        { &MailStore::desksChanged, &MailStore::activeDeskIDChanged, &MailStore::teamSessionChanged }) {
+        connect(&m_store, changed, this, &WorkspacesAndTraysTab::showTrayTitle);
+        connect(&m_store, changed, this, &WorkspacesAndTraysTab::showWorkspaces);
+        connect(&m_store, changed, this, &WorkspacesAndTraysTab::showTrays);
+    }
 
     setTabOrder(m_addWorkspace, m_workspaceList);
     setTabOrder(m_workspaceList, m_addTray);
@@ -90,8 +95,9 @@ void WorkspacesAndTraysTab::showWorkspaces()
 {
     QList<KeyedRow> rows;
     for (const BusinessWorkspace& workspace : m_store.workspaces())
-        rows.append({ workspace.id, { recordLook(toJson(workspace)) },
-            [this, workspace] { return workspaceRow(workspace); } });
+        rows.append(
+            { workspace.id, { recordLook(toJson(workspace)), QString::number(m_store.canEdit(workspace)) },
+                [this, workspace] { return workspaceRow(workspace); } });
     m_workspaceList->setRows(rows);
 }
 
@@ -99,8 +105,12 @@ void WorkspacesAndTraysTab::showTrays()
 {
     QList<KeyedRow> rows;
     for (const DeskTray& tray : m_store.trays())
-        rows.append({ tray.id, { recordLook(toJson(tray)) }, [this, tray] { return trayRow(tray); } });
+        rows.append({ tray.id, { recordLook(toJson(tray)), QString::number(m_store.canEdit(tray)) },
+            [this, tray] { return trayRow(tray); } });
     m_trayList->setRows(rows);
+    const bool mayAdd = m_store.canAddTo(m_store.activeDeskID());
+    m_addTray->setEnabled(mayAdd);
+    m_addTray->setToolTip(mayAdd ? tr("Add Tray") : MailStore::teamAdminOnlyMessage());
 }
 
 void WorkspacesAndTraysTab::showTrayTitle()
@@ -112,6 +122,10 @@ QWidget* WorkspacesAndTraysTab::workspaceRow(const BusinessWorkspace& workspace)
 {
     auto* row = new QWidget;
     QHBoxLayout* layout = rowWithSymbolAndName(*row, workspace.iconName, workspace.colorHex, workspace.name);
+    if (!m_store.canEdit(workspace)) {
+        layout->addWidget(adminManagedLock(row));
+        return row;
+    }
     QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), tr("Edit Workspace"), row);
     QToolButton* remove = borderlessSymbolButton(QStringLiteral("trash"), tr("Delete Workspace"), row);
     layout->addWidget(edit);
@@ -127,6 +141,10 @@ QWidget* WorkspacesAndTraysTab::trayRow(const DeskTray& tray)
 {
     auto* row = new QWidget;
     QHBoxLayout* layout = rowWithSymbolAndName(*row, tray.iconName, tray.colorHex, tray.name);
+    if (!m_store.canEdit(tray)) {
+        layout->addWidget(adminManagedLock(row));
+        return row;
+    }
     QToolButton* edit = borderlessSymbolButton(QStringLiteral("pencil"), tr("Edit Tray"), row);
     layout->addWidget(edit);
     connect(edit, &QToolButton::clicked, this,

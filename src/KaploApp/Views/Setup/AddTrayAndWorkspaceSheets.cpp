@@ -313,9 +313,25 @@ void NamedItemSheet::addOptionRow(QWidget* row)
     setFixedWidth(std::max(width(), m_rows->minimumSize().width()));
 }
 
+void NamedItemSheet::refuseChanges()
+{
+    m_refused = true;
+    auto* refusal
+        = styledLabel(MailStore::teamAdminOnlyMessage(), TextStyle::callout, QFont::Medium, false, this);
+    refusal->setObjectName(QStringLiteral("sheetRefusal"));
+    refusal->setWordWrap(true);
+    setForeground(*refusal, Theme::red());
+    m_rows->insertWidget(2, refusal);
+    m_optionRowIndex += 1;
+    for (QWidget* control : { static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_picker) })
+        control->setEnabled(false);
+    m_cancel->setDefault(true);
+    showSaveEnabled();
+}
+
 void NamedItemSheet::showSaveEnabled()
 {
-    m_save->setEnabled(!m_saving && !m_name->text().trimmed().isEmpty());
+    m_save->setEnabled(!m_refused && !m_saving && !m_name->text().trimmed().isEmpty());
 }
 
 void NamedItemSheet::save()
@@ -380,6 +396,14 @@ AddDeskSheet::AddDeskSheet(MailStore& store, std::optional<Desk> editingDesk, QW
     m_shared->setObjectName(QStringLiteral("sharedToggle"));
     m_shared->setChecked(m_editingDesk && m_editingDesk->isShared);
     addOptionRow(m_shared);
+    if (m_editingDesk && !m_store.canEdit(*m_editingDesk)) {
+        refuseChanges();
+        m_shared->setEnabled(false);
+    } else if (!m_store.canEdit(Desk { .isShared = true })) {
+        // A member keeps private desks of their own; sharing one is for an admin.
+        m_shared->setEnabled(false);
+        m_shared->setToolTip(MailStore::teamAdminOnlyMessage());
+    }
 }
 
 QCoro::Task<> AddDeskSheet::storeValues(QString name, QString icon, QString color)
@@ -414,6 +438,8 @@ AddTraySheet::AddTraySheet(MailStore& store, std::optional<DeskTray> editingTray
         editingTray ? editingTray->colorHex : defaultColor, parent)
     , m_editingTray(std::move(editingTray))
 {
+    if (m_editingTray ? !m_store.canEdit(*m_editingTray) : !m_store.canAddTo(m_store.activeDeskID()))
+        refuseChanges();
 }
 
 QCoro::Task<> AddTraySheet::storeValues(QString name, QString icon, QString color)
@@ -448,6 +474,8 @@ AddWorkspaceSheet::AddWorkspaceSheet(
         editingWorkspace ? editingWorkspace->colorHex : defaultColor, parent)
     , m_editingWorkspace(std::move(editingWorkspace))
 {
+    if (m_editingWorkspace && !m_store.canEdit(*m_editingWorkspace))
+        refuseChanges();
 }
 
 QCoro::Task<> AddWorkspaceSheet::storeValues(QString name, QString icon, QString color)

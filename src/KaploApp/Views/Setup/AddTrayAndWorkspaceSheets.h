@@ -130,6 +130,9 @@ protected:
 
     // Adds a row between the name field and the picker.
     void addOptionRow(QWidget* row);
+    // For a record the user may not change (MailStore::canEdit): says so under the explanation and
+    // leaves only "Cancel".
+    void refuseChanges();
     // The store's action for the typed name (as typed) and the chosen icon and colour.
     virtual QCoro::Task<> storeValues(QString name, QString icon, QString color) = 0;
 
@@ -146,6 +149,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     int m_optionRowIndex = 0;
     bool m_saving = false;
+    bool m_refused = false;
 };
 
 // Creates a desk, or edits one (its identifier and sort order stay; no trays are added).

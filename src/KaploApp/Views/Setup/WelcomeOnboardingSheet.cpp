@@ -138,12 +138,15 @@ constexpr int cardPadding = 10;
 constexpr int cardSpacing = 10;
 
 // `name` in English names the field; translated, it is its placeholder and what a screen reader says.
-QLineEdit* formField(const char* name, QWidget* parent, bool hidesText = false)
+// `name` names the field for a screen reader and is its placeholder unless `placeholder` gives one that
+// shows what to type.
+QLineEdit* formField(
+    const char* name, QWidget* parent, bool hidesText = false, const QString& placeholder = {})
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromUtf8(name));
     field->setAccessibleName(WelcomeOnboardingDialog::tr(name));
-    field->setPlaceholderText(field->accessibleName());
+    field->setPlaceholderText(placeholder.isEmpty() ? field->accessibleName() : placeholder);
     if (hidesText)
         field->setEchoMode(QLineEdit::Password);
     return field;
@@ -264,14 +267,26 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
     }
     bodyColumn->addLayout(cards);
 
-    QPushButton* trustServer = nullptr;
-    QPushButton* ignoreServer = nullptr;
     m_inviteServerStrip = buildConfirmationStrip(
-        m_inviteServerText, tr("Trust This Server"), tr("Ignore"), trustServer, ignoreServer);
+        m_inviteServerText, tr("Trust This Server"), tr("Ignore"), m_trustServer, m_ignoreServer);
     m_inviteServerStrip->setObjectName(QStringLiteral("inviteServerConfirmation"));
     m_inviteServerText->setObjectName(QStringLiteral("inviteServerText"));
-    connect(trustServer, &QPushButton::clicked, &m_store, &MailStore::confirmInviteServer);
-    connect(ignoreServer, &QPushButton::clicked, &m_store, &MailStore::declineInviteServer);
+    // The answer takes the question's place, as tall as it was: nothing moves under the pointer.
+    for (QPushButton* answer : { m_trustServer, m_ignoreServer }) {
+        QSizePolicy policy = answer->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        answer->setSizePolicy(policy);
+    }
+    connect(m_trustServer, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString>& server = m_store.inviteServerAwaitingConfirmation())
+            m_inviteServerAnswer
+                = tr("This invite uses the team server %1.").arg(MailStore::teamServerHost(*server));
+        m_store.confirmInviteServer();
+    });
+    connect(m_ignoreServer, &QPushButton::clicked, this, [this] {
+        m_inviteServerAnswer = tr("The invite link's server was ignored. Enter your team's server below.");
+        m_store.declineInviteServer();
+    });
     bodyColumn->addWidget(m_inviteServerStrip);
 
     m_panels = new QStackedWidget(body);
@@ -420,8 +435,8 @@ QWidget* WelcomeOnboardingDialog::buildTeamForm()
     m_email = formField(QT_TR_NOOP("Work Email (e.g. alex@company.com)"), panel);
     m_password = formField(QT_TR_NOOP("Password (8+ characters)"), panel, true);
     m_orgName = formField(QT_TR_NOOP("Company / Team Name"), panel);
-    m_inviteCode = formField(QT_TR_NOOP("Invite Code (QW-XXXX-XXXX-XXXX)"), panel);
-    m_serverURL = formField(QT_TR_NOOP("Team Server URL"), panel);
+    m_inviteCode = formField(QT_TR_NOOP("Invite Code"), panel, false, inviteCodePlaceholder());
+    m_serverURL = formField(QT_TR_NOOP("Team Server URL"), panel, false, teamServerPlaceholder());
     m_resetCode = formField(QT_TR_NOOP("6-digit Reset Code"), panel);
     // The reset's new password is the sign-in password field's value under another label.
     m_newPassword = formField(QT_TR_NOOP("New Password (8+ chars)"), panel, true);
@@ -689,12 +704,16 @@ void WelcomeOnboardingDialog::refresh()
         card->setChecked(selected);
     }
     const std::optional<QString>& awaitingInvite = m_store.inviteServerAwaitingConfirmation();
-    m_inviteServerStrip->setVisible(awaitingInvite.has_value());
+    m_inviteServerStrip->setVisible(awaitingInvite.has_value() || m_inviteServerAnswer.has_value());
+    m_trustServer->setVisible(awaitingInvite.has_value());
+    m_ignoreServer->setVisible(awaitingInvite.has_value());
     if (awaitingInvite)
         m_inviteServerText->setText(
             tr("This invite link names the team server %1, which you have not used before. Trust "
                "it only if your team told you to use it.")
                 .arg(MailStore::teamServerHost(*awaitingInvite)));
+    else if (m_inviteServerAnswer)
+        m_inviteServerText->setText(*m_inviteServerAnswer);
 
     const std::optional<TeamFormMode> mode = m_form.mode();
     showPanel(mode ? m_teamPanel : m_soloPanel);

@@ -166,6 +166,10 @@ private:
     QPushButton* m_connectEmail = nullptr;
     QWidget* m_inviteServerStrip = nullptr;
     QLabel* m_inviteServerText = nullptr;
+    QPushButton* m_trustServer = nullptr;
+    QPushButton* m_ignoreServer = nullptr;
+    // What the strip says once the user answered about the invite link's server.
+    std::optional<QString> m_inviteServerAnswer;
     QLabel* m_teamHeader = nullptr;
     QPushButton* m_registeredSignIn = nullptr;
     QGridLayout* m_grid = nullptr;
