@@ -64,4 +64,16 @@ bool isMailContentProxyRunning()
     return runningProxy() != nullptr;
 }
 
+QByteArray openMessageContentAllowance()
+{
+    const std::unique_ptr<RunningProxy>& running = runningProxy();
+    return running ? running->proxy->openAllowance(messageRemoteContentBytes) : QByteArray();
+}
+
+void closeMessageContentAllowance(const QByteArray& credential)
+{
+    if (const std::unique_ptr<RunningProxy>& running = runningProxy())
+        running->proxy->closeAllowance(credential);
+}
+
 }  // namespace kaplo

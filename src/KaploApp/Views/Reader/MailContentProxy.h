@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 namespace kaplo {
 
 // The web engine reaches remote content of mail only through an AddressCheckingProxy that serves this
@@ -14,5 +16,14 @@ void startMailContentProxy();
 
 // Whether the proxy runs: without it remote content of mail is refused, never loaded directly.
 [[nodiscard]] bool isMailContentProxyRunning();
+
+// What the remote content of one message may fetch in all; a load that would go past it is cut off.
+inline constexpr qint64 messageRemoteContentBytes = 100'000'000;
+
+// Opens the allowance of one message's remote content (AddressCheckingProxy) and returns the
+// credential its page gives when the proxy asks; empty while the proxy does not run. Main thread.
+[[nodiscard]] QByteArray openMessageContentAllowance();
+// Closes it, as its page goes.
+void closeMessageContentAllowance(const QByteArray& credential);
 
 }  // namespace kaplo
