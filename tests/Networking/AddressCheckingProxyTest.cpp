@@ -167,9 +167,8 @@ TEST(AddressCheckingProxyTest, ARequestIsCarriedOnlyUnderAnOpenAllowance)
         QByteArray status;
     };
     const Row rows[] = {
-        { "none", {}, "HTTP/1.1 407 Proxy Authentication Required" },
-        { "another scheme", "Proxy-Authorization: Bearer abc\r\n",
-            "HTTP/1.1 407 Proxy Authentication Required" },
+        { "none, for a host no allowance expects", {}, "HTTP/1.1 403 Forbidden" },
+        { "another scheme", "Proxy-Authorization: Bearer abc\r\n", "HTTP/1.1 403 Forbidden" },
         { "unknown", authorizationFor("0123456789abcdef"), "HTTP/1.1 403 Forbidden" },
         { "closed", authorizationFor(closed), "HTTP/1.1 403 Forbidden" },
         { "spent", authorizationFor(proxy.proxy().openAllowance(0)), "HTTP/1.1 403 Forbidden" },
@@ -179,7 +178,6 @@ TEST(AddressCheckingProxyTest, ARequestIsCarriedOnlyUnderAnOpenAllowance)
         const QByteArray answer
             = proxy.exchange("CONNECT 93.184.216.34:443 HTTP/1.1\r\n" + row.authorization + "\r\n");
         EXPECT_EQ(statusLineOf(answer), row.status);
-        EXPECT_EQ(answer.contains("\r\nProxy-Authenticate: Basic "), row.status.contains("407"));
     }
 }
 
@@ -231,8 +229,10 @@ TEST(AddressCheckingProxyTest, AnEndlessStreamFromARemoteAddressWaitsForItsReade
     reader.setReadBufferSize(4096);
     reader.connectToHost(QHostAddress::LocalHost, proxy.port());
     ASSERT_TRUE(reader.waitForConnected(5000));
-    reader.write("GET http://" + authority + "/radio HTTP/1.1\r\nHost: " + authority + "\r\n"
-        + proxy.authorization + "\r\n");
+    // Counted against the allowance that expects the host, as the mail view's are.
+    proxy.proxy().expectLoads(
+        proxy.proxy().openAllowance(1'000'000'000), QStringLiteral("198.18.0.1"), remote.port());
+    reader.write("GET http://" + authority + "/radio HTTP/1.1\r\nHost: " + authority + "\r\n\r\n");
     // Ends when the server has waited two seconds for a write, or has written half a gigabyte.
     ASSERT_TRUE(QTest::qWaitFor([&] { return remote.allEnded(1); }, 120'000));
     constexpr qint64 megabyte = 1024 * 1024;
@@ -250,7 +250,8 @@ TEST(AddressCheckingProxyTest, LoadsFromARemoteAddressEndWhereTheirAllowanceEnds
     RunningProxy proxy;
     ASSERT_TRUE(proxy.isListening());
     constexpr qint64 allowed = 4 * 1024 * 1024;
-    const QByteArray authorization = authorizationFor(proxy.proxy().openAllowance(allowed));
+    const QByteArray credential = proxy.proxy().openAllowance(allowed);
+    const QByteArray authorization = authorizationFor(credential);
     const QByteArray authority = "198.18.0.1:" + QByteArray::number(remote.port());
     const QByteArray request = "GET http://" + authority + "/radio HTTP/1.1\r\nHost: " + authority + "\r\n"
         + authorization + "\r\n";
@@ -259,8 +260,12 @@ TEST(AddressCheckingProxyTest, LoadsFromARemoteAddressEndWhereTheirAllowanceEnds
     EXPECT_LE(answer.size(), allowed);
     // The server's side of the load is cut off too.
     EXPECT_TRUE(QTest::qWaitFor([&] { return remote.streamsClosedByClient() == 1; }, 10'000));
-    // The allowance is spent: the next load under it is refused, another allowance's goes on.
+    // The allowance is spent: the next load under it is refused, whether it names it or comes from the
+    // host it expects.
     EXPECT_EQ(statusLineOf(proxy.exchange(request)), "HTTP/1.1 403 Forbidden");
+    proxy.proxy().expectLoads(credential, QStringLiteral("198.18.0.1"), remote.port());
+    EXPECT_EQ(
+        statusLineOf(proxy.exchange("CONNECT " + authority + " HTTP/1.1\r\n\r\n")), "HTTP/1.1 403 Forbidden");
     EXPECT_EQ(remote.streamsOpened(), 1);
 }
 

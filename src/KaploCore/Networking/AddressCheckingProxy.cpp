@@ -193,16 +193,27 @@ public:
         return credential;
     }
 
+    void expect(const QByteArray& credential, const QString& host, quint16 port)
+    {
+        const std::lock_guard lock(mutex_);
+        if (byCredential_.contains(credential))
+            credentialByOrigin_.insert(origin(host, port), credential);
+    }
+
     void close(const QByteArray& credential)
     {
         const std::lock_guard lock(mutex_);
         byCredential_.remove(credential);
+        credentialByOrigin_.removeIf([&](const auto& entry) { return entry.value() == credential; });
     }
 
-    [[nodiscard]] std::shared_ptr<Allowance> find(const QByteArray& credential) const
+    // The allowance a request counts against: the one it names, else the one that expects its origin.
+    [[nodiscard]] std::shared_ptr<Allowance> find(
+        const QByteArray& credential, const QString& host, quint16 port) const
     {
         const std::lock_guard lock(mutex_);
-        return byCredential_.value(credential);
+        return byCredential_.value(
+            credential.isEmpty() ? credentialByOrigin_.value(origin(host, port)) : credential);
     }
 
 private:
@@ -213,8 +224,14 @@ private:
         return QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words).toHex();
     }
 
+    static QString origin(const QString& host, quint16 port)
+    {
+        return host.toLower() + u':' + QString::number(port);
+    }
+
     mutable std::mutex mutex_;
     QHash<QByteArray, std::shared_ptr<Allowance>> byCredential_;
+    QHash<QString, QByteArray> credentialByOrigin_;
 };
 
 namespace {
@@ -266,11 +283,7 @@ private:
         }
         request_ = *request;
         stage_ = Stage::connecting;
-        if (request_.credential.isEmpty()) {
-            refuse("407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"mail content\"");
-            return;
-        }
-        allowance_ = allowances_->find(request_.credential);
+        allowance_ = allowances_->find(request_.credential, request_.host, request_.port);
         if (!allowance_ || allowance_->remainingBytes <= 0 || isLocalNetworkHost(request_.host)) {
             refuse("403 Forbidden");
             return;
@@ -450,6 +463,11 @@ bool AddressCheckingProxy::listen()
 QByteArray AddressCheckingProxy::openAllowance(qint64 bytes)
 {
     return allowances_->open(bytes);
+}
+
+void AddressCheckingProxy::expectLoads(const QByteArray& credential, const QString& host, quint16 port)
+{
+    allowances_->expect(credential, host, port);
 }
 
 void AddressCheckingProxy::closeAllowance(const QByteArray& credential)

@@ -19,12 +19,12 @@ class ProxyAllowances;
 // one per connection. Only clients that pass the proxy's check are served, so that other programs on
 // the machine cannot use it.
 //
-// Every request names an allowance, the bytes its loads may fetch from servers in all (Basic proxy
-// authorization whose password is the allowance's credential): a request without one is asked for it
-// (407), one whose allowance is closed or spent is refused, and a load that would take its allowance
-// past the end is cut off there. Between a client and a server each side holds at most
-// relayBufferBytes for the other and reads no more until they are written, so that a slow reader of an
-// endless stream keeps the proxy small and the server waits.
+// Every request counts against an allowance, the bytes its loads may fetch from servers in all: the one
+// its Basic proxy authorization names by credential (as password), else the one that last said it
+// expects loads from the request's host and port. A request of no allowance, or of one that is closed or
+// spent, is refused, and a load that would take its allowance past the end is cut off there. Between a client
+// and a server each side holds at most relayBufferBytes for the other and reads no more until they are
+// written, so that a slow reader of an endless stream keeps the proxy small and the server waits.
 //
 // Thread: lives and works on the thread it was made on, which must run an event loop; the allowances
 // may be opened and closed on any thread.
@@ -53,6 +53,8 @@ public:
     // Opens an allowance of `bytes` and returns its credential, the password of the proxy
     // authorization that requests under it carry (their user name is not read).
     [[nodiscard]] QByteArray openAllowance(qint64 bytes);
+    // Counts later requests to the host and port against the allowance, until another expects them.
+    void expectLoads(const QByteArray& credential, const QString& host, quint16 port);
     // Refuses every later request under the allowance.
     void closeAllowance(const QByteArray& credential);
 

@@ -70,6 +70,13 @@ QByteArray openMessageContentAllowance()
     return running ? running->proxy->openAllowance(messageRemoteContentBytes) : QByteArray();
 }
 
+void expectMessageContentFrom(const QByteArray& credential, const QUrl& url)
+{
+    if (const std::unique_ptr<RunningProxy>& running = runningProxy())
+        running->proxy->expectLoads(
+            credential, url.host(), quint16(url.port(url.scheme() == u"https" ? 443 : 80)));
+}
+
 void closeMessageContentAllowance(const QByteArray& credential)
 {
     if (const std::unique_ptr<RunningProxy>& running = runningProxy())

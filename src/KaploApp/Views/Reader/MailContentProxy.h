@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QUrl>
 
 namespace kaplo {
 
@@ -20,9 +21,11 @@ void startMailContentProxy();
 // What the remote content of one message may fetch in all; a load that would go past it is cut off.
 inline constexpr qint64 messageRemoteContentBytes = 100'000'000;
 
-// Opens the allowance of one message's remote content (AddressCheckingProxy) and returns the
-// credential its page gives when the proxy asks; empty while the proxy does not run. Main thread.
+// Opens the allowance of one message's remote content (AddressCheckingProxy) and returns its
+// credential; empty while the proxy does not run. Main thread.
 [[nodiscard]] QByteArray openMessageContentAllowance();
+// Counts the loads of the address's host and port against the allowance, from the page's request on.
+void expectMessageContentFrom(const QByteArray& credential, const QUrl& url);
 // Closes it, as its page goes.
 void closeMessageContentAllowance(const QByteArray& credential);
 

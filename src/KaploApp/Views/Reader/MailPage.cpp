@@ -5,7 +5,6 @@
 #include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailViewServices.h"
 
-#include <QAuthenticator>
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
@@ -129,6 +128,8 @@ public:
                 refuseRemote(info);
             else if (isLocalNetworkAddress(url) || !isMailContentProxyRunning())
                 info.block(true);
+            else
+                expectMessageContentFrom(page_->contentAllowance_, url);
         } else {
             info.block(true);
         }
@@ -298,12 +299,6 @@ MailPage* MailPage::withOwnProfile(std::shared_ptr<UrlOpener> urlOpener, QObject
     // Deleted with the page's other children, after the page has let go of it.
     profile->setParent(page);
     page->contentAllowance_ = openMessageContentAllowance();
-    // The proxy asks each new profile once which allowance its loads count against.
-    connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
-        [page](const QUrl&, QAuthenticator* authenticator, const QString&) {
-            authenticator->setUser(QStringLiteral("mail"));
-            authenticator->setPassword(QString::fromLatin1(page->contentAllowance_));
-        });
     return page;
 }
 
