@@ -5,19 +5,13 @@
 // the main window, over a generated cache of 100,000 messages with the twins added among the newest.
 // Runs on a real X server (xvfb-run -a); the offscreen platform draws nothing the engine shows.
 //
-// Both sides stop at the same moment: the first paint that shows the message's body with the reader
-// settled around it. The reader has settled once the store holds the body and the conversation and
-// is reading nothing more for the message; the body is shown at the first paint of the widget that
-// holds it once it has it: for HTML, the web view's first frame after its page has finished loading
-// the message that shows text and differs from what the view drew before the click (a frame painted
-// while the page loads, or as the view comes back into sight, may still show the previous page or a
-// blank one); for plain text, the text view's first paint after it holds the text. Whichever of the two comes
-// later ends the wait, and a body painted before the reader settled counts at the first paint of the
-// reader after it settled. Each wait is bounded: nothing shown within 10 s fails the run. Should the
-// engine put the page's frame on screen before the load ends, with no paint after it within a second,
-// the last frame painted during the load counts (reported as frames_before_load_end). Also reported,
-// for HTML: when the reader held the body, when the page started and finished loading it, and when
-// the reader settled.
+// Both sides stop at the same moment: when the reader's pixels on the X server stop changing, as a
+// person sees it. A thread with an X connection of its own reads the reader's rectangle every 3.4 ms
+// (PixelSettling.h); the time is that of the last change, once the store holds the body and the
+// conversation and reads nothing more for the message, the HTML page has finished its load, and nothing
+// has changed for half a second since. Each wait is bounded: nothing settled within 10 s fails the run.
+// Also reported, for HTML: when the reader held the body, when the page started and finished loading
+// it, and when the reader settled.
 //
 // Goal: HTML median at most twice the plain-text peer's, of 20.
 //
@@ -25,6 +19,7 @@
 // beside the same newsletter without remote references (its images have no source): goal at most
 // 1.5 times the peer's median. Run both in a Release build.
 #include "BenchMain.h"
+#include "PixelSettling.h"
 #include "StoreOverCache.h"
 #include "Timing.h"
 
@@ -40,7 +35,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QQuickWidget>
 #include <QSet>
 #include <QSplitter>
 #include <QTest>
@@ -71,28 +65,14 @@ constexpr int newsletterImages = 697;
 const QString twinSubject = QStringLiteral("Reading notes %1");
 const QString blockedNewsletterSubject = QStringLiteral("Weekly digest with remote images");
 const QString cleanNewsletterSubject = QStringLiteral("Weekly digest");
-constexpr int paintTimeoutMs = 10'000;
-// How long a paint may follow the end of a page's load before the frame painted during the load counts.
-constexpr int lateFrameWaitMs = 1'000;
+constexpr std::chrono::milliseconds settleTimeout { 10'000 };
+// How long the reader's pixels stay the same before they count as settled.
+constexpr std::chrono::milliseconds quietAfterLastChange { 500 };
 constexpr qsizetype twinTextSize = 20'000;
 
 bool holdsText(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty();
-}
-
-// Whether a frame of the web view shows text: dark pixels anywhere in it.
-bool hasText(const QImage& frame)
-{
-    const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < pixels.height(); y += 2) {
-        for (int x = 0; x < pixels.width(); x += 2) {
-            const QRgb pixel = pixels.pixel(x, y);
-            if (qAlpha(pixel) > 200 && qGray(pixel) < 100)
-                return true;
-        }
-    }
-    return false;
 }
 
 // A generated message without attachments, read and filed, a little newer than its neighbours, in
@@ -205,108 +185,6 @@ void addNewsletters(GeneratedCache& cache)
     cache.database->upsertMessages(messages, CorrespondenceEnvironment::cabinet);
 }
 
-// Waits, after a click, for the reader to show the body with the reader settled around it. Paints of
-// the body widget (or its children) are noted from `watch` on; once the body is armed, its next paint
-// shows it. Once both the body is shown and the reader has settled, the wait ends at the later of the
-// body's paint and the reader's first paint after settling.
-class ReaderPaint : public QObject {
-public:
-    explicit ReaderPaint(QWidget& reader)
-        : reader_(reader)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~ReaderPaint() override { qApp->removeEventFilter(this); }
-
-    void watch(QWidget* body) { body_ = body; }
-    // `showsBody`, when given, says whether the body widget's paint shows the new body.
-    void arm(QWidget* body, std::function<bool()> showsBody = {})
-    {
-        body_ = body;
-        armed_ = true;
-        showsBody_ = std::move(showsBody);
-    }
-    // The body is shown with the latest paint noted, unless a paint showed it already; says whether it
-    // did.
-    bool takeLatest()
-    {
-        if (bodyShown_ || !latest_)
-            return false;
-        bodyShown(*latest_);
-        if (settled_ && !readerPainted_)
-            reader_.update();
-        return true;
-    }
-    // The reader holds the body and the conversation and reads nothing more: its next paint shows it
-    // laid out. That paint is asked for, as the settling need not change what the reader draws.
-    void settle()
-    {
-        if (settled_)
-            return;
-        settled_ = true;
-        settledAt_ = Clock::now();
-        reader_.update();
-    }
-    // Ends the wait without a paint.
-    void giveUp() { loop_.quit(); }
-
-    // The moment the body showed with the reader settled, or none after the bounded wait.
-    std::optional<Clock::time_point> wait()
-    {
-        if (!shown_) {
-            QTimer::singleShot(paintTimeoutMs, &loop_, &QEventLoop::quit);
-            loop_.exec();
-        }
-        return shown_;
-    }
-    [[nodiscard]] std::optional<Clock::time_point> settledAt() const { return settledAt_; }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() != QEvent::Paint || shown_ || !widget
-            || (widget != &reader_ && !reader_.isAncestorOf(widget)))
-            return false;
-        const Clock::time_point now = Clock::now();
-        if (body_ && !bodyShown_ && (widget == body_ || body_->isAncestorOf(widget))) {
-            latest_ = now;
-            if (armed_ && (!showsBody_ || showsBody_()))
-                bodyShown(now);
-        }
-        if (settled_ && bodyShown_ && !readerPainted_) {
-            readerPainted_ = now;
-            finish();
-        }
-        return false;
-    }
-
-private:
-    void bodyShown(Clock::time_point at)
-    {
-        bodyShown_ = at;
-        finish();
-    }
-    void finish()
-    {
-        if (!bodyShown_ || !readerPainted_)
-            return;
-        shown_ = std::max(*bodyShown_, *readerPainted_);
-        loop_.quit();
-    }
-
-    QWidget& reader_;
-    QWidget* body_ = nullptr;
-    bool armed_ = false;
-    std::function<bool()> showsBody_;
-    bool settled_ = false;
-    std::optional<Clock::time_point> settledAt_;
-    std::optional<Clock::time_point> latest_;
-    std::optional<Clock::time_point> bodyShown_;
-    std::optional<Clock::time_point> readerPainted_;
-    std::optional<Clock::time_point> shown_;
-    QEventLoop loop_;
-};
-
 struct ReaderOnScreen : StoreOverCache {
     ReaderOnScreen()
         : StoreOverCache(messageCount)
@@ -350,6 +228,8 @@ struct ReaderOnScreen : StoreOverCache {
             < samples + warmUps)
             qFatal("Too few messages of each kind listed.");
         QTest::qWait(300);
+        pixels = std::make_unique<PixelSettling>(
+            quint32(window->winId()), QRect(reader->mapTo(window.get(), QPoint(0, 0)), reader->size()));
     }
 
     // Clicks the row of `id` (brought into view first, untimed) and returns the milliseconds until its
@@ -363,23 +243,20 @@ struct ReaderOnScreen : StoreOverCache {
         list->list().scrollTo(index);
         QTest::qWait(50);
 
-        ReaderPaint paint(*reader);
         std::optional<Clock::time_point> bodyHeld;
+        std::optional<Clock::time_point> readerSettled;
         // Checked after each of the store's steps, which the pane, connected first, has drawn already.
         const auto step = [&] {
             const std::optional<EmailMessage>& detail = store->selectedMessageDetail();
             if (!detail || detail->id() != id || !holdsText(html ? detail->htmlBody : detail->textBody))
                 return;
-            if (!bodyHeld) {
+            if (!bodyHeld)
                 bodyHeld = Clock::now();
-                if (!html)
-                    paint.arm(reader->pane()->findChild<QWidget*>(QStringLiteral("textBody")));
-            }
             const QList<EmailMessage>& thread = store->selectedThreadMessages();
             const bool threadHeld = std::any_of(thread.cbegin(), thread.cend(),
                 [&](const EmailMessage& member) { return member.id() == id; });
-            if (threadHeld && !store->isLoadingDetail() && !store->isLoadingBody())
-                paint.settle();
+            if (threadHeld && !store->isLoadingDetail() && !store->isLoadingBody() && !readerSettled)
+                readerSettled = Clock::now();
         };
         const QList<QMetaObject::Connection> steps {
             QObject::connect(store.get(), &MailStore::selectedMessageDetailChanged, step),
@@ -389,60 +266,45 @@ struct ReaderOnScreen : StoreOverCache {
         };
         // Made with the reader, before its window first showed.
         auto* view = reader->findChild<HTMLMailWebView*>();
-        // What the view drew last: the previous HTML message, which it may show again for a moment.
-        auto* surface = view->findChild<QQuickWidget*>();
-        const QImage before = html && surface ? surface->grabFramebuffer() : QImage();
-        const auto showsNewText = [&] {
-            const QImage frame = surface->grabFramebuffer();
-            return frame != before && hasText(frame);
-        };
         std::optional<Clock::time_point> loadStarted;
         std::optional<Clock::time_point> loadFinished;
-        bool frameBeforeLoadEnd = false;
+        bool loadFailed = false;
         QMetaObject::Connection started;
         QMetaObject::Connection finished;
         if (html) {
             started = QObject::connect(view->page(), &QWebEnginePage::loadStarted, [&] {
-                if (loadStarted)
-                    return;
-                loadStarted = Clock::now();
-                paint.watch(view);
+                if (!loadStarted)
+                    loadStarted = Clock::now();
             });
             finished = QObject::connect(view->page(), &QWebEnginePage::loadFinished, [&](bool ok) {
                 if (!loadStarted || loadFinished)
                     return;
-                if (!ok) {
-                    paint.giveUp();
-                    return;
-                }
+                loadFailed = !ok;
                 loadFinished = Clock::now();
-                paint.arm(view, showsNewText);
-                // The engine may have put the page's frame on screen before its load ended: then no
-                // paint follows, and that frame is the one.
-                QTimer::singleShot(lateFrameWaitMs, &paint, [&] { frameBeforeLoadEnd = paint.takeLatest(); });
             });
         }
 
+        pixels->restart();
         const auto start = Clock::now();
         QTest::mouseClick(
             list->list().viewport(), Qt::LeftButton, {}, list->list().visualRect(index).center());
-        const std::optional<Clock::time_point> shown = paint.wait();
+        const auto ready = [&] { return bodyHeld && readerSettled && (!html || loadFinished); };
+        const std::optional<Clock::time_point> shown
+            = pixels->waitUntilSettled(ready, quietAfterLastChange, settleTimeout);
         for (const QMetaObject::Connection& connection : steps)
             QObject::disconnect(connection);
         QObject::disconnect(started);
         QObject::disconnect(finished);
-        // The rest of the reader settles, and the page ends its load, before the next click: a click
-        // during a load would abort it.
-        QTest::qWait(200);
-        const bool settled = QTest::qWaitFor([&] { return !view->page()->isLoading(); }, paintTimeoutMs);
-        if (!shown || !bodyHeld || !settled)
+        // The page ends its load before the next click: a click during a load would abort it.
+        const bool settled
+            = QTest::qWaitFor([&] { return !view->page()->isLoading(); }, int(settleTimeout.count()));
+        if (!shown || !bodyHeld || !settled || loadFailed)
             return std::nullopt;
-        if (html && loadStarted && loadFinished && paint.settledAt()) {
+        if (html && loadStarted && loadFinished && readerSettled) {
             htmlStages.bodyHeld.push_back(millisecondsBetween(start, *bodyHeld));
             htmlStages.loadStarted.push_back(millisecondsBetween(start, *loadStarted));
             htmlStages.loadFinished.push_back(millisecondsBetween(start, *loadFinished));
-            htmlStages.readerSettled.push_back(millisecondsBetween(start, *paint.settledAt()));
-            htmlStages.framesBeforeLoadEnd += frameBeforeLoadEnd ? 1 : 0;
+            htmlStages.readerSettled.push_back(millisecondsBetween(start, *readerSettled));
         }
         return millisecondsBetween(start, *shown);
     }
@@ -460,8 +322,8 @@ struct ReaderOnScreen : StoreOverCache {
         std::vector<double> loadStarted;
         std::vector<double> loadFinished;
         std::vector<double> readerSettled;
-        int framesBeforeLoadEnd = 0;
     } htmlStages;
+    std::unique_ptr<PixelSettling> pixels;
 };
 
 // Made on first use, ended before the application object.
@@ -475,7 +337,7 @@ ReaderOnScreen& readerOnScreen()
 }
 
 // One kind of message beside its peer, interleaved: after the warm-up, each iteration times the
-// opening of one of `ours` and then, untimed, of one of the peer's. Says whether every body painted;
+// opening of one of `ours` and then, untimed, of one of the peer's. Says whether every opening settled;
 // the figures are reported when it did.
 bool openBesidePeer(benchmark::State& state, const QStringList& ours, const QStringList& peer,
     bool peerIsHTML, const std::string& peerName)
@@ -484,7 +346,7 @@ bool openBesidePeer(benchmark::State& state, const QStringList& ours, const QStr
     int next = 0;
     for (; next < warmUps; ++next) {
         if (!screen.open(ours.at(next), true) || !screen.open(peer.at(next), peerIsHTML)) {
-            state.SkipWithError("no body painted within 10 s during the warm-up");
+            state.SkipWithError("the reader never settled within 10 s during the warm-up");
             return false;
         }
     }
@@ -498,7 +360,7 @@ bool openBesidePeer(benchmark::State& state, const QStringList& ours, const QStr
         ++next;
         state.ResumeTiming();
         if (!ourTime || !peerTime) {
-            state.SkipWithError("no body painted within 10 s");
+            state.SkipWithError("the reader never settled within 10 s");
             return false;
         }
         recordIteration(state, ourTimes, *ourTime);
@@ -517,7 +379,6 @@ void BM_RowClickToHTMLBodyPainted(benchmark::State& state)
     state.counters["load_started_median_ms"] = median(screen.htmlStages.loadStarted);
     state.counters["load_finished_median_ms"] = median(screen.htmlStages.loadFinished);
     state.counters["reader_settled_median_ms"] = median(screen.htmlStages.readerSettled);
-    state.counters["frames_before_load_end"] = screen.htmlStages.framesBeforeLoadEnd;
 }
 BENCHMARK(BM_RowClickToHTMLBodyPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(samples);
 

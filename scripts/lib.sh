@@ -28,6 +28,7 @@ FENNOWICK_TEST_PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format
   hunspell-en-us  # the dictionary the typing benchmark checks a long message with
   isync  # mbsync, beside which bench/FolderSyncBench.cpp measures the first sync of a folder
+  libxcb1-dev  # bench/ReaderOpenBench.cpp reads the reader's pixels from the X server over its own connection
   postgresql  # the team server's tests and benchmarks run it on PostgreSQL too (servers/postgresql.sh)
   git  # scripts/check-format.sh asks it which files the tree holds
   desktop-file-utils appstream  # desktop-file-validate and appstreamcli check the installed files

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <array>
+
 namespace kaplo {
 
 namespace {
@@ -53,6 +55,21 @@ std::pair<int, qsizetype> quoteOf(QStringView line)
     return { depth, at };
 }
 
+// Whether the text ends in a closing bracket that no opening one before it matches.
+bool closesNoBracketOf(QStringView text)
+{
+    static constexpr std::array<std::pair<char16_t, char16_t>, 3> pairs { {
+        { u'(', u')' },
+        { u'[', u']' },
+        { u'{', u'}' },
+    } };
+    for (const auto& [open, close] : pairs) {
+        if (text.back() == close)
+            return text.count(close) > text.count(open);
+    }
+    return false;
+}
+
 // The escaped text with its web and mail addresses as links. A mail address starts only where no
 // character of one stands before it, so that a long run of such characters is read once, not once from
 // each of its characters.
@@ -70,11 +87,9 @@ QString linkedText(QStringView text)
         const QRegularExpressionMatch match = matches.next();
         QStringView found = match.capturedView();
         // Punctuation after an address ends the sentence, not the address; a closing bracket too,
-        // unless the address opened one.
+        // unless it closes one the address opened ("…/Foo_(bar)" in brackets keeps one).
         while (!found.isEmpty()
-            && (QStringView(u".,;:!?'\"").contains(found.back())
-                || (QStringView(u")]}").contains(found.back()) && !found.contains(u'(')
-                    && !found.contains(u'['))))
+            && (QStringView(u".,;:!?'\"").contains(found.back()) || closesNoBracketOf(found)))
             found.chop(1);
         if (found.isEmpty())
             continue;

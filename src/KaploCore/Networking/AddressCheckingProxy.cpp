@@ -4,13 +4,25 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QHostInfo>
 #include <QPointer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <optional>
 
+#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace kaplo {
@@ -39,7 +51,22 @@ struct ProxyRequest {
     quint16 port = 0;
     QByteArray forwardedHead;  // for a forwarded request: the head to send the server
     qint64 bodyBytes = 0;  // for a forwarded request: the body that follows the head
+    QByteArray credential;  // the password of its Basic proxy authorization, else empty
 };
+
+// The password of a Basic authorization value ("Basic base64(user:password)"), else empty.
+QByteArray basicPassword(QByteArrayView value)
+{
+    constexpr QByteArrayView scheme = "basic ";
+    if (value.size() <= scheme.size() || value.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) != 0)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(
+        value.sliced(scheme.size()).trimmed().toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const qsizetype colon = decoded.decoded.indexOf(':');
+    return colon < 0 ? QByteArray() : decoded.decoded.sliced(colon + 1);
+}
 
 // "host:port" or "[v6]:port"; none when malformed.
 std::optional<std::pair<QString, quint16>> splitAuthority(QByteArrayView authority, quint16 defaultPort)
@@ -101,6 +128,8 @@ std::optional<ProxyRequest> parseRequestHead(QByteArrayView head)
             request.bodyBytes = value.toLongLong();
         else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
             chunked = true;
+        else if (name.compare("proxy-authorization", Qt::CaseInsensitive) == 0)
+            request.credential = basicPassword(value);
         if (!isHopByHopField(name))
             fields += line.toByteArray() + "\r\n";
     }
@@ -133,15 +162,92 @@ std::optional<ProxyRequest> parseRequestHead(QByteArrayView head)
     return request;
 }
 
+// What the loads under one allowance may still fetch.
+struct Allowance {
+    std::atomic<qint64> remainingBytes;
+
+    // Takes the bytes from what remains; false, taking nothing, when fewer remain.
+    bool take(qint64 bytes)
+    {
+        qint64 remaining = remainingBytes.load();
+        while (remaining >= bytes) {
+            if (remainingBytes.compare_exchange_weak(remaining, remaining - bytes))
+                return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The open allowances by credential, shared by the proxy's thread and whoever opens and closes them.
+class ProxyAllowances {
+public:
+    QByteArray open(qint64 bytes)
+    {
+        const QByteArray credential = randomCredential();
+        auto allowance = std::make_shared<Allowance>();
+        allowance->remainingBytes = bytes;
+        const std::lock_guard lock(mutex_);
+        byCredential_.insert(credential, std::move(allowance));
+        return credential;
+    }
+
+    void expect(const QByteArray& credential, const QString& host, quint16 port)
+    {
+        const std::lock_guard lock(mutex_);
+        if (byCredential_.contains(credential))
+            credentialByOrigin_.insert(origin(host, port), credential);
+    }
+
+    void close(const QByteArray& credential)
+    {
+        const std::lock_guard lock(mutex_);
+        byCredential_.remove(credential);
+        credentialByOrigin_.removeIf([&](const auto& entry) { return entry.value() == credential; });
+    }
+
+    // The allowance a request counts against: the one it names, else the one that expects its origin.
+    [[nodiscard]] std::shared_ptr<Allowance> find(
+        const QByteArray& credential, const QString& host, quint16 port) const
+    {
+        const std::lock_guard lock(mutex_);
+        return byCredential_.value(
+            credential.isEmpty() ? credentialByOrigin_.value(origin(host, port)) : credential);
+    }
+
+private:
+    static QByteArray randomCredential()
+    {
+        std::array<quint32, 4> words {};
+        QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+        return QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words).toHex();
+    }
+
+    static QString origin(const QString& host, quint16 port)
+    {
+        return host.toLower() + u':' + QString::number(port);
+    }
+
+    mutable std::mutex mutex_;
+    QHash<QByteArray, std::shared_ptr<Allowance>> byCredential_;
+    QHash<QString, QByteArray> credentialByOrigin_;
+};
+
+namespace {
+
 // One client connection: its request, the decision, and then the bytes between it and the server.
 class ProxyConnection final : public QObject {
 public:
-    ProxyConnection(QTcpSocket* client, QObject* parent)
+    ProxyConnection(QTcpSocket* client, std::shared_ptr<ProxyAllowances> allowances, QObject* parent)
         : QObject(parent)
         , client_(client)
+        , allowances_(std::move(allowances))
     {
         client_->setParent(this);
+        client_->setReadBufferSize(AddressCheckingProxy::relayBufferBytes);
         connect(client_, &QTcpSocket::readyRead, this, &ProxyConnection::readClient);
+        connect(client_, &QTcpSocket::bytesWritten, this, &ProxyConnection::relayFromServer);
         connect(client_, &QTcpSocket::disconnected, this, &ProxyConnection::end);
         deadline_.setSingleShot(true);
         connect(&deadline_, &QTimer::timeout, this, [this] { refuse("504 Gateway Timeout"); });
@@ -155,7 +261,7 @@ private:
     void readClient()
     {
         if (stage_ == Stage::relaying) {
-            forwardClientBytes(client_->readAll());
+            relayFromClient();
             return;
         }
         if (stage_ != Stage::readingHead) {
@@ -177,7 +283,8 @@ private:
         }
         request_ = *request;
         stage_ = Stage::connecting;
-        if (isLocalNetworkHost(request_.host)) {
+        allowance_ = allowances_->find(request_.credential, request_.host, request_.port);
+        if (!allowance_ || allowance_->remainingBytes <= 0 || isLocalNetworkHost(request_.host)) {
             refuse("403 Forbidden");
             return;
         }
@@ -202,8 +309,10 @@ private:
             return;
         }
         server_ = new QTcpSocket(this);
+        server_->setReadBufferSize(AddressCheckingProxy::relayBufferBytes);
         connect(server_, &QTcpSocket::connected, this, &ProxyConnection::serverConnected);
-        connect(server_, &QTcpSocket::readyRead, this, [this] { client_->write(server_->readAll()); });
+        connect(server_, &QTcpSocket::readyRead, this, &ProxyConnection::relayFromServer);
+        connect(server_, &QTcpSocket::bytesWritten, this, &ProxyConnection::relayFromClient);
         connect(server_, &QTcpSocket::disconnected, this, &ProxyConnection::end);
         connect(server_, &QTcpSocket::errorOccurred, this, [this] {
             if (stage_ == Stage::connecting)
@@ -222,7 +331,50 @@ private:
             client_->write("HTTP/1.1 200 Connection Established\r\n\r\n");
         else
             server_->write(request_.forwardedHead);
-        forwardClientBytes(std::exchange(pending_, {}) + client_->readAll());
+        // What came after the head: no more than the head's bound, as the client's buffer held the rest.
+        forwardClientBytes(std::exchange(pending_, {}));
+        relayFromClient();
+    }
+
+    // Each direction moves bytes while the receiving side holds less than the bound; the rest waits
+    // in the sending socket, whose own bound stops it reading until the receiver has written.
+    void relayFromClient()
+    {
+        if (stage_ != Stage::relaying)
+            return;
+        while (
+            client_->bytesAvailable() > 0 && server_->bytesToWrite() < AddressCheckingProxy::relayBufferBytes)
+            forwardClientBytes(
+                client_->read(AddressCheckingProxy::relayBufferBytes - server_->bytesToWrite()));
+    }
+
+    void relayFromServer()
+    {
+        if (stage_ != Stage::relaying)
+            return;
+        while (server_->bytesAvailable() > 0
+            && client_->bytesToWrite() < AddressCheckingProxy::relayBufferBytes) {
+            if (!passServerBytes(
+                    server_->read(AddressCheckingProxy::relayBufferBytes - client_->bytesToWrite())))
+                return;
+        }
+    }
+
+    // Passes bytes of the server on to the client, out of the allowance; a load that would take more
+    // than remains ends here, and neither side gets another byte. Says whether the load goes on.
+    bool passServerBytes(const QByteArray& bytes)
+    {
+        if (!allowance_->take(bytes.size())) {
+            allowance_->remainingBytes = 0;
+            stage_ = Stage::done;
+            deadline_.stop();
+            server_->abort();
+            client_->abort();
+            deleteLater();
+            return false;
+        }
+        client_->write(bytes);
+        return true;
     }
 
     // A tunnel carries every byte; a forwarded request only its own body, so that a second request on
@@ -248,11 +400,17 @@ private:
 
     void end()
     {
-        if (std::exchange(stage_, Stage::done) == Stage::done)
+        const Stage ended = std::exchange(stage_, Stage::done);
+        if (ended == Stage::done)
             return;
         deadline_.stop();
         if (server_) {
-            client_->write(server_->readAll());
+            // What the server sent before it closed, no more than its socket's bound.
+            if (ended == Stage::relaying && server_->bytesAvailable() > 0) {
+                const QByteArray last = server_->readAll();
+                if (allowance_->take(last.size()))
+                    client_->write(last);
+            }
             server_->disconnectFromHost();
         }
         client_->disconnectFromHost();
@@ -276,6 +434,8 @@ private:
 
     QTcpSocket* client_;
     QTcpSocket* server_ = nullptr;
+    std::shared_ptr<ProxyAllowances> allowances_;
+    std::shared_ptr<Allowance> allowance_;
     QByteArray pending_;
     ProxyRequest request_;
     Stage stage_ = Stage::readingHead;
@@ -287,20 +447,39 @@ private:
 AddressCheckingProxy::AddressCheckingProxy(ClientCheck isServedClient, QObject* parent)
     : QObject(parent)
     , isServedClient_(std::move(isServedClient))
+    , allowances_(std::make_shared<ProxyAllowances>())
 {
     QObject::connect(&server_, &QTcpServer::newConnection, this, &AddressCheckingProxy::acceptAll);
 }
 
+AddressCheckingProxy::~AddressCheckingProxy() = default;
+
 bool AddressCheckingProxy::listen()
 {
+    server_.setListenBacklogSize(listenBacklog);
     return server_.listen(QHostAddress::LocalHost, 0);
+}
+
+QByteArray AddressCheckingProxy::openAllowance(qint64 bytes)
+{
+    return allowances_->open(bytes);
+}
+
+void AddressCheckingProxy::expectLoads(const QByteArray& credential, const QString& host, quint16 port)
+{
+    allowances_->expect(credential, host, port);
+}
+
+void AddressCheckingProxy::closeAllowance(const QByteArray& credential)
+{
+    allowances_->close(credential);
 }
 
 void AddressCheckingProxy::acceptAll()
 {
     while (QTcpSocket* client = server_.nextPendingConnection()) {
         if (isServedClient_(*client)) {
-            new ProxyConnection(client, this);
+            new ProxyConnection(client, allowances_, this);
         } else {
             client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             client->disconnectFromHost();
@@ -311,23 +490,46 @@ void AddressCheckingProxy::acceptAll()
 
 namespace {
 
-// The inode of the socket that is the given local end of a TCP connection over 127.0.0.1, from the
-// kernel's table; 0 when the connection is not there.
+// The inode of the socket that is the given local end of a TCP connection over 127.0.0.1; 0 when the
+// connection is not there. The kernel is asked for that one connection (sock_diag), so that the answer
+// costs the same however many sockets the machine holds.
 quint64 loopbackSocketInode(quint16 localPort, quint16 remotePort)
 {
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
+    const int diag = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (diag < 0)
         return 0;
-    // The table writes an IPv4 address as its 32 bits in host order, in hexadecimal.
-    const QByteArray local = "0100007F:" + QByteArray::number(localPort, 16).toUpper().rightJustified(4, '0');
-    const QByteArray remote
-        = "0100007F:" + QByteArray::number(remotePort, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 9 && fields[1] == local && fields[2] == remote)
-            return fields[9].toULongLong();
-    }
-    return 0;
+    const auto closeDiag = qScopeGuard([diag] { ::close(diag); });
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } question {};
+    question.header.nlmsg_len = sizeof question;
+    question.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    question.header.nlmsg_flags = NLM_F_REQUEST;
+    question.request.sdiag_family = AF_INET;
+    question.request.sdiag_protocol = IPPROTO_TCP;
+    question.request.idiag_states = ~0U;
+    question.request.id.idiag_sport = htons(localPort);
+    question.request.id.idiag_dport = htons(remotePort);
+    question.request.id.idiag_src[0] = htonl(INADDR_LOOPBACK);
+    question.request.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+    question.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    question.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel {};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(
+            diag, &question, sizeof question, 0, reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel)
+        < 0)
+        return 0;
+    // The kernel answers a question about one socket before sendto returns.
+    alignas(nlmsghdr) char answer[1024];
+    const ssize_t length = ::recv(diag, answer, sizeof answer, MSG_DONTWAIT);
+    const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+    if (length < 0 || !NLMSG_OK(header, static_cast<quint32>(length))
+        || header->nlmsg_type != SOCK_DIAG_BY_FAMILY
+        || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+        return 0;
+    return static_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_inode;
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace {
 // The IPv4 address an IPv6 address leads to, when it carries one in its last 32 bits.
 std::optional<QHostAddress> embeddedIPv4(const QHostAddress& address)
 {
-    static const std::array<QPair<QHostAddress, int>, 3> carriers = {
+    static const std::array<QPair<QHostAddress, int>, 4> carriers = {
         QHostAddress::parseSubnet(QStringLiteral("::/96")),
         QHostAddress::parseSubnet(QStringLiteral("::ffff:0:0/96")),
+        QHostAddress::parseSubnet(QStringLiteral("::ffff:0:0:0/96")),
         QHostAddress::parseSubnet(QStringLiteral("64:ff9b::/96")),
     };
     if (address.protocol() != QAbstractSocket::IPv6Protocol)

@@ -63,18 +63,14 @@ TEST(HTMLMailWebViewTest, WrapsFragmentsAndPutsTheStyleBlockIntoDocuments)
     }
 }
 
-TEST(HTMLMailWebViewTest, StyleBlockUsesThePaletteColoursAndTheDesktopFonts)
+TEST(HTMLMailWebViewTest, StyleBlockSetsTheDesktopFontsAndNoColour)
 {
-    QPalette palette;
-    palette.setColor(QPalette::Active, QPalette::Text, QColor(0x12, 0x34, 0x56));
-    palette.setColor(QPalette::Active, QPalette::Link, QColor(0xAB, 0xCD, 0xEF));
-    const QString block = HTMLMailWebView::readerStyleBlock(palette);
-    EXPECT_TRUE(block.startsWith(QStringLiteral("<style>\n:root {\n    color-scheme: light dark;\n}\n")));
+    const QString block = HTMLMailWebView::readerStyleBlock();
+    EXPECT_TRUE(block.startsWith(QStringLiteral("<style>\nhtml, body {\n")));
     EXPECT_TRUE(block.endsWith(QStringLiteral("table {\n    max-width: 100%;\n}\n</style>")));
-    EXPECT_TRUE(
-        block.contains(QStringLiteral("    color: #123456;\n    font-family: system-ui, sans-serif;\n")));
-    EXPECT_TRUE(block.contains(QStringLiteral("a {\n    color: #ABCDEF;\n}")));
+    EXPECT_TRUE(block.contains(QStringLiteral("    font-family: system-ui, sans-serif;\n")));
     EXPECT_TRUE(block.contains(QStringLiteral("pre, code {\n    font-family: monospace;\n")));
+    EXPECT_FALSE(block.contains(QStringLiteral("color")));
 }
 
 TEST(HTMLMailWebViewTest, RenderKeyChangesWithContentAndPermissionOnly)

@@ -1,11 +1,14 @@
 #include "Views/Look/Theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -161,6 +164,44 @@ QFont Theme::font(TextStyle style, QFont::Weight weight)
     font.setPointSizeF(body * relativeSize(style) / 13.0);
     font.setWeight(style == TextStyle::headline && weight == QFont::Normal ? QFont::DemiBold : weight);
     return font;
+}
+
+namespace {
+
+// Whether the font sets a narrow and a wide letter, a digit, a space and marks all one width apart,
+// with glyphs of its own that look like letters (an icon font may give letters blank glyphs of one
+// width).
+bool setsLettersInOneWidth(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font, QFontDatabase::Latin);
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(u'W');
+    const qreal narrowInk = metrics.boundingRect(u'i').width();
+    if (width <= 0 || narrowInk <= 0 || metrics.boundingRect(u'W').width() <= narrowInk)
+        return false;
+    return std::all_of(std::begin(u"iWm1 |."), std::end(u"iWm1 |.") - 1, [&](char16_t letter) {
+        return raw.supportsCharacter(QChar(letter)) && metrics.horizontalAdvance(QChar(letter)) == width;
+    });
+}
+
+}  // namespace
+
+QFont Theme::fixedWidthFont()
+{
+    const QFont desktops = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (setsLettersInOneWidth(desktops))
+        return desktops;
+    QStringList families = QFontDatabase::families(QFontDatabase::Latin);
+    // Those that say they are fixed-width first: few, and nearly always right.
+    std::stable_partition(families.begin(), families.end(),
+        [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+    for (const QString& family : std::as_const(families)) {
+        QFont candidate = desktops;
+        candidate.setFamilies({ family });
+        if (setsLettersInOneWidth(candidate))
+            return candidate;
+    }
+    return desktops;
 }
 
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QColor color, qreal radius, QPointF offset)

@@ -63,6 +63,11 @@ struct Theme {
     [[nodiscard]] static QColor sharedOnDesk() { return colorFromHex(QStringLiteral("#7C3AED")); }
 
     [[nodiscard]] static QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
+    // A font whose glyphs all advance alike, so that text set in it keeps its columns: the desktop's
+    // fixed-width font, or, where that name leads to a font of varying widths, the first installed one
+    // that has Latin letters of one width. Judged by the glyphs, not by the font's declared spacing,
+    // which some monospace fonts leave out.
+    [[nodiscard]] static QFont fixedWidthFont();
 };
 
 // A soft drop shadow under `shape`: the shape spread in a few faint, widening strokes of `color`, moved

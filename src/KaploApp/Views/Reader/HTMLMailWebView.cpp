@@ -17,11 +17,6 @@ namespace kaplo {
 
 namespace {
 
-QString hexColor(const QColor& color)
-{
-    return color.name(QColor::HexRgb).toUpper();
-}
-
 // The first "</head>" in any letter case. Two exact searches for the tag's start letters and a check
 // of the rest: a case-blind search over a mail of megabytes would hold up the window.
 qsizetype indexOfHeadEndTag(QStringView html)
@@ -106,7 +101,11 @@ void HTMLMailWebView::loadContent(const Description& description)
     const bool allow = description.allowRemoteImages;
     const auto prepare
         = [html = description.html, colors = palette(), allow, parts = description.inlineParts] {
-              return prepareMailDocument(wrapHTML(html, mailStyleBlocks(html, colors, allow)), allow, parts);
+              MailDocument document = prepareMailDocument(
+                  wrapHTML(withReaderColorScheme(html, colors), mailStyleBlocks(html, colors, allow)), allow,
+                  parts);
+              document.ground = mailGround(html);
+              return document;
           };
     if (description.html.size() <= largestMailPreparedInWindow) {
         showDocument(prepare());
@@ -184,17 +183,12 @@ QString HTMLMailWebView::wrapHTML(const QString& html, const QString& styleBlock
         .join(u'\n');
 }
 
-QString HTMLMailWebView::readerStyleBlock(const QPalette& palette)
+QString HTMLMailWebView::readerStyleBlock()
 {
     return QStringLiteral("<style>\n"
-                          ":root {\n"
-                          "    color-scheme: light dark;\n"
-                          "}\n"
                           "html, body {\n"
                           "    margin: 0;\n"
                           "    padding: 0;\n"
-                          "    background-color: transparent;\n"
-                          "    color: %1;\n"
                           "    font-family: system-ui, sans-serif;\n"
                           "    font-size: 13.5px;\n"
                           "    line-height: 1.55;\n"
@@ -204,9 +198,6 @@ QString HTMLMailWebView::readerStyleBlock(const QPalette& palette)
                           "}\n"
                           "body {\n"
                           "    padding: 18px 24px 36px 24px;\n"
-                          "}\n"
-                          "a {\n"
-                          "    color: %2;\n"
                           "}\n"
                           "img {\n"
                           "    max-width: 100%;\n"
@@ -226,9 +217,7 @@ QString HTMLMailWebView::readerStyleBlock(const QPalette& palette)
                           "table {\n"
                           "    max-width: 100%;\n"
                           "}\n"
-                          "</style>")
-        .arg(hexColor(palette.color(QPalette::Active, QPalette::Text)),
-            hexColor(palette.color(QPalette::Active, QPalette::Link)));
+                          "</style>");
 }
 
 QString HTMLMailWebView::blockedImagesStyleBlock()

@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QPalette;
-
 namespace kaplo {
 
 class DialogService;
@@ -62,8 +60,8 @@ public:
     // The document actually loaded: the style block put into a full document before its head end
     // tag (or in front of all of it), or a fragment made a full UTF-8 document.
     [[nodiscard]] static QString wrapHTML(const QString& html, const QString& styleBlock);
-    // The reader's typography for mail, in the palette's text and link colours.
-    [[nodiscard]] static QString readerStyleBlock(const QPalette& palette);
+    // The reader's typography for mail (its colours: MailReadingStyle.h).
+    [[nodiscard]] static QString readerStyleBlock();
     // Added while remote content is blocked: an image that will not load takes no more than a small
     // placeholder's room, whatever size the mail gives it, so that the text around it stays in view.
     [[nodiscard]] static QString blockedImagesStyleBlock();

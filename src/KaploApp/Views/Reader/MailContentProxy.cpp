@@ -64,4 +64,23 @@ bool isMailContentProxyRunning()
     return runningProxy() != nullptr;
 }
 
+QByteArray openMessageContentAllowance()
+{
+    const std::unique_ptr<RunningProxy>& running = runningProxy();
+    return running ? running->proxy->openAllowance(messageRemoteContentBytes) : QByteArray();
+}
+
+void expectMessageContentFrom(const QByteArray& credential, const QUrl& url)
+{
+    if (const std::unique_ptr<RunningProxy>& running = runningProxy())
+        running->proxy->expectLoads(
+            credential, url.host(), quint16(url.port(url.scheme() == u"https" ? 443 : 80)));
+}
+
+void closeMessageContentAllowance(const QByteArray& credential)
+{
+    if (const std::unique_ptr<RunningProxy>& running = runningProxy())
+        running->proxy->closeAllowance(credential);
+}
+
 }  // namespace kaplo

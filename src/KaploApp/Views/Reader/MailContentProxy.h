@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QUrl>
+
 namespace kaplo {
 
 // The web engine reaches remote content of mail only through an AddressCheckingProxy that serves this
@@ -14,5 +17,16 @@ void startMailContentProxy();
 
 // Whether the proxy runs: without it remote content of mail is refused, never loaded directly.
 [[nodiscard]] bool isMailContentProxyRunning();
+
+// What the remote content of one message may fetch in all; a load that would go past it is cut off.
+inline constexpr qint64 messageRemoteContentBytes = 100'000'000;
+
+// Opens the allowance of one message's remote content (AddressCheckingProxy) and returns its
+// credential; empty while the proxy does not run. Main thread.
+[[nodiscard]] QByteArray openMessageContentAllowance();
+// Counts the loads of the address's host and port against the allowance, from the page's request on.
+void expectMessageContentFrom(const QByteArray& credential, const QUrl& url);
+// Closes it, as its page goes.
+void closeMessageContentAllowance(const QByteArray& credential);
 
 }  // namespace kaplo

@@ -1,12 +1,14 @@
 #include "Views/Reader/MailPage.h"
 
 #include "Networking/LocalNetworkAddress.h"
+#include "Views/Look/Theme.h"
 #include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailViewServices.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QHash>
 #include <QPointer>
 #include <QThread>
@@ -126,6 +128,8 @@ public:
                 refuseRemote(info);
             else if (isLocalNetworkAddress(url) || !isMailContentProxyRunning())
                 info.block(true);
+            else
+                expectMessageContentFrom(page_->contentAllowance_, url);
         } else {
             info.block(true);
         }
@@ -222,6 +226,8 @@ QWebEngineProfile* newMailProfile(QObject* parent)
             QWebEngineSettings::AllowRunningInsecureContent, QWebEngineSettings::FocusOnNavigationEnabled,
             QWebEngineSettings::FullScreenSupportEnabled })
         settings->setAttribute(off, false);
+    // The engine's own monospace is whatever the desktop's alias names, which need not be of one width.
+    settings->setFontFamily(QWebEngineSettings::FixedFont, QFontInfo(Theme::fixedWidthFont()).family());
     settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     // A clicked link of a scheme the engine does not know (mailto:, smb:, ...) comes to the page's
@@ -252,7 +258,7 @@ bool isLocalNetworkAddress(const QUrl& url)
 MailDocument prepareMailDocument(
     const QString& html, bool allowRemoteContent, QList<EmailAttachment> inlineParts)
 {
-    MailDocument document { {}, {}, allowRemoteContent, std::move(inlineParts) };
+    MailDocument document { {}, {}, allowRemoteContent, std::move(inlineParts), Qt::transparent };
     // Each UTF-16 unit takes one to three bytes in UTF-8: only sizes in between need the conversion.
     const qsizetype units = html.size();
     const bool large = units > MailPage::largestInlineDocumentBytes
@@ -298,11 +304,14 @@ MailPage* MailPage::withOwnProfile(std::shared_ptr<UrlOpener> urlOpener, QObject
     auto* page = new MailPage(std::move(urlOpener), profile, true, parent);
     // Deleted with the page's other children, after the page has let go of it.
     profile->setParent(page);
+    page->contentAllowance_ = openMessageContentAllowance();
     return page;
 }
 
 MailPage::~MailPage()
 {
+    if (!contentAllowance_.isEmpty())
+        closeMessageContentAllowance(contentAllowance_);
     pagesByLoadHost().remove(loadHost_);
 }
 
@@ -318,6 +327,7 @@ void MailPage::loadDocument(MailDocument document)
     Q_ASSERT(ownsProfile_ || !document.allowRemoteContent);
     allowRemoteContent_ = ownsProfile_ && document.allowRemoteContent;
     reportedBlockedContent_ = false;
+    setBackgroundColor(document.ground);
     inlineParts_ = std::move(document.inlineParts);
     servedBytes_ = std::move(document.servedBytes);
     if (!servedBytes_.isEmpty()) {

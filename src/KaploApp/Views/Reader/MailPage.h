@@ -3,6 +3,7 @@
 #include "Models/MessageModels.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -22,7 +23,8 @@ class MailRequestGuard;
 // inline images and, only while the user allows it for this message, http and https content outside
 // the user's own network; the page never navigates, and a clicked link leaves the app through a
 // UrlOpener. A page that may load remote content has a profile of its own, so that what one message
-// loads (connections included) is never seen by another, and goes with the page.
+// loads (connections included) is never seen by another, and goes with the page; all it loads counts
+// against one allowance of the mail content proxy.
 
 // Registers the view's own URL schemes with the web engine, which learns schemes only before the
 // application object exists: call once at the start of main().
@@ -53,6 +55,7 @@ struct MailDocument {
     QByteArray servedBytes;
     bool allowRemoteContent = false;
     QList<EmailAttachment> inlineParts;  // served to "cid:" references by Content-ID
+    QColor ground = Qt::transparent;  // under the document where it paints nothing
 };
 
 // Makes the document of a complete HTML text. Safe on any thread, so that a mail of megabytes can be
@@ -106,6 +109,7 @@ private:
     bool allowRemoteContent_ = false;
     bool reportedBlockedContent_ = false;
     QByteArray servedBytes_;  // the document of a load through the own scheme, else empty
+    QByteArray contentAllowance_;  // what the page's remote content may fetch (MailContentProxy.h)
     QList<EmailAttachment> inlineParts_;
 };
 

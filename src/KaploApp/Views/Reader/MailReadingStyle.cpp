@@ -1,6 +1,5 @@
 #include "Views/Reader/MailReadingStyle.h"
 
-#include "Views/Look/Theme.h"
 #include "Views/Reader/HTMLMailWebView.h"
 
 #include <QPalette>
@@ -15,23 +14,39 @@ bool isDark(const QPalette& palette)
     return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
 }
 
-// The reader's colours on a light ground, whatever the desktop's.
-QPalette lightReadingPalette(QPalette palette)
+QString hexColor(const QColor& color)
 {
-    palette.setColor(QPalette::Text, QColor(0x1F, 0x1F, 0x1F));
-    palette.setColor(QPalette::Link, Theme::blue());
-    return palette;
+    return color.name(QColor::HexRgb).toUpper();
 }
 
-// The ground under a mail that keeps its own light scheme; the controls it draws are light too.
-const QString lightGroundStyleBlock = QStringLiteral("<style>\n"
-                                                     ":root {\n"
-                                                     "    color-scheme: light;\n"
-                                                     "}\n"
-                                                     "html {\n"
-                                                     "    background-color: #FFFFFF;\n"
-                                                     "}\n"
-                                                     "</style>");
+// The reader's colours, where the mail sets none: on the root only, so that a colour the mail gives its
+// body or anything in it (even by an attribute, which weighs least of the mail's own) is inherited
+// before the reader's; the selectors weigh nothing against any rule of the mail.
+QString readerColorsStyleBlock(const QPalette& palette)
+{
+    return QStringLiteral("<style>\n"
+                          ":root {\n"
+                          "    color-scheme: %1;\n"
+                          "}\n"
+                          ":where(html) {\n"
+                          "    color: %2;\n"
+                          "}\n"
+                          ":where(a) {\n"
+                          "    color: %3;\n"
+                          "}\n"
+                          "</style>")
+        .arg(isDark(palette) ? QStringLiteral("dark") : QStringLiteral("light"),
+            hexColor(palette.color(QPalette::Active, QPalette::Text)),
+            hexColor(palette.color(QPalette::Active, QPalette::Link)));
+}
+
+// A mail in its own light scheme: the engine's light defaults (black text, blue links, light controls)
+// under the mail's colours.
+const QString ownLightSchemeStyleBlock = QStringLiteral("<style>\n"
+                                                        ":root {\n"
+                                                        "    color-scheme: light;\n"
+                                                        "}\n"
+                                                        "</style>");
 
 // Every mail: a table in a document without a DOCTYPE (quirks mode) takes the body's font size like
 // any other element, not the engine's medium size, while the mail's own table rules still win (a
@@ -50,13 +65,14 @@ const QString layoutFixesStyleBlock = QStringLiteral("<style>\n"
 
 bool setsOwnColors(const QString& html)
 {
-    // A CSS colour or background (not border-color and the like), or a colour attribute in a tag. Each
-    // pattern reads a stretch of the mail once, however it is built: the tag's ends its search at the
-    // next "<".
-    static const QRegularExpression css(QStringLiteral("(?:^|[^-\\w])(?:color|background(?:-color)?)\\s*:"),
+    // A CSS colour, fill or background (not border-color and the like), or a colour attribute in a tag.
+    // Each pattern reads a stretch of the mail once, however it is built: the tag's ends its search at
+    // the next "<".
+    static const QRegularExpression css(
+        QStringLiteral("(?:^|[^-\\w])(?:color|background(?:-color)?|fill|-webkit-text-fill-color)\\s*:"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression attribute(
-        QStringLiteral("<[a-z][^<>]*\\s(?:bgcolor|color|text|link|vlink|alink)\\s*="),
+        QStringLiteral("<[a-z][^<>]*\\s(?:bgcolor|color|text|link|vlink|alink|fill)\\s*="),
         QRegularExpression::CaseInsensitiveOption);
     return css.match(html).hasMatch() || attribute.match(html).hasMatch();
 }
@@ -70,18 +86,43 @@ bool declaresDarkSupport(const QString& html)
     return darkScheme.match(html).hasMatch();
 }
 
-bool keepsOwnLightScheme(const QString& html, const QPalette& palette)
+bool keepsOwnLightScheme(const QString& html)
 {
-    return isDark(palette) && setsOwnColors(html) && !declaresDarkSupport(html);
+    return setsOwnColors(html) && !declaresDarkSupport(html);
+}
+
+QColor mailGround(const QString& html)
+{
+    return keepsOwnLightScheme(html) ? QColor(Qt::white) : QColor(Qt::transparent);
+}
+
+QString withReaderColorScheme(const QString& html, const QPalette& palette)
+{
+    static const QRegularExpression preference(
+        QStringLiteral("\\(\\s*prefers-color-scheme\\s*:\\s*(dark|light)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(QStringLiteral("prefers-color-scheme"), Qt::CaseInsensitive)
+        || !declaresDarkSupport(html))
+        return html;
+    // The engine is not told the desktop's scheme, and a reader may differ from it: each condition
+    // becomes one that holds on every colour screen, or on none.
+    const QString readers = isDark(palette) ? QStringLiteral("dark") : QStringLiteral("light");
+    QString read;
+    qsizetype copied = 0;
+    for (auto matches = preference.globalMatch(html); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        read += QStringView(html).sliced(copied, match.capturedStart() - copied);
+        read += match.captured(1).compare(readers, Qt::CaseInsensitive) == 0 ? QStringLiteral("(color)")
+                                                                             : QStringLiteral("(monochrome)");
+        copied = match.capturedEnd();
+    }
+    return read.append(QStringView(html).sliced(copied));
 }
 
 QString mailStyleBlocks(const QString& html, const QPalette& palette, bool allowRemoteContent)
 {
-    QString style;
-    if (keepsOwnLightScheme(html, palette))
-        style = HTMLMailWebView::readerStyleBlock(lightReadingPalette(palette)) + lightGroundStyleBlock;
-    else
-        style = HTMLMailWebView::readerStyleBlock(palette);
+    QString style = HTMLMailWebView::readerStyleBlock();
+    style += keepsOwnLightScheme(html) ? ownLightSchemeStyleBlock : readerColorsStyleBlock(palette);
     style += layoutFixesStyleBlock;
     if (!allowRemoteContent)
         style += HTMLMailWebView::blockedImagesStyleBlock();

@@ -5,7 +5,6 @@
 #include "Views/Reader/MailPage.h"
 #include "Views/Reader/MailViewServices.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 
 namespace kaplo {
@@ -39,7 +38,7 @@ void PlainTextMailView::showText(const QString& text, bool fixedWidth)
     shown_ = true;
     shownText_ = text;
     fixedWidth_ = fixedWidth;
-    QFont font = fixedWidth ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : this->font();
+    QFont font = fixedWidth ? Theme::fixedWidthFont() : this->font();
     font.setPixelSize(fixedWidth ? fixedWidthPixelSize : textPixelSize);
     document()->setDefaultFont(font);
     setHtml(plainTextMailHTML(text));

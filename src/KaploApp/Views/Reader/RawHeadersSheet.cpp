@@ -2,7 +2,6 @@
 
 #include "Views/Look/Theme.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,7 +33,7 @@ RawHeadersSheet::RawHeadersSheet(const EmailMessage& message, QWidget* parent)
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont fixed = Theme::fixedWidthFont();
     fixed.setPointSize(12);
     text_->setFont(fixed);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,8 @@
 #include "Views/Reader/HTMLMailWebView.h"
 
+#include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailViewTestSupport.h"
+#include "support/EndlessStreamServer.h"
 #include "support/LocalHttpServer.h"
 
 #include <QPointer>
@@ -104,6 +106,27 @@ TEST_F(HTMLMailWebViewRemoteContentTest, MessagesAllowedContentFromARemoteAddres
     }
     EXPECT_EQ(cookiesKept, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstPage.isNull(); }, 5000));
+}
+
+// An allowed message whose audio preloads an endless stream: the program loads what the engine asks
+// for and then makes the stream wait, instead of holding all of it, and the load ends at the message's
+// allowance at the latest.
+TEST_F(HTMLMailWebViewRemoteContentTest, AnEndlessStreamFromARemoteAddressKeepsTheProgramsMemoryBounded)
+{
+    test::EndlessStreamServer remote("198.18.0.1");
+    if (!remote.isListening())
+        GTEST_SKIP() << "198.18.0.1 is not an address of this machine: run in the network namespace";
+    ASSERT_TRUE(isMailContentProxyRunning());
+    const qint64 memoryBefore = test::residentMemoryBytes();
+    show(QStringLiteral("<p>Listen to this week's programme</p>"
+                        "<audio preload=\"auto\" controls src=\"http://198.18.0.1:%1/radio.wav\"></audio>")
+             .arg(remote.port()),
+        true);
+    // Every stream the engine opened has either waited two seconds for its reader or been cut off.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.allEnded(1); }, 120'000));
+    constexpr qint64 megabyte = 1024 * 1024;
+    EXPECT_LE(remote.bytesSent(), messageRemoteContentBytes + 64 * megabyte);
+    EXPECT_LT(test::residentMemoryBytes() - memoryBefore, 200 * megabyte);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "Views/Reader/MailViewTestSupport.h"
 #include "support/gui/Screenshots.h"
 
+#include <QHash>
 #include <QWebEngineScript>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace kaplo {
@@ -88,6 +91,81 @@ TEST_F(MailReadingStyleTest, MailWithoutColoursOfItsOwnTakesTheDarkReadersColour
     const auto [darkest, lightest] = lightnessRange(shot, QRect(24, 18, 400, 80));
     EXPECT_LT(darkest, 60) << "the dark ground";
     EXPECT_GT(lightest, 200) << "light text on it";
+}
+
+// WCAG's contrast ratio of two colours, from 1 to 21.
+double contrastRatio(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto channel = [](int value) {
+            const double share = value / 255.0;
+            return share <= 0.03928 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green())
+            + 0.0722 * channel(color.blue());
+    };
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The contrast of the text painted in the area with its ground: the ground is the colour most of the
+// area's pixels have, the text the pixel that stands out from it most (a stem of a large bold letter
+// is painted whole).
+double paintedContrast(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000];
+    }
+    const QRgb ground = std::max_element(counts.cbegin(), counts.cend()).key();
+    double most = 1;
+    for (auto pixel = counts.cbegin(); pixel != counts.cend(); ++pixel)
+        most = std::max(most, contrastRatio(QColor(ground), QColor(pixel.key())));
+    return most;
+}
+
+// Each mail's text reads against its ground at 4.5:1 or better in a light and in a dark reader, as the
+// mail's own colours do: whatever the mail sets, its text and its ground come from the same place.
+TEST_F(MailReadingStyleTest, EveryMailReadsWithTheContrastItsOwnColoursHaveInALightAndADarkReader)
+{
+    struct Row {
+        const char* name;
+        const char* html;
+    };
+    const Row rows[] = {
+        { "a dark newsletter's colours in a style block",
+            "<html><head><style>body { background: #111111; color: #EEEEEE }</style></head>"
+            "<body><h1>Weekly News</h1></body></html>" },
+        { "a dark newsletter's colours as attributes",
+            "<html><body bgcolor=\"#111111\" text=\"#EEEEEE\"><h1>Weekly News</h1></body></html>" },
+        { "a dark newsletter's light text in its table",
+            "<html><body bgcolor=\"#0B0B0B\"><table><tr><td style=\"color:#F5F5F5\"><h1>Weekly News</h1>"
+            "</td></tr></table></body></html>" },
+        { "no colour at all", "<h1>Weekly News</h1>" },
+        { "a text colour only", "<h1 style=\"color:#333333\">Weekly News</h1>" },
+        { "a declared scheme with rules for the dark preference",
+            "<html><head><meta name=\"color-scheme\" content=\"light dark\"><style>"
+            "body { background: #FFFFFF; color: #222222 }"
+            "@media (prefers-color-scheme: dark) { body { background: #121212; color: #EEEEEE } }"
+            "</style></head><body><h1>Weekly News</h1></body></html>" },
+        { "a text fill colour", "<h1 style=\"-webkit-text-fill-color:#222222\">Weekly News</h1>" },
+        { "an SVG fill colour",
+            "<svg width=\"400\" height=\"60\"><text x=\"24\" y=\"40\" font-size=\"32\" "
+            "font-weight=\"bold\" fill=\"#222222\">Weekly News</text></svg>" },
+    };
+    for (const bool dark : { false, true }) {
+        view.setPalette(dark ? DesktopColorScheme::darkPalette() : QPalette());
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(dark ? "dark reader: " : "light reader: ") + row.name);
+            ASSERT_TRUE(show(QString::fromLatin1(row.html)));
+            const QImage shot = test::saveScreenshot(view,
+                QStringLiteral("reader-contrast-%1-%2")
+                    .arg(dark ? u"dark" : u"light", QString::fromLatin1(row.name).replace(u' ', u'-')));
+            EXPECT_GE(paintedContrast(shot, QRect(0, 0, 500, 110)), 4.5);
+        }
+    }
 }
 
 TEST_F(MailReadingStyleTest, TablesOfMailWithoutADoctypeTakeTheBodysFontSize)

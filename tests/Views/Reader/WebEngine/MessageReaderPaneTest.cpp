@@ -14,6 +14,7 @@
 #include "support/gui/Screenshots.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -447,7 +448,9 @@ TEST_F(ReaderPaneTest, AFixedWidthFontKeepsTheColumnsOfAPlainTextTable)
     EXPECT_FALSE(text->showsFixedWidth());
     store().setPlainTextInFixedWidth(true);
     EXPECT_TRUE(text->showsFixedWidth());
-    EXPECT_TRUE(QFontInfo(text->document()->defaultFont()).fixedPitch());
+    // Judged by the glyphs: a monospace font need not declare its spacing.
+    const QFontMetricsF metrics(text->document()->defaultFont());
+    EXPECT_EQ(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
     QTest::qWait(200);
     test::saveScreenshot(*view, QStringLiteral("reader-plain-text-fixed-width-table"));
     // The bars of every row stand one above the other.
