@@ -87,6 +87,8 @@ public:
     [[nodiscard]] TeamReply handle(const TeamRequest& request);
     // The reply to a call the store failed, also when its changes could not be committed.
     [[nodiscard]] static TeamReply storeFailure();
+    // The reply to a call whose token does not hold, or no longer does.
+    [[nodiscard]] static TeamReply sessionEnded();
 
     // The viewer an event stream serves, or none for a token that does not hold.
     [[nodiscard]] std::optional<TeamViewer> viewerForToken(const QString& token);
