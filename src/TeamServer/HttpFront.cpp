@@ -430,11 +430,14 @@ net::awaitable<void> serveEvents(Stream& stream, std::shared_ptr<EventHub> hub,
     }
 }
 
-// Reads what the client still sends, for a short while, before the connection closes: a client that is
-// still writing its body would otherwise meet a reset instead of the reply that says why.
-template <typename Stream> net::awaitable<void> discardRest(Stream& stream, ConnectionSeats::Seat& seat)
+// Closes the connection after a refusal: its sending side at once, so that the client sees the end right
+// after the reply, then its receiving side once the client stopped sending, or after a short while. A
+// client still writing its body would otherwise meet a reset instead of the reply that says why.
+template <typename Stream> net::awaitable<void> lingeringClose(Stream& stream, ConnectionSeats::Seat& seat)
 {
     const ConnectionSeats::Waiting waiting = seat.waitFor(lowest(stream).native_handle());
+    boost::system::error_code ignored;
+    lowest(stream).shutdown(tcp::socket::shutdown_send, ignored);
     setTimeout(stream, std::chrono::seconds(5));
     std::array<char, 16 * 1024> sink {};
     while (true) {
@@ -476,8 +479,10 @@ std::optional<HttpRefusal> framingRefusal(const http::request_header<>& header)
 }
 
 // The answer to a request that could not be read, or none when the connection just ended (closed,
-// reset, timed out, or ended by the server to make room).
-std::optional<HttpRefusal> readRefusal(const boost::system::error_code& error, const beast::flat_buffer& received)
+// reset, timed out, or ended by the server to make room). `header` holds the fields read before the
+// fault.
+std::optional<HttpRefusal> readRefusal(const boost::system::error_code& error,
+    const http::request_header<>& header, const beast::flat_buffer& received)
 {
     if (error == http::error::body_limit)
         return HttpRefusal { 413, "The request is too large." };
@@ -487,7 +492,9 @@ std::optional<HttpRefusal> readRefusal(const boost::system::error_code& error, c
             return HttpRefusal { 414, "The request's address is too long." };
         return HttpRefusal { 431, "The request's header is too large." };
     }
-    if (error == http::error::bad_transfer_encoding)
+    // (Beast refuses a Transfer-Encoding after a Content-Length, and a Content-Length after chunked.)
+    if (error == http::error::bad_transfer_encoding
+        || (error == http::error::bad_content_length && header.count(http::field::transfer_encoding) > 0))
         return ambiguousLength;
     if (error == http::error::end_of_stream || error == http::error::partial_message)
         return std::nullopt;
@@ -518,7 +525,7 @@ net::awaitable<RequestRead> readRequest(Stream& stream, beast::flat_buffer& buff
     }
     if (!error)
         co_return RequestArrived {};
-    if (const std::optional<HttpRefusal> refusal = readRefusal(error, buffer))
+    if (const std::optional<HttpRefusal> refusal = readRefusal(error, parser.get(), buffer))
         co_return *refusal;
     co_return ConnectionEnded {};
 }
@@ -538,7 +545,7 @@ net::awaitable<void> refuse(Stream& stream, const HttpRefusal& refusal,
         .text("route", routeName(matchRoute(request.method_string(), request.target()), request.target()))
         .number("status", refusal.status)
         .text("client", client);
-    co_await discardRest(stream, seat);
+    co_await lingeringClose(stream, seat);
 }
 
 template <typename Stream>

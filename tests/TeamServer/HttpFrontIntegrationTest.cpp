@@ -271,6 +271,7 @@ TEST_P(HttpFrontUnderAttack, HalfSentRequestsAndSpentDescriptorsKeepNeitherSignI
     const TeamSession member = join(QStringLiteral("max@example.com"));
     auto [stream, head] = openStream(member.token);
     ASSERT_EQ(head.status, 200);
+    const int descriptors = openDescriptors(server().pid());
 
     std::vector<std::unique_ptr<RawHttpConnection>> halfSent;
     for (std::size_t index = 0; index < limit("maxConnections") + 40; ++index) {
@@ -284,7 +285,7 @@ TEST_P(HttpFrontUnderAttack, HalfSentRequestsAndSpentDescriptorsKeepNeitherSignI
     halfSent.clear();
 
     // No descriptor left below the limit: every accept fails until the limit is raised again.
-    ASSERT_TRUE(test::eventually([&] { return openDescriptors(server().pid()) < 40; }));
+    ASSERT_TRUE(test::eventually([&] { return openDescriptors(server().pid()) <= descriptors; }));
     setSoftDescriptorLimit(server().pid(), lowestFreeDescriptor(server().pid()));
     std::vector<std::unique_ptr<RawHttpConnection>> queued;
     for (int index = 0; index < 3; ++index) {

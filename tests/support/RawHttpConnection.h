@@ -103,20 +103,22 @@ public:
 private:
     static constexpr int timeoutMs = 20'000;
 
-    // Reads until `enough` holds; false when the connection closed or the time ran out first.
+    // Reads until `enough` holds; false when the connection closed or the time ran out first. (What an
+    // event loop elsewhere on this thread read meanwhile waits in the socket's buffer, not the system's.)
     template <typename Enough> bool fill(Enough enough)
     {
         QElapsedTimer elapsed;
         elapsed.start();
-        while (!enough()) {
+        while (true) {
+            received_ += socket_.readAll();
+            if (enough())
+                return true;
             const qint64 left = timeoutMs - elapsed.elapsed();
             if (left <= 0 || !socket_.waitForReadyRead(static_cast<int>(left))) {
                 received_ += socket_.readAll();
                 return enough();
             }
-            received_ += socket_.readAll();
         }
-        return true;
     }
 
     QTcpSocket socket_;

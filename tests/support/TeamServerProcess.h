@@ -62,11 +62,12 @@ public:
         stop();
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
-    // What it logged so far; all of it once it has stopped.
-    [[nodiscard]] QByteArray log()
+    // What it logged so far; all of it once it has stopped. The log goes to a file rather than a pipe:
+    // a pipe is read only while the test runs an event loop, and the server would stop once it is full.
+    [[nodiscard]] QByteArray log() const
     {
-        log_ += process_.readAllStandardError();
-        return log_;
+        QFile file(logFile_.filePath(QStringLiteral("stderr.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Ends it at once, whatever it is doing.
@@ -94,6 +95,8 @@ private:
     {
         process_.setProcessChannelMode(
             keepLog_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+        if (keepLog_)
+            process_.setStandardErrorFile(logFile_.filePath(QStringLiteral("stderr.log")), QIODevice::Append);
         process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
             QStringList {
                 QStringLiteral("--data"), dataFolder_, QStringLiteral("--port"), QString::number(port) }
@@ -110,7 +113,7 @@ private:
 
     QStringList arguments_;
     bool keepLog_ = false;
-    QByteArray log_;
+    QTemporaryDir logFile_;
     QTemporaryDir data_;
     QString dataFolder_;
     QProcess process_;
