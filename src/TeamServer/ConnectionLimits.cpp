@@ -36,8 +36,8 @@ ConnectionLimits ConnectionLimits::forDescriptors(std::size_t descriptorLimit)
     ConnectionLimits limits;
     limits.connections
         = descriptorLimit > 2 * ownDescriptors ? descriptorLimit - ownDescriptors : descriptorLimit / 2;
-    limits.streams = limits.connections - std::min(limits.connections / 2,
-                                              std::max(minimumCallConnections, limits.connections / 8));
+    limits.streams = limits.connections
+        - std::min(limits.connections / 2, std::max(minimumCallConnections, limits.connections / 8));
     limits.streamsPerClient = std::clamp<std::size_t>(limits.streams / 4, 1, maximumStreamsPerClient);
     limits.streamsPerToken = std::min(streamsPerSession, limits.streamsPerClient);
     return limits;

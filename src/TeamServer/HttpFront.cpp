@@ -473,7 +473,8 @@ std::optional<HttpRefusal> framingRefusal(const http::request_header<>& header)
             ++(beast::iequals(coding, "chunked") ? chunked : other);
         }
     }
-    if (chunked == 1 && other == 0 && header.count(http::field::content_length) == 0 && header.version() >= 11)
+    if (chunked == 1 && other == 0 && header.count(http::field::content_length) == 0
+        && header.version() >= 11)
         return std::nullopt;
     return ambiguousLength;
 }
@@ -588,11 +589,12 @@ net::awaitable<void> serveConnection(Stream stream, Connections& connections, Co
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
             const net::any_io_executor executor = co_await net::this_coro::executor;
             co_await connections.groups.storeFree();
-            auto opened = connections.hub->open(executor, *teamRequest.bearerToken, teamRequest.clientAddress);
+            auto opened
+                = connections.hub->open(executor, *teamRequest.bearerToken, teamRequest.clientAddress);
             if (auto* events = std::get_if<std::shared_ptr<EventStream>>(&opened)) {
                 buffer.shrink_to_fit();
-                co_await serveEvents(
-                    stream, connections.hub, std::move(*events), request.version(), options.keepAliveInterval);
+                co_await serveEvents(stream, connections.hub, std::move(*events), request.version(),
+                    options.keepAliveInterval);
                 co_return;
             }
             reply = std::get<TeamReply>(std::move(opened));
@@ -774,8 +776,7 @@ namespace {
 bool outOfDescriptors(const boost::system::error_code& error)
 {
     return error == net::error::no_descriptors || error == net::error::no_buffer_space
-        || error == net::error::no_memory
-        || error == boost::system::errc::too_many_files_open_in_system;
+        || error == net::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
 }
 
 }  // namespace
@@ -817,7 +818,8 @@ net::awaitable<void> HttpFront::acceptConnections()
 void HttpFront::serve(tcp::socket socket, ConnectionSeats::Seat seat)
 {
     if (!options_.tls) {
-        net::co_spawn(io_, serveConnection(beast::tcp_stream(std::move(socket)), *connections_, std::move(seat)),
+        net::co_spawn(io_,
+            serveConnection(beast::tcp_stream(std::move(socket)), *connections_, std::move(seat)),
             endOfConnection);
         return;
     }

@@ -55,14 +55,16 @@ QList<QJsonObject> logEvents(const QByteArray& log, const QString& event)
 
 int openDescriptors(pid_t pid)
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 // The descriptor a process would open next: the lowest number it has not open.
 rlim_t lowestFreeDescriptor(pid_t pid)
 {
     QSet<int> open;
-    for (const QString& name : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System))
+    for (const QString& name :
+        QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::System))
         open.insert(name.toInt());
     rlim_t lowest = 0;
     while (open.contains(static_cast<int>(lowest)))
@@ -118,7 +120,10 @@ protected:
         start_ = logEvents(server().log(), "start").first();
     }
     TeamServerProcess& server() { return *server_; }
-    std::size_t limit(const char* name) const { return static_cast<std::size_t>(start_.value(name).toInteger()); }
+    std::size_t limit(const char* name) const
+    {
+        return static_cast<std::size_t>(start_.value(name).toInteger());
+    }
 
     TeamSession join(const QString& email)
     {
@@ -163,17 +168,19 @@ TEST_P(HttpFrontUnderAttack, AStreamWhoseTokenIsRevokedAsItOpensIsRefusedOrEnded
     enum class Revocation { removal, ownReset };
     // Each removal takes a new member, and one client address may register no more than 20 accounts in a
     // quarter of an hour.
-    for (const auto& [revocation, rounds] : { std::pair(Revocation::removal, 16), std::pair(Revocation::ownReset, 30) }) {
+    for (const auto& [revocation, rounds] :
+        { std::pair(Revocation::removal, 16), std::pair(Revocation::ownReset, 30) }) {
         TeamSession member;
         if (revocation == Revocation::ownReset)
             member = join(QStringLiteral("reset@example.com"));
         for (int round = 0; round < rounds; ++round) {
-            SCOPED_TRACE(::testing::Message() << (revocation == Revocation::removal ? "removal " : "own reset ")
-                                              << round);
+            SCOPED_TRACE(::testing::Message()
+                << (revocation == Revocation::removal ? "removal " : "own reset ") << round);
             QByteArray revoke;
             if (revocation == Revocation::removal) {
                 member = join(QStringLiteral("member%1@example.com").arg(round));
-                revoke = RawHttpConnection::request("DELETE", "/v1/members/" + member.user.id.toUtf8(), admin_.token);
+                revoke = RawHttpConnection::request(
+                    "DELETE", "/v1/members/" + member.user.id.toUtf8(), admin_.token);
             } else {
                 const QString code = server().command({ "reset-code", member.user.email });
                 revoke = RawHttpConnection::request("POST", "/v1/auth/reset-password", std::nullopt,
@@ -320,17 +327,30 @@ TEST_P(HttpFrontUnderAttack, RequestsWithAmbiguousFramingAreRefusedAndTheirConne
     const QByteArray hidden = RawHttpConnection::request("DELETE", "/v1/desks/desk_team", admin_.token);
     const QByteArray head = "PUT /v1/desks/desk_other HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
         + admin_.token.toUtf8() + "\r\nContent-Type: application/json\r\n";
-    const QByteArray desk = R"({"id":"desk_other","name":"Other","iconName":"doc","colorHex":"#000000","isShared":true,"sortOrder":2})";
+    const QByteArray desk
+        = R"({"id":"desk_other","name":"Other","iconName":"doc","colorHex":"#000000","isShared":true,"sortOrder":2})";
     const QByteArray length = "Content-Length: " + QByteArray::number(desk.size() + hidden.size()) + "\r\n";
     const QByteArray chunked = QByteArray::number(desk.size(), 16) + "\r\n" + desk + "\r\n0\r\n\r\n";
     const QList<RefusalRow> rows {
-        { "unknown coding beside a length", head + "Transfer-Encoding: xchunked\r\n" + length + "\r\n" + desk + hidden, 400, ambiguousLengthText },
-        { "chunked beside a length", head + "Transfer-Encoding: chunked\r\n" + length + "\r\n" + chunked + hidden, 400, ambiguousLengthText },
-        { "length before chunked", head + length + "Transfer-Encoding: chunked\r\n\r\n" + chunked + hidden, 400, ambiguousLengthText },
-        { "gzip before chunked", head + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked + hidden, 400, ambiguousLengthText },
-        { "chunked twice in two fields", head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked + hidden, 400, ambiguousLengthText },
-        { "identity alone", head + "Transfer-Encoding: identity\r\n\r\n" + desk + hidden, 400, ambiguousLengthText },
-        { "chunked in HTTP/1.0", QByteArray(head).replace("HTTP/1.1", "HTTP/1.0") + "Transfer-Encoding: chunked\r\n\r\n" + chunked + hidden, 400, ambiguousLengthText },
+        { "unknown coding beside a length",
+            head + "Transfer-Encoding: xchunked\r\n" + length + "\r\n" + desk + hidden, 400,
+            ambiguousLengthText },
+        { "chunked beside a length",
+            head + "Transfer-Encoding: chunked\r\n" + length + "\r\n" + chunked + hidden, 400,
+            ambiguousLengthText },
+        { "length before chunked", head + length + "Transfer-Encoding: chunked\r\n\r\n" + chunked + hidden,
+            400, ambiguousLengthText },
+        { "gzip before chunked", head + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked + hidden, 400,
+            ambiguousLengthText },
+        { "chunked twice in two fields",
+            head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked + hidden, 400,
+            ambiguousLengthText },
+        { "identity alone", head + "Transfer-Encoding: identity\r\n\r\n" + desk + hidden, 400,
+            ambiguousLengthText },
+        { "chunked in HTTP/1.0",
+            QByteArray(head).replace("HTTP/1.1", "HTTP/1.0") + "Transfer-Encoding: chunked\r\n\r\n" + chunked
+                + hidden,
+            400, ambiguousLengthText },
     };
     for (const RefusalRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -360,16 +380,31 @@ TEST_P(HttpFrontUnderAttack, MalformedRequestsAreAnsweredWithTheirFaultThenClose
     const QByteArray host = "Host: 127.0.0.1\r\n";
     const QString malformed = QStringLiteral("The request is malformed.");
     const QList<RefusalRow> rows {
-        { "a header over the limit", "GET /health HTTP/1.1\r\n" + host + "X-Padding: " + QByteArray(20'000, 'x') + "\r\n\r\n", 431, "The request's header is too large." },
-        { "a request line of a megabyte", "GET /" + QByteArray(1'000'000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", 414, "The request's address is too long." },
-        { "a header line without a colon", "GET /health HTTP/1.1\r\n" + host + "Not a header\r\n\r\n", 400, malformed },
+        { "a header over the limit",
+            "GET /health HTTP/1.1\r\n" + host + "X-Padding: " + QByteArray(20'000, 'x') + "\r\n\r\n", 431,
+            "The request's header is too large." },
+        { "a request line of a megabyte",
+            "GET /" + QByteArray(1'000'000, 'a') + " HTTP/1.1\r\n" + host + "\r\n", 414,
+            "The request's address is too long." },
+        { "a header line without a colon", "GET /health HTTP/1.1\r\n" + host + "Not a header\r\n\r\n", 400,
+            malformed },
         { "a method with a bracket", "GE(T /health HTTP/1.1\r\n" + host + "\r\n", 400, malformed },
         { "an unknown version", "GET /health HTTP/7.3\r\n" + host + "\r\n", 400, malformed },
-        { "a negative length", "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n", 400, malformed },
-        { "an overflowing length", "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: 99999999999999999999999\r\n\r\n", 400, malformed },
-        { "two lengths that differ", "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400, malformed },
-        { "a chunk size that is no number", "POST /v1/auth/login HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n", 400, malformed },
-        { "a length beyond the body limit", "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: 5000000000\r\n\r\n", 413, "The request is too large." },
+        { "a negative length", "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n", 400,
+            malformed },
+        { "an overflowing length",
+            "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: 99999999999999999999999\r\n\r\n",
+            400, malformed },
+        { "two lengths that differ",
+            "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}",
+            400, malformed },
+        { "a chunk size that is no number",
+            "POST /v1/auth/login HTTP/1.1\r\n" + host
+                + "Transfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n",
+            400, malformed },
+        { "a length beyond the body limit",
+            "POST /v1/auth/login HTTP/1.1\r\n" + host + "Content-Length: 5000000000\r\n\r\n", 413,
+            "The request is too large." },
     };
     for (const RefusalRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -54,7 +54,8 @@ public:
         if (token)
             text += "Authorization: Bearer " + token->toUtf8() + "\r\n";
         if (!body.isEmpty() || method == "POST" || method == "PUT")
-            text += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+            text += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n";
         return text + "\r\n" + body;
     }
 
