@@ -62,9 +62,10 @@ run_stage "window tests" "${ctest_runner[@]}" \
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine" \
   --repeat until-pass:2
 
-# The unit and integration tests of the core, the app state and the composer's model once more, in one
-# build with AddressSanitizer and UndefinedBehaviorSanitizer (no window, no benchmarks), against the
-# same servers. Leaks are reported too; any report fails its test.
+# The unit and integration tests of the core, the app state, the composer's model and the team server
+# once more, in one build with AddressSanitizer and UndefinedBehaviorSanitizer (no window, no
+# benchmarks), against the same servers; the team server's tests start its sanitized program. Leaks are
+# reported too; any report fails its test.
 sanitize_dir="$FENNOWICK_ROOT/build-sanitize"
 run_stage "sanitizer build" configure_and_build "$sanitize_dir" -DFENNOWICK_SANITIZE=ON \
   -DFENNOWICK_BUILD_BENCHMARKS=OFF

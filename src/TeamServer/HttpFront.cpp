@@ -1,5 +1,6 @@
 #include "HttpFront.h"
 
+#include "ConnectionLimits.h"
 #include "HttpCompression.h"
 #include "ServerLog.h"
 
@@ -24,6 +25,7 @@
 
 #include <deque>
 #include <list>
+#include <variant>
 
 namespace kaplo::teamserver {
 
@@ -38,35 +40,94 @@ namespace {
 constexpr auto requestTimeout = std::chrono::seconds(30);
 constexpr std::size_t maxHeaderBytes = 16 * 1024;
 
+QByteArray errorJson(const char* message)
+{
+    return QByteArray("{\"error\":\"") + message + "\"}";
+}
+
+// A request answered with an error instead of served.
+struct HttpRefusal {
+    int status;
+    const char* message;
+};
+
+TeamReply replyOf(const HttpRefusal& refusal)
+{
+    TeamReply reply;
+    reply.status = refusal.status;
+    reply.body = errorJson(refusal.message);
+    return reply;
+}
+
+TeamReply streamRefusal(StreamCounts::Refusal refusal)
+{
+    switch (refusal) {
+    case StreamCounts::Refusal::sessionFull:
+        return replyOf({ 429, "Too many event streams are open for this session." });
+    case StreamCounts::Refusal::clientFull:
+        return replyOf({ 429, "Too many event streams are open from this address." });
+    case StreamCounts::Refusal::serverFull:
+        return replyOf({ 503, "The server has too many event streams open. Try again later." });
+    }
+    Q_UNREACHABLE();
+}
+
 }  // namespace
 
 // The open event streams, each with the changes waiting to be written to it.
 struct EventStream {
-    explicit EventStream(net::any_io_executor executor, TeamViewer viewer, QString token)
+    EventStream(net::any_io_executor executor, TeamViewer viewer, QString token, QString client)
         : viewer(std::move(viewer))
         , token(std::move(token))
+        , client(std::move(client))
         , wake(std::move(executor), std::chrono::steady_clock::time_point::max())
     {
     }
     TeamViewer viewer;
     QString token;
+    QString client;
     std::deque<QByteArray> pending;
     net::steady_timer wake;
     bool ended = false;
+    std::list<std::shared_ptr<EventStream>>::iterator position;  // in the hub
 };
 
 class EventHub {
 public:
-    explicit EventHub(TeamService& service)
+    EventHub(TeamService& service, const ConnectionLimits& limits)
         : service_(service)
+        , counts_(limits)
     {
     }
 
-    std::list<std::shared_ptr<EventStream>>::iterator add(std::shared_ptr<EventStream> stream)
+    // A new stream of the token's user, in the hub from now on, or the reply that refuses it: the token
+    // may have ended since its call was let in (in the same group of commits, or in another process).
+    // To be called with the store free. Nothing can end the token between this look at it and the
+    // stream's joining the hub, after which every change that ends sessions looks at it again.
+    std::variant<std::shared_ptr<EventStream>, TeamReply> open(
+        const net::any_io_executor& executor, const QString& token, const QString& client)
     {
-        return streams_.insert(streams_.end(), std::move(stream));
+        std::optional<TeamViewer> viewer;
+        try {
+            viewer = service_.viewerForToken(token);
+        } catch (const TeamStoreError& error) {
+            LogLine("store_failure").text("stage", "stream").text("error", error.what());
+            return TeamService::storeFailure();
+        }
+        if (!viewer)
+            return TeamService::sessionEnded();
+        if (const std::optional<StreamCounts::Refusal> refusal = counts_.refusal(token, client))
+            return streamRefusal(*refusal);
+        auto stream = std::make_shared<EventStream>(executor, *viewer, token, client);
+        stream->position = streams_.insert(streams_.end(), stream);
+        counts_.add(token, client);
+        return stream;
     }
-    void remove(std::list<std::shared_ptr<EventStream>>::iterator position) { streams_.erase(position); }
+    void close(const EventStream& stream)
+    {
+        counts_.remove(stream.token, stream.client);
+        streams_.erase(stream.position);
+    }
 
     // The teams that have a stream open.
     [[nodiscard]] QSet<QString> teams() const
@@ -105,6 +166,7 @@ public:
 
 private:
     TeamService& service_;
+    StreamCounts counts_;
     std::list<std::shared_ptr<EventStream>> streams_;
 };
 
@@ -280,11 +342,6 @@ JsonResponse jsonResponse(int status, const QByteArray& body, unsigned version, 
     return response;
 }
 
-QByteArray errorJson(const char* message)
-{
-    return QByteArray("{\"error\":\"") + message + "\"}";
-}
-
 // How a request appears in the log: its call's path pattern, or for no call the path without its
 // query, which may hold what a client meant to keep to itself.
 std::string routeName(const RouteMatch& match, std::string_view target)
@@ -319,32 +376,36 @@ template <typename Stream> void setTimeout(Stream& stream, std::optional<std::ch
 }
 
 // Writes the stream's head, then its events as they come, and a comment line whenever it has been
-// quiet for the keep-alive interval. Ends when a write fails or the token stops holding.
+// quiet for the keep-alive interval. Ends when a write fails, the token stops holding or the client
+// leaves.
 template <typename Stream>
 net::awaitable<void> serveEvents(Stream& stream, std::shared_ptr<EventHub> hub,
-    std::shared_ptr<EventStream> events, unsigned version, std::chrono::seconds keepAlive,
-    const QString& client)
+    std::shared_ptr<EventStream> events, unsigned version, std::chrono::seconds keepAlive)
 {
-    const auto position = hub->add(events);
     // The hub is shared with the streams: the frames of those still open when the server stops go with
     // the io_context, after the front that made them.
     const auto opened = std::chrono::steady_clock::now();
-    LogLine("stream_open").text("team", events->viewer.orgID).text("client", client);
+    LogLine("stream_open").text("team", events->viewer.orgID).text("client", events->client);
     struct Leave {
         std::shared_ptr<EventHub> hub;
-        decltype(position) at;
         const EventStream& events;
-        const QString& client;
         std::chrono::steady_clock::time_point opened;
         ~Leave()
         {
             LogLine("stream_close")
                 .text("team", events.viewer.orgID)
-                .text("client", client)
+                .text("client", events.client)
                 .milliseconds("ms", millisecondsSince(opened));
-            hub->remove(at);
+            hub->close(events);
         }
-    } leave { hub, position, *events, client, opened };
+    } leave { hub, *events, opened };
+    // A stream's client has nothing more to send: its socket turns readable only when the client closes
+    // the connection (or breaks the protocol). The stream then ends at once, not at its next write, which
+    // may be a keep-alive interval away, and its descriptor goes with it.
+    lowest(stream).async_wait(tcp::socket::wait_read, [events](const boost::system::error_code&) {
+        events->ended = true;
+        events->wake.cancel();
+    });
 
     http::response<http::empty_body> head { http::status::ok, version };
     head.set(http::field::content_type, "text/event-stream");
@@ -369,7 +430,8 @@ net::awaitable<void> serveEvents(Stream& stream, std::shared_ptr<EventHub> hub,
         if (error)
             co_return;
         setTimeout(stream, std::nullopt);
-        if (!events->pending.empty())
+        // (The stream may have ended, or heard of more, while the write was under way.)
+        if (!events->pending.empty() || events->ended)
             continue;
         events->wake.expires_after(keepAlive);
         (void)co_await events->wake.async_wait(noThrow);
@@ -417,10 +479,14 @@ net::awaitable<TeamReply> buildSnapshot(Connections& connections, const TeamRepl
     co_return built;
 }
 
-// Reads what the client still sends, for a short while, before the connection closes: a client that is
-// still writing its body would otherwise meet a reset instead of the reply that says why.
-template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
+// Closes the connection after a refusal: its sending side at once, so that the client sees the end right
+// after the reply, then its receiving side once the client stopped sending, or after a short while. A
+// client still writing its body would otherwise meet a reset instead of the reply that says why.
+template <typename Stream> net::awaitable<void> lingeringClose(Stream& stream, ConnectionSeats::Seat& seat)
 {
+    const ConnectionSeats::Waiting waiting = seat.waitFor(lowest(stream).native_handle());
+    boost::system::error_code ignored;
+    lowest(stream).shutdown(tcp::socket::shutdown_send, ignored);
     setTimeout(stream, std::chrono::seconds(5));
     std::array<char, 16 * 1024> sink {};
     while (true) {
@@ -430,7 +496,110 @@ template <typename Stream> net::awaitable<void> discardRest(Stream& stream)
     }
 }
 
-template <typename Stream> net::awaitable<void> serveConnection(Stream stream, Connections& connections)
+constexpr HttpRefusal ambiguousLength { 400,
+    "The request's length is ambiguous: send either Content-Length or chunked Transfer-Encoding alone." };
+
+// A request's framing, checked before its body is read (RFC 9112 6.3): a Transfer-Encoding other than
+// chunked alone, or one beside a Content-Length, would let the server and a proxy in front of it see the
+// request end at different bytes, and the rest run as a second request that the proxy never saw.
+std::optional<HttpRefusal> framingRefusal(const http::request_header<>& header)
+{
+    const auto [first, last] = header.equal_range(http::field::transfer_encoding);
+    if (first == last)
+        return std::nullopt;
+    int chunked = 0;
+    int other = 0;
+    for (auto field = first; field != last; ++field) {
+        std::string_view list = field->value();
+        while (!list.empty()) {
+            const std::size_t comma = std::min(list.find(','), list.size());
+            std::string_view coding = list.substr(0, comma);
+            list.remove_prefix(std::min(comma + 1, list.size()));
+            coding.remove_prefix(std::min(coding.find_first_not_of(" \t"), coding.size()));
+            coding.remove_suffix(coding.size() - std::min(coding.find_last_not_of(" \t") + 1, coding.size()));
+            if (coding.empty())
+                continue;
+            ++(beast::iequals(coding, "chunked") ? chunked : other);
+        }
+    }
+    if (chunked == 1 && other == 0 && header.count(http::field::content_length) == 0
+        && header.version() >= 11)
+        return std::nullopt;
+    return ambiguousLength;
+}
+
+// The answer to a request that could not be read, or none when the connection just ended (closed,
+// reset, timed out, or ended by the server to make room). `header` holds the fields read before the
+// fault.
+std::optional<HttpRefusal> readRefusal(const boost::system::error_code& error,
+    const http::request_header<>& header, const beast::flat_buffer& received)
+{
+    if (error == http::error::body_limit)
+        return HttpRefusal { 413, "The request is too large." };
+    if (error == http::error::header_limit) {
+        const std::string_view bytes(static_cast<const char*>(received.data().data()), received.size());
+        if (bytes.find('\n') == std::string_view::npos)
+            return HttpRefusal { 414, "The request's address is too long." };
+        return HttpRefusal { 431, "The request's header is too large." };
+    }
+    // (Beast refuses a Transfer-Encoding after a Content-Length, and a Content-Length after chunked.)
+    if (error == http::error::bad_transfer_encoding
+        || (error == http::error::bad_content_length && header.count(http::field::transfer_encoding) > 0))
+        return ambiguousLength;
+    if (error == http::error::end_of_stream || error == http::error::partial_message)
+        return std::nullopt;
+    if (error.category() == http::make_error_code(http::error::bad_method).category())
+        return HttpRefusal { 400, "The request is malformed." };
+    return std::nullopt;
+}
+
+// How reading a request ended: with the request, with the refusal to answer before closing, or with
+// the connection's end.
+struct RequestArrived { };
+struct ConnectionEnded { };
+using RequestRead = std::variant<RequestArrived, HttpRefusal, ConnectionEnded>;
+
+// Reads the next request into `parser`, its header first, whose framing is checked before any of the
+// body is read. The connection counts as waiting meanwhile.
+template <typename Stream>
+net::awaitable<RequestRead> readRequest(Stream& stream, beast::flat_buffer& buffer,
+    http::request_parser<http::string_body>& parser, ConnectionSeats::Seat& seat)
+{
+    const ConnectionSeats::Waiting waiting = seat.waitFor(lowest(stream).native_handle());
+    setTimeout(stream, requestTimeout);
+    auto [error, headerBytes] = co_await http::async_read_header(stream, buffer, parser, noThrow);
+    if (!error) {
+        if (const std::optional<HttpRefusal> refusal = framingRefusal(parser.get()))
+            co_return *refusal;
+        std::tie(error, std::ignore) = co_await http::async_read(stream, buffer, parser, noThrow);
+    }
+    if (!error)
+        co_return RequestArrived {};
+    if (const std::optional<HttpRefusal> refusal = readRefusal(error, parser.get(), buffer))
+        co_return *refusal;
+    co_return ConnectionEnded {};
+}
+
+// Answers a request that is not served, logs it, and lets the client finish sending before the
+// connection closes.
+template <typename Stream>
+net::awaitable<void> refuse(Stream& stream, const HttpRefusal& refusal,
+    const http::request<http::string_body>& request, const QString& client, ConnectionSeats::Seat& seat)
+{
+    const QByteArray body = errorJson(refusal.message);
+    auto response = jsonResponse(refusal.status, body, 11, false);
+    setTimeout(stream, requestTimeout);
+    (void)co_await http::async_write(stream, response, noThrow);
+    LogLine("request")
+        .text("method", request.method_string().substr(0, 20))
+        .text("route", routeName(matchRoute(request.method_string(), request.target()), request.target()))
+        .number("status", refusal.status)
+        .text("client", client);
+    co_await lingeringClose(stream, seat);
+}
+
+template <typename Stream>
+net::awaitable<void> serveConnection(Stream stream, Connections& connections, ConnectionSeats::Seat seat)
 {
     const HttpFrontOptions& options = connections.options;
     boost::system::error_code gone;
@@ -442,24 +611,14 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
         http::request_parser<http::string_body> parser;
         parser.body_limit(options.maxBodyBytes);
         parser.header_limit(maxHeaderBytes);
-        setTimeout(stream, requestTimeout);
-        auto [readError, bytes] = co_await http::async_read(stream, buffer, parser, noThrow);
+        const RequestRead read = co_await readRequest(stream, buffer, parser, seat);
         const auto started = std::chrono::steady_clock::now();
-        if (readError == http::error::body_limit) {
-            const QByteArray body = errorJson("The request is too large.");
-            auto response = jsonResponse(413, body, 11, false);
-            (void)co_await http::async_write(stream, response, noThrow);
-            LogLine("request")
-                .text("method", parser.get().method_string())
-                .text("route",
-                    routeName(matchRoute(parser.get().method_string(), parser.get().target()),
-                        parser.get().target()))
-                .number("status", 413)
-                .text("client", clientAddress(peer, parser.get(), options.behindProxy));
-            co_await discardRest(stream);
+        if (const auto* refusal = std::get_if<HttpRefusal>(&read)) {
+            co_await refuse(
+                stream, *refusal, parser.get(), clientAddress(peer, parser.get(), options.behindProxy), seat);
             co_return;
         }
-        if (readError)
+        if (std::holds_alternative<ConnectionEnded>(read))
             co_return;
         http::request<http::string_body>& request = parser.get();
         const TeamRequest teamRequest {
@@ -482,13 +641,17 @@ template <typename Stream> net::awaitable<void> serveConnection(Stream stream, C
         if (reply.buildSnapshot)
             reply = co_await buildSnapshot(connections, reply);
         if (reply.status == 200 && match.route && match.route->call == TeamCall::streamEvents) {
-            buffer.shrink_to_fit();
+            const net::any_io_executor executor = co_await net::this_coro::executor;
             co_await connections.groups.storeFree();
-            auto events = std::make_shared<EventStream>(co_await net::this_coro::executor,
-                *connections.service.viewerForToken(*teamRequest.bearerToken), *teamRequest.bearerToken);
-            co_await serveEvents(stream, connections.hub, std::move(events), request.version(),
-                options.keepAliveInterval, teamRequest.clientAddress);
-            co_return;
+            auto opened
+                = connections.hub->open(executor, *teamRequest.bearerToken, teamRequest.clientAddress);
+            if (auto* events = std::get_if<std::shared_ptr<EventStream>>(&opened)) {
+                buffer.shrink_to_fit();
+                co_await serveEvents(stream, connections.hub, std::move(*events), request.version(),
+                    options.keepAliveInterval);
+                co_return;
+            }
+            reply = std::get<TeamReply>(std::move(opened));
         }
         if (reply.mail) {
             const OutgoingMail mail = *reply.mail;
@@ -564,7 +727,9 @@ HttpFront::HttpFront(net::io_context& io, TeamStore& store, TeamService& service
     , service_(service)
     , options_(std::move(options))
     , acceptor_(io, options_.endpoint)
-    , hub_(std::make_shared<EventHub>(service))
+    , limits_(ConnectionLimits::forDescriptors(options_.descriptorLimit))
+    , seats_(limits_.connections)
+    , hub_(std::make_shared<EventHub>(service, limits_))
     , groups_(std::make_unique<CommitGroups>(io, store))
     , processID_(QUuid::createUuid().toString(QUuid::WithoutBraces))
     , connections_(std::make_unique<Connections>(Connections { *this, service_, *groups_, hub_, options_,
@@ -657,36 +822,77 @@ void HttpFront::start()
         const int socket = channel->open();
         net::co_spawn(io_, hearOtherProcesses(std::move(channel), socket), endOfConnection);
     }
+    net::co_spawn(io_, acceptConnections(), net::detached);
+}
+
+namespace {
+
+// Accepting failed for want of descriptors or memory: the connection stays queued, so that trying again
+// at once would only fail again.
+bool outOfDescriptors(const boost::system::error_code& error)
+{
+    return error == net::error::no_descriptors || error == net::error::no_buffer_space
+        || error == net::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
+}
+
+}  // namespace
+
+// A connection is let in only with a seat (ConnectionSeats). When the descriptors run out all the same
+// (the limit was lowered, the database took more), the connection that has waited longest for a request
+// is ended to make room, and accepting pauses a little longer each time, up to a second, rather than
+// spin on the queued connection.
+net::awaitable<void> HttpFront::acceptConnections()
+{
+    using namespace std::chrono_literals;
+    net::steady_timer pause(io_);
+    std::chrono::milliseconds backOff = 0ms;
+    while (true) {
+        auto [error, socket] = co_await acceptor_.async_accept(noThrow);
+        if (error == net::error::operation_aborted)
+            co_return;
+        if (outOfDescriptors(error)) {
+            if (backOff == 0ms)
+                LogLine("accept_paused").text("error", error.message());
+            backOff = std::clamp(backOff * 2, 10ms, std::chrono::milliseconds(1s));
+            seats_.endLongestWaiting();
+            pause.expires_after(backOff);
+            (void)co_await pause.async_wait(noThrow);
+            continue;
+        }
+        if (backOff != 0ms) {
+            LogLine("accept_resumed");
+            backOff = 0ms;
+        }
+        if (error)
+            continue;
+        // Without a seat the socket closes as it goes.
+        if (std::optional<ConnectionSeats::Seat> seat = seats_.take())
+            serve(std::move(socket), std::move(*seat));
+    }
+}
+
+void HttpFront::serve(tcp::socket socket, ConnectionSeats::Seat seat)
+{
+    if (!options_.tls) {
+        net::co_spawn(io_,
+            serveConnection(beast::tcp_stream(std::move(socket)), *connections_, std::move(seat)),
+            endOfConnection);
+        return;
+    }
     net::co_spawn(
         io_,
-        [this]() -> net::awaitable<void> {
-            while (true) {
-                auto [error, socket] = co_await acceptor_.async_accept(noThrow);
-                if (error) {
-                    if (error == net::error::operation_aborted)
-                        co_return;
-                    continue;
-                }
-                if (!options_.tls) {
-                    net::co_spawn(io_, serveConnection(beast::tcp_stream(std::move(socket)), *connections_),
-                        endOfConnection);
-                    continue;
-                }
-                net::co_spawn(
-                    io_,
-                    [this, socket = std::move(socket)]() mutable -> net::awaitable<void> {
-                        beast::ssl_stream<beast::tcp_stream> stream(
-                            beast::tcp_stream(std::move(socket)), **options_.tls);
-                        setTimeout(stream, requestTimeout);
-                        auto [error]
-                            = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
-                        if (!error)
-                            co_await serveConnection(std::move(stream), *connections_);
-                    },
-                    endOfConnection);
+        [this, socket = std::move(socket), seat = std::move(seat)]() mutable -> net::awaitable<void> {
+            beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), **options_.tls);
+            boost::system::error_code error;
+            {
+                const ConnectionSeats::Waiting waiting = seat.waitFor(lowest(stream).native_handle());
+                setTimeout(stream, requestTimeout);
+                std::tie(error) = co_await stream.async_handshake(net::ssl::stream_base::server, noThrow);
             }
+            if (!error)
+                co_await serveConnection(std::move(stream), *connections_, std::move(seat));
         },
-        net::detached);
+        endOfConnection);
 }
 
 }  // namespace kaplo::teamserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionLimits.h"
 #include "TeamService.h"
 
 #include <boost/asio/awaitable.hpp>
@@ -28,6 +29,9 @@ struct HttpFrontOptions {
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     // A comment line on every idle event stream this often, well inside the client's 300 seconds.
     std::chrono::seconds keepAliveInterval { 60 };
+    // How many descriptors the process may open (RLIMIT_NOFILE), which bounds the connections and event
+    // streams it takes (ConnectionLimits).
+    std::size_t descriptorLimit = 1024;
     // Sends a mail, blocking; runs on a thread of its own so that no connection waits for the relay.
     std::function<bool(const OutgoingMail&)> sendMail;
 };
@@ -46,6 +50,7 @@ public:
 
     // The port actually listened on (the one asked for, or the one the system chose for port 0).
     [[nodiscard]] unsigned short port() const;
+    [[nodiscard]] const ConnectionLimits& limits() const { return limits_; }
     // Starts accepting; the connections run on the io_context. With a store that other processes share,
     // first opens the connection that hears of their changes (throws TeamStoreError when it cannot).
     void start();
@@ -60,12 +65,16 @@ private:
     boost::asio::awaitable<void> hearOtherProcesses(std::unique_ptr<ChangeChannel> channel, int socket);
     // After the connection that hears of other processes was lost: anything may have changed meanwhile.
     void deliverEverything();
+    boost::asio::awaitable<void> acceptConnections();
+    void serve(boost::asio::ip::tcp::socket socket, ConnectionSeats::Seat seat);
 
     boost::asio::io_context& io_;
     TeamStore& store_;
     TeamService& service_;
     HttpFrontOptions options_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    ConnectionLimits limits_;
+    ConnectionSeats seats_;
     std::shared_ptr<EventHub> hub_;
     std::unique_ptr<CommitGroups> groups_;
     // Marks this process's own notices, which it has delivered already.

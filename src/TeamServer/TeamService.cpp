@@ -415,6 +415,11 @@ TeamReply TeamService::busy()
     return refused;
 }
 
+TeamReply TeamService::sessionEnded()
+{
+    return { 401, errorBody(notSignedIn().message), std::nullopt, std::nullopt, {} };
+}
+
 TeamReply TeamService::dispatch(const TeamRoute& route, const QString& id, const TeamRequest& request)
 {
     if (route.access == Access::anyone) {

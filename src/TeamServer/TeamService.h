@@ -117,6 +117,8 @@ public:
     [[nodiscard]] static TeamReply storeFailure();
     // The reply to a call that found too many others waiting for password work.
     [[nodiscard]] static TeamReply busy();
+    // The reply to a call whose token does not hold, or no longer does.
+    [[nodiscard]] static TeamReply sessionEnded();
 
     // The viewer an event stream serves, or none for a token that does not hold.
     [[nodiscard]] std::optional<TeamViewer> viewerForToken(const QString& token);

@@ -18,6 +18,8 @@
 
 #include <boost/asio/signal_set.hpp>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 namespace {
@@ -199,6 +201,17 @@ Settings readSettings(const QCommandLineParser& parser)
     return settings;
 }
 
+// The descriptors this process may open (the service manager's LimitNOFILE), which bound the connections
+// and event streams it takes.
+std::size_t descriptorLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return HttpFrontOptions {}.descriptorLimit;
+    // Linux allows no more than fs.nr_open, 1,048,576 unless raised.
+    return static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+}
+
 int serve(const Settings& settings, TeamStore& store, TeamService& service)
 {
     const std::unique_ptr<SqlTeamStore> snapshotReader = openStore(settings.database);
@@ -211,6 +224,7 @@ int serve(const Settings& settings, TeamStore& store, TeamService& service)
     HttpFrontOptions options;
     options.endpoint = { settings.address, settings.port };
     options.behindProxy = settings.behindProxy;
+    options.descriptorLimit = descriptorLimit();
     if (relay)
         options.sendMail = [&relay](const OutgoingMail& mail) { return relay->send(mail); };
     if (!settings.certificate.isEmpty()) {
@@ -234,7 +248,11 @@ int serve(const Settings& settings, TeamStore& store, TeamService& service)
         .text("address", settings.address.to_string())
         .number("port", front.port())
         .flag("tls", tls.has_value())
-        .flag("mailRelay", relay.has_value());
+        .flag("mailRelay", relay.has_value())
+        .number("maxConnections", static_cast<qint64>(front.limits().connections))
+        .number("maxStreams", static_cast<qint64>(front.limits().streams))
+        .number("maxStreamsPerClient", static_cast<qint64>(front.limits().streamsPerClient))
+        .number("maxStreamsPerSession", static_cast<qint64>(front.limits().streamsPerToken));
     io.run();
     LogLine("stop");
     return 0;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <optional>
 
@@ -20,13 +22,20 @@ namespace kaplo::test {
 class TeamServerProcess {
 public:
     // `arguments` go to the program beside its data folder and port, to every admin command too. With
-    // `keepLog` its log (stderr) is kept for `log()` instead of passed on.
-    explicit TeamServerProcess(
-        QStringList arguments = {}, std::optional<QString> dataFolder = std::nullopt, bool keepLog = false)
+    // `keepLog` its log (stderr) is kept for `log()` instead of passed on. With `descriptorLimit` it may
+    // open no more descriptors than that (soft and hard RLIMIT_NOFILE), as a service manager may set.
+    explicit TeamServerProcess(QStringList arguments = {}, std::optional<QString> dataFolder = std::nullopt,
+        bool keepLog = false, std::optional<rlim_t> descriptorLimit = std::nullopt)
         : arguments_(std::move(arguments))
         , keepLog_(keepLog)
         , dataFolder_(dataFolder.value_or(data_.path()))
     {
+        if (descriptorLimit) {
+            process_.setChildProcessModifier([limit = *descriptorLimit] {
+                const rlimit lowered { limit, limit };
+                ::setrlimit(RLIMIT_NOFILE, &lowered);
+            });
+        }
         start(0);
     }
     ~TeamServerProcess() { stop(); }
@@ -36,6 +45,8 @@ public:
     [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
     [[nodiscard]] quint16 port() const { return port_; }
     [[nodiscard]] QString dataFolder() const { return dataFolder_; }
+    [[nodiscard]] pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
+
     // The first line the program printed, naming where it listens and where its data is.
     [[nodiscard]] QByteArray greeting() const { return greeting_; }
 
@@ -47,11 +58,18 @@ public:
         process_.terminate();
         process_.waitForFinished(10'000);
     }
-    // What it logged so far; all of it once it has stopped.
-    [[nodiscard]] QByteArray log()
+    // Stops it; true when it ended as asked, neither crashed nor stopped by a sanitizer's report.
+    [[nodiscard]] bool stoppedCleanly()
     {
-        log_ += process_.readAllStandardError();
-        return log_;
+        stop();
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+    // What it logged so far; all of it once it has stopped. The log goes to a file rather than a pipe:
+    // a pipe is read only while the test runs an event loop, and the server would stop once it is full.
+    [[nodiscard]] QByteArray log() const
+    {
+        QFile file(logFile_.filePath(QStringLiteral("stderr.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Ends it at once, whatever it is doing.
@@ -79,6 +97,8 @@ private:
     {
         process_.setProcessChannelMode(
             keepLog_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+        if (keepLog_)
+            process_.setStandardErrorFile(logFile_.filePath(QStringLiteral("stderr.log")), QIODevice::Append);
         process_.start(QStringLiteral(FENNOWICK_TEAM_SERVER_PATH),
             QStringList {
                 QStringLiteral("--data"), dataFolder_, QStringLiteral("--port"), QString::number(port) }
@@ -95,7 +115,7 @@ private:
 
     QStringList arguments_;
     bool keepLog_ = false;
-    QByteArray log_;
+    QTemporaryDir logFile_;
     QTemporaryDir data_;
     QString dataFolder_;
     QProcess process_;
