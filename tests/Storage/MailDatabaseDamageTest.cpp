@@ -640,7 +640,9 @@ QString incompressibleText(QRandomGenerator& random, qsizetype words)
 }
 
 // The log is checkpointed every few megabytes and cut back afterwards: storing much more mail than
-// that never leaves a log much larger.
+// that never leaves a log much larger. Each batch is indexed for search before the next one, as
+// between the batches of a sync, so that the same writes happen however fast the machine runs; what
+// was stored is counted in the file's pages, whether or not a checkpoint has copied them yet.
 TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
 {
     TemporaryCache cache;
@@ -648,6 +650,9 @@ TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
     database.saveAccount(fixtures::account(account));
     QRandomGenerator random(54);
     qint64 largestLog = 0;
+    const auto noteLogSize = [&] {
+        largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size());
+    };
     for (quint32 batch = 0; batch < 60; ++batch) {
         QList<EmailMessage> messages;
         for (quint32 uid = batch * 20 + 1; uid <= batch * 20 + 20; ++uid) {
@@ -656,9 +661,13 @@ TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
             messages.append(message);
         }
         database.upsertMessages(messages, CorrespondenceEnvironment::reception);
-        largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size());
+        noteLogSize();
+        database.indexPendingText();
+        noteLogSize();
     }
-    EXPECT_GT(QFileInfo(cache.path()).size(), 40 * 1024 * 1024);
+    const qint64 storedBytes = cache.sql().value(QStringLiteral("PRAGMA page_count;")).toLongLong()
+        * cache.sql().value(QStringLiteral("PRAGMA page_size;")).toLongLong();
+    EXPECT_GT(storedBytes, 40 * 1024 * 1024);
     EXPECT_LT(largestLog, 16 * 1024 * 1024);
 }
 
