@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 #include <functional>
 #include <future>

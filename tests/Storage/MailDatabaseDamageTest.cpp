@@ -650,9 +650,8 @@ TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
     database.saveAccount(fixtures::account(account));
     QRandomGenerator random(54);
     qint64 largestLog = 0;
-    const auto noteLogSize = [&] {
-        largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size());
-    };
+    const auto noteLogSize
+        = [&] { largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size()); };
     for (quint32 batch = 0; batch < 60; ++batch) {
         QList<EmailMessage> messages;
         for (quint32 uid = batch * 20 + 1; uid <= batch * 20 + 20; ++uid) {
