@@ -331,6 +331,41 @@ TEST(MailDatabaseDamageTest, AWorkflowRowIsCarriedOverOnlyWithWhatItNames)
     expectDeskItemInItsTray(database);
 }
 
+// The rows carried over wait for their messages: none is counted until its message is cached again,
+// and a sync that finds a message gone from the server lets its row go.
+TEST(MailDatabaseDamageTest, CarriedOverRowsCountOnlyOnceTheirMessagesAreBack)
+{
+    TemporaryCache cache;
+    storeLocalDataAndMail(cache.open());
+    cache.close();
+    QFile mark(cache.path() + QStringLiteral("-damaged"));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    MailDatabase& database = cache.open();
+    ASSERT_TRUE(database.rebuild());
+    const auto counted = [&] {
+        const DeskDashboardSnapshot counts
+            = database.loadDashboardSnapshot(QStringLiteral("default"), std::nullopt);
+        return QList<qint64> { counts.receptionCount, counts.cabinetCount, counts.totalNeedsAction,
+            counts.totalWaitingOn, counts.totalDeferred };
+    };
+    EXPECT_EQ(counted(), QList<qint64>({ 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(database.uidsAwaitingTheirMessage(account, inbox).size(), static_cast<qsizetype>(mailCount));
+
+    database.upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(counted(), QList<qint64>({ 0, 0, 0, 1, 0 }));
+    QList<quint32> gone;
+    for (const quint32 uid : database.uidsAwaitingTheirMessage(account, inbox)) {
+        if (uid != 1)
+            gone.append(uid);
+    }
+    database.forgetWorkflowsAwaiting(account, inbox, gone);
+    EXPECT_EQ(database.uidsAwaitingTheirMessage(account, inbox), QSet<quint32> { 1 });
+    EXPECT_EQ(cache.sql().column(QStringLiteral("SELECT message_id FROM correspondence_meta ORDER BY 1;")),
+        QVariantList({ messageKey(account, inbox, 1), messageKey(account, inbox, deskItemUID) }));
+    EXPECT_EQ(counted(), QList<qint64>({ 0, 0, 0, 1, 0 }));
+}
+
 QString damageMark(const QString& databasePath)
 {
     return databasePath + QStringLiteral("-damaged");
