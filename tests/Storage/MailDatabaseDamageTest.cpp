@@ -331,6 +331,50 @@ TEST(MailDatabaseDamageTest, AWorkflowRowIsCarriedOverOnlyWithWhatItNames)
     expectDeskItemInItsTray(database);
 }
 
+// A workflow row read from a damaged file is carried over only when each of its values is one the
+// cache writes: a flipped byte that leaves a status, an environment or a key still looking like text is
+// found, the row set aside and counted, and its message comes back to Reception.
+TEST(MailDatabaseDamageTest, AWorkflowRowWithAFlippedByteIsSetAside)
+{
+    const struct {
+        const char* column;
+        const char* damaged;
+    } rows[] = {
+        { "status", "'action_require' || char(254)" },
+        { "environment", "'recepti' || char(144) || 'n'" },
+        { "visibility", "'privat' || char(229)" },
+        { "responsibility", "'unassigne' || char(228)" },
+        { "status_note", "CAST(X'63616C6CE9' AS TEXT)" },
+        { "tray_id", "CAST(X'696E766F696365FF' AS TEXT)" },
+        { "message_id", "substr(message_id, 1, length(message_id) - 1) || 'x'" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.column);
+        TemporaryCache cache;
+        storeLocalDataAndMail(cache.open());
+        cache.close();
+        cache.sql().exec(
+            QStringLiteral("UPDATE correspondence_meta SET %1 = %2 WHERE message_id IN (SELECT id FROM "
+                           "messages WHERE uid = %3);")
+                .arg(QLatin1String(row.column), QLatin1String(row.damaged))
+                .arg(deskItemUID));
+        QFile mark(cache.path() + QStringLiteral("-damaged"));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.close();
+
+        MailDatabase& database = cache.open();
+        ASSERT_TRUE(database.rebuild());
+        EXPECT_EQ(database.rebuild()->droppedItems, 1);
+        EXPECT_EQ(
+            SqlProbe(cache.path()).value(QStringLiteral("SELECT COUNT(*) FROM correspondence_meta")).toInt(),
+            static_cast<int>(mailCount) - 1);
+        database.upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
+        EXPECT_EQ(
+            database.loadMessageDetail(messageKey(account, inbox, deskItemUID)).value().workflow.environment,
+            CorrespondenceEnvironment::reception);
+    }
+}
+
 // The rows carried over wait for their messages: none is counted until its message is cached again,
 // and a sync that finds a message gone from the server lets its row go.
 TEST(MailDatabaseDamageTest, CarriedOverRowsCountOnlyOnceTheirMessagesAreBack)
