@@ -23,9 +23,16 @@ run_stage "format and layers" bash -c \
 # Every text a user reads goes through the translation functions and is translated into German and French.
 run_stage "translations" "$FENNOWICK_ROOT/scripts/check-translations.sh"
 
+# Each build compiles only what its stages run: this one the programs and the window tests; the
+# sanitizer build below the unit and integration tests, which run there alone; the package check its
+# Release build of the programs. No stage runs the benchmarks: a developer's build compiles them.
 build_dir="$FENNOWICK_ROOT/build"
-run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON
+run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON -DFENNOWICK_BUILD_HEADLESS_TESTS=OFF \
+  -DFENNOWICK_BUILD_BENCHMARKS=OFF
 run_stage "install check" "$FENNOWICK_ROOT/scripts/check-install.sh" "$build_dir"
+sanitize_dir="$FENNOWICK_ROOT/build-sanitize"
+run_stage "sanitizer build" configure_and_build "$sanitize_dir" -DFENNOWICK_WERROR=ON -DFENNOWICK_SANITIZE=ON \
+  -DFENNOWICK_BUILD_BENCHMARKS=OFF
 
 export XDG_RUNTIME_DIR="$state_dir/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -52,8 +59,14 @@ ctest_runner=()
 if [ -x "$FENNOWICK_ROOT/tests/support/with-keyring.sh" ]; then
   ctest_runner=("$FENNOWICK_ROOT/tests/support/with-keyring.sh")
 fi
-run_stage "tests" "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure \
-  --parallel "$(nproc)" --timeout 300 --label-exclude "gui|webengine"
+# The unit and integration tests of the core, the app state, the composer's model and the team server,
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, against the servers above. Leaks are
+# reported too; any report fails its test.
+run_stage "tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \
+  LSAN_OPTIONS="suppressions=$FENNOWICK_ROOT/tests/support/lsan-suppressions.txt:print_suppressions=0" \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "${ctest_runner[@]}" ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$(nproc)" --timeout 600 \
+  --label-regex "unit|integration"
 # CTest starts each widget test on a virtual X server of its own (tests/support/gui/own-display.sh).
 # That server has no window manager, and it drops a request for the keyboard focus that carries an
 # older time than the last focus change: a test that waits for a window to come to the front may then
@@ -61,19 +74,6 @@ run_stage "tests" "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on
 run_stage "window tests" "${ctest_runner[@]}" \
   ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --label-regex "gui|webengine" \
   --repeat until-pass:2
-
-# The unit and integration tests of the core, the app state, the composer's model and the team server
-# once more, in one build with AddressSanitizer and UndefinedBehaviorSanitizer (no window, no
-# benchmarks), against the same servers; the team server's tests start its sanitized program. Leaks are
-# reported too; any report fails its test.
-sanitize_dir="$FENNOWICK_ROOT/build-sanitize"
-run_stage "sanitizer build" configure_and_build "$sanitize_dir" -DFENNOWICK_SANITIZE=ON \
-  -DFENNOWICK_BUILD_BENCHMARKS=OFF
-run_stage "sanitizer tests" env ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \
-  LSAN_OPTIONS="suppressions=$FENNOWICK_ROOT/tests/support/lsan-suppressions.txt:print_suppressions=0" \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "${ctest_runner[@]}" ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$(nproc)" --timeout 600 \
-  --label-regex "unit|integration"
 
 run_stage "fuzz build and runs" "$FENNOWICK_ROOT/scripts/fuzz.sh" "${FENNOWICK_FUZZ_SECONDS:-15}"
 

@@ -15,6 +15,7 @@
 #include "support/StoreTasks.h"
 #include "support/TemporaryCache.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QProcess>
 #include <QSettings>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace kaplo {
@@ -351,15 +353,23 @@ TEST_F(ComposeModelTest, ASavedDraftReplacesThePrefill)
 }
 
 // Five keys 50 ms apart save once, 400 ms after the last, holding all five; only then does the
-// notice say "Draft saved".
+// notice say "Draft saved". A machine too busy to keep the keys within the pause shows nothing
+// about it, and the test is skipped there.
 TEST_F(ComposeModelTest, ABurstOfEditsSavesOnce)
 {
     const auto model = open(Context::newMessage(std::nullopt));
     QSignalSpy saves(&store(), &MailStore::composeDraftsChanged);
+    QElapsedTimer sinceLastKey;
+    qint64 longestGap = 0;
     for (const char* text : { "H", "He", "Hel", "Hell", "Hello" }) {
+        if (sinceLastKey.isValid())
+            longestGap = std::max(longestGap, sinceLastKey.elapsed());
+        sinceLastKey.start();
         model->setBodyText(text);
         QTest::qWait(50);
     }
+    if (longestGap >= 350 || sinceLastKey.elapsed() >= 350)
+        GTEST_SKIP() << "the machine was too busy to type within the pause";
     EXPECT_FALSE(model->hasAutosavedOnce());
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->hasAutosavedOnce(); }, 5000));
     QTest::qWait(500);

@@ -42,6 +42,11 @@ struct Wire {
     std::mutex mutex;
     QList<QByteArray> commands;
     int dropReplyTo = 0;
+    // Or the reply to the next command that starts so.
+    QByteArray dropReplyToCommand;
+    // New connections fail, as while the server cannot be reached; from the drop on, when asked.
+    bool refuseConnections = false;
+    bool refuseConnectionsAfterDrop = false;
 
     // The commands sent since the last call, without their tags.
     QList<QByteArray> takeCommands()
@@ -55,11 +60,18 @@ struct Wire {
     {
         const std::scoped_lock lock(mutex);
         const qsizetype before = commands.size();
+        bool dropNamed = false;
         for (const QByteArray& line : bytes.split('\n')) {
-            if (!line.trimmed().isEmpty())
-                commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
+            if (line.trimmed().isEmpty())
+                continue;
+            commands.append(line.mid(line.indexOf(' ') + 1).trimmed());
+            if (!dropReplyToCommand.isEmpty() && commands.last().startsWith(dropReplyToCommand)) {
+                dropReplyToCommand.clear();
+                dropNamed = true;
+                refuseConnections = refuseConnectionsAfterDrop;
+            }
         }
-        return before < dropReplyTo && dropReplyTo <= commands.size();
+        return dropNamed || (before < dropReplyTo && dropReplyTo <= commands.size());
     }
 };
 
@@ -134,6 +146,8 @@ struct Client {
         const SocketTransportFactory counted = test::CountingTransport::factory(wireCounts);
         settings.transportFactory
             = [this, counted](const QString& host, quint16 port, IMAPSecurityMode mode) {
+                  if (wire.refuseConnections)
+                      throw SocketTransportError::connectionFailed(QStringLiteral("refused by the test"));
                   return std::make_unique<ObservedTransport>(counted(host, port, mode), wire);
               };
         return settings;
@@ -877,6 +891,64 @@ TEST_P(MailOnEveryServer, AMessageMovesBetweenFoldersAndComesBackFromTheTrash)
 
 // The user's own folders as the server lists them: nested by the server's delimiter, their names
 // decoded from modified UTF-7, after the special folders.
+// The connection drops after UID MOVE reached the server, before its answer was read: the move is
+// checked on a new session, found done, and the message keeps its workflow row in its new folder. When
+// nothing can be checked (the program was killed then, or the server cannot be reached), the row waits
+// with the move's intent: the next syncs, the source folder's first, give it to the moved message.
+TEST(IMAPSyncServiceMailIntegrationTest, AMoveWhoseAnswerWasLostKeepsTheMessagesWorkflow)
+{
+    KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);
+    const QString folder = uniqueFolder("Cut");
+    const QString target = uniqueFolder("Projects");
+    server.createFolders(server.user, server.password, { target });
+    const QHash<int, quint32> uid = seed(server, folder, 1, 2);
+    Client client(server);
+    client.knowFolder(folder);
+    client.knowFolder(target);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    const auto triaged = [&](int index, const QString& note) {
+        EmailMessage message = client.cached(folder, uid[index]).value();
+        message.workflow.environment = CorrespondenceEnvironment::desk;
+        message.workflow.status = WorkflowStatus::waitingOn;
+        message.workflow.statusNote = note;
+        client.database->updateWorkflow(message.id(), message.workflow);
+        return message;
+    };
+    const auto workflowsIn = [&](const QString& name) {
+        QStringList workflows;
+        for (const EmailMessage& message :
+            client.database->loadMessages(client.account.id, name, MessageFilter::all, QString(), 50))
+            workflows.append(message.subject + u' ' + toString(message.workflow.environment) + u' '
+                + toString(message.workflow.status) + u' ' + message.workflow.statusNote.value_or("-"));
+        workflows.sort();
+        return workflows;
+    };
+    const EmailMessage first = triaged(1, QStringLiteral("call back"));
+    const EmailMessage second = triaged(2, QStringLiteral("invoice"));
+
+    client.wire.dropReplyToCommand = "UID MOVE";
+    const std::optional<quint32> moved = client.service.moveMessage(client.account, first, target);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(serverUIDs(server, target), QList<quint32> { *moved });
+    EXPECT_FALSE(client.cached(folder, uid[1]));
+    EXPECT_EQ(workflowsIn(target), QStringList { first.subject + " desk waiting_on call back" });
+
+    // The check's connection is refused: the move's own failure is reported.
+    client.wire.dropReplyToCommand = "UID MOVE";
+    client.wire.refuseConnectionsAfterDrop = true;
+    EXPECT_THROW((void)client.service.moveMessage(client.account, second, target), SocketTransportError);
+    client.wire.refuseConnections = false;
+    EXPECT_EQ(serverUIDs(server, target).size(), 2);
+    (void)client.service.syncFolder(client.account, folder, 150);
+    (void)client.service.syncFolder(client.account, target, 150);
+    QStringList both { first.subject + " desk waiting_on call back",
+        second.subject + " desk waiting_on invoice" };
+    both.sort();
+    EXPECT_EQ(workflowsIn(target), both);
+    EXPECT_TRUE(workflowsIn(folder).isEmpty());
+    EXPECT_EQ(client.cache.sql().value("SELECT COUNT(*) FROM moves_in_flight;").toInt(), 0);
+}
+
 TEST(IMAPSyncServiceMailIntegrationTest, TheUsersFolderTreeIsListedWithDecodedNames)
 {
     KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);

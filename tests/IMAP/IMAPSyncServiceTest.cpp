@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <chrono>
 #include <functional>
 #include <future>
@@ -619,10 +617,14 @@ TEST(IMAPSyncServiceTest, ASlowSyncDelaysNeitherACredentialLookUpNorOtherOperati
         = std::async(std::launch::async, [&] { return service.syncFolders(slowAccount); });
     ASSERT_EQ(listAsked.get_future().wait_for(10s), std::future_status::ready);
 
-    QElapsedTimer lookUp;
-    lookUp.start();
-    EXPECT_EQ(service.resolveCredential(slowAccount), kPassword);
-    EXPECT_LT(lookUp.elapsed(), 100);
+    // The slow sync is held until the end of the test: a look-up that waited for it would not end.
+    std::future<QString> lookUp
+        = std::async(std::launch::async, [&] { return service.resolveCredential(slowAccount); });
+    if (lookUp.wait_for(10s) != std::future_status::ready) {
+        slowServer.release();
+        FAIL() << "the credential look-up waited for the slow sync";
+    }
+    EXPECT_EQ(lookUp.get(), kPassword);
     // Another account's sync, cache writes included, runs from start to end meanwhile.
     std::future<QList<MailboxFolder>> quickSync
         = std::async(std::launch::async, [&] { return service.syncFolders(quickAccount); });

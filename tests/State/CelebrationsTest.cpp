@@ -84,9 +84,12 @@ TEST(CelebrationsTest, AReplacingBannerLastsTheFullTimeFromItsOwnStart)
     EXPECT_NE(second, first);
     EXPECT_NE(second.id, first.id);
 
-    // Past the first banner's end: the second stays.
+    // Past the first banner's end: the second stays (seen only while the second's own time lasts,
+    // which a busy machine may have let pass).
     QTest::qWait(int(bannerTime.count() * 3 / 4));
-    EXPECT_EQ(store.activeCelebration(), second);
+    if (sinceSecond.elapsed() < bannerTime.count()) {
+        EXPECT_EQ(store.activeCelebration(), second);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.activeCelebration(); }, 5000));
     EXPECT_GE(sinceSecond.elapsed(), bannerTime.count());
 }

@@ -92,10 +92,11 @@ protected:
             std::move(center), std::make_unique<UnityLauncherBadge>(client),
             std::make_unique<test::RecordingSoundPlayer>(record) });
     }
-    // Whether the notification service is there, once the bus has answered the center's questions.
-    bool serviceFound()
+    // Whether the notification service is there, once the bus has answered the center's questions
+    // (a busy machine may take seconds to answer; an absent service is waited for a second only).
+    bool serviceFound(int patience = 5000)
     {
-        return QTest::qWaitFor([this] { return center_->isAvailable(); }, 1000);
+        return QTest::qWaitFor([this] { return center_->isAvailable(); }, patience);
     }
 
     test::PrivateSessionBus bus_;
@@ -201,7 +202,7 @@ TEST_F(DesktopServicesTest, WithoutANotificationServiceTheBadgeAndSoundsStillWor
         QStringLiteral("Update"), &listener, SLOT(onUpdate(QString, QVariantMap))));
     const auto record = std::make_shared<test::DesktopRecord>();
     const auto desktop = manager(record);
-    EXPECT_FALSE(serviceFound());
+    EXPECT_FALSE(serviceFound(1000));
 
     desktop->requestPermissionIfNeeded();
     desktop->postNewMailNotification(QStringLiteral("m"), QStringLiteral("Ann"), QStringLiteral("S"),

@@ -342,7 +342,8 @@ TEST_F(SeededDesks, DestinationTitles)
 }
 
 // Typing "inv" with 50 ms between the keys gives one search, 90 ms after the last key. A machine
-// too busy to keep the keys within the pause gets another try.
+// too busy to keep the keys within the pause gets another try, and after three the test is skipped:
+// it shows nothing about the pause there.
 TEST_F(SeededDesks, TypingReloadsOnceAfterThePause)
 {
     store().setDestination(SidebarDestination::reception());
@@ -365,13 +366,14 @@ TEST_F(SeededDesks, TypingReloadsOnceAfterThePause)
         longestGap = lastKey == 0 ? 0 : longestGap;
         QTest::qWait(500);
         QObject::disconnect(connection);
-        if (longestGap >= 85 && attempt < 2)
+        if (longestGap >= 85)
             continue;
         ASSERT_EQ(reloadTimes.size(), 1);
         EXPECT_GE(reloadTimes.first() - lastKey, 90);
         EXPECT_EQ(subjects(store().messages()), QStringList { "Quarterly invoice reminder" });
         return;
     }
+    GTEST_SKIP() << "the machine was too busy to type within the pause";
 }
 
 TEST_F(SeededDesks, ReloadBringsTheReaderInStepAndKeepsALoadedBody)

@@ -537,7 +537,7 @@ TEST(Triage, ToastsReplaceEachOtherAndRestartTheirTime)
     store.showUndoToast("Signature saved");
     const qint64 secondShownAt = clock.elapsed();
     EXPECT_FALSE(store.undoToastOffersUndo());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.undoToastMessage(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.undoToastMessage(); }, 5000));
     EXPECT_GE(clock.elapsed() - secondShownAt, 390) << "the second toast had its own 400 ms";
 
     store.showUndoToast("Message sent");

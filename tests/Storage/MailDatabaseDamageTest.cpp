@@ -331,6 +331,85 @@ TEST(MailDatabaseDamageTest, AWorkflowRowIsCarriedOverOnlyWithWhatItNames)
     expectDeskItemInItsTray(database);
 }
 
+// A workflow row read from a damaged file is carried over only when each of its values is one the
+// cache writes: a flipped byte that leaves a status, an environment or a key still looking like text is
+// found, the row set aside and counted, and its message comes back to Reception.
+TEST(MailDatabaseDamageTest, AWorkflowRowWithAFlippedByteIsSetAside)
+{
+    const struct {
+        const char* column;
+        const char* damaged;
+    } rows[] = {
+        { "status", "'action_require' || char(254)" },
+        { "environment", "'recepti' || char(144) || 'n'" },
+        { "visibility", "'privat' || char(229)" },
+        { "responsibility", "'unassigne' || char(228)" },
+        { "status_note", "CAST(X'63616C6CE9' AS TEXT)" },
+        { "tray_id", "CAST(X'696E766F696365FF' AS TEXT)" },
+        { "message_id", "substr(message_id, 1, length(message_id) - 1) || 'x'" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.column);
+        TemporaryCache cache;
+        storeLocalDataAndMail(cache.open());
+        cache.close();
+        cache.sql().exec(
+            QStringLiteral("UPDATE correspondence_meta SET %1 = %2 WHERE message_id IN (SELECT id FROM "
+                           "messages WHERE uid = %3);")
+                .arg(QLatin1String(row.column), QLatin1String(row.damaged))
+                .arg(deskItemUID));
+        QFile mark(cache.path() + QStringLiteral("-damaged"));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.close();
+
+        MailDatabase& database = cache.open();
+        ASSERT_TRUE(database.rebuild());
+        EXPECT_EQ(database.rebuild()->droppedItems, 1);
+        EXPECT_EQ(
+            SqlProbe(cache.path()).value(QStringLiteral("SELECT COUNT(*) FROM correspondence_meta")).toInt(),
+            static_cast<int>(mailCount) - 1);
+        database.upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
+        EXPECT_EQ(
+            database.loadMessageDetail(messageKey(account, inbox, deskItemUID)).value().workflow.environment,
+            CorrespondenceEnvironment::reception);
+    }
+}
+
+// The rows carried over wait for their messages: none is counted until its message is cached again,
+// and a sync that finds a message gone from the server lets its row go.
+TEST(MailDatabaseDamageTest, CarriedOverRowsCountOnlyOnceTheirMessagesAreBack)
+{
+    TemporaryCache cache;
+    storeLocalDataAndMail(cache.open());
+    cache.close();
+    QFile mark(cache.path() + QStringLiteral("-damaged"));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    MailDatabase& database = cache.open();
+    ASSERT_TRUE(database.rebuild());
+    const auto counted = [&] {
+        const DeskDashboardSnapshot counts
+            = database.loadDashboardSnapshot(QStringLiteral("default"), std::nullopt);
+        return QList<qint64> { counts.receptionCount, counts.cabinetCount, counts.totalNeedsAction,
+            counts.totalWaitingOn, counts.totalDeferred };
+    };
+    EXPECT_EQ(counted(), QList<qint64>({ 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(database.uidsAwaitingTheirMessage(account, inbox).size(), static_cast<qsizetype>(mailCount));
+
+    database.upsertMessages({ inboxMessage(deskItemUID) }, CorrespondenceEnvironment::reception);
+    EXPECT_EQ(counted(), QList<qint64>({ 0, 0, 0, 1, 0 }));
+    QList<quint32> gone;
+    for (const quint32 uid : database.uidsAwaitingTheirMessage(account, inbox)) {
+        if (uid != 1)
+            gone.append(uid);
+    }
+    database.forgetWorkflowsAwaiting(account, inbox, gone);
+    EXPECT_EQ(database.uidsAwaitingTheirMessage(account, inbox), QSet<quint32> { 1 });
+    EXPECT_EQ(cache.sql().column(QStringLiteral("SELECT message_id FROM correspondence_meta ORDER BY 1;")),
+        QVariantList({ messageKey(account, inbox, 1), messageKey(account, inbox, deskItemUID) }));
+    EXPECT_EQ(counted(), QList<qint64>({ 0, 0, 0, 1, 0 }));
+}
+
 QString damageMark(const QString& databasePath)
 {
     return databasePath + QStringLiteral("-damaged");
@@ -640,7 +719,9 @@ QString incompressibleText(QRandomGenerator& random, qsizetype words)
 }
 
 // The log is checkpointed every few megabytes and cut back afterwards: storing much more mail than
-// that never leaves a log much larger.
+// that never leaves a log much larger. Each batch is indexed for search before the next one, as
+// between the batches of a sync, so that the same writes happen however fast the machine runs; what
+// was stored is counted in the file's pages, whether or not a checkpoint has copied them yet.
 TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
 {
     TemporaryCache cache;
@@ -648,6 +729,8 @@ TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
     database.saveAccount(fixtures::account(account));
     QRandomGenerator random(54);
     qint64 largestLog = 0;
+    const auto noteLogSize
+        = [&] { largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size()); };
     for (quint32 batch = 0; batch < 60; ++batch) {
         QList<EmailMessage> messages;
         for (quint32 uid = batch * 20 + 1; uid <= batch * 20 + 20; ++uid) {
@@ -656,9 +739,13 @@ TEST(MailDatabaseDiskFullTest, TheLogStaysSmallWhileMuchMailIsStored)
             messages.append(message);
         }
         database.upsertMessages(messages, CorrespondenceEnvironment::reception);
-        largestLog = std::max(largestLog, QFileInfo(cache.path() + QStringLiteral("-wal")).size());
+        noteLogSize();
+        database.indexPendingText();
+        noteLogSize();
     }
-    EXPECT_GT(QFileInfo(cache.path()).size(), 40 * 1024 * 1024);
+    const qint64 storedBytes = cache.sql().value(QStringLiteral("PRAGMA page_count;")).toLongLong()
+        * cache.sql().value(QStringLiteral("PRAGMA page_size;")).toLongLong();
+    EXPECT_GT(storedBytes, 40 * 1024 * 1024);
     EXPECT_LT(largestLog, 16 * 1024 * 1024);
 }
 

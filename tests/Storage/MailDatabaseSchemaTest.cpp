@@ -47,7 +47,8 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
             "correspondence_meta", "correspondent_words", "correspondents", "desk_members", "desks",
             "draft_attachments", "folders", "fulltext_pending", "message_bodies", "messages", "messages_fts",
-            "outbox_queue", "routing_rules", "signatures", "trash_origins", "trays", "workspaces" }));
+            "moves_in_flight", "outbox_queue", "routing_rules", "signatures", "trash_origins", "trays",
+            "workflows_awaiting_messages", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));
@@ -56,7 +57,7 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
             "idx_messages_date", "idx_messages_flagged", "idx_messages_folder_date",
             "idx_messages_message_id", "idx_messages_thread", "idx_messages_thread_subject",
             "idx_messages_unread", "idx_meta_env_tray_status", "idx_meta_reminder", "idx_meta_status_date",
-            "idx_meta_tray_date", "idx_meta_workspace", "idx_trash_origins" }));
+            "idx_meta_tray_date", "idx_meta_workspace", "idx_moves_in_flight_target", "idx_trash_origins" }));
     EXPECT_EQ(
         sql.value(QStringLiteral("SELECT name FROM pragma_table_info('accounts') ORDER BY cid DESC LIMIT 1")),
         QStringLiteral("auth_method"));

@@ -173,11 +173,13 @@ public:
     // of the moved copy, as COPYUID names it or, without that, as a search of the target folder for its
     // Message-ID finds it (the newest of several). None when it cannot be known: a message without a
     // Message-ID on a server without UIDPLUS then stays where it is, since its copy could never be
-    // found again.
+    // found again. A move whose answer was lost (the connection dropped, no answer came) is checked the
+    // same way on a new session: a copy in the target folder means that it happened.
     std::optional<quint32> moveMessageOnServer(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
     // moveMessageOnServer(), then the cache follows: the cached message takes its new key with its
-    // body and workflow row, or, when it is not cached, `message` is stored there as it is.
+    // body and workflow row, or, when it is not cached, `message` is stored there as it is. Should
+    // the move's outcome stay unknown, the target folder's next sync gives the row to the message.
     std::optional<quint32> moveMessage(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
     // Moves a message of the trash folder (`trashed.folderName`) back to `destination` with
@@ -223,8 +225,10 @@ private:
         CorrespondenceEnvironment environment, const QList<quint32>& uids,
         const std::function<void(const QList<EmailMessage>&)>& afterSlice);
     // The cache's side of every folder sync once the new mail is in: local copies of sent mail that the
-    // server's copy replaces go, and due items wake.
-    void tidyAfterFolderSync(const IMAPAccount& account, const QString& folderName);
+    // server's copy replaces go, moved mail whose move's answer was lost gets its workflow row, and due
+    // items wake.
+    void tidyAfterFolderSync(
+        const IMAPAccount& account, const QString& folderName, const QDateTime& syncStarted);
     // Whether the cache holds fewer of the folder's server messages than `totalServerCount`.
     [[nodiscard]] bool hasOlderMessages(
         const IMAPAccount& account, const QString& folderName, qint64 totalServerCount);
@@ -234,6 +238,10 @@ private:
         IMAPConnection& connection, const IMAPAccount& account, const QString& folderName);
     // The cache step of setRead() and setFlagged(), then the one STORE on the server.
     void setFlag(const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message);
+    // After a move whose answer was lost (called in its handler): the moved copy's UID, found by the
+    // Message-ID in the target folder; the move's own error again when there is none.
+    std::optional<quint32> findMoveWithLostAnswer(
+        const IMAPAccount& account, const QString& messageID, const QString& targetFolder);
     // SELECT of the message's folder and the move, on a fresh session.
     IMAPMoveOutcome moveOnServer(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);

@@ -4,7 +4,9 @@
 
 #include "IMAP/IMAPSyncService.h"
 
+#include "IMAP/IMAPError.h"
 #include "IMAP/IMAPSyncService_p.h"
+#include "Models/Logging.h"
 #include "Storage/MailDatabase.h"
 
 namespace kaplo {
@@ -58,6 +60,28 @@ IMAPMoveOutcome IMAPSyncService::moveToTrash(
     return outcome;
 }
 
+namespace {
+
+// Whether a move that failed so may still have been carried out: the command went out, and its
+// answer was lost to the connection or never came. A refusal by the server is an answer.
+bool answerMayBeLost(const MailError& error)
+{
+    if (const auto* imap = dynamic_cast<const IMAPError*>(&error))
+        return imap->code() != IMAPError::Code::commandFailed
+            && imap->code() != IMAPError::Code::authenticationFailed;
+    return dynamic_cast<const SocketTransportError*>(&error) != nullptr;
+}
+
+// The newest copy in the folder with the Message-ID, on the session.
+std::optional<quint32> newestCopy(IMAPSession& session, const QString& folder, const QString& messageID)
+{
+    (void)session->selectFolder(folder, true);
+    const QList<quint32> found = session->searchUIDsByMessageID(messageID);
+    return found.isEmpty() ? std::nullopt : std::optional(found.last());
+}
+
+}  // namespace
+
 std::optional<quint32> IMAPSyncService::moveMessageOnServer(
     const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder)
 {
@@ -68,24 +92,61 @@ std::optional<quint32> IMAPSyncService::moveMessageOnServer(
         return std::nullopt;
     }
     (void)session->selectFolder(message.folderName, false);
-    std::optional<quint32> movedUID = session->moveMessage(message.uid, targetFolder).targetUID;
-    if (!movedUID && !messageID.isEmpty()) {
-        (void)session->selectFolder(targetFolder, true);
-        const QList<quint32> found = session->searchUIDsByMessageID(messageID);
-        if (!found.isEmpty())
-            movedUID = found.last();
+    std::optional<quint32> movedUID;
+    try {
+        movedUID = session->moveMessage(message.uid, targetFolder).targetUID;
+    } catch (const MailError& error) {
+        if (messageID.isEmpty() || !answerMayBeLost(error))
+            throw;
+        return findMoveWithLostAnswer(account, messageID, targetFolder);
     }
+    if (!movedUID && !messageID.isEmpty())
+        movedUID = newestCopy(session, targetFolder, messageID);
     session.close();
     return movedUID;
 }
 
+// A new session looks into the target folder: the copy there is the move's, which did happen. Without
+// one, or without an answer to the look, the move's own failure stands.
+std::optional<quint32> IMAPSyncService::findMoveWithLostAnswer(
+    const IMAPAccount& account, const QString& messageID, const QString& targetFolder)
+{
+    const std::exception_ptr lostAnswer = std::current_exception();
+    std::optional<quint32> found;
+    try {
+        IMAPSession session = openSession(account);
+        found = newestCopy(session, targetFolder, messageID);
+        session.close();
+    } catch (const MailError& error) {
+        qCWarning(logSync, "Whether a move was carried out could not be checked: %s",
+            qUtf8Printable(error.userMessage()));
+    }
+    if (!found)
+        std::rethrow_exception(lostAnswer);
+    return found;
+}
+
+// The message's workflow row is kept with the move's intent before the server is asked, so that a
+// move whose answer never comes keeps the row all the same (see MailDatabase::recordMoveIntent()).
 std::optional<quint32> IMAPSyncService::moveMessage(
     const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder)
 {
     database_->forgetFolderHighestModSeq(account.id, message.folderName);
-    const std::optional<quint32> uid = moveMessageOnServer(account, message, targetFolder);
-    if (!uid)
+    const QString messageID = message.messageID.value_or(QString()).trimmed();
+    if (!messageID.isEmpty())
+        database_->recordMoveIntent(message.id(), messageID, targetFolder);
+    std::optional<quint32> uid;
+    try {
+        uid = moveMessageOnServer(account, message, targetFolder);
+    } catch (const MailError& error) {
+        if (!answerMayBeLost(error))
+            database_->forgetMoveIntent(message.id(), targetFolder);
+        throw;
+    }
+    if (!uid) {
+        database_->forgetMoveIntent(message.id(), targetFolder);
         return std::nullopt;
+    }
     // On the same thread at once, so that a sync in between has as little time as possible to find
     // the message gone and drop it with its workflow row.
     if (!database_->rekeyMessage(message.id(), targetFolder, *uid)) {
@@ -94,6 +155,7 @@ std::optional<quint32> IMAPSyncService::moveMessage(
         moved.uid = *uid;
         database_->upsertMessages({ moved }, moved.workflow.environment);
     }
+    database_->forgetMoveIntent(message.id(), targetFolder);
     return uid;
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace kaplo {
@@ -96,6 +97,8 @@ struct FolderChanges {
     QList<quint32> knownUIDs;
     std::optional<QHash<quint32, QList<QString>>> reportedFlags;
     qint64 totalServerCount = 0;
+    // Whether the sync found the UID gone from the server (cached or not).
+    std::function<bool(quint32)> isGone;
 };
 
 // The changes found by reading every UID of the folder: what a server without QRESYNC allows.
@@ -117,6 +120,7 @@ FolderChanges changesFoundBySearch(
         (cachedFlags.contains(uid) ? changes.knownUIDs : changes.newUIDs).append(uid);
     }
     changes.totalServerCount = serverUIDs.size();
+    changes.isGone = [onServer](quint32 uid) { return !onServer.contains(uid); };
     return changes;
 }
 
@@ -164,6 +168,7 @@ FolderChanges changesReportedBySelection(const IMAPFolderSelection& selection,
     changes.newUIDs = changes.newUIDs.first(std::min(changes.newUIDs.size(), windowSize));
     changes.reportedFlags = selection.changedFlags;
     changes.totalServerCount = selection.exists;
+    changes.isGone = [expunged](quint32 uid) { return inRanges(expunged, uid); };
     return changes;
 }
 
@@ -182,6 +187,19 @@ QList<quint32> olderCachedUIDs(
     return older;
 }
 
+// Workflow rows carried over from a damaged cache wait for their messages: those whose message the
+// server no longer has go with the sync.
+void forgetWorkflowsOfGoneMail(MailDatabase& database, const IMAPAccount& account, const QString& folderName,
+    const FolderChanges& changes)
+{
+    QList<quint32> gone;
+    for (const quint32 uid : database.uidsAwaitingTheirMessage(account.id, folderName)) {
+        if (changes.isGone(uid))
+            gone.append(uid);
+    }
+    database.forgetWorkflowsAwaiting(account.id, folderName, gone);
+}
+
 }  // namespace
 
 QList<quint32> IMAPSyncService::nextFlagRefreshSlice(
@@ -195,12 +213,14 @@ QList<quint32> IMAPSyncService::nextFlagRefreshSlice(
     return slice.uids;
 }
 
-// A sent message's local copy goes once the server's copy is cached, since it would show it twice; items
-// waiting until now wake.
-void IMAPSyncService::tidyAfterFolderSync(const IMAPAccount& account, const QString& folderName)
+// A sent message's local copy goes once the server's copy is cached, since it would show it twice; a
+// message moved here whose move's answer was lost gets its workflow row; items waiting until now wake.
+void IMAPSyncService::tidyAfterFolderSync(
+    const IMAPAccount& account, const QString& folderName, const QDateTime& syncStarted)
 {
     database_->deleteMessages(
         account.id, folderName, database_->localCopiesWithServerCopy(account.id, folderName));
+    (void)database_->carryOverMovedWorkflows(account.id, folderName, syncStarted);
     try {
         database_->wakeDueDeferredItems(QDateTime::currentDateTimeUtc());
     } catch (const MailError&) {
@@ -256,6 +276,7 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
     qsizetype windowSize, const BatchSavedCallback& onBatchSaved)
 {
     Q_ASSERT(windowSize >= 0);
+    const QDateTime syncStarted = QDateTime::currentDateTimeUtc();
     IMAPSession session = openSession(account);
     const std::optional<MailboxFolder> folder = cachedFolder(database_->loadFolders(account.id), folderName);
     const CorrespondenceEnvironment environment = defaultEnvironment(folder);
@@ -271,7 +292,7 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
         result.folderName = folderName;
         result.totalServerCount = selection.exists;
         result.unreadCount = folder->unreadCount;
-        tidyAfterFolderSync(account, folderName);
+        tidyAfterFolderSync(account, folderName, syncStarted);
         prefetchNewestBodies(session.connection(), account, folderName);
         session.close();
         result.hasOlderMessages = hasOlderMessages(account, folderName, result.totalServerCount);
@@ -286,6 +307,7 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
         ? changesReportedBySelection(selection, cachedFlags, window)
         : changesFoundBySearch(session.connection(), cachedFlags, window);
     database_->deleteMessages(account.id, folderName, changes.vanished);
+    forgetWorkflowsOfGoneMail(*database_, account, folderName, changes);
 
     FolderSyncResult result;
     result.folderName = folderName;
@@ -307,7 +329,7 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
                 onBatchSaved();
         });
 
-    tidyAfterFolderSync(account, folderName);
+    tidyAfterFolderSync(account, folderName, syncStarted);
 
     // Only what changed is written, so that a sync with nothing new leaves the cache untouched. Mail
     // outside the window, loaded as older mail, needs its flags kept too.

@@ -486,6 +486,38 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     DELETE FROM fulltext_pending WHERE fts_rowid = old.fts_rowid;
 END;
 )SQL" },
+    // A move to another folder keeps the message's workflow row beside its Message-ID before the
+    // command goes out, so that a move whose answer never came (or whose program was killed) gives
+    // the row to the message that the target folder's next sync finds (see MailDatabaseMoves.cpp).
+    // Workflow rows carried over from a damaged cache wait for their messages: until then they are
+    // not counted, and they go when their folder's sync finds the message gone from the server.
+    { 14, "keeping the trays of moved and restored mail", R"SQL(
+CREATE TABLE IF NOT EXISTS moves_in_flight (
+    source_key TEXT NOT NULL,
+    account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    header_message_id TEXT NOT NULL,
+    target_folder TEXT NOT NULL,
+    started_at REAL NOT NULL,
+    desk_id TEXT NOT NULL,
+    environment TEXT NOT NULL,
+    tray_id TEXT,
+    status TEXT NOT NULL,
+    workspace_id TEXT,
+    visibility TEXT NOT NULL,
+    responsibility TEXT NOT NULL,
+    assigned_member_id TEXT,
+    assignee_name TEXT,
+    reminder_date REAL,
+    status_note TEXT,
+    extracted_amount TEXT,
+    extracted_reference TEXT,
+    event_date REAL,
+    updated_at REAL NOT NULL,
+    PRIMARY KEY (source_key, target_folder)
+);
+CREATE INDEX IF NOT EXISTS idx_moves_in_flight_target ON moves_in_flight(account_id, target_folder);
+CREATE TABLE IF NOT EXISTS workflows_awaiting_messages (message_id TEXT PRIMARY KEY);
+)SQL" },
     // No query looks a message up by the message it answers: its index only made storing mail dearer.
     { 15, "storing new mail faster", R"SQL(
 DROP INDEX IF EXISTS idx_messages_in_reply_to;

@@ -288,6 +288,27 @@ public:
     // nothing; a message cached there already gives way. Returns the new key, or none when
     // `messageID` is not cached.
     std::optional<QString> rekeyMessage(const QString& messageID, const QString& folderName, quint32 uid);
+    // Keeps the cached message's workflow row with the intent to move it to `targetFolder`, before the
+    // server is asked: should the answer never come (a cut connection, a killed program), the target
+    // folder's next sync gives the row to the message it finds there by `headerMessageID`. Keeps
+    // nothing for a message without a row.
+    void recordMoveIntent(
+        const QString& messageKey, const QString& headerMessageID, const QString& targetFolder);
+    // Once the move's outcome is known: the cache followed it, or it did not happen.
+    void forgetMoveIntent(const QString& messageKey, const QString& targetFolder);
+    // After a sync of the folder: each kept row of a move into it goes to the newest cached message of
+    // the folder with that Message-ID, and the intent is forgotten; so is an intent older than the sync
+    // whose message the folder does not hold (the move did not happen, or the message went on since).
+    // Returns how many rows were carried over.
+    qint64 carryOverMovedWorkflows(
+        const QUuid& accountID, const QString& folderName, const QDateTime& syncStarted);
+    // The UIDs of the folder's workflow rows carried over from a damaged cache whose messages are not
+    // cached (yet). Such rows are kept for their messages, and not counted until they come back.
+    [[nodiscard]] QSet<quint32> uidsAwaitingTheirMessage(const QUuid& accountID, const QString& folderName);
+    // Deletes the waiting rows of messages that the folder's sync found gone from the server, and lets
+    // the folder's rows whose messages came back count as any other.
+    void forgetWorkflowsAwaiting(
+        const QUuid& accountID, const QString& folderName, const QList<quint32>& goneUIDs);
     // Remembers that the message now in `trashFolder` as `trashUID` (none when the server did not
     // say) with the Message-ID `messageID` came from `originalFolder`.
     void rememberTrashOrigin(const QUuid& accountID, const QString& trashFolder,

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <type_traits>
 #include <variant>
 
@@ -46,6 +47,10 @@ constexpr LocalTable localTables[] = {
 };
 
 constexpr const char* copyPrefix = "kept_";
+
+// Reading the pages of a cache whose schema is gone runs before any window: it stops after this
+// long with what it found, however the damage made the pages point at each other.
+constexpr std::chrono::seconds salvageTime { 20 };
 
 QByteArray copyTableOf(const char* table)
 {
@@ -286,6 +291,39 @@ WHERE desk_id NOT IN (SELECT id FROM main.desks)
     return connection.changes();
 }
 
+// The stored names of the values, as an SQL list.
+template <typename Value> QByteArray storedNames(std::initializer_list<Value> values)
+{
+    QStringList names;
+    for (const Value value : values)
+        names.append(QLatin1Char('\'') + toString(value) + QLatin1Char('\''));
+    return names.join(QLatin1Char(',')).toUtf8();
+}
+
+// A workflow row read from a damaged file may hold values that only look right: a status or an
+// environment with a flipped byte, a key that is none, text whose bytes were never UTF-8 (read as
+// U+FFFD). Such a row is set aside rather than carried over as good data: its message comes back to
+// Reception. Returns how many were.
+qint64 setAsideDamagedWorkflowRows(SQLiteConnection& connection)
+{
+    using Environment = CorrespondenceEnvironment;
+    using Visibility = CorrespondenceVisibility;
+    using Scope = ResponsibilityScope;
+    connection.exec(("DELETE FROM main.correspondence_meta WHERE environment NOT IN ("
+        + storedNames({ Environment::reception, Environment::desk, Environment::cabinet })
+        + ") OR status NOT IN ("
+        + storedNames({ WorkflowStatus::actionRequired, WorkflowStatus::waitingOn, WorkflowStatus::deferred })
+        + ") OR visibility NOT IN (" + storedNames({ Visibility::privateOnly, Visibility::sharedOnDesk })
+        + ") OR responsibility NOT IN ("
+        + storedNames({ Scope::unassigned, Scope::assignedToMe, Scope::sharedWithMe }) + R"SQL()
+   OR message_id NOT GLOB '*::*::[0-9]*' OR message_id GLOB '*::*::*[^0-9]'
+   OR instr(message_id || desk_id || IFNULL(tray_id, '') || IFNULL(workspace_id, '')
+            || IFNULL(assigned_member_id, '') || IFNULL(assignee_name, '') || IFNULL(status_note, '')
+            || IFNULL(extracted_amount, '') || IFNULL(extracted_reference, ''), char(65533)) > 0;)SQL")
+                        .constData());
+    return connection.changes();
+}
+
 // Keeps the copy's row of the same key in step with each write of a local table. The triggers are
 // the connection's own (TEMP) and so may write into the attached copy.
 void createCopyTriggers(SQLiteConnection& connection, const char* table)
@@ -416,7 +454,7 @@ void MailDatabase::carryOverLocalData(const QString& databasePath, CacheRebuild&
             QStringList wanted;
             for (const LocalTable& local : localTables)
                 wanted.append(QString::fromUtf8(local.name));
-            salvaged = salvageRows(rebuild.keptPath, shapesOfLayout(*connection_), wanted);
+            salvaged = salvageRows(rebuild.keptPath, shapesOfLayout(*connection_), wanted, salvageTime);
         }
         return salvaged->value(QString::fromUtf8(table));
     };
@@ -438,7 +476,12 @@ void MailDatabase::carryOverLocalData(const QString& databasePath, CacheRebuild&
         else
             rebuild.lost.append(words);
     }
-    rebuild.droppedItems = dropRowsWithoutTheirReferences(*connection_);
+    rebuild.droppedItems
+        = setAsideDamagedWorkflowRows(*connection_) + dropRowsWithoutTheirReferences(*connection_);
+    // Until its message is synced again, an item is neither listed nor counted.
+    connection_->exec(
+        "INSERT OR IGNORE INTO main.workflows_awaiting_messages (message_id) SELECT message_id "
+        "FROM main.correspondence_meta WHERE message_id NOT IN (SELECT id FROM main.messages);");
     transaction.commit();
     connection_->exec("PRAGMA foreign_keys = ON;");
 }

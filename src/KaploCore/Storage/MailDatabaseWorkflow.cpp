@@ -179,6 +179,32 @@ UPDATE correspondence_meta SET status = 'action_required', updated_at = ? WHERE 
 
 // ---- Dashboard -------------------------------------------------------------------------------
 
+namespace {
+
+// A group of the dashboard's counts: environment, tray key and status as the counts table keys them.
+struct CountKey {
+    QString environment;
+    QString trayKey;
+    QString status;
+
+    bool operator==(const CountKey&) const = default;
+};
+
+size_t qHash(const CountKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.environment, key.trayKey, key.status);
+}
+
+// The workflow rows that wait for their messages (carried over from a damaged cache), grouped as the
+// counts table keys them: the triggers counted them, and they are taken off until their messages are
+// cached.
+constexpr const char* awaitingCountsSQL = R"SQL(
+SELECT cm.environment, IFNULL('=' || cm.tray_id, ''), cm.status, COUNT(*)
+FROM workflows_awaiting_messages a CROSS JOIN correspondence_meta cm ON cm.message_id = a.message_id
+WHERE cm.desk_id = ?1 AND NOT EXISTS (SELECT 1 FROM messages m WHERE m.id = a.message_id))SQL";
+
+}  // namespace
+
 DeskDashboardSnapshot MailDatabase::loadDashboardSnapshot(
     const QString& deskID, const std::optional<QString>& workspaceID)
 {
@@ -189,20 +215,22 @@ DeskDashboardSnapshot MailDatabase::loadDashboardSnapshot(
     const QString inTrayKey = general != trays.cend() ? general->id : inTrayID(deskID);
 
     // The counts come from the table the workflow-row triggers keep, with the same results as
-    // counting the rows themselves.
-    const QByteArray workspaceCondition = workspaceID ? " AND workspace_key = '=' || ?" : "";
-    QList<QString> countArguments = { deskID };
-    if (workspaceID)
-        countArguments.append(*workspaceID);
-    DeskDashboardSnapshot snapshot;
-    snapshot.receptionCount = connection_->scalarInt(R"SQL(
-SELECT IFNULL(SUM(item_count), 0) FROM correspondence_counts WHERE desk_id = ? AND environment = 'reception')SQL"
-            + workspaceCondition + ";",
-        countArguments);
-    snapshot.cabinetCount = connection_->scalarInt(R"SQL(
-SELECT IFNULL(SUM(item_count), 0) FROM correspondence_counts WHERE desk_id = ? AND environment = 'cabinet')SQL"
-            + workspaceCondition + ";",
-        countArguments);
+    // counting the rows themselves, less the rows whose messages are not cached (yet).
+    QHash<CountKey, qint64> counts;
+    const auto add = [&](const QByteArray& sql, const QByteArray& workspaceCondition, qint64 sign) {
+        Statement query = connection_->prepare(
+            sql + (workspaceID ? workspaceCondition : QByteArray()) + " GROUP BY 1, 2, 3;");
+        if (workspaceID)
+            query.bindAll(deskID, *workspaceID);
+        else
+            query.bindAll(deskID);
+        while (query.step())
+            counts[{ query.text(0, QString()), query.text(1, QString()), query.text(2, QString()) }]
+                += sign * query.int64(3);
+    };
+    add("SELECT environment, tray_key, status, SUM(item_count) FROM correspondence_counts WHERE desk_id = ?1",
+        " AND workspace_key = '=' || ?2", 1);
+    add(awaitingCountsSQL, " AND cm.workspace_id = ?2", -1);
 
     struct Counters {
         qint64 total = 0;
@@ -211,26 +239,26 @@ SELECT IFNULL(SUM(item_count), 0) FROM correspondence_counts WHERE desk_id = ? A
         qint64 deferred = 0;
     };
     QHash<QString, Counters> byTray;
-    Statement query = connection_->prepare(
-        R"SQL(
-SELECT CASE WHEN tray_key = '' THEN ? ELSE substr(tray_key, 2) END, status, SUM(item_count)
-FROM correspondence_counts
-WHERE desk_id = ? AND environment = 'desk')SQL"
-        + workspaceCondition + " GROUP BY 1, 2;");
-    if (workspaceID)
-        query.bindAll(inTrayKey, deskID, *workspaceID);
-    else
-        query.bindAll(inTrayKey, deskID);
-    while (query.step()) {
-        const QString trayKey = query.text(0, inTrayKey);
-        const QString status = query.text(1, QStringLiteral("action_required"));
-        const qint64 count = query.int64(2);
-        Counters& counters = byTray[trayKey];
+    DeskDashboardSnapshot snapshot;
+    for (auto entry = counts.cbegin(); entry != counts.cend(); ++entry) {
+        const qint64 count = entry.value();
+        if (entry.key().environment == QLatin1String("reception")) {
+            snapshot.receptionCount += count;
+            continue;
+        }
+        if (entry.key().environment == QLatin1String("cabinet")) {
+            snapshot.cabinetCount += count;
+            continue;
+        }
+        if (entry.key().environment != QLatin1String("desk"))
+            continue;
+        const QString& trayKey = entry.key().trayKey;
+        Counters& counters = byTray[trayKey.isEmpty() ? inTrayKey : trayKey.mid(1)];
         counters.total += count;
-        if (status == QLatin1String("waiting_on")) {
+        if (entry.key().status == QLatin1String("waiting_on")) {
             counters.waitingOn += count;
             snapshot.totalWaitingOn += count;
-        } else if (status == QLatin1String("deferred")) {
+        } else if (entry.key().status == QLatin1String("deferred")) {
             counters.deferred += count;
             snapshot.totalDeferred += count;
         } else {

@@ -1,6 +1,7 @@
 #include "Storage/PageSalvage_p.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -90,8 +91,11 @@ std::optional<qint64> readVarint(const QByteArray& bytes, qsizetype& cursor)
     return std::nullopt;
 }
 
-// The whole record of the cell at the offset of a table leaf page, with its overflow pages read.
-std::optional<QByteArray> cellPayload(PageFile& file, const QByteArray& page, qsizetype offset)
+// The whole record of the cell at the offset of a table leaf page, with its overflow pages read. An
+// overflow page belongs to one cell: a chain that meets a page that a cell of this leaf page followed
+// already (a loop, or chains crossed by damage) ends there, so that no page is read twice for it.
+std::optional<QByteArray> cellPayload(
+    PageFile& file, const QByteArray& page, qsizetype offset, QSet<qint64>& overflowPagesFollowed)
 {
     qsizetype cursor = offset;
     const std::optional<qint64> size = readVarint(page, cursor);
@@ -115,8 +119,11 @@ std::optional<QByteArray> cellPayload(PageFile& file, const QByteArray& page, qs
         return std::nullopt;
     qint64 next = bigEndian(page, cursor + local, 4);
     for (int hops = 0; payload.size() < *size; ++hops) {
+        if (hops == maxOverflowPages || overflowPagesFollowed.contains(next))
+            return std::nullopt;
+        overflowPagesFollowed.insert(next);
         const QByteArray overflow = file.page(next);
-        if (hops == maxOverflowPages || overflow.isEmpty())
+        if (overflow.isEmpty())
             return std::nullopt;
         payload += overflow.mid(4, std::min<qint64>(usable - 4, *size - payload.size()));
         next = bigEndian(overflow, 0, 4);
@@ -251,24 +258,25 @@ const SalvageShape* onlyShapeOf(const SalvagedRow& row, const QList<SalvageShape
 
 }  // namespace
 
-QHash<QString, QList<SalvagedRow>> salvageRows(
-    const QString& path, const QList<SalvageShape>& shapes, const QStringList& wanted)
+QHash<QString, QList<SalvagedRow>> salvageRows(const QString& path, const QList<SalvageShape>& shapes,
+    const QStringList& wanted, QDeadlineTimer deadline)
 {
     QHash<QString, QList<SalvagedRow>> found;
     PageFile file(path);
     // The first page holds the schema, which is what was lost.
-    for (qint64 number = 2; number <= file.pageCount(); ++number) {
+    for (qint64 number = 2; number <= file.pageCount() && !deadline.hasExpired(); ++number) {
         const QByteArray page = file.page(number);
         if (page.size() < 8 || page[0] != tableLeafPage)
             continue;
         const qsizetype cells = bigEndian(page, 3, 2);
         if (8 + 2 * cells > page.size())
             continue;
+        QSet<qint64> overflowPagesFollowed;
         for (qsizetype cell = 0; cell < cells; ++cell) {
             const qsizetype offset = bigEndian(page, 8 + 2 * cell, 2);
             if (offset < 8 + 2 * cells || offset >= page.size())
                 continue;
-            const std::optional<QByteArray> payload = cellPayload(file, page, offset);
+            const std::optional<QByteArray> payload = cellPayload(file, page, offset, overflowPagesFollowed);
             const std::optional<SalvagedRow> row = payload ? decodeRecord(*payload) : std::nullopt;
             const SalvageShape* shape = row ? onlyShapeOf(*row, shapes) : nullptr;
             if (shape && wanted.contains(shape->table))

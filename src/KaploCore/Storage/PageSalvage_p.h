@@ -6,6 +6,7 @@
 // platforms does not offer it.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -41,8 +42,9 @@ using SalvagedRow = QList<SalvagedValue>;
 // The rows found for each of the wanted tables, in the order of the pages they lie on. A row is
 // taken only when it fits exactly one of `shapes` (every table of the layout, so that a row of
 // another table is never taken for a wanted one) and that table is in `wanted`. Pages that cannot be
-// read, cells that run past their page and records that do not decode are skipped.
-[[nodiscard]] QHash<QString, QList<SalvagedRow>> salvageRows(
-    const QString& path, const QList<SalvageShape>& shapes, const QStringList& wanted);
+// read, cells that run past their page and records that do not decode are skipped. The pages are
+// read until the deadline at most: what was found by then is returned.
+[[nodiscard]] QHash<QString, QList<SalvagedRow>> salvageRows(const QString& path,
+    const QList<SalvageShape>& shapes, const QStringList& wanted, QDeadlineTimer deadline);
 
 }  // namespace kaplo

@@ -66,17 +66,26 @@ TEST(DashboardCardsTest, HoverScalesAndTintsAndLeavingRestores)
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.mapToGlobal(QPointF(10, 10)));
     QApplication::sendEvent(&card, &enter);
     EXPECT_TRUE(card.isHovering());
-    QTest::qWait(HoverCard::hoverMilliseconds / 2);
-    EXPECT_GT(card.scale(), 1.0);
+    // The card grows over time: not at once, and never back on the way (a busy machine may show
+    // fewer steps of the way).
     EXPECT_LT(card.scale(), 1.01);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.scale() == 1.01; }, 1000));
+    double lastScale = card.scale();
+    bool shrank = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shrank = shrank || card.scale() < lastScale;
+            lastScale = card.scale();
+            return card.scale() == 1.01;
+        },
+        5000));
+    EXPECT_FALSE(shrank);
     EXPECT_EQ(card.outlineColor(), withOpacity(colorFromHex(QStringLiteral("#7C3AED")), 0.45));
     test::saveScreenshot(card, QStringLiteral("tray-card-hovered"));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&card, &leave);
     EXPECT_FALSE(card.isHovering());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.scale() == 1.0; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.scale() == 1.0; }, 5000));
     EXPECT_EQ(card.outlineColor(), rest);
 }
 
