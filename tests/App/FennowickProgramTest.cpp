@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -97,22 +96,39 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
     EXPECT_LT(frame.width(), 700);
 }
 
+// For the programs this test starts: the web engine's sandbox as a user has it, neither flag that turns
+// it off set; the flags come back when the test ends.
+class SandboxLeftOn {
+public:
+    SandboxLeftOn()
+    {
+        for (const char* name : names) {
+            saved_.append(qgetenv(name));
+            qunsetenv(name);
+        }
+    }
+    ~SandboxLeftOn()
+    {
+        for (qsizetype index = 0; index < saved_.size(); ++index) {
+            if (!saved_[index].isNull())
+                qputenv(names[index], saved_[index]);
+        }
+    }
+    SandboxLeftOn(const SandboxLeftOn&) = delete;
+    SandboxLeftOn& operator=(const SandboxLeftOn&) = delete;
+
+private:
+    static constexpr const char* names[] = { "QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS" };
+    QList<QByteArray> saved_;
+};
+
 // Chromium refuses to run as root with its sandbox and would end the program at its first HTML message;
 // the program says so where it was started from, and runs on.
 TEST(FennowickProgramTest, RunAsRootWithTheSandboxOnSaysWhyHTMLMailShowsAsText)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "not root";
-    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const auto restore = qScopeGuard([&] {
-        if (!disabled.isNull())
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
-        if (!flags.isNull())
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    });
+    const SandboxLeftOn sandbox;
     NewUser user;
     const QString screenshot = test::screenshotPath(QStringLiteral("program-as-root"));
     ASSERT_EQ(user.runUntilFirstFrame(screenshot), 0);
@@ -126,16 +142,7 @@ TEST(FennowickProgramTest, RunAsRootWithTheSandboxOnAnHTMLMessageFileOpensAsText
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "not root";
-    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const auto restore = qScopeGuard([&] {
-        if (!disabled.isNull())
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
-        if (!flags.isNull())
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    });
+    const SandboxLeftOn sandbox;
     NewUser user;
     QFile message(user.path(QStringLiteral("sale.eml")));
     ASSERT_TRUE(message.open(QIODevice::WriteOnly));

@@ -95,6 +95,18 @@ struct AppUnderTest {
         return QTest::qWaitFor([&] { return app->mainWindow()->sheets().currentSheet() == nullptr; }, 5000);
     }
 
+    // An account with its password whose SMTP server is the loopback `port`, the store's only one.
+    IMAPAccount sendThrough(quint16 port)
+    {
+        IMAPAccount account = fixtures::account(QUuid::createUuid());
+        account.smtpHost = QStringLiteral("127.0.0.1");
+        account.smtpPort = port;
+        account.smtpSecurity = IMAPSecurityMode::plaintext;
+        secrets->savePassword(QStringLiteral("secret"), account);
+        app->store()->setAccounts({ account });
+        return account;
+    }
+
     QStringList secretServices;
     std::shared_ptr<InMemorySecretStore> secrets;
     int quits = 0;
@@ -356,12 +368,7 @@ TEST(KaploAppTest, ClosingTheLastWindowQuitsOnceTheMessageBeingSentHasGone)
 
     // A server that answers nothing until the test lets it hang up.
     test::LoopbackPeer server([](test::LoopbackPeer::Socket& peer) { peer.waitForRelease(); });
-    IMAPAccount account = fixtures::account(QUuid::createUuid());
-    account.smtpHost = QStringLiteral("127.0.0.1");
-    account.smtpPort = server.port();
-    account.smtpSecurity = IMAPSecurityMode::plaintext;
-    subject.secrets->savePassword(QStringLiteral("secret"), account);
-    app.store()->setAccounts({ account });
+    const IMAPAccount account = subject.sendThrough(server.port());
     app.showWindow();
     QCoro::Task<> sending = app.store()->sendEmail(account,
         { EmailAddress::make(std::nullopt, QStringLiteral("bea@example.com")) }, {}, {}, QStringLiteral("Hi"),
@@ -455,12 +462,7 @@ TEST(KaploAppTest, ClosingTheMainWindowWhileAComposerSendsWaitsForTheSendWithout
         peer.waitForRelease();
         peer.write("421 4.3.2 Service shutting down\r\n");
     });
-    IMAPAccount account = fixtures::account(QUuid::createUuid());
-    account.smtpHost = QStringLiteral("127.0.0.1");
-    account.smtpPort = server.port();
-    account.smtpSecurity = IMAPSecurityMode::plaintext;
-    subject.secrets->savePassword(QStringLiteral("secret"), account);
-    app.store()->setAccounts({ account });
+    (void)subject.sendThrough(server.port());
     app.store()->openNewMessage();
     ComposeView* composer = openComposer(app);
     ASSERT_NE(composer, nullptr);

@@ -17,11 +17,13 @@ TEST(FolderTreeTest, EachFolderStandsUnderItsRealParent)
     };
     const Row rows[] = {
         { "dovecot: a special folder's child stands under it", QStringLiteral("/"),
-            { { "INBOX", FolderRole::inbox }, { "Archive", FolderRole::archive }, { "Trash", FolderRole::trash },
-                { "Archive/2025", FolderRole::custom }, { "Receipts", FolderRole::custom } },
+            { { "INBOX", FolderRole::inbox }, { "Archive", FolderRole::archive },
+                { "Trash", FolderRole::trash }, { "Archive/2025", FolderRole::custom },
+                { "Receipts", FolderRole::custom } },
             { "Inbox 1", "Archive 1", "2025 2", "Trash 1", "Receipts 1" } },
         { "dovecot: a folder of the inbox stands under it", QStringLiteral("/"),
-            { { "INBOX", FolderRole::inbox }, { "Sent", FolderRole::sent }, { "INBOX/Sub", FolderRole::custom } },
+            { { "INBOX", FolderRole::inbox }, { "Sent", FolderRole::sent },
+                { "INBOX/Sub", FolderRole::custom } },
             { "Inbox 1", "Sub 2", "Sent 1" } },
         { "cyrus: the personal namespace's INBOX. is no level", QStringLiteral("."),
             { { "INBOX", FolderRole::inbox }, { "INBOX.Sent", FolderRole::sent },

@@ -81,6 +81,9 @@ public:
         ASSERT_NO_FATAL_FAILURE(test::showAfterStartUp(window_, store()));
         ASSERT_TRUE(test::runToEnd(store().syncAllAccounts()));
         ASSERT_TRUE(test::activateWindow(window_));
+        // The account's line opens its folders.
+        ASSERT_NO_FATAL_FAILURE(clickSidebar(QStringLiteral("Ann Example")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sidebarRow(QStringLiteral("Trash")) >= 0; }, 10'000));
     }
 
     [[nodiscard]] MailStore& store() { return harness_.store(); }
@@ -111,7 +114,7 @@ public:
         QTest::mouseClick(
             list.viewport(), Qt::LeftButton, {}, list.visualRect(sidebar().model().index(line)).center());
     }
-    [[nodiscard]] std::optional<EmailMessage> listed(const QString& subject) const
+    [[nodiscard]] std::optional<EmailMessage> listed(const QString& subject)
     {
         const QList<EmailMessage>& rows = harness_.store().messages();
         const auto found = std::find_if(
@@ -236,12 +239,18 @@ TEST(MailFoldersWindowOnDovecot, TheFilingCabinetHoldsOnlyWhatTheUserFiled)
     const quint32 memoUID = mailbox.listed(QStringLiteral("Budget memo 2"))->uid;
     mailbox.database().deleteMessages(mailbox.account().id, QStringLiteral("INBOX"), { memoUID });
     QTest::keyClicks(&mailbox.window().searchField(), QStringLiteral("budget"));
-    ASSERT_TRUE(mailbox.lists({ "Budget review 1" }));
+    // A sync of the inbox in between may bring the memo back on its own: Reception either way.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return mailbox.listed(QStringLiteral("Budget review 1")).has_value(); }, 20'000));
+    // The list's last row offers it (the empty search's page has a button of its own).
     QPushButton* searchServer = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            searchServer = mailbox.window().findChild<QPushButton*>(QStringLiteral("searchOnServer"));
-            return searchServer != nullptr && searchServer->isVisible();
+            for (QPushButton* button :
+                mailbox.window().findChildren<QPushButton*>(QStringLiteral("searchOnServer")))
+                if (button->isVisible())
+                    searchServer = button;
+            return searchServer != nullptr;
         },
         10'000));
     QTest::mouseClick(searchServer, Qt::LeftButton);
@@ -260,7 +269,10 @@ TEST(MailFoldersWindowOnDovecot, TheFilingCabinetHoldsOnlyWhatTheUserFiled)
     EXPECT_EQ(environmentOf("Budget plan 6"), CorrespondenceEnvironment::folder);
     EXPECT_EQ(mailbox.cabinetCount(), 1);
 
-    mailbox.window().searchField().clear();
+    QLineEdit& search = mailbox.window().searchField();
+    search.selectAll();
+    QTest::keyClick(&search, Qt::Key_Backspace);
+    ASSERT_TRUE(store.searchText().isEmpty());
     for (const QString& folder : { QStringLiteral("Trash"), QStringLiteral("Junk") }) {
         mailbox.clickSidebar(folder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
@@ -375,7 +387,6 @@ TEST_P(MailFoldersTreeOnServers, EachFolderStandsUnderItsRealParent)
     mailbox.createFolders({ QStringLiteral("Projekte"), QStringLiteral("Projekte") + separator + "Alpha",
         QStringLiteral("Archive") + separator + "2025", QStringLiteral("Zulieferer") });
     ASSERT_NO_FATAL_FAILURE(mailbox.open());
-    mailbox.clickSidebar(QStringLiteral("Ann Example"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return mailbox.sidebarRow(QStringLiteral("Alpha")) >= 0; }, 10'000));
     const auto depth = [&](const char* title) { return mailbox.sidebarLine(QString::fromUtf8(title)).depth; };
     const auto row = [&](const char* title) { return mailbox.sidebarRow(QString::fromUtf8(title)); };
