@@ -900,6 +900,18 @@
         <source>Not attached (unreadable or larger than 100 MB): %1</source>
         <translation>Nicht angehängt (nicht lesbar oder größer als 100 MB): %1</translation>
     </message>
+    <message>
+        <source>Show Cc and Bcc (Ctrl+Shift+C)</source>
+        <translation>Cc und Bcc zeigen (Strg+Umschalt+C)</translation>
+    </message>
+    <message>
+        <source>Discard Draft?</source>
+        <translation>Entwurf verwerfen?</translation>
+    </message>
+    <message>
+        <source>The text of this message and its attached files will be deleted.</source>
+        <translation>Der Text dieser Nachricht und ihre angehängten Dateien werden gelöscht.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::ComposerSpelling</name>
@@ -2130,6 +2142,8 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Only a Team Admin can change what the team shares.</source>
         <translation>Nur ein Team-Administrator kann ändern, was das Team teilt.</translation>
+        <source>The message is no longer in %1.</source>
+        <translation>Die Nachricht ist nicht mehr in %1.</translation>
     </message>
 </context>
 <context>
@@ -2137,6 +2151,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Could not save “%1” in %2: %3.</source>
         <translation>„%1“ konnte nicht in %2 gespeichert werden: %3.</translation>
+    </message>
+    <message>
+        <source>Attach Files</source>
+        <translation>Dateien anhängen</translation>
     </message>
 </context>
 <context>
@@ -3684,7 +3702,9 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     </message>
     <message>
         <source>d MMM yyyy</source>
-        <extracomment>the date before a time in the reader&apos;s header, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2026&quot;</extracomment>
+        <extracomment>an older date in the message list, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2024&quot;
+----------
+the date before a time in the reader&apos;s header, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2026&quot;</extracomment>
         <translation>d. MMM yyyy</translation>
     </message>
 </context>

@@ -900,6 +900,18 @@
         <source>Not attached (unreadable or larger than 100 MB): %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Show Cc and Bcc (Ctrl+Shift+C)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discard Draft?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text of this message and its attached files will be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::ComposerSpelling</name>
@@ -2128,6 +2140,7 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>Only a Team Admin can change what the team shares.</source>
+        <source>The message is no longer in %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2135,6 +2148,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     <name>kaplo::MailViewServices</name>
     <message>
         <source>Could not save “%1” in %2: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attach Files</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3683,7 +3700,9 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>d MMM yyyy</source>
-        <extracomment>the date before a time in the reader&apos;s header, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2026&quot;</extracomment>
+        <extracomment>an older date in the message list, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2024&quot;
+----------
+the date before a time in the reader&apos;s header, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2026&quot;</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

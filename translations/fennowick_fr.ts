@@ -900,6 +900,18 @@
         <source>Not attached (unreadable or larger than 100 MB): %1</source>
         <translation>Non joint (illisible ou de plus de 100 Mo)&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Show Cc and Bcc (Ctrl+Shift+C)</source>
+        <translation>Afficher Cc et Cci (Ctrl+Maj+C)</translation>
+    </message>
+    <message>
+        <source>Discard Draft?</source>
+        <translation>Supprimer le brouillon&#x202f;?</translation>
+    </message>
+    <message>
+        <source>The text of this message and its attached files will be deleted.</source>
+        <translation>Le texte de ce message et ses fichiers joints seront supprimés.</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::ComposerSpelling</name>
@@ -2130,6 +2142,8 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Only a Team Admin can change what the team shares.</source>
         <translation>Seul un administrateur d&apos;équipe peut modifier ce que l&apos;équipe partage.</translation>
+        <source>The message is no longer in %1.</source>
+        <translation>Le message n’est plus dans %1.</translation>
     </message>
 </context>
 <context>
@@ -2137,6 +2151,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Could not save “%1” in %2: %3.</source>
         <translation>Impossible d’enregistrer «&#xa0;%1&#xa0;» dans %2&#xa0;: %3.</translation>
+    </message>
+    <message>
+        <source>Attach Files</source>
+        <translation>Joindre des fichiers</translation>
     </message>
 </context>
 <context>
@@ -3684,7 +3702,9 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     </message>
     <message>
         <source>d MMM yyyy</source>
-        <extracomment>the date before a time in the reader&apos;s header, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2026&quot;</extracomment>
+        <extracomment>an older date in the message list, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2024&quot;
+----------
+the date before a time in the reader&apos;s header, as a QDateTime format: &quot;d MMM yyyy&quot; is &quot;3 Mar 2026&quot;</extracomment>
         <translation>d MMM yyyy</translation>
     </message>
 </context>

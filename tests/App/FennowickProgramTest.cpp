@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -31,7 +30,8 @@ struct NewUser {
     // Runs the program until it has saved its first frame to `screenshot`; its exit status. With a
     // `mountScript`, the program runs in a private mount namespace once that shell script, which finds
     // the home in $HOME, has run; the script ends by starting the program with `exec "$@"`.
-    int runUntilFirstFrame(const QString& screenshot, const QString& mountScript = {})
+    int runUntilFirstFrame(
+        const QString& screenshot, const QString& mountScript = {}, const QStringList& files = {})
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -42,8 +42,9 @@ struct NewUser {
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        const QStringList arguments { QStringLiteral(FENNOWICK_APP_PATH), QStringLiteral("--first-frame"),
-            screenshot };
+        const QStringList arguments
+            = QStringList { QStringLiteral(FENNOWICK_APP_PATH), QStringLiteral("--first-frame"), screenshot }
+            + files;
         if (mountScript.isEmpty())
             program.start(arguments.first(), arguments.mid(1));
         else
@@ -95,27 +96,64 @@ TEST(FennowickProgramTest, ACacheThatCannotOpenShowsTheStartupError)
     EXPECT_LT(frame.width(), 700);
 }
 
+// For the programs this test starts: the web engine's sandbox as a user has it, neither flag that turns
+// it off set; the flags come back when the test ends.
+class SandboxLeftOn {
+public:
+    SandboxLeftOn()
+    {
+        for (const char* name : names) {
+            saved_.append(qgetenv(name));
+            qunsetenv(name);
+        }
+    }
+    ~SandboxLeftOn()
+    {
+        for (qsizetype index = 0; index < saved_.size(); ++index) {
+            if (!saved_[index].isNull())
+                qputenv(names[index], saved_[index]);
+        }
+    }
+    SandboxLeftOn(const SandboxLeftOn&) = delete;
+    SandboxLeftOn& operator=(const SandboxLeftOn&) = delete;
+
+private:
+    static constexpr const char* names[] = { "QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS" };
+    QList<QByteArray> saved_;
+};
+
 // Chromium refuses to run as root with its sandbox and would end the program at its first HTML message;
 // the program says so where it was started from, and runs on.
 TEST(FennowickProgramTest, RunAsRootWithTheSandboxOnSaysWhyHTMLMailShowsAsText)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "not root";
-    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const auto restore = qScopeGuard([&] {
-        if (!disabled.isNull())
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
-        if (!flags.isNull())
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    });
+    const SandboxLeftOn sandbox;
     NewUser user;
     const QString screenshot = test::screenshotPath(QStringLiteral("program-as-root"));
     ASSERT_EQ(user.runUntilFirstFrame(screenshot), 0);
     EXPECT_TRUE(user.errors.contains(QStringLiteral("Fennowick is running as root")));
     EXPECT_TRUE(user.errors.contains(QStringLiteral("HTML mail is shown as plain text.")));
+}
+
+// The same for a message file with an HTML part opened from the command line: its window shows the text
+// and says why, where the web engine would have ended the program.
+TEST(FennowickProgramTest, RunAsRootWithTheSandboxOnAnHTMLMessageFileOpensAsText)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root";
+    const SandboxLeftOn sandbox;
+    NewUser user;
+    QFile message(user.path(QStringLiteral("sale.eml")));
+    ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+    message.write("From: Shop News <news@shop.example>\r\nTo: ann@example.com\r\nSubject: Winter sale\r\n"
+                  "Date: Tue, 14 Nov 2023 22:13:20 +0000\r\nMIME-Version: 1.0\r\n"
+                  "Content-Type: text/html; charset=utf-8\r\n\r\n"
+                  "<html><body><h1>Winter sale</h1><p>Everything half price.</p></body></html>\r\n");
+    message.close();
+    const QString screenshot = test::screenshotPath(QStringLiteral("program-as-root-message-file"));
+    ASSERT_EQ(user.runUntilFirstFrame(screenshot, {}, { message.fileName() }), 0) << "the program ran on";
+    EXPECT_FALSE(user.errors.contains(QStringLiteral("Running as root without --no-sandbox")));
 }
 
 // A private mount namespace lets a test put a small file system of its own over the data folder.

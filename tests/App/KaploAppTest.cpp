@@ -95,6 +95,18 @@ struct AppUnderTest {
         return QTest::qWaitFor([&] { return app->mainWindow()->sheets().currentSheet() == nullptr; }, 5000);
     }
 
+    // An account with its password whose SMTP server is the loopback `port`, the store's only one.
+    IMAPAccount sendThrough(quint16 port)
+    {
+        IMAPAccount account = fixtures::account(QUuid::createUuid());
+        account.smtpHost = QStringLiteral("127.0.0.1");
+        account.smtpPort = port;
+        account.smtpSecurity = IMAPSecurityMode::plaintext;
+        secrets->savePassword(QStringLiteral("secret"), account);
+        app->store()->setAccounts({ account });
+        return account;
+    }
+
     QStringList secretServices;
     std::shared_ptr<InMemorySecretStore> secrets;
     int quits = 0;
@@ -356,12 +368,7 @@ TEST(KaploAppTest, ClosingTheLastWindowQuitsOnceTheMessageBeingSentHasGone)
 
     // A server that answers nothing until the test lets it hang up.
     test::LoopbackPeer server([](test::LoopbackPeer::Socket& peer) { peer.waitForRelease(); });
-    IMAPAccount account = fixtures::account(QUuid::createUuid());
-    account.smtpHost = QStringLiteral("127.0.0.1");
-    account.smtpPort = server.port();
-    account.smtpSecurity = IMAPSecurityMode::plaintext;
-    subject.secrets->savePassword(QStringLiteral("secret"), account);
-    app.store()->setAccounts({ account });
+    const IMAPAccount account = subject.sendThrough(server.port());
     app.showWindow();
     QCoro::Task<> sending = app.store()->sendEmail(account,
         { EmailAddress::make(std::nullopt, QStringLiteral("bea@example.com")) }, {}, {}, QStringLiteral("Hi"),
@@ -440,6 +447,47 @@ TEST(KaploAppTest, ClosingTheMainWindowWithAComposerOpenAsksAboutItsDraft)
     EXPECT_EQ(openComposer(app), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.store()->draft(draftID).has_value(); }, 5000));
     EXPECT_EQ(app.store()->draft(draftID)->subject, QStringLiteral("Unfinished"));
+}
+
+// A composer whose message is being sent is no open message: closing the main window asks nothing,
+// says that the program quits once the message is on its way, and quits when the send has ended,
+// here with the server's 421.
+TEST(KaploAppTest, ClosingTheMainWindowWhileAComposerSendsWaitsForTheSendWithoutAsking)
+{
+    AppUnderTest subject;
+    KaploApp& app = *subject.app;
+    ASSERT_TRUE(subject.showWithoutWelcome());
+    // A server that says nothing until the test lets it refuse the session.
+    test::LoopbackPeer server([](test::LoopbackPeer::Socket& peer) {
+        peer.waitForRelease();
+        peer.write("421 4.3.2 Service shutting down\r\n");
+    });
+    (void)subject.sendThrough(server.port());
+    app.store()->openNewMessage();
+    ComposeView* composer = openComposer(app);
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(composer));
+    for (QLineEdit* field : composer->findChildren<QLineEdit*>()) {
+        if (field->accessibleName() == QStringLiteral("To"))
+            QTest::keyClicks(field, QStringLiteral("bea@example.com"));
+        if (field->accessibleName() == QStringLiteral("Subject"))
+            QTest::keyClicks(field, QStringLiteral("Figures"));
+    }
+    for (QPushButton* button : composer->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Send"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.store()->isSendingMail(); }, 10'000));
+
+    app.window().close();
+    EXPECT_EQ(app.openMessagesQuestion(), nullptr) << "a message being sent is not open";
+    ASSERT_NE(app.quitNotice(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(app.quitNotice()));
+    test::saveScreenshot(*app.quitNotice(), QStringLiteral("app-quit-waits-for-composers-send"));
+    EXPECT_EQ(subject.quits, 0);
+
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subject.quits == 1; }, 60'000));
+    EXPECT_FALSE(app.window().isVisible());
 }
 
 TEST(KaploAppTest, SettingsOpensOneWindow)

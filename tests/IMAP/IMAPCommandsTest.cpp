@@ -100,13 +100,16 @@ TEST(IMAPFolderCommandsTest, StatusFillsWhatTheServerSent)
         { "the first STATUS response decides, whatever mailbox it names",
             { "S: * STATUS Other (MESSAGES 1)", "S: * STATUS Projects (MESSAGES 2)", "S: A0002 OK" },
             { 1, 0, 0, 0 } },
+        { "maildir-server-quirk: a name with spaces sent unquoted",
+            { "S: * STATUS Old Projects 2025 (MESSAGES 7 UNSEEN 2 UIDVALIDITY 5 UIDNEXT 9)", "S: A0002 OK" },
+            { 7, 2, 5, 9 } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Session run(signedIn("",
-            QStringList { "C: A0002 STATUS \"Projects\" (MESSAGES UNSEEN UIDVALIDITY UIDNEXT)" }
+            QStringList { "C: A0002 STATUS \"Old Projects 2025\" (MESSAGES UNSEEN UIDVALIDITY UIDNEXT)" }
                 + row.answer));
-        EXPECT_EQ(run.connection.fetchFolderStatus(QStringLiteral("Projects")), row.expected);
+        EXPECT_EQ(run.connection.fetchFolderStatus(QStringLiteral("Old Projects 2025")), row.expected);
         EXPECT_TRANSCRIPT_PLAYED(run);
     }
 }
@@ -215,7 +218,7 @@ TEST(IMAPFolderCommandsTest, CommandsBeforeSignInAreRefused)
     EXPECT_EQ(failureOf([&] { connection.appendMessage("x", "Sent", {}); }), notConnected);
     EXPECT_EQ(failureOf([&] { connection.startIdle(); }), notConnected);
     EXPECT_EQ(connection.waitForIdleEvent(1), std::nullopt);
-    connection.stopIdle();
+    EXPECT_TRUE(connection.stopIdle().isEmpty());
 }
 
 TEST(IMAPMessageCommandsTest, SearchMergesEverySearchLineInOrder)
@@ -461,8 +464,11 @@ TEST(IMAPMessageCommandsTest, MoveAndDeleteUseWhatTheServerOffers)
     const auto erase = [](IMAPConnection& connection) {
         return Outcome { connection.deleteMessagePermanently(8), std::nullopt };
     };
+    // The flags of a message that has only the server's own go nowhere.
     const QStringList copyAndMark { "C: A0002 UID COPY 8 \"Archive/2024\"",
-        "S: A0002 OK [COPYUID 1 8 3] Done", "C: A0003 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0003 OK" };
+        "S: A0002 OK [COPYUID 1 8 3] Done", "C: A0003 UID FETCH 8 (UID FLAGS)",
+        "S: * 3 FETCH (UID 8 FLAGS (\\Recent))", "S: A0003 OK",
+        "C: A0004 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0004 OK" };
     const Row rows[] = {
         { "MOVE naming the copy before its expunge", "MOVE UIDPLUS", move,
             { "C: A0002 UID MOVE 8 \"Archive/2024\"", "S: * OK [COPYUID 1714 8 31] Moved UIDs.",
@@ -480,15 +486,30 @@ TEST(IMAPMessageCommandsTest, MoveAndDeleteUseWhatTheServerOffers)
                 "S: A0002 OK Done" },
             { removed, std::nullopt } },
         { "UIDPLUS without MOVE", "UIDPLUS", move,
-            copyAndMark + QStringList { "C: A0004 UID EXPUNGE 8", "S: * 3 EXPUNGE", "S: A0004 OK" },
+            copyAndMark + QStringList { "C: A0005 UID EXPUNGE 8", "S: * 3 EXPUNGE", "S: A0005 OK" },
             { removed, 3 } },
+        { "COPY that drops flags: the original's are set on the copy", "UIDPLUS", move,
+            { "C: A0002 UID COPY 8 \"Archive/2024\"", "S: A0002 OK [COPYUID 1 8 3] Done",
+                "C: A0003 UID FETCH 8 (UID FLAGS)",
+                "S: * 3 FETCH (UID 8 FLAGS (\\Seen \\Recent \\Flagged $Project))", "S: A0003 OK",
+                "C: A0004 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0004 OK", "C: A0005 UID EXPUNGE 8",
+                "S: * 3 EXPUNGE", "S: A0005 OK", "C: A0006 SELECT \"Archive/2024\"", "S: * 3 EXISTS",
+                "S: A0006 OK [READ-WRITE] Done",
+                "C: A0007 UID STORE 3 +FLAGS.SILENT (\\Seen \\Flagged $Project)", "S: A0007 OK" },
+            { removed, 3 } },
+        { "COPY naming no copy: its flags cannot be set", "", move,
+            { "C: A0002 UID COPY 8 \"Archive/2024\"", "S: A0002 OK Done",
+                "C: A0003 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0003 OK",
+                "C: A0004 UID SEARCH DELETED", "S: * SEARCH 8", "S: A0004 OK", "C: A0005 EXPUNGE",
+                "S: * 3 EXPUNGE", "S: A0005 OK" },
+            { removed, std::nullopt } },
         { "neither, and only this message is marked deleted", "", move,
             copyAndMark
-                + QStringList { "C: A0004 UID SEARCH DELETED", "S: * SEARCH 8", "S: A0004 OK",
-                    "C: A0005 EXPUNGE", "S: * 3 EXPUNGE", "S: A0005 OK" },
+                + QStringList { "C: A0005 UID SEARCH DELETED", "S: * SEARCH 8", "S: A0005 OK",
+                    "C: A0006 EXPUNGE", "S: * 3 EXPUNGE", "S: A0006 OK" },
             { removed, 3 } },
         { "neither, and another client marked a message deleted", "", move,
-            copyAndMark + QStringList { "C: A0004 UID SEARCH DELETED", "S: * SEARCH 2 8", "S: A0004 OK" },
+            copyAndMark + QStringList { "C: A0005 UID SEARCH DELETED", "S: * SEARCH 2 8", "S: A0005 OK" },
             { IMAPRemovalOutcome::leftMarkedDeleted, 3 } },
         { "delete with UIDPLUS", "MOVE UIDPLUS", erase,
             { "C: A0002 UID STORE 8 +FLAGS.SILENT (\\Deleted)", "S: A0002 OK", "C: A0003 UID EXPUNGE 8",
@@ -574,10 +595,25 @@ TEST(IMAPIdleCommandsTest, IdleEndsAtAnyCompletionAndRefusalsAreReported)
             { "C: A0002 IDLE", "S: + idling", "C: DONE", "S: + still", "S: * OK still here", "S: A0012",
                 QStringLiteral("S: ") + completion }));
         run.connection.startIdle();
-        run.connection.stopIdle();
-        run.connection.stopIdle();
+        EXPECT_TRUE(run.connection.stopIdle().isEmpty()) << "a keep-alive is no news";
+        EXPECT_TRUE(run.connection.stopIdle().isEmpty()) << "no longer idling: nothing is read";
         EXPECT_TRANSCRIPT_PLAYED(run);
     }
+}
+
+// A server that reports changes only when IDLE ends, or that found them just before DONE, says them
+// between DONE and its completion, and never again.
+TEST(IMAPIdleCommandsTest, NewsBeforeTheCompletionOfDoneIsReturned)
+{
+    Session run(signedIn("IDLE",
+        { "C: A0002 IDLE", "S: + idling", "C: DONE", "S: * 3 EXPUNGE", "S: * 5 EXISTS", "S: * OK still here",
+            "S: * 2 FETCH (FLAGS (\\Seen))", "S: A0002 OK IDLE terminated" }));
+    run.server.setChunkSize(5);
+    run.connection.startIdle();
+    EXPECT_EQ(run.connection.stopIdle(),
+        (QList<IMAPIdleEvent> { { IMAPIdleEvent::Kind::expunge, 3 }, { IMAPIdleEvent::Kind::exists, 5 },
+            { IMAPIdleEvent::Kind::fetchChanged, 0 } }));
+    EXPECT_TRANSCRIPT_PLAYED(run);
 }
 
 TEST(IMAPIdleCommandsTest, ReadFailuresWhileIdlingReachTheCaller)

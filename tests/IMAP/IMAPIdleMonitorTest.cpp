@@ -169,6 +169,35 @@ TEST(IMAPIdleMonitorTest, IdleIsIssuedAgainOnTheSameSessionBeforeAnyLimitEndsIt)
     }
 }
 
+// News the server tells between DONE and its completion is reported like any other: a server that
+// reports changes only when IDLE ends shows new mail at each renewal, and one that checks now and then
+// loses none of what it found just before.
+TEST(IMAPIdleMonitorTest, NewsBeforeTheAnswerToDoneReachesTheOwner)
+{
+    struct Row {
+        const char* name;
+        QStringList beforeCompletion;
+    };
+    const Row rows[] = {
+        { "new mail", { "S: * 4 EXISTS", "S: * 1 RECENT" } },
+        { "a message expunged", { "S: * 2 EXPUNGE" } },
+        { "flags changed", { "S: * 3 FETCH (FLAGS (\\Seen))" } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        kaplo::IMAPIdleTiming timing;
+        timing.idleSilenceLimit = 300ms;
+        // The renewed IDLE's own news comes second, so that the watch is stopped while it idles.
+        const ScriptedWatch watch = watchScripted(examined(3, 10)
+                + QStringList { "C: A0003 IDLE", "S: + idling", "S! quiet", "C: DONE" } + row.beforeCompletion
+                + QStringList { "S: A0003 OK Idle completed", "C: A0004 IDLE", "S: + idling", "S: * 6 EXISTS",
+                    "S! quiet", "C: DONE", "S: A0004 OK Idle completed", "C: A0005 LOGOUT" },
+            timing, 2);
+        EXPECT_TRUE(watch.transcriptPlayed) << watch.remainingSteps;
+        EXPECT_EQ(watch.events.size(), 2);
+    }
+}
+
 // What changed while no session watched the folder (between a failure and the reconnection) is
 // reported when the new EXAMINE shows another state than the last one.
 TEST(IMAPIdleMonitorTest, AReconnectionReportsAFolderThatChangedMeanwhile)

@@ -207,7 +207,10 @@ TEST(IMAPResponseParserTest, StatusLines)
             IMAPStatusResponse { "Entw&APw-rfe", {}, {}, {}, {} } },
         { "uidvalidity-beyond-32-bits", "* STATUS INBOX (UIDVALIDITY 4294967296)",
             IMAPStatusResponse { "INBOX", {}, {}, {}, {} } },
+        { "maildir-server-unquoted-name-with-spaces", "* STATUS Old  Projects 2025 (MESSAGES 7 UIDNEXT 9)",
+            IMAPStatusResponse { "Old Projects 2025", 7, {}, {}, 9u } },
         { "no-list", "* STATUS INBOX MESSAGES", std::nullopt },
+        { "no-name", "* STATUS (MESSAGES 1)", std::nullopt },
         { "nil-name", "* STATUS NIL (MESSAGES 1)", std::nullopt },
         { "other-response", "* LIST () \"/\" INBOX", std::nullopt },
     };

@@ -719,7 +719,8 @@ TEST_P(MailOnEveryServer, ASearchFindsMailOlderThanTheWindowOnTheServerThenInThe
     EXPECT_EQ(inCache(QStringLiteral("quillwort")), QList<quint32>({ uids.at(0) }));
     EXPECT_EQ(inCache(minutes), QList<quint32>({ uids.at(1) }));
     EXPECT_TRUE(client.wire.takeCommands().isEmpty());
-    EXPECT_EQ(client.cached(folder, uids.at(0))->workflow.environment, CorrespondenceEnvironment::cabinet);
+    EXPECT_EQ(client.cached(folder, uids.at(0))->workflow.environment, CorrespondenceEnvironment::folder)
+        << "a search files nothing: the hit stays with its folder";
     // Found once, a message is not fetched again.
     EXPECT_EQ(client.service.searchOnServer(client.account, QStringLiteral("quillwort"), 50), 0);
 }
@@ -860,8 +861,8 @@ TEST_P(MailOnEveryServer, AMessageMovesBetweenFoldersAndComesBackFromTheTrash)
     const QList<EmailMessage> trashed
         = client.database->loadMessages(client.account.id, trash, MessageFilter::all, QString(), 50);
     ASSERT_EQ(trashed.size(), 1);
-    EXPECT_EQ(trashed.first().workflow.environment, CorrespondenceEnvironment::cabinet)
-        << "deleted mail is never in Reception";
+    EXPECT_EQ(trashed.first().workflow.environment, CorrespondenceEnvironment::folder)
+        << "deleted mail is neither in Reception nor in the Filing Cabinet";
     EXPECT_EQ(client.database->trashOrigin(
                   client.account.id, trash, trashed.first().uid, trashed.first().messageID),
         folder);

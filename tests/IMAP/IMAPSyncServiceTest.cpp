@@ -666,5 +666,56 @@ TEST(IMAPSyncServiceTest, SendWithoutRecipientsIsRefusedAfterTheCredentialAndBef
     EXPECT_TRUE(database->cachedUIDs(account.id, QStringLiteral("Sent")).isEmpty());
 }
 
+// A server that refuses a change to a message another client expunged (BAD, where most answer OK):
+// the message is gone, from the cache too, and the user hears of no failure. A refusal of a message
+// the folder still holds stays a failure.
+TEST(IMAPSyncServiceTest, ARefusalForAnExpungedMessageMeansItIsGone)
+{
+    const QStringList selected { "C: A0002 SELECT \"INBOX\"", "S: * 4 EXISTS", "S: * OK [UIDVALIDITY 9] ok",
+        "S: A0002 OK [READ-WRITE] done" };
+    struct Row {
+        const char* name;
+        QString capabilities;
+        std::function<void(Harness&, const EmailMessage&)> change;
+        QStringList commands;
+        std::string outcome;
+        bool stillCached;
+    };
+    const auto markRead = [](Harness& harness, const EmailMessage& message) {
+        EXPECT_FALSE(harness.service.setRead(true, harness.account, message));
+    };
+    const auto markReadStillThere = [](Harness& harness, const EmailMessage& message) {
+        (void)harness.service.setRead(true, harness.account, message);
+    };
+    const auto trash = [](Harness& harness, const EmailMessage& message) {
+        EXPECT_EQ(harness.service.moveToTrash(harness.account, message, QStringLiteral("Trash")),
+            IMAPMoveOutcome {});
+    };
+    const Row rows[] = {
+        { "minimal-mbox-server: BAD for a UID STORE of an expunged message", "IMAP4rev1", markRead,
+            { "C: A0003 UID STORE 7 +FLAGS.SILENT (\\Seen)", "S: A0003 BAD Invalid message set",
+                "C: A0004 UID SEARCH UID 7", "S: * SEARCH", "S: A0004 OK" },
+            "ok", false },
+        { "NO for a UID MOVE of an expunged message", "IMAP4rev1 MOVE UIDPLUS", trash,
+            { "C: A0003 UID MOVE 7 \"Trash\"", "S: A0003 NO [EXPUNGEISSUED] Some messages were expunged",
+                "C: A0004 UID SEARCH UID 7", "S: * SEARCH", "S: A0004 OK" },
+            "ok", false },
+        { "BAD for a message the folder still holds", "IMAP4rev1", markReadStillThere,
+            { "C: A0003 UID STORE 7 +FLAGS.SILENT (\\Seen)", "S: A0003 BAD Flag list too long",
+                "C: A0004 UID SEARCH UID 7", "S: * SEARCH 7", "S: A0004 OK" },
+            "IMAPError: IMAP command failed: BAD Flag list too long", true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Harness harness(signIn(row.capabilities) + selected + row.commands + logout(5));
+        const EmailMessage message
+            = fixtures::message(harness.account.id, "INBOX", 7, "Lunch", "bob@example.com", 1);
+        harness.database->upsertMessages({ message }, CorrespondenceEnvironment::reception);
+        EXPECT_EQ(outcomeOf([&] { row.change(harness, message); }), row.outcome);
+        EXPECT_EQ(harness.database->cachedUIDs(harness.account.id, "INBOX").contains(7), row.stillCached);
+        EXPECT_TRANSCRIPT_PLAYED(harness);
+    }
+}
+
 }  // namespace
 }  // namespace kaplo

@@ -84,5 +84,17 @@ TEST(FolderModelsTest, TrashFolderByRoleElseByAnyReadingOfItsNameOrAttributes)
     EXPECT_EQ(folderRoleFromName(QStringLiteral("INBOX.Sent"), std::nullopt), FolderRole::custom);
 }
 
+// Only the inbox's mail waits in Reception; any other folder's stands with its folder, filed nowhere:
+// only the user or a rule files mail.
+TEST(FolderModelsTest, OnlyTheInboxsMailArrivesInReception)
+{
+    for (const FolderRole role : allCases<FolderRole>()) {
+        SCOPED_TRACE(toString(role).toStdString());
+        EXPECT_EQ(arrivalEnvironment(role),
+            role == FolderRole::inbox ? CorrespondenceEnvironment::reception
+                                      : CorrespondenceEnvironment::folder);
+    }
+}
+
 }  // namespace
 }  // namespace kaplo

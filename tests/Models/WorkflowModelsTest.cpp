@@ -16,7 +16,14 @@ TEST(WorkflowModelsTest, StoredTextsMatchExactly)
         fromString<ResponsibilityScope>(QStringLiteral("assigned_to_me")), ResponsibilityScope::assignedToMe);
     EXPECT_EQ(allCases<CorrespondenceEnvironment>(),
         (QList { CorrespondenceEnvironment::reception, CorrespondenceEnvironment::desk,
-            CorrespondenceEnvironment::cabinet }));
+            CorrespondenceEnvironment::cabinet, CorrespondenceEnvironment::folder }));
+    EXPECT_EQ(
+        fromString<CorrespondenceEnvironment>(QStringLiteral("folder")), CorrespondenceEnvironment::folder);
+    // Mail seen only in its folder waits to be routed, as Reception's does; what is routed does not.
+    EXPECT_TRUE(awaitsRouting(CorrespondenceEnvironment::reception));
+    EXPECT_TRUE(awaitsRouting(CorrespondenceEnvironment::folder));
+    EXPECT_FALSE(awaitsRouting(CorrespondenceEnvironment::desk));
+    EXPECT_FALSE(awaitsRouting(CorrespondenceEnvironment::cabinet));
 }
 
 TEST(WorkflowModelsTest, TitlesShownByTheViews)

@@ -555,6 +555,82 @@ TEST(MailDatabaseSchemaTest, DraftsKeepTheirFilesFromTheUpgradeOn)
     EXPECT_EQ(cache.sql().value(QStringLiteral("SELECT COUNT(*) FROM draft_attachments")).toInt(), 0);
 }
 
+// Earlier versions filed in the Filing Cabinet every message seen in a folder other than the inbox and
+// every message a search of the server found. The upgrade gives back what it can tell apart, a row the
+// sync wrote and nobody changed since (its update time is its message's date): inbox mail goes to
+// Reception, any other folder's to its folder alone. What the user filed, what a cabinet rule of its
+// desk filed on arrival, the local copy of mail sent from here and mail on the desk stay.
+TEST(MailDatabaseSchemaTest, MailNobodyFiledLeavesTheCabinetOnce)
+{
+    TemporaryCache cache;
+    MailDatabase& database = cache.open();
+    const QUuid account = QUuid::fromString(accountID);
+    database.saveAccount(fixtures::account(account));
+    QList<MailboxFolder> folders;
+    for (const auto& [name, role] : { std::pair { "INBOX", FolderRole::inbox },
+             { "Trash", FolderRole::trash }, { "Junk", FolderRole::spam }, { "Sent", FolderRole::sent },
+             { "Projekte", FolderRole::custom } }) {
+        MailboxFolder folder;
+        folder.accountID = account;
+        folder.imapName = QString::fromLatin1(name);
+        folder.displayName = folder.imapName;
+        folder.role = role;
+        folder.selectable = true;
+        folders.append(folder);
+    }
+    database.saveFolders(folders, account);
+    database.saveRoutingRule(RoutingRule::make(QStringLiteral("rule"), QStringLiteral("default"),
+        QStringLiteral("@newsletter.example"), CorrespondenceEnvironment::cabinet, std::nullopt, std::nullopt,
+        fixtures::at(1'600'000'000)));
+    struct Row {
+        const char* folder;
+        quint32 uid;
+        const char* sender;
+        CorrespondenceEnvironment before;
+        bool changedByUser;
+        const char* after;
+    };
+    const Row rows[] = {
+        { "Trash", 1, "bob@example.com", CorrespondenceEnvironment::cabinet, false, "folder" },
+        { "Junk", 2, "spam@example.com", CorrespondenceEnvironment::cabinet, false, "folder" },
+        { "Sent", 3, "ann@example.com", CorrespondenceEnvironment::cabinet, false, "folder" },
+        { "Projekte", 4, "bob@example.com", CorrespondenceEnvironment::cabinet, true, "cabinet" },
+        { "INBOX", 5, "bob@example.com", CorrespondenceEnvironment::cabinet, false, "reception" },
+        { "INBOX", 6, "news@newsletter.example", CorrespondenceEnvironment::cabinet, false, "cabinet" },
+        { "INBOX", 7, "bob@example.com", CorrespondenceEnvironment::cabinet, true, "cabinet" },
+        { "INBOX", 8, "bob@example.com", CorrespondenceEnvironment::desk, false, "desk" },
+        { "Sent", firstLocalUID + 1, "ann@example.com", CorrespondenceEnvironment::cabinet, false,
+            "cabinet" },
+    };
+    for (const Row& row : rows) {
+        EmailMessage message = fixtures::message(account, QString::fromLatin1(row.folder), row.uid,
+            QStringLiteral("Budget"), QString::fromLatin1(row.sender), 1'700'000'000 + row.uid);
+        message.workflow.environment = row.before;
+        database.upsertMessages({ message }, row.before);
+        if (row.changedByUser)
+            cache.sql().run(QStringLiteral("UPDATE correspondence_meta SET updated_at = updated_at + 60"
+                                           " WHERE message_id = ?"),
+                { messageKey(account, message.folderName, message.uid) });
+    }
+    EXPECT_EQ(database.loadDashboardSnapshot(QStringLiteral("default"), std::nullopt).cabinetCount, 8);
+    cache.close();
+    cache.sql().exec(QStringLiteral("PRAGMA user_version = 12;"));
+
+    MailDatabase& upgraded = cache.open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.folder) + " " + std::to_string(row.uid));
+        EXPECT_EQ(cache.sql().value(
+                      QStringLiteral("SELECT environment FROM correspondence_meta WHERE message_id = ?"),
+                      { messageKey(account, QString::fromLatin1(row.folder), row.uid) }),
+            QString::fromLatin1(row.after));
+    }
+    const DeskDashboardSnapshot snapshot
+        = upgraded.loadDashboardSnapshot(QStringLiteral("default"), std::nullopt);
+    EXPECT_EQ(snapshot.cabinetCount, 4);
+    EXPECT_EQ(snapshot.receptionCount, 1);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+}
+
 TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)
 {
     TemporaryCache cache;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kaplo {
 namespace {
 
@@ -546,6 +548,46 @@ TEST_F(MailDatabaseUpsertTest, SavingFoldersKeepsUnknownCountersAndCachedMail)
 
     sql().exec(QStringLiteral("UPDATE folders SET role = 'Inbox' WHERE imap_name = 'INBOX'"));
     EXPECT_EQ(db().loadFolders(account).last().role, FolderRole::custom);
+}
+
+// A sent message's local copy gives way to the server's copy once that is cached, and leaves it its
+// place: the server's copy, seen in the Sent folder alone, takes the local copy's workflow row. A server
+// copy the user routed meanwhile keeps its own; a local copy without a server copy stays.
+TEST_F(MailDatabaseUpsertTest, ALocalCopyHandsItsPlaceToTheServersCopy)
+{
+    const QString sent = QStringLiteral("Sent");
+    const auto sentMessage
+        = [&](quint32 uid, const QString& messageID, CorrespondenceEnvironment environment) {
+              EmailMessage copy = fixtures::message(account, sent, uid, QStringLiteral("Quote"),
+                  QStringLiteral("ann@example.com"), 1'700'000'000);
+              copy.messageID = messageID;
+              copy.workflow.environment = environment;
+              db().upsertMessages({ copy }, environment);
+          };
+    const quint32 local = firstLocalUID + 5;
+    sentMessage(local, QStringLiteral("<quote@example.com>"), CorrespondenceEnvironment::cabinet);
+    sql().exec(
+        QStringLiteral("UPDATE correspondence_meta SET status_note = 'sent from here', updated_at = 99"));
+    sentMessage(local + 1, QStringLiteral("<offer@example.com>"), CorrespondenceEnvironment::cabinet);
+    sentMessage(local + 2, QStringLiteral("<alone@example.com>"), CorrespondenceEnvironment::cabinet);
+    sentMessage(40, QStringLiteral("<quote@example.com>"), CorrespondenceEnvironment::folder);
+    sentMessage(41, QStringLiteral("<offer@example.com>"), CorrespondenceEnvironment::desk);
+
+    QList<quint32> handedOver = db().handOverLocalCopies(account, sent);
+    std::sort(handedOver.begin(), handedOver.end());
+    EXPECT_EQ(handedOver, QList<quint32>({ local, local + 1 }));
+    db().deleteMessages(account, sent, handedOver);
+    const auto row = [&](quint32 uid) {
+        return strings(sql()
+                           .rows(QStringLiteral("SELECT environment, status_note, updated_at"
+                                                " FROM correspondence_meta WHERE message_id = ?"),
+                               { key(uid, sent) })
+                           .value(0));
+    };
+    EXPECT_EQ(row(40), QStringList({ "cabinet", "sent from here", "99" }));
+    EXPECT_EQ(row(41).value(0), QStringLiteral("desk")) << "routed by the user: its own place stays";
+    EXPECT_EQ(row(local + 2).value(0), QStringLiteral("cabinet"));
+    EXPECT_EQ(db().loadDashboardSnapshot(QStringLiteral("default"), std::nullopt).cabinetCount, 2);
 }
 
 }  // namespace

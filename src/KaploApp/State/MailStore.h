@@ -314,18 +314,19 @@ public:
         QString newMessageID_ {};
     };
 
-    // A message the user moved to the trash, as it was before, with where its copy went.
-    struct TrashedMessage {
+    // A message the user moved to the trash or to another folder, as it was before, with where its
+    // copy went.
+    struct MovedMessage {
         EmailMessage message {};
-        QString trashFolder {};
+        QString targetFolder {};
         // As the server named it; none when it did not, and the copy is found by its Message-ID.
-        std::optional<quint32> trashUID {};
+        std::optional<quint32> targetUID {};
 
-        bool operator==(const TrashedMessage&) const = default;
+        bool operator==(const MovedMessage&) const = default;
     };
 
     // One undoable change: a workflow change, of one message or of a bulk action's messages together,
-    // with each message's record as it was before; or a message moved to the trash.
+    // with each message's record as it was before; or a message moved to the trash or another folder.
     struct WorkflowUndoEntry {
         struct Previous {
             QString messageID {};
@@ -335,7 +336,7 @@ public:
         };
         QList<Previous> previousWorkflows {};
         QString description {};
-        std::optional<TrashedMessage> trashed {};
+        std::optional<MovedMessage> moved {};
 
         bool operator==(const WorkflowUndoEntry&) const = default;
     };
@@ -448,7 +449,8 @@ public:
     // The folder `destination` shows, among the known folders; none for the desk's places.
     [[nodiscard]] std::optional<MailboxFolder> shownFolder() const;
     // Moves the message to another folder of its account on the server; the row leaves the list and
-    // the cache follows it there. A refusal shows its message and puts the row back.
+    // the cache follows it there, and the toast offers the way back. A refusal shows its message and
+    // puts the row back.
     QCoro::Task<> moveToFolder(EmailMessage message, QString folderName);
     // Moves a message of the trash folder back to the folder it was deleted from, as remembered here,
     // else to the inbox.
@@ -1318,12 +1320,12 @@ private:
     // The service moves the message into `trash` or, with none, deletes it for good; then the view
     // reloads, or a refusal shows in the banner and the account syncs again.
     QCoro::Task<> removeOnServer(IMAPAccount account, EmailMessage message, std::optional<QString> trash);
-    // Undoes the deletion of `trashed`: its copy moves back from the trash where it was, with its
-    // record as it was.
-    QCoro::Task<> undoMoveToTrash(TrashedMessage trashed);
-    // The steps of the moves back from the trash: the service's move on a worker, then the view; a
-    // refusal or a copy that cannot be found shows in the banner.
-    QCoro::Task<> putBackFromTrash(IMAPAccount account, EmailMessage trashed, QString destination);
+    // Undoes the move of `moved` to the trash or another folder: its copy moves back to where it was,
+    // with its record as it was.
+    QCoro::Task<> undoMove(MovedMessage moved);
+    // The steps of the moves back from the trash or another folder (`moved.folderName`): the service's
+    // move on a worker, then the view; a refusal or a copy that cannot be found shows in the banner.
+    QCoro::Task<> putBack(IMAPAccount account, EmailMessage moved, QString destination);
     // The record of a message moved to `folderName` as `uid`: mail not on the desk is filed as mail
     // arriving in that folder is, so that mail moved out of the inbox leaves Reception and mail moved
     // into it waits there again.

@@ -3,6 +3,7 @@
 #include "State/MailStore.h"
 
 #include "IMAP/IMAPSyncService.h"
+#include "IMAP/ModifiedUTF7.h"
 #include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
@@ -51,11 +52,17 @@ QCoro::Task<> MailStore::moveToFolder(EmailMessage message, QString folderName)
         postAccountNotice(*owner, moved.errorMessage());
         co_return;
     }
+    // Without the copy's UID the message may not have moved at all (no Message-ID to find it by), so
+    // there is no way back to offer.
     if (*moved) {
         followArchivedMessage(message, folderName, **moved);
         co_await fileMovedMessage(message, folderName, **moved);
         if (!self)
             co_return;
+        const std::optional<MailboxFolder> target = knownFolder(message.accountID, folderName);
+        pushUndoEntry(
+            { {}, tr("Moved to %1").arg(target ? target->displayName : ModifiedUTF7::decode(folderName)),
+                MovedMessage { message, folderName, **moved } });
     }
     co_await reloadActiveView();
 }
@@ -65,13 +72,16 @@ QCoro::Task<> MailStore::fileMovedMessage(EmailMessage message, QString folderNa
     const QPointer self(this);
     message.folderName = folderName;
     message.uid = uid;
-    // What is on the desk stays there; otherwise the message is filed as the folder's own mail is.
+    // What is on the desk stays there, and what was filed stays in the cabinet unless it goes back to
+    // the inbox; otherwise the message stands as the folder's own mail does.
     if (message.workflow.environment == CorrespondenceEnvironment::desk)
         co_return;
     const std::optional<MailboxFolder> target = knownFolder(message.accountID, folderName);
     const CorrespondenceEnvironment environment
         = arrivalEnvironment(target ? target->role : FolderRole::custom);
-    if (environment == message.workflow.environment)
+    if (environment == message.workflow.environment
+        || (message.workflow.environment == CorrespondenceEnvironment::cabinet
+            && environment != CorrespondenceEnvironment::reception))
         co_return;
     CorrespondenceWorkflow filed = message.workflow;
     filed.environment = environment;

@@ -1,6 +1,7 @@
 #include "State/MailStore.h"
 
 #include "IMAP/IMAPSyncService.h"
+#include "IMAP/ModifiedUTF7.h"
 #include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
@@ -174,15 +175,15 @@ QCoro::Task<> MailStore::setMark(MessageMark mark, bool on, EmailMessage message
         setSelectedMessageDetail(detail);
     }
     const auto storedCall = onService([mark, on, account = *owner, message](IMAPSyncService& service) {
-        if (mark == MessageMark::read)
-            service.setRead(on, account, message);
-        else
-            service.setFlagged(on, account, message);
+        return mark == MessageMark::read ? service.setRead(on, account, message)
+                                         : service.setFlagged(on, account, message);
     });
     auto stored = co_await storedCall;
-    if (!self || stored)
+    if (!self || (stored && *stored))
         co_return;
-    postAccountNotice(*owner, stored.errorMessage());
+    // A message another client deleted meanwhile has left the cache and leaves the list quietly.
+    if (!stored)
+        postAccountNotice(*owner, stored.errorMessage());
     co_await reloadActiveView();
 }
 
@@ -281,7 +282,7 @@ QCoro::Task<> MailStore::removeOnServer(
     if (moved) {
         // Mail deleted for good, with no trash or from the trash itself, has no way back.
         if (trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0)
-            pushUndoEntry({ {}, tr("Moved to Trash"), TrashedMessage { message, *trash, moved->targetUID } });
+            pushUndoEntry({ {}, tr("Moved to Trash"), MovedMessage { message, *trash, moved->targetUID } });
         co_await reloadActiveView();
     } else {
         postAccountNotice(account, moved.errorMessage());
@@ -308,37 +309,44 @@ QCoro::Task<> MailStore::restoreFromTrash(EmailMessage message)
     // nothing there.
     const std::optional<MailboxFolder> target = knownFolder(owner->id, destination);
     message.workflow.environment = arrivalEnvironment(target ? target->role : FolderRole::inbox);
-    co_await putBackFromTrash(*owner, message, destination);
+    co_await putBack(*owner, message, destination);
 }
 
-QCoro::Task<> MailStore::undoMoveToTrash(TrashedMessage trashed)
+QCoro::Task<> MailStore::undoMove(MovedMessage moved)
 {
-    const std::optional<IMAPAccount> owner = account(trashed.message.accountID);
+    const std::optional<IMAPAccount> owner = account(moved.message.accountID);
     if (!owner)
         co_return;
-    EmailMessage copy = trashed.message;
-    copy.folderName = trashed.trashFolder;
-    copy.uid = trashed.trashUID.value_or(0);
-    co_await putBackFromTrash(*owner, copy, trashed.message.folderName);
+    EmailMessage copy = moved.message;
+    copy.folderName = moved.targetFolder;
+    copy.uid = moved.targetUID.value_or(0);
+    co_await putBack(*owner, copy, moved.message.folderName);
 }
 
-QCoro::Task<> MailStore::putBackFromTrash(IMAPAccount account, EmailMessage trashed, QString destination)
+QCoro::Task<> MailStore::putBack(IMAPAccount account, EmailMessage moved, QString destination)
 {
     const QPointer self(this);
-    const auto restoredCall = onService([account, trashed, destination](IMAPSyncService& service) {
-        return service.restoreFromTrash(account, trashed, destination);
+    const auto restoredCall = onService([account, moved, destination](IMAPSyncService& service) {
+        return service.restoreFromTrash(account, moved, destination);
     });
     auto restored = co_await restoredCall;
     if (!self)
         co_return;
-    if (!restored)
+    if (!restored) {
         postAccountNotice(account, restored.errorMessage());
-    else if (!*restored)
-        postAccountNotice(account, tr("The message is no longer in the Trash."));
+    } else if (!*restored) {
+        const std::optional<MailboxFolder> trash = trashFolder(foldersByAccount_.value(account.id));
+        const std::optional<MailboxFolder> source = knownFolder(account.id, moved.folderName);
+        postAccountNotice(account,
+            trash && trash->imapName == moved.folderName
+                ? tr("The message is no longer in the Trash.")
+                : tr("The message is no longer in %1.")
+                      .arg(source ? source->displayName : ModifiedUTF7::decode(moved.folderName)));
+    }
     co_await reloadActiveView();
     if (!self || !restored || !*restored)
         co_return;
-    EmailMessage back = trashed;
+    EmailMessage back = moved;
     back.folderName = destination;
     back.uid = **restored;
     if (indexOfMessage(messages_, back.id()) >= 0)

@@ -14,8 +14,9 @@ namespace kaplo {
 namespace {
 
 // Where a message stands, as the list shows it.
-SidebarDestination destinationOf(const CorrespondenceWorkflow& workflow)
+SidebarDestination destinationOf(const EmailMessage& message)
 {
+    const CorrespondenceWorkflow& workflow = message.workflow;
     switch (workflow.environment) {
     case CorrespondenceEnvironment::reception:
         return SidebarDestination::reception();
@@ -24,6 +25,8 @@ SidebarDestination destinationOf(const CorrespondenceWorkflow& workflow)
                                : SidebarDestination::deskGlobalStatus(workflow.status);
     case CorrespondenceEnvironment::cabinet:
         return SidebarDestination::filingCabinet();
+    case CorrespondenceEnvironment::folder:
+        return SidebarDestination::folder(message.accountID, message.folderName);
     }
     Q_UNREACHABLE();
 }
@@ -217,7 +220,7 @@ QCoro::Task<> MailStore::openNotificationMessage(QString id)
     if (workflow.deskID != activeDeskID_)
         switchDesk(workflow.deskID);
     // Set directly rather than navigated to, so that the filters, the search and the selection stay.
-    setDestination(destinationOf(workflow));
+    setDestination(destinationOf(**detail));
     auto reloadTask = reloadActiveView();
     co_await reloadTask;
     if (!self)

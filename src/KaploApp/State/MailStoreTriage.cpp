@@ -152,7 +152,7 @@ MailStore::WorkflowChange MailStore::statusChange(const EmailMessage& message, W
         CorrespondenceAnalyzer::analyze(message.subject, message.snippet, message.textBody).suggestedTrayID);
     return [deskID = activeDeskID_, trayForReception, status](CorrespondenceWorkflow workflow) {
         workflow.deskID = deskID;
-        if (workflow.environment == CorrespondenceEnvironment::reception) {
+        if (awaitsRouting(workflow.environment)) {
             workflow.environment = CorrespondenceEnvironment::desk;
             if (!workflow.trayID || workflow.trayID->isEmpty())
                 workflow.trayID = trayForReception;
@@ -376,8 +376,8 @@ QCoro::Task<> MailStore::undoLastWorkflowChange()
     const WorkflowUndoEntry entry = stack.takeLast();
     setUndoStack(stack);
     dismissUndoToast();
-    if (entry.trashed) {
-        co_await undoMoveToTrash(*entry.trashed);
+    if (entry.moved) {
+        co_await undoMove(*entry.moved);
         co_return;
     }
 

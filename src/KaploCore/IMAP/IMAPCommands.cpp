@@ -457,7 +457,34 @@ IMAPMoveOutcome IMAPConnection::moveMessage(quint32 uid, const QString& targetFo
     }
     sendRawCommand(QStringLiteral("UID COPY ") + QString::number(uid) + u' ' + target, kStoreTimeoutSeconds,
         false, &completion);
-    return { deleteMessagePermanently(uid), IMAPResponseParser::copiedUID(completion, uid) };
+    const std::optional<quint32> copied = IMAPResponseParser::copiedUID(completion, uid);
+    // Some servers copy a message without its flags: a read or starred message would arrive unread and
+    // plain. Its flags are set on the copy, which COPYUID names, once the original is gone.
+    QList<QString> flags;
+    if (copied) {
+        flags = fetchFlags({ uid }).value(uid);
+        flags.removeIf([](const QString& flag) {
+            return flag.compare(QLatin1String("\\Recent"), Qt::CaseInsensitive) == 0
+                || flag.compare(QLatin1String("\\Deleted"), Qt::CaseInsensitive) == 0;
+        });
+    }
+    const IMAPRemovalOutcome original = deleteMessagePermanently(uid);
+    if (copied && !flags.isEmpty()) {
+        try {
+            (void)selectFolder(targetFolder, false);
+            setFlags(*copied, flags, {});
+        } catch (const IMAPError& error) {
+            // The message has moved all the same; a refusal costs only its marks.
+            if (error.code() != IMAPError::Code::commandFailed)
+                throw;
+        }
+    }
+    return { original, copied };
+}
+
+bool IMAPConnection::hasMessage(quint32 uid)
+{
+    return searchUIDs(QStringLiteral("UID ") + QString::number(uid)).contains(uid);
 }
 
 QList<quint32> IMAPConnection::searchUIDsByMessageID(const QString& messageID)
@@ -550,15 +577,23 @@ std::optional<IMAPResponseFrame> IMAPConnection::readNextFrameUnlessStopped(
     }
 }
 
-void IMAPConnection::stopIdle()
+QList<IMAPIdleEvent> IMAPConnection::stopIdle()
 {
     if (!isIdling_ || !transport_)
-        return;
+        return {};
     isIdling_ = false;
     transport_->send(QByteArrayLiteral("DONE\r\n"));
-    // Responses that arrive before the completion (a late EXISTS, say) are of no use any more.
+    // What the server sends before the completion is news like any other: a server that reports
+    // changes only when IDLE ends, or one that found them just before DONE, never says them again.
+    QList<IMAPIdleEvent> news;
     TransferDeadline deadline = replyDeadline(kIdleDoneTimeoutSeconds);
-    while (!isTaggedCompletion(tokenizeResponse(readNextFrame(kIdleDoneTimeoutSeconds, deadline)))) { }
+    for (;;) {
+        const QList<IMAPToken> response = tokenizeResponse(readNextFrame(kIdleDoneTimeoutSeconds, deadline));
+        if (isTaggedCompletion(response))
+            return news;
+        if (std::optional<IMAPIdleEvent> event = IMAPResponseParser::parseIdleEvent(response))
+            news.append(*event);
+    }
 }
 
 }  // namespace kaplo

@@ -150,7 +150,8 @@ void IMAPConnection::disconnect() noexcept
     if (!transport_)
         return;
     try {
-        stopIdle();
+        // The owner ends the session: what changed meanwhile is no longer anybody's business.
+        (void)stopIdle();
     } catch (const MailError&) {
         // A session that cannot end IDLE cleanly is closed all the same.
     }

@@ -154,6 +154,8 @@ public:
     void appendMessage(const QByteArray& rawData, const QString& folder, const QList<QString>& flags);
     // UID STORE +FLAGS.SILENT, then -FLAGS.SILENT; an empty list sends nothing.
     void setFlags(quint32 uid, const QList<QString>& add, const QList<QString>& remove);
+    // Whether the selected folder still holds the message (UID SEARCH UID).
+    [[nodiscard]] bool hasMessage(quint32 uid);
     // The UIDs of the messages whose Message-ID header holds `messageID`, ascending.
     [[nodiscard]] QList<quint32> searchUIDsByMessageID(const QString& messageID);
     // The UIDs of the messages whose header or text holds every one of the words (UID SEARCH TEXT
@@ -161,7 +163,9 @@ public:
     // CHARSET UTF-8: non-synchronising where the server offers LITERAL+ or LITERAL-, else after the
     // server's go-ahead for each.
     [[nodiscard]] QList<quint32> searchUIDsContainingAll(const QStringList& words);
-    // UID MOVE where offered; otherwise COPY, then the original is marked deleted and expunged.
+    // UID MOVE where offered; otherwise COPY, then the original is marked deleted and expunged, and
+    // the copy that COPYUID names is given the original's flags, for servers that copy without them:
+    // the target folder is then the one selected.
     IMAPMoveOutcome moveMessage(quint32 uid, const QString& targetFolder);
     // Marks the message deleted and expunges it.
     IMAPRemovalOutcome deleteMessagePermanently(quint32 uid);
@@ -175,8 +179,9 @@ public:
     // without reading when not idling. Read failures, the time-out included, reach the caller. A stop
     // request on `stop` ends the wait early with nothing; the session stays usable for stopIdle().
     std::optional<IMAPIdleEvent> waitForIdleEvent(double timeoutSeconds, std::stop_token stop = {});
-    // DONE, then discards responses up to the tagged completion, whatever its status.
-    void stopIdle();
+    // DONE, then reads responses up to the tagged completion, whatever its status, and returns what
+    // those before it mean, as waitForIdleEvent() reads them.
+    QList<IMAPIdleEvent> stopIdle();
 
 private:
     // Runs one tagged command and returns the tokens of the responses that came before its tagged

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -95,10 +96,10 @@ double seconds(milliseconds duration)
 }
 
 // Idles on the selected folder until a stop is requested (true) or the server says BYE (false), calling
-// the owner back for each change. IDLE is issued again (DONE, then IDLE, as RFC 2177 advises) after a
-// quiet spell of the silence limit and at the latest when it has run for the renewal time; the answer
-// to DONE must come within its own time-out, so a dead session fails here and a quiet live one is
-// kept. Failures reach the caller.
+// the owner back for each change, also once for changes told between DONE and its answer. IDLE is issued
+// again (DONE, then IDLE, as RFC 2177 advises) after a quiet spell of the silence limit and at the latest
+// when it has run for the renewal time; the answer to DONE must come within its own time-out, so a dead
+// session fails here and a quiet live one is kept. Failures reach the caller.
 bool idleUntilStopped(IMAPConnection& connection, const WatchSettings& settings, const std::stop_token& stop)
 {
     const IMAPIdleMonitor::Timing& timing = settings.timing;
@@ -125,7 +126,12 @@ bool idleUntilStopped(IMAPConnection& connection, const WatchSettings& settings,
         // Stopped while idling: disconnect() ends IDLE and logs out.
         if (stop.stop_requested())
             return true;
-        connection.stopIdle();
+        const QList<IMAPIdleEvent> news = connection.stopIdle();
+        const auto isBye = [](const IMAPIdleEvent& event) { return event.kind == IMAPIdleEvent::Kind::bye; };
+        if (!std::all_of(news.cbegin(), news.cend(), isBye))
+            notifyOwner(settings);
+        if (std::any_of(news.cbegin(), news.cend(), isBye))
+            return false;
     }
     return true;
 }

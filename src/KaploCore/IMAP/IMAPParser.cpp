@@ -899,11 +899,20 @@ FolderRole IMAPResponseParser::inferFolderRole(const QSet<QString>& lowerCasedAt
 std::optional<IMAPStatusResponse> IMAPResponseParser::parseStatusLine(const QList<IMAPToken>& tokens)
 {
     if (!startsResponse(tokens, 4) || upperText(tokens[1]) != QStringLiteral("STATUS")
-        || !tokens[2].stringValue() || tokens[3].kind() != IMAPToken::Kind::list) {
+        || tokens.last().kind() != IMAPToken::Kind::list) {
         return std::nullopt;
     }
-    IMAPStatusResponse status { *tokens[2].stringValue(), {}, {}, {}, {} };
-    const QList<IMAPToken> items = *tokens[3].listValue();
+    // Some servers send a name with spaces unquoted, as several atoms: the counts are the list that
+    // ends the line, and the name what stands before it.
+    QStringList nameParts;
+    for (qsizetype index = 2; index + 1 < tokens.size(); ++index) {
+        const std::optional<QString> part = tokens[index].stringValue();
+        if (!part)
+            return std::nullopt;
+        nameParts.append(*part);
+    }
+    IMAPStatusResponse status { nameParts.join(u' '), {}, {}, {}, {} };
+    const QList<IMAPToken> items = *tokens.last().listValue();
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
         const QString key = upperText(items[i]);
         const IMAPToken& value = items[i + 1];

@@ -145,9 +145,10 @@ public:
     qint64 loadOlderMessages(const IMAPAccount& account, const QString& folderName, qsizetype batchLimit);
     // Asks the server which messages of the account's selectable folders hold every piece of the
     // search (as the cache's search reads it), folder after folder in the cached list's order, and
-    // stores the summaries of those the cache lacks, highest UID first, in the Filing Cabinet (mail
-    // found so is no new correspondence), up to `limit` in all; `onStored` hears each slice as soon as
-    // it is stored. Afterwards the cache's own search finds them. Returns how many it stored.
+    // stores the summaries of those the cache lacks, highest UID first, as a sync of their folder
+    // would (the inbox's in Reception, any other folder's with that folder alone: a search files
+    // nothing), up to `limit` in all; `onStored` hears each slice as soon as it is stored. Afterwards
+    // the cache's own search finds them. Returns how many it stored.
     qint64 searchOnServer(const IMAPAccount& account, const QString& query, qsizetype limit,
         const std::function<void(const QList<EmailMessage>&)>& onStored = {});
     // The message with its body: from the cache when the body is stored, else fetched whole, merged
@@ -160,13 +161,18 @@ public:
     // The changes below write the cache first and the server second. A server failure is thrown but
     // not rolled back: the folder's next sync brings both sides together.
 
-    // Adds or removes \Seen (\Flagged) in the cached flags, then on the server.
-    void setRead(bool read, const IMAPAccount& account, const EmailMessage& message);
-    void setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message);
+    // A refusal of a change because another client expunged the message (NO, or BAD from some servers)
+    // is no failure: the message is gone, from the cache too.
+
+    // Adds or removes \Seen (\Flagged) in the cached flags, then on the server. False when the message
+    // was gone.
+    bool setRead(bool read, const IMAPAccount& account, const EmailMessage& message);
+    bool setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message);
     // Removes the message from the cache, then moves it to the trash folder (the named one, else the
     // cached list's trash folder by any reading), or deletes it for good when the account has none or
     // the message lies there already (letter case aside). A moved message's origin is remembered for
-    // its Restore; the outcome names its UID in the trash when the server did.
+    // its Restore; the outcome names its UID in the trash when the server did, and nothing when the
+    // message was gone.
     IMAPMoveOutcome moveToTrash(const IMAPAccount& account, const EmailMessage& message,
         const std::optional<QString>& trashFolderName);
     // Moves the message to another folder on the server only; the cache is not touched. Returns the UID
@@ -182,7 +188,8 @@ public:
     // the move's outcome stay unknown, the target folder's next sync gives the row to the message.
     std::optional<quint32> moveMessage(
         const IMAPAccount& account, const EmailMessage& message, const QString& targetFolder);
-    // Moves a message of the trash folder (`trashed.folderName`) back to `destination` with
+    // Moves a message of the trash folder, or of another folder the user moved it to
+    // (`trashed.folderName`), back to `destination` with
     // moveMessage(), its cached trash copy giving way to `trashed` with its workflow row, and forgets
     // its origin. A `trashed.uid` of 0 is looked up by the Message-ID (the newest of several). None
     // when the message is no longer in the trash or its copy cannot be found.
@@ -237,7 +244,7 @@ private:
     void prefetchNewestBodies(
         IMAPConnection& connection, const IMAPAccount& account, const QString& folderName);
     // The cache step of setRead() and setFlagged(), then the one STORE on the server.
-    void setFlag(const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message);
+    bool setFlag(const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message);
     // After a move whose answer was lost (called in its handler): the moved copy's UID, found by the
     // Message-ID in the target folder; the move's own error again when there is none.
     std::optional<quint32> findMoveWithLostAnswer(

@@ -11,17 +11,35 @@
 
 namespace kaplo {
 
-void IMAPSyncService::setRead(bool read, const IMAPAccount& account, const EmailMessage& message)
+namespace {
+
+// Most servers answer a command on a UID that another client expunged with OK and change nothing; some
+// refuse it, with NO or even BAD. Whether the message is gone is then asked of the folder itself, so
+// that no other refusal passes for it.
+bool refusedAsGone(IMAPConnection& connection, quint32 uid, const IMAPError& error)
 {
-    setFlag(QStringLiteral("\\Seen"), read, account, message);
+    if (error.code() != IMAPError::Code::commandFailed)
+        return false;
+    try {
+        return !connection.hasMessage(uid);
+    } catch (const MailError&) {
+        return false;
+    }
 }
 
-void IMAPSyncService::setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message)
+}  // namespace
+
+bool IMAPSyncService::setRead(bool read, const IMAPAccount& account, const EmailMessage& message)
 {
-    setFlag(QStringLiteral("\\Flagged"), flagged, account, message);
+    return setFlag(QStringLiteral("\\Seen"), read, account, message);
 }
 
-void IMAPSyncService::setFlag(
+bool IMAPSyncService::setFlagged(bool flagged, const IMAPAccount& account, const EmailMessage& message)
+{
+    return setFlag(QStringLiteral("\\Flagged"), flagged, account, message);
+}
+
+bool IMAPSyncService::setFlag(
     const QString& flag, bool on, const IMAPAccount& account, const EmailMessage& message)
 {
     database_->forgetFolderHighestModSeq(account.id, message.folderName);
@@ -29,10 +47,19 @@ void IMAPSyncService::setFlag(
         account.id, message.folderName, { { message.uid, SyncMessages::withFlag(message.flags, flag, on) } });
     IMAPSession session = openSession(account);
     (void)session->selectFolder(message.folderName, false);
-    // Sent whatever the old state was: the server may know better than the message handed in.
-    session->setFlags(message.uid, on ? QList<QString> { flag } : QList<QString>(),
-        on ? QList<QString>() : QList<QString> { flag });
+    try {
+        // Sent whatever the old state was: the server may know better than the message handed in.
+        session->setFlags(message.uid, on ? QList<QString> { flag } : QList<QString>(),
+            on ? QList<QString>() : QList<QString> { flag });
+    } catch (const IMAPError& error) {
+        if (!refusedAsGone(session.connection(), message.uid, error))
+            throw;
+        session.close();
+        database_->deleteMessages(account.id, message.folderName, { message.uid });
+        return false;
+    }
     session.close();
+    return true;
 }
 
 IMAPMoveOutcome IMAPSyncService::moveToTrash(
@@ -50,9 +77,16 @@ IMAPMoveOutcome IMAPSyncService::moveToTrash(
     IMAPSession session = openSession(account);
     (void)session->selectFolder(message.folderName, false);
     const bool movable = trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0;
-    const IMAPMoveOutcome outcome = movable
-        ? session->moveMessage(message.uid, *trash)
-        : IMAPMoveOutcome { session->deleteMessagePermanently(message.uid) };
+    IMAPMoveOutcome outcome;
+    try {
+        outcome = movable ? session->moveMessage(message.uid, *trash)
+                          : IMAPMoveOutcome { session->deleteMessagePermanently(message.uid) };
+    } catch (const IMAPError& error) {
+        if (!refusedAsGone(session.connection(), message.uid, error))
+            throw;
+        session.close();
+        return {};
+    }
     session.close();
     if (movable)
         database_->rememberTrashOrigin(

@@ -213,13 +213,13 @@ QList<quint32> IMAPSyncService::nextFlagRefreshSlice(
     return slice.uids;
 }
 
-// A sent message's local copy goes once the server's copy is cached, since it would show it twice; a
-// message moved here whose move's answer was lost gets its workflow row; items waiting until now wake.
+// A sent message's local copy goes once the server's copy is cached, since it would show it twice, and
+// leaves it its place on the desk or in the cabinet; a message moved here whose move's answer was lost
+// gets its workflow row; items waiting until now wake.
 void IMAPSyncService::tidyAfterFolderSync(
     const IMAPAccount& account, const QString& folderName, const QDateTime& syncStarted)
 {
-    database_->deleteMessages(
-        account.id, folderName, database_->localCopiesWithServerCopy(account.id, folderName));
+    database_->deleteMessages(account.id, folderName, database_->handOverLocalCopies(account.id, folderName));
     (void)database_->carryOverMovedWorkflows(account.id, folderName, syncStarted);
     try {
         database_->wakeDueDeferredItems(QDateTime::currentDateTimeUtc());
@@ -410,8 +410,9 @@ qint64 IMAPSyncService::loadOlderMessages(
         if (!cached.contains(serverUIDs[index]))
             missing.append(serverUIDs[index]);
     }
-    const qint64 stored = storeSummaries(
-        session.connection(), account, folderName, CorrespondenceEnvironment::reception, missing, {});
+    const CorrespondenceEnvironment environment
+        = defaultEnvironment(cachedFolder(database_->loadFolders(account.id), folderName));
+    const qint64 stored = storeSummaries(session.connection(), account, folderName, environment, missing, {});
     session.close();
     return stored;
 }
@@ -438,7 +439,7 @@ qint64 IMAPSyncService::searchOnServer(const IMAPAccount& account, const QString
                 missing.append(found[index]);
         }
         stored += storeSummaries(session.connection(), account, folder.imapName,
-            CorrespondenceEnvironment::cabinet, missing, onStored);
+            arrivalEnvironment(folder.role), missing, onStored);
     }
     session.close();
     return stored;

@@ -97,7 +97,7 @@ FolderRole folderRoleFromName(const QString& name, const std::optional<QString>&
 CorrespondenceEnvironment arrivalEnvironment(FolderRole role)
 {
     return role == FolderRole::inbox ? CorrespondenceEnvironment::reception
-                                     : CorrespondenceEnvironment::cabinet;
+                                     : CorrespondenceEnvironment::folder;
 }
 
 std::optional<MailboxFolder> trashFolder(const QList<MailboxFolder>& folders)

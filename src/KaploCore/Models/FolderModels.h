@@ -58,8 +58,10 @@ struct MailboxFolder {
 // with the usual names of each role; `custom` when none matches.
 [[nodiscard]] FolderRole folderRoleFromName(const QString& name, const std::optional<QString>& delimiter);
 
-// Where mail that arrives in a folder of the role is filed: the inbox's waits in Reception; every
-// other folder's mail was put there by someone, so it is filed already.
+// Where mail first seen in a folder of the role stands: the inbox's waits in Reception; every other
+// folder's mail (the trash's, junk's, Sent's and the user's own folders' alike) belongs to its folder,
+// on neither the desk nor in the Filing Cabinet until the user routes it. Only the user, or a rule,
+// files mail.
 [[nodiscard]] CorrespondenceEnvironment arrivalEnvironment(FolderRole role);
 
 // The first folder with the trash role, else the first that is plainly a trash folder by any other

@@ -15,6 +15,8 @@ QString toString(CorrespondenceEnvironment environment)
         return QStringLiteral("desk");
     case CorrespondenceEnvironment::cabinet:
         return QStringLiteral("cabinet");
+    case CorrespondenceEnvironment::folder:
+        return QStringLiteral("folder");
     }
     Q_UNREACHABLE();
 }
@@ -59,7 +61,13 @@ QString toString(ResponsibilityScope scope)
 template <> QList<CorrespondenceEnvironment> allCases<CorrespondenceEnvironment>()
 {
     return { CorrespondenceEnvironment::reception, CorrespondenceEnvironment::desk,
-        CorrespondenceEnvironment::cabinet };
+        CorrespondenceEnvironment::cabinet, CorrespondenceEnvironment::folder };
+}
+
+bool awaitsRouting(CorrespondenceEnvironment environment)
+{
+    return environment == CorrespondenceEnvironment::reception
+        || environment == CorrespondenceEnvironment::folder;
 }
 
 template <> QList<WorkflowStatus> allCases<WorkflowStatus>()

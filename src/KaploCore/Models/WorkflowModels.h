@@ -17,6 +17,9 @@ enum class CorrespondenceEnvironment {
     reception,  // "reception": incoming mail not yet routed
     desk,  // "desk": on the desk, in one of its trays
     cabinet,  // "cabinet": filed in the Filing Cabinet
+    // "folder": seen only in its mail folder (opened there or found by a search of the server), on
+    // neither the desk nor in the cabinet until the user routes it
+    folder,
 };
 
 enum class WorkflowStatus {
@@ -45,6 +48,9 @@ template <> QList<CorrespondenceEnvironment> allCases<CorrespondenceEnvironment>
 template <> QList<WorkflowStatus> allCases<WorkflowStatus>();
 template <> QList<CorrespondenceVisibility> allCases<CorrespondenceVisibility>();
 template <> QList<ResponsibilityScope> allCases<ResponsibilityScope>();
+
+// Whether the message waits for the user to route it: in Reception, or seen in its folder alone.
+[[nodiscard]] bool awaitsRouting(CorrespondenceEnvironment environment);
 
 [[nodiscard]] QString title(WorkflowStatus status);
 [[nodiscard]] QString shortTitle(WorkflowStatus status);

@@ -4,6 +4,7 @@
 #include "Storage/Correspondents_p.h"
 #include "Storage/MailDatabaseRows_p.h"
 #include "Storage/SQLiteConnection_p.h"
+#include "Storage/UnfiledMail_p.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -486,6 +487,9 @@ CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
     DELETE FROM fulltext_pending WHERE fts_rowid = old.fts_rowid;
 END;
 )SQL" },
+    // The Filing Cabinet holds what the user or a rule filed, and no longer every message seen in
+    // another folder than the inbox or found by a search of the server (see UnfiledMail_p.h).
+    { 13, "giving back mail nobody filed", "", returnUnfiledMail },
     // A move to another folder keeps the message's workflow row beside its Message-ID before the
     // command goes out, so that a move whose answer never came (or whose program was killed) gives
     // the row to the message that the target folder's next sync finds (see MailDatabaseMoves.cpp).

@@ -324,7 +324,9 @@ public:
         const std::optional<quint32>& trashUID, const std::optional<QString>& messageID);
     // The folder's local copies (isLocalUID) whose Message-ID a server copy in the same folder
     // carries: once the server's copy is cached they are duplicates, and the folder sync drops them.
-    [[nodiscard]] QList<quint32> localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName);
+    // Each server copy that stands with its folder alone first takes its local copy's workflow row,
+    // so that a sent message stays where the user keeps it.
+    [[nodiscard]] QList<quint32> handOverLocalCopies(const QUuid& accountID, const QString& folderName);
     // Stores a fetched batch, all or nothing. New mail gets its workflow row (routed by the newest
     // matching rule of its desk when the batch is for Reception) with the analyzer's amount and
     // reference; mail already cached keeps its row. A message with its body loaded replaces its

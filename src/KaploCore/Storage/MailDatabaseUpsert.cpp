@@ -421,9 +421,27 @@ WHERE account_id = ?1 AND trash_folder = ?2
     remove.execute();
 }
 
-QList<quint32> MailDatabase::localCopiesWithServerCopy(const QUuid& accountID, const QString& folderName)
+QList<quint32> MailDatabase::handOverLocalCopies(const QUuid& accountID, const QString& folderName)
 {
     const std::scoped_lock lock(mutex_);
+    WriteTransaction transaction(*connection_);
+    connection_
+        ->prepare(R"SQL(
+UPDATE correspondence_meta AS served SET
+    desk_id = kept.desk_id, environment = kept.environment, tray_id = kept.tray_id, status = kept.status,
+    workspace_id = kept.workspace_id, visibility = kept.visibility, responsibility = kept.responsibility,
+    assigned_member_id = kept.assigned_member_id, assignee_name = kept.assignee_name,
+    reminder_date = kept.reminder_date, status_note = kept.status_note, event_date = kept.event_date,
+    updated_at = kept.updated_at
+FROM messages AS server
+JOIN messages AS local ON local.account_id = server.account_id AND local.folder_name = server.folder_name
+                      AND local.message_id = server.message_id AND local.uid >= ?3
+JOIN correspondence_meta AS kept ON kept.message_id = local.id
+WHERE served.message_id = server.id AND served.environment = 'folder'
+  AND server.account_id = ?1 AND server.folder_name = ?2 AND server.uid < ?3 AND server.message_id <> '';
+)SQL")
+        .bindAll(accountID, folderName, static_cast<qint64>(firstLocalUID))
+        .execute();
     Statement query = connection_->prepare(R"SQL(
 SELECT local.uid FROM messages AS local
 WHERE local.account_id = ?1 AND local.folder_name = ?2 AND local.uid >= ?3 AND local.message_id <> ''
@@ -437,6 +455,7 @@ WHERE local.account_id = ?1 AND local.folder_name = ?2 AND local.uid >= ?3 AND l
         if (const std::optional<quint32> uid = uint32From(query.int64(0)))
             uids.append(*uid);
     }
+    transaction.commit();
     return uids;
 }
 

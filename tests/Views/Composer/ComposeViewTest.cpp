@@ -26,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -167,20 +169,39 @@ TEST_F(ComposeViewTest, TitleFromRowAndCcBccFollowTheContextAndAccounts)
     test::saveScreenshot(*replyAll, QStringLiteral("compose-reply-all"));
 }
 
-// Tab runs from From through the address fields to the editor; every field has a name.
-TEST_F(ComposeViewTest, TabRunsFromFromToTheEditor)
+// Tab runs from From through the address fields to the editor, never onto "Cc / Bcc", which Shift+Tab
+// and Ctrl+Shift+C reach; every field has a name. A subject typed after Tab from To stays whole.
+TEST_F(ComposeViewTest, TabRunsFromFromToTheEditorPastCcBcc)
 {
     store().setAccounts(
         { account(accountA, "Ann", "ann@example.com"), account(accountB, "Bo", "b@example.com") });
     const auto view = open(Context::newMessage(std::nullopt));
     QWidget* from = view->findChild<QComboBox*>();
     from->setFocus();
-    QStringList visited;
-    for (int step = 0; step < 4; ++step) {
-        QTest::keyClick(view->focusWidget(), Qt::Key_Tab);
-        visited.append(view->focusWidget()->accessibleName());
-    }
-    EXPECT_EQ(visited, (QStringList { "To", "Cc / Bcc", "Subject", "Message body" }));
+    const auto walk = [&](Qt::KeyboardModifiers modifiers, int steps) {
+        QStringList visited;
+        for (int step = 0; step < steps; ++step) {
+            QTest::keyClick(view->focusWidget(), Qt::Key_Tab, modifiers);
+            visited.append(view->focusWidget()->accessibleName());
+        }
+        return visited;
+    };
+    EXPECT_EQ(walk({}, 3), (QStringList { "To", "Subject", "Message body" }));
+    field(*view, "To")->setFocus();
+    EXPECT_EQ(walk(Qt::ShiftModifier, 2), (QStringList { "From", "Cc / Bcc" }));
+
+    field(*view, "To")->setFocus();
+    QTest::keyClicks(field(*view, "To"), "bea@example.com");
+    QTest::keyClick(view->focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(view->focusWidget(), "Figures for Monday");
+    EXPECT_EQ(view->model().subject(), QStringLiteral("Figures for Monday"));
+    EXPECT_FALSE(view->model().showCcBcc());
+    EXPECT_TRUE(view->model().ccText().isEmpty());
+
+    QTest::keyClick(view->focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(view->model().showCcBcc());
+    EXPECT_EQ(view->focusWidget()->accessibleName(), QStringLiteral("Cc"));
+    test::saveScreenshot(*view, QStringLiteral("composer-cc-bcc-by-keys"));
 }
 
 // Return in a one-line field presses nothing: the Cc and Bcc rows stay hidden and the focus stays.
@@ -251,6 +272,55 @@ TEST_F(ComposeViewTest, ADoubleClickOnSendSendsOnce)
     QTest::qWait(300);
 
     EXPECT_EQ(test::deliveredCount(smtp, subject), 1);
+}
+
+// "Discard" beside "Draft saved" asks before the draft, its text and its files go: Cancel (and Enter)
+// keeps everything; only the question's own "Discard" deletes the draft and closes the window.
+TEST_F(ComposeViewTest, DiscardAsksBeforeTheDraftGoes)
+{
+    std::unique_ptr<ComposeView> view = open(Context::newMessage(std::nullopt));
+    const QString draftID = view->model().context().id();
+    QTest::keyClicks(field(*view, "To"), "bea@example.com");
+    QTest::keyClicks(field(*view, "Subject"), "Figures for Monday");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().draft(draftID).has_value(); }, 10'000));
+    auto* discard = view->findChild<QPushButton*>(QStringLiteral("discardDraft"));
+    ASSERT_NE(discard, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return discard->isVisible(); }, 5000));
+    QSignalSpy accepted(view.get(), &QDialog::accepted);
+
+    // The question on screen, answered with `key` or a click on the button titled `choice`.
+    const auto answer = [&](std::optional<Qt::Key> key, const QString& choice) {
+        QTest::mouseClick(discard, Qt::LeftButton);
+        QMessageBox* question = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (question = view->findChild<QMessageBox*>(QStringLiteral("discardQuestion")))
+                    != nullptr;
+            },
+            5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+        EXPECT_EQ(question->windowTitle(), QStringLiteral("Discard Draft?"));
+        test::saveScreenshot(*view, QStringLiteral("composer-discard-question"));
+        if (key) {
+            QTest::keyClick(question, *key);
+        } else {
+            for (QAbstractButton* button : question->buttons())
+                if (button->text() == choice)
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+        const QPointer<QMessageBox> asked(question);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked.isNull(); }, 5000));
+    };
+    ASSERT_NO_FATAL_FAILURE(answer(Qt::Key_Return, QString()));
+    ASSERT_NO_FATAL_FAILURE(answer(std::nullopt, QStringLiteral("Cancel")));
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->model().subject(), QStringLiteral("Figures for Monday"));
+    ASSERT_TRUE(store().draft(draftID).has_value());
+
+    ASSERT_NO_FATAL_FAILURE(answer(std::nullopt, QStringLiteral("Discard")));
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !store().draft(draftID).has_value(); }, 5000));
 }
 
 class EditorTest : public ComposeViewTest {
@@ -582,6 +652,35 @@ TEST_F(ComposeViewTest, SignatureMenuCardAndFooter)
     EXPECT_EQ(view->findChild<QLabel*>("draftNotice")->text(), "Draft saved");
     EXPECT_FALSE(label(*view, "smtpStatus")->isVisible());
     EXPECT_FALSE(view->findChild<QCheckBox*>()->isVisible()) << "no Waiting On without an original";
+}
+
+// A mail link given at a cold start opens its composer before the accounts and signatures are read:
+// the message takes the account and its signature as they arrive, as it does with the program running.
+TEST_F(ComposeViewTest, AMailLinkOpenedBeforeTheAccountsAreReadTakesTheSignature)
+{
+    store().setAccounts({});
+    ComposeDraft link;
+    link.id = QStringLiteral("mailto::cold");
+    link.toText = QStringLiteral("bea@example.com");
+    link.subject = QStringLiteral("Lunch?");
+    const auto view = open(Context::mailtoLink(link));
+    EXPECT_EQ(view->model().selectedSignature(), std::nullopt);
+
+    EmailSignature work;
+    work.id = QStringLiteral("work");
+    work.title = QStringLiteral("Ann at Work");
+    work.deskID = QStringLiteral("default");
+    work.accountID = accountA;
+    work.fullName = QStringLiteral("Ann Smith");
+    work.updatedAt = fixtures::at(10);
+    store().setSignatures({ work });
+    store().setAccounts({ account(accountA, "Ann", "ann@example.com") });
+    EXPECT_EQ(view->model().selectedAccountID(), accountA);
+    ASSERT_TRUE(view->model().selectedSignature().has_value());
+    EXPECT_EQ(view->model().selectedSignature()->id, QStringLiteral("work"));
+    EXPECT_EQ(view->findChild<QToolButton*>("signatureMenu")->text(), "Ann at Work");
+    EXPECT_EQ(view->model().subject(), QStringLiteral("Lunch?"));
+    test::saveScreenshot(*view, QStringLiteral("compose-cold-mailto-signature"));
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ TEST_F(SyncStatusWindowTest, F5ShowsTheSyncRunningAndThenItsEnd)
     EXPECT_TRUE(QTest::qWaitFor([&] { return store().messages().size() == 1; }, 5000))
         << "the sync brought the new message";
     test::saveScreenshot(window, QStringLiteral("main-window-synced"));
+
+    // An account whose server went away: the earlier sync's "just now" does not stand under its error.
+    MailStore::SyncStates failed = store().syncStates();
+    failed.insert(account.id, SyncState::error(QStringLiteral("Connection failed: Connection refused")));
+    store().setSyncStates(failed);
+    EXPECT_FALSE(line->isVisible());
 }
 
 }  // namespace

@@ -814,8 +814,16 @@ TEST(MainMailWindowOnDovecot, TheSidebarOpensTheFoldersAndCtrlZUndoesDelete)
     ASSERT_TRUE(test::runToEnd(store.moveToTrash(store.messages().first())));
     click(QStringLiteral("Trash"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
-    auto* empty = window.findChild<QPushButton*>(QStringLiteral("emptyTrashButton"));
-    ASSERT_NE(empty, nullptr);
+    // Enabled once the Trash holds mail; the header's earlier bars may still wait for deletion.
+    QPushButton* empty = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QPushButton* button : window.findChildren<QPushButton*>(QStringLiteral("emptyTrashButton")))
+                if (button->isVisible() && button->isEnabled())
+                    empty = button;
+            return empty != nullptr;
+        },
+        10'000));
     QTest::mouseClick(empty, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return qobject_cast<QMessageBox*>(window.sheets().currentSheet()) != nullptr; }, 5000));

@@ -124,16 +124,32 @@ void ComposeModel::setSelectedAccountID(const std::optional<QUuid>& id)
 
 void ComposeModel::accountChanged()
 {
-    if (!didManuallyChooseSignature_ && store_) {
-        const std::optional<EmailSignature> resolved
-            = store_->resolvedSignature(selectedAccount(), store_->activeDeskID());
-        const std::optional<QString> id = resolved ? std::optional(resolved->id) : std::nullopt;
-        if (selectedSignatureID_ != id) {
-            selectedSignatureID_ = id;
-            emit signatureChanged();
-        }
-    }
+    (void)followResolvedSignature();
     scheduleDraftAutosave();
+}
+
+bool ComposeModel::followResolvedSignature()
+{
+    if (didManuallyChooseSignature_ || !store_)
+        return false;
+    const std::optional<EmailSignature> resolved
+        = store_->resolvedSignature(selectedAccount(), store_->activeDeskID());
+    const std::optional<QString> id = resolved ? std::optional(resolved->id) : std::nullopt;
+    if (selectedSignatureID_ == id)
+        return false;
+    selectedSignatureID_ = id;
+    emit signatureChanged();
+    return true;
+}
+
+void ComposeModel::followLoadedAccounts()
+{
+    if (!selectedAccountID_ && !store_->accounts().isEmpty()) {
+        setSelectedAccountID(store_->accounts().first().id);
+        return;
+    }
+    if (followResolvedSignature())
+        scheduleDraftAutosave();
 }
 
 void ComposeModel::setToText(const QString& text)
@@ -329,14 +345,12 @@ void ComposeModel::populateInitialFields()
         }
     }
 
-    const std::optional<EmailSignature> resolved
-        = store_->resolvedSignature(selectedAccount(), store_->activeDeskID());
-    const std::optional<QString> resolvedID = resolved ? std::optional(resolved->id) : std::nullopt;
-    if (selectedSignatureID_ != resolvedID) {
-        selectedSignatureID_ = resolvedID;
-        emit signatureChanged();
+    if (followResolvedSignature())
         scheduleDraftAutosave();
-    }
+    // Opened before the accounts and signatures were read (a link given at a cold start), the message
+    // takes its account and signature as they arrive.
+    connect(store_, &MailStore::accountsChanged, this, &ComposeModel::followLoadedAccounts);
+    connect(store_, &MailStore::signaturesChanged, this, &ComposeModel::followLoadedAccounts);
 
     // A resumed draft that the store's list no longer holds is still the draft the user asked for.
     std::optional<ComposeDraft> saved = store_->draft(context_.id());

@@ -147,6 +147,10 @@ signals:
 
 private:
     void accountChanged();
+    // The signature of the account and desk, unless the user chose one; whether it changed.
+    bool followResolvedSignature();
+    // The first account when none is chosen yet, and the signature, once the store has read them.
+    void followLoadedAccounts();
     void applyDraft(const ComposeDraft& draft);
     // The draft's account, recipients, subject, body and signature, without marking it restored.
     void fillFields(const ComposeDraft& draft);

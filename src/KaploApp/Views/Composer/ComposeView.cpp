@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -271,10 +272,12 @@ ComposeView::ComposeView(MailStore& store, MailStore::ComposerContext context, Q
 
     m_linkPopover = new ComposeLinkPopover(*m_controller, this);
 
-    // Tab runs through the fields in reading order, from From to the editor.
+    // Tab runs through the fields in reading order, from From to the editor. "Cc / Bcc" stands before
+    // From, reached by Shift+Tab or its keys: met on the way from To to Subject, the Space that starts
+    // the subject's second word would press it and send the rest into Cc.
+    setTabOrder(m_ccBccButton, m_from);
     setTabOrder(m_from, m_to);
-    setTabOrder(m_to, m_ccBccButton);
-    setTabOrder(m_ccBccButton, m_cc);
+    setTabOrder(m_to, m_cc);
     setTabOrder(m_cc, m_bcc);
     setTabOrder(m_bcc, m_subject);
     setTabOrder(m_subject, m_editor);
@@ -406,10 +409,14 @@ QWidget* ComposeView::buildAddressBlock()
     m_ccBccButton->setCursor(Qt::PointingHandCursor);
     m_ccBccButton->setAccessibleName(tr("Cc / Bcc"));
     setForeground(*m_ccBccButton, Theme::accent());
-    connect(m_ccBccButton, &QPushButton::clicked, this, [this] {
+    m_ccBccButton->setToolTip(tr("Show Cc and Bcc (Ctrl+Shift+C)"));
+    const auto showCcBcc = [this] {
         m_model->setShowCcBcc(true);
         m_cc->setFocus();
-    });
+    };
+    connect(m_ccBccButton, &QPushButton::clicked, this, showCcBcc);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated, this,
+        showCcBcc);
     m_cc = plainField(tr("Optional"), tr("Cc"), block);
     m_bcc = plainField(tr("Optional"), tr("Bcc"), block);
     m_subject = plainField(tr("Subject"), tr("Subject"), block);
@@ -564,7 +571,8 @@ QWidget* ComposeView::buildFooter()
     makeFlat(*discard);
     discard->setAutoDefault(false);
     discard->setFont(Theme::font(TextStyle::caption2));
-    connect(discard, &QPushButton::clicked, m_model, &ComposeModel::discardDraft);
+    discard->setObjectName(QStringLiteral("discardDraft"));
+    connect(discard, &QPushButton::clicked, this, &ComposeView::askToDiscard);
     notice->addWidget(m_draftNoticeText);
     notice->addWidget(discard);
     m_smtpStatus = new QLabel(footer);
@@ -669,6 +677,23 @@ void ComposeView::refreshSignature()
     m_signatureBadge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 7px;")
                                         .arg(badge.name(), withOpacity(badge, 0.14).name(QColor::HexArgb)));
     m_signatureDetails->setText(signatureDetails(*signature));
+}
+
+void ComposeView::askToDiscard()
+{
+    auto* question = new QMessageBox(QMessageBox::Warning, tr("Discard Draft?"),
+        tr("The text of this message and its attached files will be deleted."), QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("discardQuestion"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    QPushButton* discard = question->addButton(tr("Discard"), QMessageBox::DestructiveRole);
+    // Enter or Escape keeps the draft: only a deliberate click deletes it.
+    question->setDefaultButton(question->addButton(QMessageBox::Cancel));
+    connect(question, &QDialog::finished, m_model, [question, discard, model = m_model] {
+        if (question->clickedButton() == discard)
+            model->discardDraft();
+    });
+    question->open();
 }
 
 void ComposeView::rebuildSignatureMenu()

@@ -91,6 +91,8 @@ private:
     void refreshError();
     void refreshFooterStatus();
     void rebuildSignatureMenu();
+    // Asks before the draft, its text and its files go for good.
+    void askToDiscard();
 
     MailStore& m_store;
     std::shared_ptr<DialogService> m_dialogs;

@@ -38,8 +38,14 @@ ComposeView* ComposerWindows::open(const MailStore::ComposerContext& context)
     const QString id = context.id();
     ComposeView* window = m_byDraft.value(id);
     if (!window) {
+        const QList<ComposeView*> before = windows();
         window = new ComposeView(m_store, context);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // Each new window a step down and right of the newest one open, so that none hides another.
+        if (!before.isEmpty() && before.constLast()->isVisible()) {
+            constexpr int step = 28;
+            window->move(before.constLast()->pos() + QPoint(step, step));
+        }
         m_byDraft.insert(id, window);
         m_order.append(id);
         // A closed window is gone at once, though deleted later: asking for its draft again opens a

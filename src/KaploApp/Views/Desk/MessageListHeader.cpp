@@ -37,6 +37,13 @@ QString items(qint64 count)
     return QCoreApplication::translate("kaplo::MessageListHeader", "%n item(s)", nullptr, n);
 }
 
+QString acrossAllMail(qint64 count)
+{
+    const int n = static_cast<int>(count);
+    return QCoreApplication::translate(
+        "kaplo::MessageListHeader", "%n search result(s) across all mail", nullptr, n);
+}
+
 // The count and the status in one text, as some languages put the number after the status's name.
 QString acrossAllTrays(WorkflowStatus status, qint64 count)
 {
@@ -243,10 +250,13 @@ QString MessageListHeader::listSubtitle(const MailStore& store)
         // An empty list under a search says nothing of what waits in Reception.
         if (listed == 0)
             return store.searchText().isEmpty() ? tr("Front door clear") : tr("No search results");
+        // The servers' results come from every folder, the Sent and Archive folders too.
+        if (store.searchSource() != MailStore::SearchSource::cache && !store.searchText().trimmed().isEmpty())
+            return acrossAllMail(listed);
         return tr("%n incoming", nullptr, static_cast<int>(listed)) + separator
             + tr("route to your desk or file");
     case SidebarDestination::Kind::myDeskOverview:
-        return tr("%n search result(s) across all mail", nullptr, static_cast<int>(listed));
+        return acrossAllMail(listed);
     case SidebarDestination::Kind::tray: {
         const std::optional<TraySummaryMetrics> metrics = activeTrayMetrics(store);
         if (!metrics)
@@ -444,6 +454,7 @@ QWidget* MessageListHeader::buildTrashBar()
     row->setContentsMargins(0, 0, 0, 0);
     auto* empty = new QPushButton(tr("Empty Trash"), bar);
     empty->setObjectName(QStringLiteral("emptyTrashButton"));
+    empty->setEnabled(shown->totalCount > 0 || !m_store.messages().isEmpty());
     connect(empty, &QPushButton::clicked, this,
         [this, accountID = shown->accountID] { m_store.setTrashAwaitingEmptying(accountID); });
     row->addWidget(empty);

@@ -1,8 +1,8 @@
 #include "Views/Desk/MessageListView.h"
 
-#include "IMAP/ModifiedUTF7.h"
 #include "Views/Desk/BulkActionBar.h"
 #include "Views/Desk/CorrespondenceRow.h"
+#include "Views/Desk/FolderTree.h"
 #include "Views/Desk/MessageListHeader.h"
 #include "Views/Desk/MessageListModel.h"
 #include "Views/Look/EditorialIllustration.h"
@@ -721,6 +721,11 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
             &QAction::triggered, this, [this, message] { m_store.fileToCabinet(message); });
     }
     addFolderEntries(*menu, message);
+    // Mail in the trash already goes with "Empty Trash", or back with "Restore".
+    const std::optional<MailboxFolder> inTrash
+        = trashFolder(m_store.foldersByAccount().value(message.accountID));
+    if (inTrash && inTrash->imapName == message.folderName)
+        return menu;
     QAction* trash = menu->addAction(symbolIcon(QStringLiteral("trash"), Theme::red()), tr("Move to Trash"));
     connect(trash, &QAction::triggered, this, [this, message] { m_store.moveToTrash(message); });
     return menu;
@@ -735,16 +740,21 @@ void MessageListView::addFolderEntries(QMenu& menu, const EmailMessage& message)
                     symbolIcon(QStringLiteral("tray.and.arrow.up"), Theme::secondary()), tr("Restore")),
             &QAction::triggered, this, [this, message] { m_store.restoreFromTrash(message); });
     }
+    // The folders as the sidebar's tree draws them, each level a step further in; a folder that cannot
+    // hold mail stays as its children's parent, disabled, as does the message's own.
     QMenu* moveTo = menu.addMenu(tr("Move to Folder"));
-    for (const MailboxFolder& folder : folders) {
-        if (!folder.selectable || folder.imapName == message.folderName)
-            continue;
-        connect(moveTo->addAction(symbolIcon(systemImage(folder.role), Theme::secondary()),
-                    ModifiedUTF7::decode(folder.imapName)),
-            &QAction::triggered, this,
+    bool anyTarget = false;
+    for (const FolderTreeLine& line : folderTree(folders)) {
+        const MailboxFolder& folder = line.folder;
+        QAction* target = moveTo->addAction(symbolIcon(systemImage(folder.role), Theme::secondary()),
+            QString(4 * (line.depth - 1), QChar(u'\u2007'))
+                + QString(line.title).replace(u'&', QStringLiteral("&&")));
+        target->setEnabled(folder.selectable && folder.imapName != message.folderName);
+        anyTarget = anyTarget || target->isEnabled();
+        connect(target, &QAction::triggered, this,
             [this, message, name = folder.imapName] { m_store.moveToFolder(message, name); });
     }
-    moveTo->setEnabled(!moveTo->isEmpty());
+    moveTo->setEnabled(anyTarget);
 }
 
 void MessageListView::rememberScrollPosition()

@@ -1,8 +1,8 @@
 #include "Views/Desk/SidebarView.h"
 
-#include "IMAP/ModifiedUTF7.h"
 #include "State/MailStore.h"
 #include "Views/Desk/DeskSwitcherHeader.h"
+#include "Views/Desk/FolderTree.h"
 #include "Views/Desk/MessageListModel.h"
 #include "Views/Desk/SyncStatusLine.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
@@ -31,29 +31,6 @@ constexpr int iconLeft = 10;
 constexpr int iconSlot = 22;
 // How far each level of the folder tree stands in.
 constexpr int levelIndent = 12;
-
-// A folder's place in the user's tree: its name as the server lists it, decoded, cut at its
-// delimiter; empty levels dropped.
-QStringList folderLevels(const MailboxFolder& folder)
-{
-    const QString decoded = ModifiedUTF7::decode(folder.imapName);
-    if (!folder.delimiter || folder.delimiter->isEmpty())
-        return { decoded };
-    QStringList levels = decoded.split(*folder.delimiter, Qt::SkipEmptyParts);
-    return levels.isEmpty() ? QStringList { decoded } : levels;
-}
-
-// Level by level, ignoring letter case under the user's locale, so that a folder's children follow it
-// before any sibling whose name merely starts with the same letters.
-bool precedesInTree(const QStringList& left, const QStringList& right)
-{
-    for (qsizetype level = 0; level < std::min(left.size(), right.size()); ++level) {
-        const int order = QString::localeAwareCompare(left[level].toLower(), right[level].toLower());
-        if (order != 0)
-            return order < 0;
-    }
-    return left.size() < right.size();
-}
 
 // Whether two line lists have the same lines, differing at most in their counts, colours and badges.
 bool sameLines(const QList<SidebarEntry>& left, const QList<SidebarEntry>& right)
@@ -260,28 +237,14 @@ QList<SidebarEntry> SidebarModel::mailboxEntries(const QList<IMAPAccount>& accou
         lines.append(accountLine);
         if (!open)
             continue;
-        // The special folders keep the server's folder order; the user's own follow as a tree.
-        QList<std::pair<QStringList, MailboxFolder>> tree;
-        QList<MailboxFolder> special;
-        for (const MailboxFolder& folder : folders.value(account.id)) {
-            if (folder.role == FolderRole::custom)
-                tree.append({ folderLevels(folder), folder });
-            else
-                special.append(folder);
-        }
-        std::stable_sort(tree.begin(), tree.end(),
-            [](const auto& left, const auto& right) { return precedesInTree(left.first, right.first); });
-        const auto folderLine = [&](const MailboxFolder& folder, const QString& title, int depth) {
-            SidebarEntry line { SidebarEntry::Kind::place, title, systemImage(folder.role),
+        for (const FolderTreeLine& tree : folderTree(folders.value(account.id))) {
+            const MailboxFolder& folder = tree.folder;
+            SidebarEntry line { SidebarEntry::Kind::place, tree.title, systemImage(folder.role),
                 folder.unreadCount, folder.totalCount, Theme::secondary(), folder.unreadCount,
                 SidebarDestination::folder(account.id, folder.imapName) };
-            line.depth = depth;
-            return line;
-        };
-        for (const MailboxFolder& folder : special)
-            lines.append(folderLine(folder, folder.displayName, 1));
-        for (const auto& [levels, folder] : tree)
-            lines.append(folderLine(folder, levels.constLast(), int(levels.size())));
+            line.depth = tree.depth;
+            lines.append(line);
+        }
     }
     return lines;
 }

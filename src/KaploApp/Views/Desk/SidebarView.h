@@ -68,9 +68,8 @@ public:
 
     [[nodiscard]] static QList<SidebarEntry> entries(
         const DeskDashboardSnapshot& dashboard, const QList<SidebarEntry>& mailboxes = {});
-    // "Mailboxes" with a line per account and, under each account in `expanded`, its folders as the
-    // server lists them: the special folders in their order, then the user's own as a tree, each
-    // under its parent, named by its last level.
+    // "Mailboxes" with a line per account and, under each account in `expanded`, its folders as
+    // folderTree() orders them.
     [[nodiscard]] static QList<SidebarEntry> mailboxEntries(const QList<IMAPAccount>& accounts,
         const QHash<QUuid, QList<MailboxFolder>>& folders, const QSet<QUuid>& expanded);
     // What a screen reader says of a line: its title, its count, and whether an account's line is open.

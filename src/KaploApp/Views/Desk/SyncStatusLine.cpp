@@ -39,17 +39,19 @@ QString SyncStatusLine::syncedText(const QDateTime& ended, const QDateTime& now)
     return tr("Synced at %1").arg(QLocale().toString(ended.toLocalTime().time(), QLocale::ShortFormat));
 }
 
+bool SyncStatusLine::anyFailed() const
+{
+    const MailStore::SyncStates& states = m_store.syncStates();
+    return std::any_of(states.cbegin(), states.cend(),
+        [](const SyncState& state) { return state.kind() == SyncState::Kind::error; });
+}
+
 void SyncStatusLine::follow()
 {
     const bool syncing = m_store.anySyncing();
-    if (m_syncing && !syncing) {
-        const MailStore::SyncStates& states = m_store.syncStates();
-        const bool failed = std::any_of(states.cbegin(), states.cend(),
-            [](const SyncState& state) { return state.kind() == SyncState::Kind::error; });
-        if (!failed) {
-            m_lastSynced = QDateTime::currentDateTimeUtc();
-            m_ageing->start(justNowSeconds * 1000);
-        }
+    if (m_syncing && !syncing && !anyFailed()) {
+        m_lastSynced = QDateTime::currentDateTimeUtc();
+        m_ageing->start(justNowSeconds * 1000);
     }
     m_syncing = syncing;
     showState();
@@ -61,7 +63,8 @@ void SyncStatusLine::showState()
         setText(tr("Syncing…"));
     else if (m_lastSynced.isValid())
         setText(syncedText(m_lastSynced, QDateTime::currentDateTimeUtc()));
-    setVisible(m_syncing || m_lastSynced.isValid());
+    // Under an account's error, an earlier sync's time would read as all being well.
+    setVisible(m_syncing || (m_lastSynced.isValid() && !anyFailed()));
 }
 
 }  // namespace kaplo

@@ -24,6 +24,8 @@ public:
 private:
     void follow();
     void showState();
+    // Whether some account's last sync failed.
+    [[nodiscard]] bool anyFailed() const;
 
     MailStore& m_store;
     bool m_syncing = false;

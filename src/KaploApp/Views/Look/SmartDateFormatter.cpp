@@ -52,6 +52,10 @@ QString SmartDateFormatter::shortString(const QDateTime& date) const
     if (lower.isValid() && upper.isValid() && date >= lower && date <= upper)
         //: a weekday in the message list, as a QDateTime format: "ddd" is the short day name
         return format(local, QCoreApplication::translate("kaplo::SmartDateFormatter", "ddd"));
+    // A date more than a year away names its year: "3 Mar" alone would read as the coming one.
+    if (local.date() <= today.addYears(-1) || local.date() >= today.addYears(1))
+        //: an older date in the message list, as a QDateTime format: "d MMM yyyy" is "3 Mar 2024"
+        return format(local, QCoreApplication::translate("kaplo::SmartDateFormatter", "d MMM yyyy"));
     //: a date in the message list, as a QDateTime format: "d MMM" is "3 Mar"
     return format(local, QCoreApplication::translate("kaplo::SmartDateFormatter", "d MMM"));
 }

@@ -175,10 +175,13 @@ void AttachmentChip::saveAs()
 {
     if (!attachment_.data)
         return;
-    // Where the desktop keeps what comes from elsewhere.
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // Where the desktop keeps what comes from elsewhere, made when missing as a download makes it, so
+    // that the dialog opens in a folder that exists.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::homePath();
     const std::optional<QString> path = services_.dialogs->chooseSaveFile(
-        window(), QDir(downloads).filePath(sanitizedAttachmentName(attachment_.filename)), QString());
+        window(), QDir(folder).filePath(sanitizedAttachmentName(attachment_.filename)), QString());
     if (!path)
         return;
     if (const std::optional<QString> failure = writeUserFile(*path, *attachment_.data))

@@ -22,7 +22,9 @@ bool DesktopUrlOpener::openUrl(const QUrl& url)
 
 QStringList DialogService::chooseFilesToAttach(QWidget* parent)
 {
-    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Attach Files"));
+    // From the home folder: the process's working folder means nothing to the user.
+    return QFileDialog::getOpenFileNames(
+        parent, QCoreApplication::translate("kaplo::MailViewServices", "Attach Files"), QDir::homePath());
 }
 
 bool SystemDialogService::confirmPrint(QPrinter& printer, QWidget* parent)
@@ -38,8 +40,13 @@ std::optional<QString> SystemDialogService::chooseSaveFile(
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(nameFilter);
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog.selectFile(suggestedName);
+    // A whole path opens in its own folder with its bare name; the dialog would read it as a name
+    // inside the documents folder, and saving would make every folder of the path there.
+    const QFileInfo suggested(suggestedName);
+    dialog.setDirectory(suggested.isAbsolute()
+            ? suggested.absolutePath()
+            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(suggested.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

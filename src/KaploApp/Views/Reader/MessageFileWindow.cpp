@@ -6,6 +6,7 @@
 #include "Views/Look/Theme.h"
 #include "Views/Reader/HTMLMailWebView.h"
 #include "Views/Reader/MailViewServices.h"
+#include "Views/Reader/WebEngineSandbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,8 @@ MessageFileWindow::MessageFileWindow(EmailMessage message, AttachmentServices se
     auto* loadImages = new QPushButton(tr("Load Images"), banner_);
     loadImages->setAutoDefault(false);
     bannerRow->addWidget(loadImages);
-    banner_->setVisible(message_.htmlBody && HTMLMailWebView::containsRemoteResources(*message_.htmlBody));
+    banner_->setVisible(message_.htmlBody && !webEngineRefusesThisProcess()
+        && HTMLMailWebView::containsRemoteResources(*message_.htmlBody));
     column->addWidget(banner_);
 
     if (QWidget* attachments = buildAttachments())
@@ -133,7 +135,9 @@ QWidget* MessageFileWindow::buildAttachments()
 
 QWidget* MessageFileWindow::buildBody()
 {
-    if (message_.htmlBody && !message_.htmlBody->trimmed().isEmpty()) {
+    const bool hasHTML = message_.htmlBody && !message_.htmlBody->trimmed().isEmpty();
+    // As the reader does: a process the web engine refuses would end at the first web page.
+    if (hasHTML && !webEngineRefusesThisProcess()) {
         htmlView_ = new HTMLMailWebView(services_.opener, services_.dialogs, this);
         htmlView_->setObjectName(QStringLiteral("htmlBody"));
         htmlView_->setAccessibleName(tr("Message text"));
@@ -148,8 +152,20 @@ QWidget* MessageFileWindow::buildBody()
     text->setFrameShape(QFrame::NoFrame);
     // In line with the header above it.
     text->document()->setDocumentMargin(18);
-    text->setPlainText(message_.textBody.value_or(QString()));
-    return text;
+    text->setPlainText(readableText(message_).value_or(QString()));
+    if (!hasHTML)
+        return text;
+    auto* refused = new QWidget(this);
+    auto* column = new QVBoxLayout(refused);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* notice = new QLabel(webEngineRefusalMessage(), refused);
+    notice->setObjectName(QStringLiteral("webEngineRefusal"));
+    notice->setWordWrap(true);
+    notice->setContentsMargins(18, 6, 18, 6);
+    setForeground(*notice, Theme::secondary());
+    column->addWidget(notice);
+    column->addWidget(text, 1);
+    return refused;
 }
 
 HTMLMailWebView::Description MessageFileWindow::description(bool allowRemoteImages) const

@@ -68,14 +68,6 @@ bool isBlank(const std::optional<QString>& text)
     return !text || text->trimmed().isEmpty();
 }
 
-// The message as text without the web engine: its plain-text body, else its HTML body made text.
-std::optional<QString> readableText(const EmailMessage& shown)
-{
-    if (isBlank(shown.textBody) && !isBlank(shown.htmlBody))
-        return MIMEEngine::stripHTMLToText(*shown.htmlBody);
-    return shown.textBody;
-}
-
 QString displayNameOf(const EmailAddress& address)
 {
     return address.name && !address.name->isEmpty() ? *address.name : address.address;
@@ -696,6 +688,7 @@ void MessageReaderPane::refreshWorkflowStrip(bool storeChanged)
     QWidget* bar = nullptr;
     switch (message_.workflow.environment) {
     case CorrespondenceEnvironment::reception:
+    case CorrespondenceEnvironment::folder:
         bar = new ReceptionRoutingBar(store_, message_);
         break;
     case CorrespondenceEnvironment::desk: {

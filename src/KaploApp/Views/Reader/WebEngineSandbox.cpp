@@ -1,8 +1,10 @@
 #include "Views/Reader/WebEngineSandbox.h"
 
-#include <unistd.h>
+#include "MIME/MIMEEngine.h"
 
 #include <QCoreApplication>
+
+#include <unistd.h>
 
 namespace kaplo {
 
@@ -27,6 +29,14 @@ QString webEngineRefusalMessage()
     return QCoreApplication::translate("kaplo::WebEngineSandbox",
         "Fennowick is running as root, where the web engine that shows HTML mail does not run with its "
         "sandbox. HTML mail is shown as plain text. Start Fennowick as your own user to see it as sent.");
+}
+
+std::optional<QString> readableText(const EmailMessage& shown)
+{
+    const auto blank = [](const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); };
+    if (blank(shown.textBody) && !blank(shown.htmlBody))
+        return MIMEEngine::stripHTMLToText(*shown.htmlBody);
+    return shown.textBody;
 }
 
 }  // namespace kaplo

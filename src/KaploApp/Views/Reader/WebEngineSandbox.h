@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Models/MessageModels.h"
+
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <optional>
 
 #include <sys/types.h>
 
@@ -19,5 +23,8 @@ namespace kaplo {
 
 // What the user is told, on the terminal at the start and in the window with the first HTML mail.
 [[nodiscard]] QString webEngineRefusalMessage();
+
+// The message as text without the web engine: its plain-text body, else its HTML body made text.
+[[nodiscard]] std::optional<QString> readableText(const EmailMessage& shown);
 
 }  // namespace kaplo

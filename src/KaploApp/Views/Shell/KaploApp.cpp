@@ -7,6 +7,8 @@
 #include "State/UpdateChecker.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
+#include "Views/Composer/ComposeModel.h"
+#include "Views/Composer/ComposeView.h"
 #include "Views/Composer/ComposerWindows.h"
 #include "Views/Look/BundleAssets.h"
 #include "Views/Look/DesktopColorScheme.h"
@@ -32,6 +34,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace kaplo {
@@ -229,7 +232,10 @@ void KaploApp::requestQuit()
 bool KaploApp::askAboutOpenMessages()
 {
     MainMailWindow* window = mainWindow();
-    const qsizetype open = window ? window->composers().windows().size() : 0;
+    // A composer whose message is being sent holds nothing left to keep: the quit waits for the send.
+    const QList<ComposeView*> composers = window ? window->composers().windows() : QList<ComposeView*>();
+    const auto open = std::count_if(composers.cbegin(), composers.cend(),
+        [](const ComposeView* composer) { return !composer->model().isSending(); });
     if (open == 0)
         return false;
     // Closed while the settings were open, it comes back: after Cancel the user has it to quit from.
