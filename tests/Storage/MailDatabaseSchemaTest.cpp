@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 12;
+constexpr int currentVersion = 16;
 
 QStringList strings(const QVariantList& values)
 {

@@ -3,7 +3,6 @@
 #include "State/MailStoreAdmin_p.h"
 
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 
@@ -44,15 +43,6 @@ std::optional<qint64> MailStore::sortOrderAfter(qint64 highest, const QString& w
     return highest + 1;
 }
 
-QCoro::Task<> MailStore::mirror(bool itemIsShared, std::function<void(const TeamSession&)> call)
-{
-    if (!teamSession_ || !isCurrentUserTeamAdmin() || !itemIsShared)
-        co_return;
-    // A shared item's local change stands whatever the server answers.
-    const auto sent = onTeamServer([session = *teamSession_, call = std::move(call)] { call(session); });
-    co_await sent;
-}
-
 // --- Desks -------------------------------------------------------------------------------------------
 
 QCoro::Task<> MailStore::createDesk(QString name, QString iconName, QString colorHex, bool isShared)
@@ -89,6 +79,7 @@ QCoro::Task<> MailStore::updateDesk(
 QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
 {
     const QPointer self(this);
+    const std::optional<Desk> previous = listedByID(desks_, desk.id);
     const auto saveCall
         = onDatabase([desk, isNew](MailDatabase& database) { database.saveDesk(desk, isNew); });
     const auto saved = co_await saveCall;
@@ -98,9 +89,24 @@ QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
     if (!co_await desksShown)
         co_return false;
 
-    QCoro::Task<> sent = mirror(
-        desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
+    QCoro::Task<> sent
+        = mirror(desk.isShared, teamChange(TeamRecordKind::desk, desk.id, std::optional(desk), previous));
     co_await sent;
+    if (!self)
+        co_return false;
+    // The desk's shared mailboxes are the team's as long as the desk is.
+    if (previous && previous->isShared != desk.isShared) {
+        const QList<IMAPAccount> onDesk = accounts_;
+        for (const IMAPAccount& account : onDesk) {
+            if (account.deskID != desk.id)
+                continue;
+            const bool wasShared = !desk.isShared && sharesMailWithDesk(account);
+            QCoro::Task<> shared = mirrorAccountSharing(wasShared, account, account);
+            co_await shared;
+            if (!self)
+                co_return false;
+        }
+    }
     co_return static_cast<bool>(self);
 }
 
@@ -114,8 +120,8 @@ QCoro::Task<> MailStore::deleteDesk(Desk desk)
     const auto deleted = co_await deleteCall;
     if (!self || !succeeded(deleted))
         co_return;
-    QCoro::Task<> sent = mirror(desk.isShared,
-        [id = desk.id](const TeamSession& session) { TeamSyncClient::deleteDesk(session, id); });
+    QCoro::Task<> sent = mirror(
+        desk.isShared, teamChange(TeamRecordKind::desk, desk.id, std::optional<Desk>(), std::optional(desk)));
     co_await sent;
     if (!self)
         co_return;
