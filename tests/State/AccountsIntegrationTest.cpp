@@ -208,7 +208,8 @@ TEST_F(AccountsOnDovecot, ANewAccountGoesLiveInItsOrder)
         });
         // Kept for the team: waiting in the team outbox, or sent already.
         const auto kept = [&] {
-            return store.teamOutboxItems().size() + (store.teamOutboxItems().isEmpty() ? team.requests().size() : 0);
+            return store.teamOutboxItems().size()
+                + (store.teamOutboxItems().isEmpty() ? team.requests().size() : 0);
         };
         QObject::connect(&store, &MailStore::activeDeskIDChanged,
             [&] { transcript.append(QStringLiteral("desk, %1 kept").arg(kept())); });

@@ -456,8 +456,8 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 if (sends)
                     EXPECT_TRUE(team.waitForRequests(1));
                 const qsizetype waiting = sends && status != 200 ? 1 : 0;
-                EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return fixture.store().teamOutboxItems().size() == waiting; }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return fixture.store().teamOutboxItems().size() == waiting; }, 5000));
                 const QList<test::RecordedHttpRequest> requests = team.requests();
                 if (sends) {
                     ASSERT_EQ(requests.size(), 1);

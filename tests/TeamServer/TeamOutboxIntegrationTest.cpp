@@ -40,8 +40,9 @@ MailStoreTimings quickTimings()
 IMAPAccount mailbox(const QString& deskID, CorrespondenceVisibility visibility)
 {
     return IMAPAccount::make(mailboxID, QStringLiteral("Support"), QStringLiteral("support@example.com"),
-        QStringLiteral("127.0.0.1"), 1, IMAPSecurityMode::tls, QStringLiteral("support"), QStringLiteral("127.0.0.1"),
-        1, IMAPSecurityMode::tls, MailAuthMethod::password, deskID, visibility, fixtures::at(1'700'000'000));
+        QStringLiteral("127.0.0.1"), 1, IMAPSecurityMode::tls, QStringLiteral("support"),
+        QStringLiteral("127.0.0.1"), 1, IMAPSecurityMode::tls, MailAuthMethod::password, deskID, visibility,
+        fixtures::at(1'700'000'000));
 }
 
 bool hasTray(MailStoreHarness& harness, const QString& deskID, const QString& name)
@@ -59,7 +60,8 @@ bool hasDesk(MailStoreHarness& harness, const QString& deskID)
 bool hasAccount(MailStoreHarness& harness, const QUuid& id)
 {
     const QList<IMAPAccount> accounts = harness.database().loadAccounts();
-    return std::any_of(accounts.begin(), accounts.end(), [&](const IMAPAccount& account) { return account.id == id; });
+    return std::any_of(
+        accounts.begin(), accounts.end(), [&](const IMAPAccount& account) { return account.id == id; });
 }
 
 bool bannerSays(MailStore& store, const QString& words)
@@ -128,7 +130,8 @@ TEST_P(TeamOutboxEndToEnd, AChangeMadeWhileTheServerIsAwayArrivesOnceItIsBackAcr
     server().stop();
     test::await(a->addCustomTray("Refunds", "tray", "#000000"));
     EXPECT_TRUE(hasTray(ann, deskID, "Refunds")) << "the change stands here at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->teamConnection() == MailStore::TeamConnection::away; }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return a->teamConnection() == MailStore::TeamConnection::away; }, 10'000));
     ASSERT_EQ(a->teamOutboxItems().size(), 1);
     EXPECT_EQ(a->teamOutboxItems().at(0).kind, TeamRecordKind::tray);
     EXPECT_GE(a->teamOutboxItems().at(0).attempts, 1);
@@ -144,8 +147,8 @@ TEST_P(TeamOutboxEndToEnd, AChangeMadeWhileTheServerIsAwayArrivesOnceItIsBackAcr
     server().restart();
     EXPECT_TRUE(QTest::qWaitFor([&] { return a->teamOutboxItems().isEmpty(); }, 20'000));
     EXPECT_EQ(a->teamConnection(), MailStore::TeamConnection::connected);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hasTray(bob, deskID, "Refunds") && hasTray(bob, deskID, "Disputes"); },
-        20'000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return hasTray(bob, deskID, "Refunds") && hasTray(bob, deskID, "Disputes"); }, 20'000))
         << "the member has both trays";
     EXPECT_TRUE(ann.database().loadTeamOutbox().isEmpty());
 }
@@ -206,7 +209,8 @@ void TeamOutboxEndToEnd::expectAccessToEnd(AccessEnd end)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !b.teamSession(); }, 20'000));
     EXPECT_EQ(b.teamConnection(), MailStore::TeamConnection::signedOut);
     EXPECT_TRUE(bannerSays(b, "You were signed out of the team server"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hasDesk(bob, deskID) && !hasAccount(bob, mailboxID); }, 10'000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !hasDesk(bob, deskID) && !hasAccount(bob, mailboxID); }, 10'000));
     EXPECT_EQ(bob.secrets().loadPassword(mailboxID), std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bob.teamTokens().load(); }, 10'000));
     EXPECT_TRUE(hasDesk(ann, deskID)) << "the admin's desk stays hers";
@@ -227,7 +231,8 @@ TEST_P(TeamOutboxEndToEnd, AnAccountSharedAfterItWasAddedReachesTheMember)
     MailStore& a = ann.store();
     // The README's order: the mailbox first, the team after.
     ann.database().saveAccount(mailbox(QStringLiteral("default"), CorrespondenceVisibility::privateOnly));
-    ann.secrets().savePassword(QStringLiteral("mailbox secret"), mailbox("default", CorrespondenceVisibility::privateOnly));
+    ann.secrets().savePassword(
+        QStringLiteral("mailbox secret"), mailbox("default", CorrespondenceVisibility::privateOnly));
     const QString deskID = startTeam();
     test::await(a.syncTeamStateFromServer());
     ASSERT_TRUE(std::any_of(a.accounts().cbegin(), a.accounts().cend(),

@@ -1226,7 +1226,8 @@ private:
     [[nodiscard]] bool isTeamSharedAccount(const IMAPAccount& account) const;
     // `wasShared`: the account went to the team before its change (or its desk's); `previous` is the
     // account as it was, for the undo of a refusal.
-    QCoro::Task<> mirrorAccountSharing(bool wasShared, IMAPAccount account, std::optional<IMAPAccount> previous);
+    QCoro::Task<> mirrorAccountSharing(
+        bool wasShared, IMAPAccount account, std::optional<IMAPAccount> previous);
     // Navigation: one reload posted to the main thread, for every request made before it starts.
     void requestReload();
     // The list query of the navigation state; none when the overview has nothing to search.
@@ -1265,7 +1266,8 @@ private:
         const EmailMessage& message, CorrespondenceWorkflow workflow, WorkflowStatus status) const;
     // Keeps the records shared on the desk in the team outbox, in the given order, for the session of
     // this moment; `previous` holds the records as they were, where known, for the undo of a refusal.
-    void sendSharedWorkflows(const QList<WorkflowUpdate>& updates, const QList<WorkflowUpdate>& previous = {});
+    void sendSharedWorkflows(
+        const QList<WorkflowUpdate>& updates, const QList<WorkflowUpdate>& previous = {});
     // The archive step of fileToCabinet().
     QCoro::Task<> archiveFiledMessage(EmailMessage message);
     // The undo entries and the selection follow `message` to its new place in the cache.

@@ -2,9 +2,9 @@
 
 #include "IMAP/IMAPIdleMonitor.h"
 #include "IMAP/IMAPSyncService.h"
+#include "State/MailStoreAdmin_p.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "State/MailStoreAdmin_p.h"
 
 #include <QCoroFuture>
 #include <QScopeGuard>

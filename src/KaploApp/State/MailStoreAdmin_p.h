@@ -44,7 +44,8 @@ inline bool sharesMailWithDesk(const IMAPAccount& account)
 // The listed item with this identifier.
 template <typename Item, typename ID> std::optional<Item> listedByID(const QList<Item>& items, const ID& id)
 {
-    const auto found = std::find_if(items.cbegin(), items.cend(), [&](const Item& item) { return item.id == id; });
+    const auto found
+        = std::find_if(items.cbegin(), items.cend(), [&](const Item& item) { return item.id == id; });
     return found == items.cend() ? std::nullopt : std::optional(*found);
 }
 

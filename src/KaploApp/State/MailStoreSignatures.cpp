@@ -1,7 +1,7 @@
 #include "State/MailStore.h"
 
-#include "Storage/MailDatabase.h"
 #include "State/MailStoreAdmin_p.h"
+#include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
 

@@ -38,8 +38,8 @@ SnapshotFetch fetchSnapshot(const TeamSession& session)
     } catch (const TeamSyncError& error) {
         if (error.code() == TeamSyncError::Code::serverError && error.status() == 401)
             return { std::nullopt, teamOutbox::Delivery::sessionEnded, error.detail() };
-        const bool away = error.recovery() == MailRecovery::retryNow
-            || error.recovery() == MailRecovery::retryWhenOnline;
+        const bool away
+            = error.recovery() == MailRecovery::retryNow || error.recovery() == MailRecovery::retryWhenOnline;
         return { std::nullopt, away ? teamOutbox::Delivery::away : teamOutbox::Delivery::refused,
             error.userMessage() };
     } catch (const HttpTransportError& error) {
@@ -124,8 +124,10 @@ QCoro::Task<> MailStore::walkTeamOutbox()
         if (next == teamOutboxItems_.cend())
             co_return;
         const TeamOutboxItem item = *next;
-        const auto sendCall = QtConcurrent::run(&teamOutboxPool_,
-            [session, item, &secrets = syncService_.secrets()] { return teamOutbox::send(session, item, secrets); });
+        const auto sendCall
+            = QtConcurrent::run(&teamOutboxPool_, [session, item, &secrets = syncService_.secrets()] {
+                  return teamOutbox::send(session, item, secrets);
+              });
         const teamOutbox::Attempt attempt = co_await sendCall;
         if (!self)
             co_return;
@@ -149,10 +151,10 @@ QCoro::Task<> MailStore::walkTeamOutbox()
         case teamOutbox::Delivery::held: {
             if (attempt.delivery == teamOutbox::Delivery::away)
                 setTeamConnection(TeamConnection::away);
-            const auto noteCall = onDatabase([sequence = item.sequence, reason = attempt.reason](
-                                                 MailDatabase& database) {
-                database.noteTeamOutboxAttempt(sequence, reason);
-            });
+            const auto noteCall
+                = onDatabase([sequence = item.sequence, reason = attempt.reason](MailDatabase& database) {
+                      database.noteTeamOutboxAttempt(sequence, reason);
+                  });
             co_await noteCall;
             if (!self)
                 co_return;
@@ -201,8 +203,7 @@ QCoro::Task<> MailStore::undoRefusedTeamChange(TeamOutboxItem item, QString reas
             && listed.userID == item.userID)
             sequences.append(listed.sequence);
     }
-    const auto undoCall
-        = onDatabase([item](MailDatabase& database) { teamOutbox::undo(database, item); });
+    const auto undoCall = onDatabase([item](MailDatabase& database) { teamOutbox::undo(database, item); });
     const auto undone = co_await undoCall;
     if (!self)
         co_return;
@@ -217,8 +218,9 @@ QCoro::Task<> MailStore::undoRefusedTeamChange(TeamOutboxItem item, QString reas
         setBannerError(tr("The team server refused the change to %1, so it was undone here: %2")
                            .arg(teamOutbox::describe(item), reason));
     else
-        setBannerError(tr("The team server refused the change to %1 (%2), and it could not be undone here: %3")
-                           .arg(teamOutbox::describe(item), reason, undone.errorMessage()));
+        setBannerError(
+            tr("The team server refused the change to %1 (%2), and it could not be undone here: %3")
+                .arg(teamOutbox::describe(item), reason, undone.errorMessage()));
     QCoro::Task<> reloaded = reloadTeamRecordLists();
     co_await reloaded;
 }
@@ -250,9 +252,9 @@ QCoro::Task<> MailStore::reloadTeamRecordLists()
     co_await signaturesShown;
     if (!self)
         co_return;
-    QCoro::Task<bool> accountsShown = loadFromCache<QList<IMAPAccount>>(
-        [](MailDatabase& database) { return database.loadAccounts(); },
-        [this](const QList<IMAPAccount>& accounts) { setAccounts(accounts); });
+    QCoro::Task<bool> accountsShown
+        = loadFromCache<QList<IMAPAccount>>([](MailDatabase& database) { return database.loadAccounts(); },
+            [this](const QList<IMAPAccount>& accounts) { setAccounts(accounts); });
     co_await accountsShown;
     if (!self)
         co_return;
@@ -272,7 +274,8 @@ QCoro::Task<> MailStore::mirrorAccountSharing(
 {
     const QString id = json::uuidText(account.id);
     if (isTeamSharedAccount(account)) {
-        QCoro::Task<> shared = mirror(true, teamChange(TeamRecordKind::account, id, std::optional(account), previous));
+        QCoro::Task<> shared
+            = mirror(true, teamChange(TeamRecordKind::account, id, std::optional(account), previous));
         co_await shared;
     } else if (wasShared) {
         QCoro::Task<> withdrawn
@@ -286,8 +289,7 @@ QCoro::Task<> MailStore::mirrorAccountSharing(
 QCoro::Task<std::optional<TeamSyncPayload>> MailStore::fetchTeamSnapshot(TeamSession session)
 {
     const QPointer self(this);
-    const auto fetchCall
-        = QtConcurrent::run(&teamOutboxPool_, [session] { return fetchSnapshot(session); });
+    const auto fetchCall = QtConcurrent::run(&teamOutboxPool_, [session] { return fetchSnapshot(session); });
     const SnapshotFetch fetched = co_await fetchCall;
     if (!self || teamSession_ != session)
         co_return std::nullopt;
@@ -324,7 +326,8 @@ TeamSyncPayload MailStore::withoutWaitingChanges(TeamSyncPayload snapshot) const
     drop(snapshot.routingRules, TeamRecordKind::rule, byID);
     drop(snapshot.accounts, TeamRecordKind::account, byID);
     drop(snapshot.signatures, TeamRecordKind::signature, byID);
-    drop(snapshot.workflows, TeamRecordKind::workflow, [](const SyncedWorkflow& record) { return record.messageID; });
+    drop(snapshot.workflows, TeamRecordKind::workflow,
+        [](const SyncedWorkflow& record) { return record.messageID; });
     return snapshot;
 }
 

@@ -7,8 +7,8 @@
 
 #include "IMAP/IMAPSyncService.h"
 #include "Models/CorrespondenceAnalyzer.h"
-#include "Storage/MailDatabase.h"
 #include "State/MailStoreAdmin_p.h"
+#include "Storage/MailDatabase.h"
 
 #include <QCoroFuture>
 

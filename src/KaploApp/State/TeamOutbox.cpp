@@ -6,6 +6,7 @@
 #include "Models/SignatureModels.h"
 #include "Models/WorkflowModels.h"
 #include "Networking/HttpTransportError.h"
+#include "State/CallOutcome.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
 #include "Sync/TeamSyncClient.h"
@@ -61,7 +62,8 @@ void undoAccountSharing(MailDatabase& database, const TeamOutboxItem& first)
 
 // The server call of the change, with its record read from the outbox; throws JsonDecodingError when
 // the kept record does not read.
-std::function<void()> serverCall(const TeamSession& session, const TeamOutboxItem& item, SecretStoring& secrets)
+std::function<void()> serverCall(
+    const TeamSession& session, const TeamOutboxItem& item, SecretStoring& secrets)
 {
     const QString& id = item.recordID;
     const bool deletion = item.isDeletion();
@@ -215,9 +217,11 @@ QString describe(const TeamOutboxItem& item)
     case TeamRecordKind::tray:
         return QCoreApplication::translate("kaplo::TeamOutbox", "the tray “%1”").arg(named("name"));
     case TeamRecordKind::rule:
-        return QCoreApplication::translate("kaplo::TeamOutbox", "the rule for “%1”").arg(named("senderPattern"));
+        return QCoreApplication::translate("kaplo::TeamOutbox", "the rule for “%1”")
+            .arg(named("senderPattern"));
     case TeamRecordKind::account:
-        return QCoreApplication::translate("kaplo::TeamOutbox", "the shared account %1").arg(named("emailAddress"));
+        return QCoreApplication::translate("kaplo::TeamOutbox", "the shared account %1")
+            .arg(named("emailAddress"));
     case TeamRecordKind::signature:
         return QCoreApplication::translate("kaplo::TeamOutbox", "the signature “%1”").arg(named("title"));
     case TeamRecordKind::workflow:

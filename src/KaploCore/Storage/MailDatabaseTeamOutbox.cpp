@@ -61,8 +61,9 @@ qint64 MailDatabase::addTeamOutboxItem(const TeamOutboxItem& item)
 {
     const std::scoped_lock lock(mutex_);
     connection_
-        ->prepare("INSERT INTO team_outbox (kind, record_id, record_json, previous_json, server_url, user_id, "
-                  "created_at, attempts, last_error) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);")
+        ->prepare(
+            "INSERT INTO team_outbox (kind, record_id, record_json, previous_json, server_url, user_id, "
+            "created_at, attempts, last_error) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);")
         .bindAll(toString(item.kind), item.recordID, storedText(item.record), storedText(item.previous),
             item.serverURL, item.userID, item.createdAt, item.attempts, item.lastError)
         .execute();

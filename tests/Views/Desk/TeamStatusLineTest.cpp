@@ -39,8 +39,8 @@ protected:
         return QTest::qWaitFor([&] { return line->isVisible() && line->text() == text; }, 10'000);
     }
 
-    const test::ScriptedHttpResponse serverDown
-        = test::ScriptedHttpResponse::json(503, R"({"error":"The team server could not do this. Try again later."})");
+    const test::ScriptedHttpResponse serverDown = test::ScriptedHttpResponse::json(
+        503, R"({"error":"The team server could not do this. Try again later."})");
     test::LocalHttpServer server;
     TeamSession session;
     test::MailStoreHarness harness;
