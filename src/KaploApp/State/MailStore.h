@@ -704,7 +704,8 @@ public:
     // acknowledged. A server out of reach ends the walk (the changes wait for the event stream's next
     // connection, the network's return or the next start); a refused change is undone here, with the
     // later changes of its record, and the banner says why; a 401 ends the team's access
-    // (endTeamAccess()). One walk runs at a time: asked during one, the running walk goes round again.
+    // (endTeamAccess()). One walk runs at a time: asked during one, the running walk goes round again,
+    // and the call returns once it has.
     QCoro::Task<> flushTeamOutbox();
     // Folds the team server's snapshot into the cache, the secret store and the lists, one way: it
     // inserts and updates, never deletes, never writes back. Workflows apply only when strictly later
@@ -1067,6 +1068,8 @@ Q_SIGNALS:
     void isTeamSyncingChanged();
     void teamConnectionChanged();
     void teamOutboxItemsChanged();
+    // A walk of the team outbox has ended.
+    void teamOutboxWalked();
     void destinationChanged();
     void activeWorkspaceFilterIDChanged();
     void activeTrayStatusFilterChanged();

@@ -12,6 +12,7 @@
 #include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 
 #include <algorithm>
 
@@ -101,6 +102,7 @@ QCoro::Task<> MailStore::flushTeamOutbox()
     const QPointer self(this);
     if (isFlushingTeamOutbox_) {
         teamOutboxFlushRequested_ = true;
+        co_await qCoro(this, &MailStore::teamOutboxWalked);
         co_return;
     }
     isFlushingTeamOutbox_ = true;
@@ -112,6 +114,7 @@ QCoro::Task<> MailStore::flushTeamOutbox()
             co_return;
     } while (teamOutboxFlushRequested_);
     isFlushingTeamOutbox_ = false;
+    Q_EMIT teamOutboxWalked();
 }
 
 QCoro::Task<> MailStore::walkTeamOutbox()

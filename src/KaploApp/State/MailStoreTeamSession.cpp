@@ -151,6 +151,11 @@ QCoro::Task<TeamInvite> MailStore::teamCreateInvite(
     const QPointer self(this);
     if (!teamSession_)
         throw TeamSyncError::serverError(401, tr("Sign in to your Team Server first."));
+    // The invite names desks that may still wait in the team outbox.
+    QCoro::Task<> flushed = flushTeamOutbox();
+    co_await flushed;
+    if (!self || !teamSession_)
+        throw TeamSyncError::serverError(401, tr("Sign in to your Team Server first."));
     const TeamSession session = *teamSession_;
     const QFuture<TeamInvite> createCall = QtConcurrent::run(QThreadPool::globalInstance(),
         [=] { return TeamSyncClient::createInvite(session, email, name, role, deskIDs); });
