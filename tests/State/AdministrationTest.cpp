@@ -453,8 +453,9 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 // The server hears of a change after the operation has ended; a failing one leaves it
                 // waiting in the team outbox.
                 const bool sends = who == Who::admin && !row.method.isEmpty();
-                if (sends)
+                if (sends) {
                     EXPECT_TRUE(team.waitForRequests(1));
+                }
                 const qsizetype waiting = sends && status != 200 ? 1 : 0;
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return fixture.store().teamOutboxItems().size() == waiting; }, 5000));
