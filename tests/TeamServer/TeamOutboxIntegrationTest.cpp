@@ -70,6 +70,14 @@ bool bannerSays(MailStore& store, const QString& words)
         [&](const MailStore::Notice& notice) { return notice.text.contains(words); });
 }
 
+std::string noticesOf(MailStore& store)
+{
+    QStringList texts;
+    for (const MailStore::Notice& notice : store.notices())
+        texts.append(notice.text);
+    return texts.join(QStringLiteral(" | ")).toStdString();
+}
+
 template <typename T> void expectOk(const test::Awaited<T>& awaited)
 {
     try {
@@ -105,7 +113,7 @@ protected:
         test::await(a.createDesk("Support", "doc.text", "#10B981", true));
         const QString deskID = a.activeDeskID();
         const auto invited = test::await(a.teamCreateInvite("bob@example.com", "Bob", bobsRole, { deskID }));
-        EXPECT_TRUE(invited.value);
+        expectOk(invited);
         expectOk(test::await(bob.store().teamRegister(server().url(), "Bob", "bob@example.com", "bobs horse",
             std::nullopt, invited.value ? invited.value->code : QString())));
         EXPECT_TRUE(QTest::qWaitFor([&] { return hasDesk(bob, deskID); }, 10'000));
@@ -134,7 +142,7 @@ TEST_P(TeamOutboxEndToEnd, AChangeMadeWhileTheServerIsAwayArrivesOnceItIsBackAcr
         QTest::qWaitFor([&] { return a->teamConnection() == MailStore::TeamConnection::away; }, 10'000));
     ASSERT_EQ(a->teamOutboxItems().size(), 1);
     EXPECT_EQ(a->teamOutboxItems().at(0).kind, TeamRecordKind::tray);
-    EXPECT_GE(a->teamOutboxItems().at(0).attempts, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->teamOutboxItems().value(0).attempts >= 1; }, 10'000));
 
     // The program ends and starts again while the server is still away: the change is still waiting.
     ann.restart();
@@ -165,12 +173,17 @@ TEST_P(TeamOutboxEndToEnd, ARefusedChangeIsUndoneHereWithTheServersReason)
     // Another admin makes Ann a member; her client has not heard of it when she renames the tray.
     TeamSyncClient::updateMemberRole(*bob.store().teamSession(), a.teamSession()->user.id, TeamRole::member);
     test::await(a.updateTray(refunds, "Returns", refunds.iconName, refunds.colorHex));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerSays(a, "Only a team admin can do this."); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerSays(a, "Only a team admin can do this."); }, 10'000))
+        << noticesOf(a);
     EXPECT_TRUE(bannerSays(a, "the tray “Returns”"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasTray(ann, deskID, "Refunds"); }, 10'000));
     EXPECT_FALSE(hasTray(ann, deskID, "Returns"));
-    EXPECT_TRUE(std::any_of(
-        a.trays().cbegin(), a.trays().cend(), [](const DeskTray& tray) { return tray.name == "Refunds"; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(a.trays().cbegin(), a.trays().cend(),
+                [](const DeskTray& tray) { return tray.name == "Refunds"; });
+        },
+        10'000));
     EXPECT_TRUE(a.teamOutboxItems().isEmpty());
     EXPECT_TRUE(ann.database().loadTeamOutbox().isEmpty());
     EXPECT_TRUE(hasTray(bob, deskID, "Refunds")) << "the team still has the tray as it was";
