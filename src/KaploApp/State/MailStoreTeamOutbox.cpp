@@ -12,7 +12,7 @@
 #include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
+#include <QCoroTimer>
 
 #include <algorithm>
 
@@ -102,7 +102,11 @@ QCoro::Task<> MailStore::flushTeamOutbox()
     const QPointer self(this);
     if (isFlushingTeamOutbox_) {
         teamOutboxFlushRequested_ = true;
-        co_await qCoro(this, &MailStore::teamOutboxWalked);
+        // The running walk goes round once more; the caller goes on once it has.
+        while (self && isFlushingTeamOutbox_) {
+            QCoro::Task<> paused = QCoro::sleepFor(std::chrono::milliseconds(20));
+            co_await paused;
+        }
         co_return;
     }
     isFlushingTeamOutbox_ = true;
