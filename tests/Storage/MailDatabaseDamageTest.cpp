@@ -123,9 +123,7 @@ const QString workflowWords = QStringLiteral("the trays and statuses of your mai
 const QStringList everything { QStringLiteral("accounts"), QStringLiteral("desks"),
     QStringLiteral("desk members"), QStringLiteral("workspaces"), QStringLiteral("trays"),
     QStringLiteral("routing rules"), QStringLiteral("signatures"), QStringLiteral("drafts"),
-    QStringLiteral("the attachments of drafts"), QStringLiteral("the Outbox"),
-    QStringLiteral("the team changes not yet sent"),
-    QStringLiteral("which desks and accounts your team handed over"), workflowWords };
+    QStringLiteral("the attachments of drafts"), QStringLiteral("the Outbox"), workflowWords };
 const QString everythingInWords = everything.join(QStringLiteral(", "));
 
 const QString carriedOver = QStringLiteral(" Everything kept only on this computer was carried over.");

@@ -47,7 +47,8 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
             "correspondence_meta", "correspondent_words", "correspondents", "desk_members", "desks",
             "draft_attachments", "folders", "fulltext_pending", "message_bodies", "messages", "messages_fts",
-            "outbox_queue", "routing_rules", "signatures", "trash_origins", "trays", "workspaces" }));
+            "outbox_queue", "routing_rules", "signatures", "sqlite_sequence", "team_handed_records",
+            "team_outbox", "trash_origins", "trays", "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));

@@ -42,8 +42,6 @@ constexpr LocalTable localTables[] = {
     { "compose_drafts", "drafts", true },
     { "draft_attachments", "the attachments of drafts", true },
     { "outbox_queue", "the Outbox", true },
-    { "team_outbox", "the team changes not yet sent", true },
-    { "team_handed_records", "which desks and accounts your team handed over", true },
     { "correspondence_meta", "the trays and statuses of your mail", false },
 };
 
