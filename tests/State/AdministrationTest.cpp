@@ -760,6 +760,7 @@ TEST_F(Administration, AnAdministratorsSavedSignatureIsSentWithItsNewTime)
     const EmailSignature saved = store().signatures().first();
     EXPECT_EQ(saved.id, "sig_shared");
     EXPECT_GE(saved.updatedAt, before);
+    ASSERT_TRUE(team.waitForRequests(1));
     ASSERT_EQ(team.requests().size(), 1);
     EXPECT_NEAR(team.lastRequest().jsonObject().value("updatedAt").toDouble(),
         static_cast<double>(saved.updatedAt.toSecsSinceEpoch()), 1.0);
