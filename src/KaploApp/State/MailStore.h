@@ -154,8 +154,10 @@ class MailStore final : public QObject {
         QList<TeamMemberSummary> teamMembers READ teamMembers WRITE setTeamMembers NOTIFY teamMembersChanged)
     Q_PROPERTY(QList<TeamInvite> teamInvites READ teamInvites WRITE setTeamInvites NOTIFY teamInvitesChanged)
     Q_PROPERTY(bool isTeamSyncing READ isTeamSyncing WRITE setIsTeamSyncing NOTIFY isTeamSyncingChanged)
-    Q_PROPERTY(TeamConnection teamConnection READ teamConnection NOTIFY teamConnectionChanged)
-    Q_PROPERTY(QList<TeamOutboxItem> teamOutboxItems READ teamOutboxItems NOTIFY teamOutboxItemsChanged)
+    Q_PROPERTY(TeamConnection teamConnection READ teamConnection WRITE setTeamConnection NOTIFY
+            teamConnectionChanged)
+    Q_PROPERTY(QList<TeamOutboxItem> teamOutboxItems READ teamOutboxItems WRITE setTeamOutboxItems NOTIFY
+            teamOutboxItemsChanged)
     Q_PROPERTY(SidebarDestination destination READ destination WRITE setDestination NOTIFY destinationChanged)
     Q_PROPERTY(std::optional<QString> activeWorkspaceFilterID READ activeWorkspaceFilterID WRITE
             setActiveWorkspaceFilterID NOTIFY activeWorkspaceFilterIDChanged)
@@ -984,6 +986,8 @@ public:
     void setTeamMembers(const QList<TeamMemberSummary>& value);
     void setTeamInvites(const QList<TeamInvite>& value);
     void setIsTeamSyncing(bool value);
+    void setTeamConnection(TeamConnection value);
+    void setTeamOutboxItems(const QList<TeamOutboxItem>& value);
     void setDestination(const SidebarDestination& value);
     void setActiveWorkspaceFilterID(const std::optional<QString>& value);
     void setActiveTrayStatusFilter(const std::optional<WorkflowStatus>& value);
@@ -1454,8 +1458,6 @@ private:
     // signs out with `reason` in the banner, and drops the desks and shared accounts the team handed to
     // this computer, the accounts' passwords with them.
     QCoro::Task<> endTeamAccess(QString reason);
-    void setTeamConnection(TeamConnection value);
-    void setTeamOutboxItems(const QList<TeamOutboxItem>& value);
 
     IMAPSyncService& syncService_;
     std::unique_ptr<QSettings> settings_;
