@@ -198,6 +198,8 @@ void TeamOutboxEndToEnd::expectAccessToEnd(AccessEnd end)
     MailStore& b = bob.store();
     TeamSyncClient::upsertAccount(*a.teamSession(), mailbox(deskID, CorrespondenceVisibility::sharedOnDesk),
         QStringLiteral("mailbox secret"));
+    // Bob's stream may have opened after the change: his merge fetches it all the same.
+    test::await(b.syncTeamStateFromServer());
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasAccount(bob, mailboxID); }, 10'000));
     ASSERT_EQ(bob.secrets().loadPassword(mailboxID), QStringLiteral("mailbox secret"));
 
