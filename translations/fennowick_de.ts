@@ -2144,6 +2144,33 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <translation>Nur ein Team-Administrator kann ändern, was das Team teilt.</translation>
         <source>The message is no longer in %1.</source>
         <translation>Die Nachricht ist nicht mehr in %1.</translation>
+        <source>The team server will not hear of the change to %1: it could not be kept (%2).</source>
+        <translation>Der Team-Server erfährt nichts von der Änderung an %1: Sie konnte nicht gespeichert werden (%2).</translation>
+    </message>
+    <message>
+        <source>The team server did not withdraw %1: %2 Its members may still have it.</source>
+        <translation>Der Team-Server hat %1 nicht zurückgezogen: %2 Die Mitglieder haben es möglicherweise noch.</translation>
+    </message>
+    <message>
+        <source>The team server refused the change to %1, so it was undone here: %2</source>
+        <translation>Der Team-Server hat die Änderung an %1 abgelehnt, daher wurde sie hier rückgängig gemacht: %2</translation>
+    </message>
+    <message>
+        <source>The team server refused the change to %1 (%2), and it could not be undone here: %3</source>
+        <translation>Der Team-Server hat die Änderung an %1 abgelehnt (%2), und sie konnte hier nicht rückgängig gemacht werden: %3</translation>
+    </message>
+    <message>
+        <source>The team server no longer accepts this session.</source>
+        <translation>Der Team-Server nimmt diese Sitzung nicht mehr an.</translation>
+    </message>
+    <message>
+        <source>You were signed out of the team server: %1 Sign in again to go on.</source>
+        <translation>Sie wurden vom Team-Server abgemeldet: %1 Melden Sie sich erneut an, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>%1 was given the passwords of the team&apos;s shared mail accounts (%2). Change those passwords now: removing %1 from the team does not take them back.</source>
+        <extracomment>%1 is the removed member&apos;s name, %2 a list of mail addresses</extracomment>
+        <translation>%1 hat die Passwörter der gemeinsamen E-Mail-Konten des Teams erhalten (%2). Ändern Sie diese Passwörter jetzt: Das Entfernen von %1 aus dem Team nimmt sie nicht zurück.</translation>
     </message>
 </context>
 <context>
@@ -3798,6 +3825,68 @@ the date before a time in the reader&apos;s header, as a QDateTime format: &quot
     <message>
         <source>The Team Server address must start with https://.</source>
         <translation>Die Adresse des Team-Servers muss mit https:// beginnen.</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamOutbox</name>
+    <message>
+        <source>the desk “%1”</source>
+        <translation>den Schreibtisch „%1“</translation>
+    </message>
+    <message>
+        <source>the workspace “%1”</source>
+        <translation>den Arbeitsbereich „%1“</translation>
+    </message>
+    <message>
+        <source>the tray “%1”</source>
+        <translation>das Fach „%1“</translation>
+    </message>
+    <message>
+        <source>the rule for “%1”</source>
+        <translation>die Regel für „%1“</translation>
+    </message>
+    <message>
+        <source>the shared account %1</source>
+        <translation>das gemeinsame Konto %1</translation>
+    </message>
+    <message>
+        <source>the signature “%1”</source>
+        <translation>die Signatur „%1“</translation>
+    </message>
+    <message>
+        <source>the status of a shared message</source>
+        <translation>den Status einer gemeinsamen Nachricht</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamStatusLine</name>
+    <message>
+        <source>Team: signed out</source>
+        <translation>Team: abgemeldet</translation>
+    </message>
+    <message>
+        <source>Team: connecting…</source>
+        <translation>Team: verbindet…</translation>
+    </message>
+    <message>
+        <source>Team: connected</source>
+        <translation>Team: verbunden</translation>
+    </message>
+    <message>
+        <source>Team server away</source>
+        <translation>Team-Server nicht erreichbar</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n change(s) waiting</source>
+        <extracomment>%1 is the team connection&apos;s state; %n the number of team changes the server has not had yet</extracomment>
+        <translation>
+            <numerusform>%1 · %n Änderung wartet</numerusform>
+            <numerusform>%1 · %n Änderungen warten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Changes to shared desks, trays, rules, accounts and signatures are kept on this computer until the team server has them.</source>
+        <translation>Änderungen an gemeinsamen Schreibtischen, Fächern, Regeln, Konten und Signaturen bleiben auf diesem Computer, bis der Team-Server sie hat.</translation>
     </message>
 </context>
 <context>

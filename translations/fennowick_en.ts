@@ -2141,6 +2141,32 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     <message>
         <source>Only a Team Admin can change what the team shares.</source>
         <source>The message is no longer in %1.</source>
+        <source>The team server will not hear of the change to %1: it could not be kept (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The team server did not withdraw %1: %2 Its members may still have it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The team server refused the change to %1, so it was undone here: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The team server refused the change to %1 (%2), and it could not be undone here: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The team server no longer accepts this session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You were signed out of the team server: %1 Sign in again to go on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was given the passwords of the team&apos;s shared mail accounts (%2). Change those passwords now: removing %1 from the team does not take them back.</source>
+        <extracomment>%1 is the removed member&apos;s name, %2 a list of mail addresses</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3795,6 +3821,68 @@ the date before a time in the reader&apos;s header, as a QDateTime format: &quot
     </message>
     <message>
         <source>The Team Server address must start with https://.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamOutbox</name>
+    <message>
+        <source>the desk “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the workspace “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the tray “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the rule for “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the shared account %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the signature “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the status of a shared message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamStatusLine</name>
+    <message>
+        <source>Team: signed out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team: connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team: connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team server away</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n change(s) waiting</source>
+        <extracomment>%1 is the team connection&apos;s state; %n the number of team changes the server has not had yet</extracomment>
+        <translation>
+            <numerusform>%1 · %n change waiting</numerusform>
+            <numerusform>%1 · %n changes waiting</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Changes to shared desks, trays, rules, accounts and signatures are kept on this computer until the team server has them.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2144,6 +2144,33 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <translation>Seul un administrateur d&apos;équipe peut modifier ce que l&apos;équipe partage.</translation>
         <source>The message is no longer in %1.</source>
         <translation>Le message n’est plus dans %1.</translation>
+        <source>The team server will not hear of the change to %1: it could not be kept (%2).</source>
+        <translation>Le serveur d’équipe ne saura rien de la modification de %1 : elle n’a pas pu être conservée (%2).</translation>
+    </message>
+    <message>
+        <source>The team server did not withdraw %1: %2 Its members may still have it.</source>
+        <translation>Le serveur d’équipe n’a pas retiré %1 : %2 Ses membres l’ont peut-être encore.</translation>
+    </message>
+    <message>
+        <source>The team server refused the change to %1, so it was undone here: %2</source>
+        <translation>Le serveur d’équipe a refusé la modification de %1, elle a donc été annulée ici : %2</translation>
+    </message>
+    <message>
+        <source>The team server refused the change to %1 (%2), and it could not be undone here: %3</source>
+        <translation>Le serveur d’équipe a refusé la modification de %1 (%2), et elle n’a pas pu être annulée ici : %3</translation>
+    </message>
+    <message>
+        <source>The team server no longer accepts this session.</source>
+        <translation>Le serveur d’équipe n’accepte plus cette session.</translation>
+    </message>
+    <message>
+        <source>You were signed out of the team server: %1 Sign in again to go on.</source>
+        <translation>Vous avez été déconnecté du serveur d’équipe : %1 Reconnectez-vous pour continuer.</translation>
+    </message>
+    <message>
+        <source>%1 was given the passwords of the team&apos;s shared mail accounts (%2). Change those passwords now: removing %1 from the team does not take them back.</source>
+        <extracomment>%1 is the removed member&apos;s name, %2 a list of mail addresses</extracomment>
+        <translation>%1 a reçu les mots de passe des comptes de messagerie partagés de l’équipe (%2). Changez ces mots de passe maintenant : retirer %1 de l’équipe ne les reprend pas.</translation>
     </message>
 </context>
 <context>
@@ -3798,6 +3825,68 @@ the date before a time in the reader&apos;s header, as a QDateTime format: &quot
     <message>
         <source>The Team Server address must start with https://.</source>
         <translation>L’adresse du serveur d’équipe doit commencer par https://.</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamOutbox</name>
+    <message>
+        <source>the desk “%1”</source>
+        <translation>le bureau « %1 »</translation>
+    </message>
+    <message>
+        <source>the workspace “%1”</source>
+        <translation>l’espace de travail « %1 »</translation>
+    </message>
+    <message>
+        <source>the tray “%1”</source>
+        <translation>le bac « %1 »</translation>
+    </message>
+    <message>
+        <source>the rule for “%1”</source>
+        <translation>la règle pour « %1 »</translation>
+    </message>
+    <message>
+        <source>the shared account %1</source>
+        <translation>le compte partagé %1</translation>
+    </message>
+    <message>
+        <source>the signature “%1”</source>
+        <translation>la signature « %1 »</translation>
+    </message>
+    <message>
+        <source>the status of a shared message</source>
+        <translation>l’état d’un message partagé</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::TeamStatusLine</name>
+    <message>
+        <source>Team: signed out</source>
+        <translation>Équipe : déconnecté</translation>
+    </message>
+    <message>
+        <source>Team: connecting…</source>
+        <translation>Équipe : connexion…</translation>
+    </message>
+    <message>
+        <source>Team: connected</source>
+        <translation>Équipe : connecté</translation>
+    </message>
+    <message>
+        <source>Team server away</source>
+        <translation>Serveur d’équipe injoignable</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n change(s) waiting</source>
+        <extracomment>%1 is the team connection&apos;s state; %n the number of team changes the server has not had yet</extracomment>
+        <translation>
+            <numerusform>%1 · %n modification en attente</numerusform>
+            <numerusform>%1 · %n modifications en attente</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Changes to shared desks, trays, rules, accounts and signatures are kept on this computer until the team server has them.</source>
+        <translation>Les modifications des bureaux, bacs, règles, comptes et signatures partagés restent sur cet ordinateur jusqu’à ce que le serveur d’équipe les ait.</translation>
     </message>
 </context>
 <context>

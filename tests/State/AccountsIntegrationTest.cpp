@@ -167,9 +167,9 @@ TEST_F(AccountsOnDovecot, AWrongPasswordStoresNothing)
     EXPECT_FALSE(store.bannerError());
 }
 
-// The fixed order of a new account: stored, listed, mirrored, desk switched, Reception shown, first
-// sync ended (without a notification), IDLE. Only an administrator's shared account goes to the team,
-// with its password; a failing team server changes nothing else.
+// The fixed order of a new account: stored, listed, kept for the team, desk switched, Reception shown,
+// first sync ended (without a notification), IDLE. Only an administrator's shared account goes to the
+// team, with its password; a failing team server changes nothing else.
 TEST_F(AccountsOnDovecot, ANewAccountGoesLiveInItsOrder)
 {
     struct Row {
@@ -206,10 +206,15 @@ TEST_F(AccountsOnDovecot, ANewAccountGoesLiveInItsOrder)
                 && harness->secrets().loadPassword(store.accounts().value(0).id) == user.password;
             transcript.append(stored ? "stored, listed" : "listed");
         });
+        // Kept for the team: waiting in the team outbox, or sent already.
+        const auto kept = [&] {
+            return store.teamOutboxItems().size()
+                + (store.teamOutboxItems().isEmpty() ? team.requests().size() : 0);
+        };
         QObject::connect(&store, &MailStore::activeDeskIDChanged,
-            [&] { transcript.append(QStringLiteral("desk, %1 sent").arg(team.requests().size())); });
+            [&] { transcript.append(QStringLiteral("desk, %1 kept").arg(kept())); });
         QObject::connect(&store, &MailStore::destinationChanged,
-            [&] { transcript.append(QStringLiteral("reception, %1 sent").arg(team.requests().size())); });
+            [&] { transcript.append(QStringLiteral("reception, %1 kept").arg(kept())); });
         QObject::connect(&store, &MailStore::syncStatesChanged, [&] {
             if (!store.accounts().isEmpty()
                 && store.syncStates().value(store.accounts().first().id).kind() == SyncState::Kind::listening)
@@ -222,7 +227,7 @@ TEST_F(AccountsOnDovecot, ANewAccountGoesLiveInItsOrder)
         ASSERT_TRUE(end.ended);
         ASSERT_FALSE(end.error) << messageOf(end.error).toStdString();
 
-        const QString sent = row.mirrored ? "1 sent" : "0 sent";
+        const QString sent = row.mirrored ? "1 kept" : "0 kept";
         QStringList expected { "stored, listed" };
         if (row.deskID)
             expected.append("desk, " + sent);
@@ -239,6 +244,7 @@ TEST_F(AccountsOnDovecot, ANewAccountGoesLiveInItsOrder)
         EXPECT_EQ(std::tuple(account.smtpHost, account.smtpPort, account.smtpSecurity),
             std::tuple(found->host, quint16(587), IMAPSecurityMode::starttls));
         if (row.mirrored) {
+            ASSERT_TRUE(team.waitForRequests(1));
             const test::RecordedHttpRequest request = team.lastRequest();
             EXPECT_EQ(request.method, "PUT");
             EXPECT_EQ(request.target,

@@ -318,8 +318,8 @@ TEST_F(Administration, BlankNamesAndProtectedItemsChangeNothingAndSayNothing)
 // --- The team mirror --------------------------------------------------------------------------------------
 
 // Each operation once without a team session, as a member and as an administrator, against a local team
-// server that accepts and one that fails: only the administrator's rows send, exactly the call given;
-// every run ends as it would without a server.
+// server that accepts and one that fails: only the administrator's rows send, exactly the call given (it
+// waits in the team outbox while the server fails); every run ends as it would without a server.
 TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
 {
     struct Row {
@@ -344,9 +344,9 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
         { "a desk is shared", {},
             [](MailStore& s) { return s.updateDesk(s.desks().at(2), "Mine", "", "", true); }, "PUT",
             "^/v1/desks/desk_private$", anything },
-        { "a shared desk is made private", {},
-            [](MailStore& s) { return s.updateDesk(s.desks().at(1), "Ours", "", "", false); }, "", "",
-            anything },
+        { "a shared desk is made private, which withdraws its shared account", {},
+            [](MailStore& s) { return s.updateDesk(s.desks().at(1), "Ours", "", "", false); }, "DELETE",
+            "^/v1/accounts/6F1C2B3A-4D5E-4F60-8172-93A4B5C6D7E8$", anything },
         { "a shared desk is deleted", {}, [](MailStore& s) { return s.deleteDesk(s.desks().at(1)); },
             "DELETE", "^/v1/desks/desk_shared$", [](MailStore& s) { return s.desks().size() == 2; } },
         { "a private desk is deleted", {}, [](MailStore& s) { return s.deleteDesk(s.desks().at(2)); }, "", "",
@@ -455,9 +455,18 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
 
                 run(row.operation(fixture.store()));
 
+                // The server hears of a change after the operation has ended; a failing one leaves it
+                // waiting in the team outbox.
+                const bool sends = who == Who::admin && !row.method.isEmpty();
+                if (sends) {
+                    EXPECT_TRUE(team.waitForRequests(1));
+                }
+                const qsizetype waiting = sends && status != 200 ? 1 : 0;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return fixture.store().teamOutboxItems().size() == waiting; }, 5000));
                 const QList<test::RecordedHttpRequest> requests = team.requests();
-                if (who == Who::admin && !row.method.isEmpty()) {
-                    ASSERT_FALSE(requests.isEmpty());
+                if (sends) {
+                    ASSERT_EQ(requests.size(), 1);
                     EXPECT_EQ(requests.first().method, row.method);
                     const QString target = QString::fromLatin1(requests.first().target);
                     EXPECT_TRUE(QRegularExpression(row.path).match(target).hasMatch())
@@ -765,6 +774,7 @@ TEST_F(Administration, AnAdministratorsSavedSignatureIsSentWithItsNewTime)
     const EmailSignature saved = store().signatures().first();
     EXPECT_EQ(saved.id, "sig_shared");
     EXPECT_GE(saved.updatedAt, before);
+    ASSERT_TRUE(team.waitForRequests(1));
     ASSERT_EQ(team.requests().size(), 1);
     EXPECT_NEAR(team.lastRequest().jsonObject().value("updatedAt").toDouble(),
         static_cast<double>(saved.updatedAt.toSecsSinceEpoch()), 1.0);

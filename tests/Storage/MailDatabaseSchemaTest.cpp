@@ -17,7 +17,7 @@ namespace kaplo {
 namespace {
 
 const QString accountID = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-constexpr int currentVersion = 15;
+constexpr int currentVersion = 16;
 
 QStringList strings(const QVariantList& values)
 {
@@ -47,8 +47,9 @@ TEST(MailDatabaseSchemaTest, FreshOpenCreatesTheFolderTablesAndIndexes)
         QStringList({ "accounts", "attachments", "compose_drafts", "correspondence_counts",
             "correspondence_meta", "correspondent_words", "correspondents", "desk_members", "desks",
             "draft_attachments", "folders", "fulltext_pending", "message_bodies", "messages", "messages_fts",
-            "moves_in_flight", "outbox_queue", "routing_rules", "signatures", "trash_origins", "trays",
-            "workflows_awaiting_messages", "workspaces" }));
+            "moves_in_flight", "outbox_queue", "routing_rules", "signatures", "sqlite_sequence",
+            "team_handed_records", "team_outbox", "trash_origins", "trays", "workflows_awaiting_messages",
+            "workspaces" }));
     const QStringList indexes
         = strings(sql.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name "
                                             "NOT LIKE 'sqlite_autoindex%' ORDER BY name")));

@@ -125,6 +125,7 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
                                          : std::make_shared<KeychainTeamTokenStore>())
 {
     teamTokenPool_.setMaxThreadCount(1);
+    teamOutboxPool_.setMaxThreadCount(1);
     celebrationTimer_.setSingleShot(true);
     celebrationTimer_.setTimerType(Qt::PreciseTimer);
     celebrationTimer_.setInterval(timings_.celebrationBanner);

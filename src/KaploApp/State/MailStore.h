@@ -7,6 +7,7 @@
 #include "Models/MessageModels.h"
 #include "Models/RoutingRule.h"
 #include "Models/SignatureModels.h"
+#include "Models/TeamOutboxModels.h"
 #include "Models/WorkflowModels.h"
 #include "State/CallOutcome.h"
 #include "State/DatabaseQueue.h"
@@ -154,6 +155,10 @@ class MailStore final : public QObject {
         QList<TeamMemberSummary> teamMembers READ teamMembers WRITE setTeamMembers NOTIFY teamMembersChanged)
     Q_PROPERTY(QList<TeamInvite> teamInvites READ teamInvites WRITE setTeamInvites NOTIFY teamInvitesChanged)
     Q_PROPERTY(bool isTeamSyncing READ isTeamSyncing WRITE setIsTeamSyncing NOTIFY isTeamSyncingChanged)
+    Q_PROPERTY(TeamConnection teamConnection READ teamConnection WRITE setTeamConnection NOTIFY
+            teamConnectionChanged)
+    Q_PROPERTY(QList<TeamOutboxItem> teamOutboxItems READ teamOutboxItems WRITE setTeamOutboxItems NOTIFY
+            teamOutboxItemsChanged)
     Q_PROPERTY(SidebarDestination destination READ destination WRITE setDestination NOTIFY destinationChanged)
     Q_PROPERTY(std::optional<QString> activeWorkspaceFilterID READ activeWorkspaceFilterID WRITE
             setActiveWorkspaceFilterID NOTIFY activeWorkspaceFilterIDChanged)
@@ -524,10 +529,12 @@ public:
     void cancelOAuthSignIn();
     // Saves the edited account: with a non-empty new password that is tested first and replaces the
     // stored one, otherwise only the row. Moves the account's cached mail to its desk when asked, then
-    // restarts its IDLE watch and reloads the view; no sync and nothing to the team.
+    // restarts its IDLE watch, gives the team the account when it is shared now (or withdraws it when
+    // it stopped being so) and reloads the view; no sync.
     QCoro::Task<> updateExistingAccount(
         IMAPAccount account, std::optional<QString> newPassword, bool migrateExistingMail);
-    // Only the account row changes: cached mail, the view and the IDLE watch stay. Failures go to the
+    // Only the account row changes: cached mail, the view and the IDLE watch stay. The team is given
+    // the account when this makes it shared, and it is withdrawn when this ends that. Failures go to the
     // banner.
     QCoro::Task<> updateAccountRouting(
         IMAPAccount account, QString deskID, CorrespondenceVisibility defaultVisibility);
@@ -538,13 +545,14 @@ public:
 
     // --- Desks, members, trays, workspaces, routing rules and signatures -----------------------------
     //
-    // Each operation writes the cache first, then reloads the list it changed whole, then mirrors a
-    // shared item to the team server when signed in as an administrator, then refreshes the view. A
-    // blank name or a protected item (the built-in desk, a system tray, the current-user member) is
-    // ignored without a message; a failing cache step ends the operation with its message in the
-    // banner, keeping the steps before it; a failing team call is dropped. A change that canEdit() or
-    // canAddTo() does not allow is refused before anything changes, with teamAdminOnlyMessage() in the
-    // banner.
+    // Each operation writes the cache first, then reloads the list it changed whole, then, for a shared
+    // item while an administrator is signed in, keeps the change in the team outbox, which sends it
+    // without the operation waiting (see flushTeamOutbox()), then refreshes the view. A blank name or a
+    // protected item (the built-in desk, a system tray, the current-user member) is ignored without a
+    // message; a failing cache step ends the operation with its message in the banner, keeping the
+    // steps before it. A change
+    // that canEdit() or canAddTo() does not allow is refused before anything changes, with
+    // teamAdminOnlyMessage() in the banner.
 
     // True without a team session; otherwise whether the signed-in user is an administrator.
     [[nodiscard]] bool isCurrentUserTeamAdmin() const;
@@ -697,13 +705,35 @@ public:
     // throws TeamSyncError 401 "Sign in to your Team Server first.".
     QCoro::Task<TeamInvite> teamCreateInvite(
         QString email, QString name, TeamRole role, QList<QString> deskIDs);
-    // Signed out these do nothing; a refusal goes to the banner, success merges the team's state.
+    // Signed out these do nothing; a refusal goes to the banner, success merges the team's state. A
+    // removal tells the admin which shared accounts' passwords the member had been given.
     QCoro::Task<> teamUpdateMemberRole(TeamMemberSummary member, TeamRole role);
     QCoro::Task<> teamRemoveMember(TeamMemberSummary member);
+    // The team server as this computer last heard from it.
+    enum class TeamConnection {
+        signedOut,  // no team session
+        connecting,  // signed in, and the server has not answered yet
+        connected,  // the server answered the last call, or took the event stream
+        away,  // the server could not be reached: changes wait in the team outbox
+    };
+    Q_ENUM(TeamConnection)
+    [[nodiscard]] TeamConnection teamConnection() const { return teamConnection_; }
+    // The changes to shared records that the team server has not acknowledged yet, oldest first: those of
+    // the signed-in session and of any earlier one, kept until that session is back.
+    [[nodiscard]] const QList<TeamOutboxItem>& teamOutboxItems() const { return teamOutboxItems_; }
+    // Sends the signed-in session's waiting changes, oldest first, each once the one before it was
+    // acknowledged. A server out of reach ends the walk (the changes wait for the event stream's next
+    // connection, the network's return or the next start); a refused change is undone here, with the
+    // later changes of its record, and the banner says why; a 401 ends the team's access
+    // (endTeamAccess()). One walk runs at a time: asked during one, the running walk goes round again,
+    // and the call returns once it has.
+    QCoro::Task<> flushTeamOutbox();
     // Folds the team server's snapshot into the cache, the secret store and the lists, one way: it
     // inserts and updates, never deletes, never writes back. Workflows apply only when strictly later
-    // than the local record. A failed fetch or reload shows "Team Sync: " and the message in the banner;
-    // a record that cannot be written is skipped. Signed out it does nothing.
+    // than the local record. The team outbox is sent first, so that the snapshot holds what waited here.
+    // A failed fetch or reload shows "Team Sync: " and the message in the banner, except a 401, which
+    // ends the team's access (see endTeamAccess()); a record that cannot be written is skipped. Signed
+    // out it does nothing.
     QCoro::Task<> syncTeamStateFromServer();
 
     // --- Sending, the outbox and compose drafts -------------------------------------------------------
@@ -977,6 +1007,8 @@ public:
     void setTeamMembers(const QList<TeamMemberSummary>& value);
     void setTeamInvites(const QList<TeamInvite>& value);
     void setIsTeamSyncing(bool value);
+    void setTeamConnection(TeamConnection value);
+    void setTeamOutboxItems(const QList<TeamOutboxItem>& value);
     void setDestination(const SidebarDestination& value);
     void setActiveWorkspaceFilterID(const std::optional<QString>& value);
     void setActiveTrayStatusFilter(const std::optional<WorkflowStatus>& value);
@@ -1059,6 +1091,10 @@ Q_SIGNALS:
     void teamMembersChanged();
     void teamInvitesChanged();
     void isTeamSyncingChanged();
+    void teamConnectionChanged();
+    void teamOutboxItemsChanged();
+    // A walk of the team outbox has ended.
+    void teamOutboxWalked();
     void destinationChanged();
     void activeWorkspaceFilterIDChanged();
     void activeTrayStatusFilterChanged();
@@ -1212,9 +1248,16 @@ private:
     QCoro::Task<> storeTray(DeskTray tray);
     // The steps of adding and updating a workspace from its cache write on.
     QCoro::Task<> storeWorkspace(BusinessWorkspace workspace);
-    // Under the mirror rule for an item shared or not, runs one team-server call on a worker thread;
-    // its failure is dropped. Reads the store only before it suspends.
-    QCoro::Task<> mirror(bool itemIsShared, std::function<void(const TeamSession&)> call);
+    // Under the mirror rule for an item shared or not, keeps the change in the team outbox and starts
+    // sending it; the caller does not wait for the server. Reads the store only before it suspends.
+    QCoro::Task<> mirror(bool itemIsShared, TeamOutboxItem change);
+    // An account whose desk is shared and whose mail is shared on it goes to the team; one that stops
+    // being so is withdrawn. Password accounts only: a provider's sign-in cannot be handed on.
+    [[nodiscard]] bool isTeamSharedAccount(const IMAPAccount& account) const;
+    // `wasShared`: the account went to the team before its change (or its desk's); `previous` is the
+    // account as it was, for the undo of a refusal.
+    QCoro::Task<> mirrorAccountSharing(
+        bool wasShared, IMAPAccount account, std::optional<IMAPAccount> previous);
     // True, with the banner's message, when the user may not make a change to a shared record.
     bool refusesTeamRecordChange(bool mayChange);
     // A desk that has just become shared brings its trays, built-in ones included, to the team.
@@ -1264,9 +1307,10 @@ private:
     // `workflow` of `message` as statusChange() makes it.
     [[nodiscard]] CorrespondenceWorkflow onDeskWithStatus(
         const EmailMessage& message, CorrespondenceWorkflow workflow, WorkflowStatus status) const;
-    // Sends the records shared on the desk to the team server, one after another in a task nobody
-    // awaits, with the session of this moment; failures are dropped.
-    void sendSharedWorkflows(const QList<WorkflowUpdate>& updates);
+    // Keeps the records shared on the desk in the team outbox, in the given order, for the session of
+    // this moment; `previous` holds the records as they were, where known, for the undo of a refusal.
+    void sendSharedWorkflows(
+        const QList<WorkflowUpdate>& updates, const QList<WorkflowUpdate>& previous = {});
     // The archive step of fileToCabinet().
     QCoro::Task<> archiveFiledMessage(EmailMessage message);
     // The undo entries and the selection follow `message` to its new place in the cache.
@@ -1385,7 +1429,8 @@ private:
     void syncAccountsAtRest();
 
     // Accounts: the steps after a new account is stored, from its listing on.
-    QCoro::Task<> goLiveWithNewAccount(IMAPAccount account, std::optional<QString> teamSecret);
+    // `sharesPassword`: a password signs the account in, which the team may be handed.
+    QCoro::Task<> goLiveWithNewAccount(IMAPAccount account, bool sharesPassword);
     // onService() and onDatabase() for the operations that throw to their caller: the error reaches the
     // awaiting coroutine as itself.
     template <typename Work> auto throwingOnService(Work work)
@@ -1425,6 +1470,30 @@ private:
     void startTeamEventStream();
     void stopTeamEventStream();
     QCoro::Task<> changeTeamMember(std::function<void(const TeamSession&)> change);
+    // After the server removed a member: the shared accounts they could read have passwords to change.
+    void warnOfHandedPasswords(const TeamMemberSummary& member);
+
+    // The team outbox (MailStoreTeamOutbox.cpp).
+    // Keeps the change for the signed-in session, then starts a walk without waiting for it.
+    QCoro::Task<> queueTeamChange(TeamOutboxItem change);
+    QCoro::Task<> walkTeamOutbox();
+    // Takes the changes out of the cache and the list.
+    QCoro::Task<> forgetTeamChanges(QList<qint64> sequences);
+    QCoro::Task<> undoRefusedTeamChange(TeamOutboxItem item, QString reason);
+    // Reads every list a team change may touch from the cache again, and the view.
+    QCoro::Task<> reloadTeamRecordLists();
+    // The snapshot of the session's team; none when the fetch failed, which sets the connection (away,
+    // or the end of the team's access on a 401) and names its failure in the banner.
+    QCoro::Task<std::optional<TeamSyncPayload>> fetchTeamSnapshot(TeamSession session);
+    // The snapshot without the records that have changes waiting here: the server has not had them, and
+    // its older record must not undo them.
+    [[nodiscard]] TeamSyncPayload withoutWaitingChanges(TeamSyncPayload snapshot) const;
+    // Main thread: what the event stream learnt of its server.
+    void handleTeamStreamState(TeamStreamState state);
+    // The server no longer takes the session (a password changed elsewhere, or the member removed):
+    // signs out with `reason` in the banner, and drops the desks and shared accounts the team handed to
+    // this computer, the accounts' passwords with them.
+    QCoro::Task<> endTeamAccess(QString reason);
 
     IMAPSyncService& syncService_;
     std::unique_ptr<QSettings> settings_;
@@ -1454,6 +1523,8 @@ private:
     QList<TeamMemberSummary> teamMembers_ {};  // the team's members from the last team sync
     QList<TeamInvite> teamInvites_ {};  // open invites, listed for admins
     bool isTeamSyncing_ { false };  // a team-state merge is running
+    TeamConnection teamConnection_ { TeamConnection::signedOut };  // the team server as last heard
+    QList<TeamOutboxItem> teamOutboxItems_ {};  // team changes the server has not acknowledged
     SidebarDestination destination_ {};  // what the list shows
     std::optional<QString> activeWorkspaceFilterID_ {};  // workspace filter
     std::optional<WorkflowStatus> activeTrayStatusFilter_ {};  // status filter of a tray
@@ -1537,6 +1608,9 @@ private:
     bool isFlushingOutbox_ { false };
     int sendsInFlight_ { 0 };
     std::optional<OutboxFlush> outboxFlushRequested_ {};
+    // A walk of the team outbox is running; another was asked for meanwhile.
+    bool isFlushingTeamOutbox_ { false };
+    bool teamOutboxFlushRequested_ { false };
     // Outbox items a server refused for good in this run: automatic flushes leave them alone.
     QSet<QString> refusedOutboxItemIDs_ {};
     // Outbox items of direct sends under way: no flush sends them, and `outboxItems` does not list them.
@@ -1574,6 +1648,9 @@ private:
     std::shared_ptr<TeamTokenStore> teamTokens_;
     // One thread, so that the token store's saves and deletes keep their order.
     QThreadPool teamTokenPool_;
+    // The team outbox's calls, one at a time, on a thread of their own: a change leaves at once, whatever
+    // else waits for a worker.
+    QThreadPool teamOutboxPool_;
     // Reads the team event stream while signed in; stopped and joined before the store goes.
     std::jthread teamEventsTask_;
     std::jthread cacheCheck_;

@@ -2,9 +2,9 @@
 
 #include "IMAP/IMAPIdleMonitor.h"
 #include "IMAP/IMAPSyncService.h"
+#include "State/MailStoreAdmin_p.h"
 #include "Storage/KeychainStore.h"
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 #include <QScopeGuard>
@@ -72,7 +72,7 @@ QCoro::Task<> MailStore::connectAndAddAccount(QUuid accountID, QString displayNa
     if (!self)
         co_return;
 
-    auto liveTask = goLiveWithNewAccount(account, password);
+    auto liveTask = goLiveWithNewAccount(account, true);
     co_await liveTask;
 }
 
@@ -132,7 +132,7 @@ QCoro::Task<> MailStore::connectOAuthAccount(OAuth2Provider provider, QString di
     if (!self)
         co_return;
 
-    auto liveTask = goLiveWithNewAccount(account, std::nullopt);
+    auto liveTask = goLiveWithNewAccount(account, false);
     co_await liveTask;
 }
 
@@ -149,7 +149,7 @@ void MailStore::endOAuthSignInWait()
         emit oauthSignInWaitChanged();
 }
 
-QCoro::Task<> MailStore::goLiveWithNewAccount(IMAPAccount account, std::optional<QString> teamSecret)
+QCoro::Task<> MailStore::goLiveWithNewAccount(IMAPAccount account, bool sharesPassword)
 {
     const QPointer self(this);
     const auto loadCall = throwingOnDatabase([](MailDatabase& database) { return database.loadAccounts(); });
@@ -158,12 +158,10 @@ QCoro::Task<> MailStore::goLiveWithNewAccount(IMAPAccount account, std::optional
         co_return;
     setAccounts(loaded);
 
-    // How a team shares a mailbox: its members' copies sign in with the password the server hands on.
-    if (teamSecret) {
-        QCoro::Task<> sent
-            = mirror(account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk,
-                [account, secret = *teamSecret](
-                    const TeamSession& session) { TeamSyncClient::upsertAccount(session, account, secret); });
+    // How a team shares a mailbox: its members' copies sign in with the password the server hands on,
+    // read from the keyring when the change leaves.
+    if (sharesPassword) {
+        QCoro::Task<> sent = mirrorAccountSharing(false, account, std::nullopt);
         co_await sent;
         if (!self)
             co_return;
@@ -184,6 +182,8 @@ QCoro::Task<> MailStore::updateExistingAccount(
     IMAPAccount account, std::optional<QString> newPassword, bool migrateExistingMail)
 {
     const QPointer self(this);
+    const std::optional<IMAPAccount> previous = listedByID(accounts_, account.id);
+    const bool wasShared = previous && isTeamSharedAccount(*previous);
     if (newPassword && !newPassword->isEmpty()) {
         // A new password is always a password, whatever the account signed in with before.
         auto testTask = testAccountConnection(
@@ -218,6 +218,10 @@ QCoro::Task<> MailStore::updateExistingAccount(
         co_return;
     setAccounts(loaded);
     startIdleForAccount(account);
+    QCoro::Task<> shared = mirrorAccountSharing(wasShared, account, previous);
+    co_await shared;
+    if (!self)
+        co_return;
     auto reloadTask = reloadActiveView();
     co_await reloadTask;
 }
@@ -226,6 +230,8 @@ QCoro::Task<> MailStore::updateAccountRouting(
     IMAPAccount account, QString deskID, CorrespondenceVisibility defaultVisibility)
 {
     const QPointer self(this);
+    const std::optional<IMAPAccount> previous = listedByID(accounts_, account.id);
+    const bool wasShared = previous && isTeamSharedAccount(*previous);
     account.deskID = deskID;
     account.defaultIncomingVisibility = defaultVisibility;
     const auto saveCall = onDatabase([account](MailDatabase& database) { database.saveAccount(account); });
@@ -237,6 +243,8 @@ QCoro::Task<> MailStore::updateAccountRouting(
     if (!self || !succeeded(loaded))
         co_return;
     setAccounts(*loaded);
+    QCoro::Task<> shared = mirrorAccountSharing(wasShared, account, previous);
+    co_await shared;
 }
 
 QCoro::Task<> MailStore::removeAccount(IMAPAccount account)

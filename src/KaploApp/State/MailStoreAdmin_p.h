@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Models/AccountModels.h"
+#include "Models/TeamOutboxModels.h"
+
+#include <QList>
 #include <QString>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 
 namespace kaplo {
@@ -26,6 +31,38 @@ std::optional<Item> restyled(Item item, const QString& name, const QString& icon
     item.iconName = iconName;
     item.colorHex = colorHex;
     return item;
+}
+
+// The account's mail is shared on its desk, and a password signs it in, which the team can hand on (a
+// provider's sign-in cannot be).
+inline bool sharesMailWithDesk(const IMAPAccount& account)
+{
+    return account.defaultIncomingVisibility == CorrespondenceVisibility::sharedOnDesk
+        && account.authMethod == MailAuthMethod::password;
+}
+
+// The listed item with this identifier.
+template <typename Item, typename ID> std::optional<Item> listedByID(const QList<Item>& items, const ID& id)
+{
+    const auto found
+        = std::find_if(items.cbegin(), items.cend(), [&](const Item& item) { return item.id == id; });
+    return found == items.cend() ? std::nullopt : std::optional(*found);
+}
+
+// A change of a shared record for the team outbox: the record as it is now (none when deleted) and as
+// it was before (none when the change made it), in their local JSON form.
+template <typename Record>
+TeamOutboxItem teamChange(TeamRecordKind kind, const QString& recordID, const std::optional<Record>& record,
+    const std::optional<Record>& previous)
+{
+    TeamOutboxItem change;
+    change.kind = kind;
+    change.recordID = recordID;
+    if (record)
+        change.record = toJson(*record);
+    if (previous)
+        change.previous = toJson(*previous);
+    return change;
 }
 
 }  // namespace kaplo

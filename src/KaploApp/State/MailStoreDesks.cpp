@@ -3,7 +3,6 @@
 #include "State/MailStoreAdmin_p.h"
 
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 
@@ -42,15 +41,6 @@ std::optional<qint64> MailStore::sortOrderAfter(qint64 highest, const QString& w
         return std::nullopt;
     }
     return highest + 1;
-}
-
-QCoro::Task<> MailStore::mirror(bool itemIsShared, std::function<void(const TeamSession&)> call)
-{
-    if (!teamSession_ || !isCurrentUserTeamAdmin() || !itemIsShared)
-        co_return;
-    // A shared item's local change stands whatever the server answers.
-    const auto sent = onTeamServer([session = *teamSession_, call = std::move(call)] { call(session); });
-    co_await sent;
 }
 
 // --- Desks -------------------------------------------------------------------------------------------
@@ -96,6 +86,7 @@ QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
 {
     const QPointer self(this);
     const bool becomesShared = desk.isShared && (isNew || !isSharedDesk(desk.id));
+    const std::optional<Desk> previous = listedByID(desks_, desk.id);
     const auto saveCall
         = onDatabase([desk, isNew](MailDatabase& database) { database.saveDesk(desk, isNew); });
     const auto saved = co_await saveCall;
@@ -105,12 +96,29 @@ QCoro::Task<bool> MailStore::storeDesk(Desk desk, bool isNew)
     if (!co_await desksShown)
         co_return false;
 
-    QCoro::Task<> sent = mirror(
-        desk.isShared, [desk](const TeamSession& session) { TeamSyncClient::upsertDesk(session, desk); });
+    QCoro::Task<> sent
+        = mirror(desk.isShared, teamChange(TeamRecordKind::desk, desk.id, std::optional(desk), previous));
     co_await sent;
-    if (self && becomesShared) {
+    if (!self)
+        co_return false;
+    if (becomesShared) {
         QCoro::Task<> traysSent = shareDeskTrays(desk.id);
         co_await traysSent;
+        if (!self)
+            co_return false;
+    }
+    // The desk's shared mailboxes are the team's as long as the desk is.
+    if (previous && previous->isShared != desk.isShared) {
+        const QList<IMAPAccount> onDesk = accounts_;
+        for (const IMAPAccount& account : onDesk) {
+            if (account.deskID != desk.id)
+                continue;
+            const bool wasShared = !desk.isShared && sharesMailWithDesk(account);
+            QCoro::Task<> shared = mirrorAccountSharing(wasShared, account, account);
+            co_await shared;
+            if (!self)
+                co_return false;
+        }
     }
     co_return static_cast<bool>(self);
 }
@@ -125,7 +133,7 @@ QCoro::Task<> MailStore::shareDeskTrays(QString deskID)
         co_return;
     for (const DeskTray& tray : *trays) {
         QCoro::Task<> sent
-            = mirror(true, [tray](const TeamSession& session) { TeamSyncClient::upsertTray(session, tray); });
+            = mirror(true, teamChange(TeamRecordKind::tray, tray.id, std::optional(tray), std::optional<DeskTray>()));
         co_await sent;
         if (!self)
             co_return;
@@ -142,8 +150,8 @@ QCoro::Task<> MailStore::deleteDesk(Desk desk)
     const auto deleted = co_await deleteCall;
     if (!self || !succeeded(deleted))
         co_return;
-    QCoro::Task<> sent = mirror(desk.isShared,
-        [id = desk.id](const TeamSession& session) { TeamSyncClient::deleteDesk(session, id); });
+    QCoro::Task<> sent = mirror(
+        desk.isShared, teamChange(TeamRecordKind::desk, desk.id, std::optional<Desk>(), std::optional(desk)));
     co_await sent;
     if (!self)
         co_return;

@@ -2,7 +2,6 @@
 
 #include "State/MailStoreAdmin_p.h"
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 
@@ -13,6 +12,7 @@ QCoro::Task<> MailStore::saveRoutingRule(RoutingRule rule, bool applyToReception
     const QPointer self(this);
     if (refusesTeamRecordChange(canEdit(rule)))
         co_return;
+    const std::optional<RoutingRule> previous = listedByID(routingRules_, rule.id);
     const auto saveCall = onDatabase([rule](MailDatabase& database) { database.saveRoutingRule(rule); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
@@ -24,8 +24,8 @@ QCoro::Task<> MailStore::saveRoutingRule(RoutingRule rule, bool applyToReception
     setRoutingRules(*loaded);
 
     // A rule of a desk no longer listed is never sent.
-    QCoro::Task<> sent = mirror(isSharedDesk(rule.deskID),
-        [rule](const TeamSession& session) { TeamSyncClient::upsertRule(session, rule); });
+    QCoro::Task<> sent = mirror(
+        isSharedDesk(rule.deskID), teamChange(TeamRecordKind::rule, rule.id, std::optional(rule), previous));
     co_await sent;
     if (!self)
         co_return;
@@ -63,7 +63,7 @@ QCoro::Task<> MailStore::deleteRoutingRule(RoutingRule rule)
     if (!self || !succeeded(deleted))
         co_return;
     QCoro::Task<> sent = mirror(isSharedDesk(rule.deskID),
-        [id = rule.id](const TeamSession& session) { TeamSyncClient::deleteRule(session, id); });
+        teamChange(TeamRecordKind::rule, rule.id, std::optional<RoutingRule>(), std::optional(rule)));
     co_await sent;
     if (!self)
         co_return;

@@ -1,7 +1,7 @@
 #include "State/MailStore.h"
 
+#include "State/MailStoreAdmin_p.h"
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 
@@ -32,6 +32,7 @@ QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
     if (refusesTeamRecordChange(canEdit(signature)))
         co_return false;
     signature.updatedAt = now_();
+    const std::optional<EmailSignature> previous = listedByID(signatures_, signature.id);
     const auto saveCall
         = onDatabase([signature](MailDatabase& database) { database.saveSignature(signature); });
     const auto saved = co_await saveCall;
@@ -45,7 +46,7 @@ QCoro::Task<bool> MailStore::saveSignature(EmailSignature signature)
 
     // Decided again now: the accounts and desks may have changed while the cache worked.
     QCoro::Task<> sent = mirror(isSignatureAdminControlled(signature),
-        [signature](const TeamSession& session) { TeamSyncClient::upsertSignature(session, signature); });
+        teamChange(TeamRecordKind::signature, signature.id, std::optional(signature), previous));
     co_await sent;
     if (self)
         showUndoToast(tr("Signature saved"));
@@ -69,7 +70,8 @@ QCoro::Task<> MailStore::deleteSignature(EmailSignature signature)
     setSignatures(*loaded);
 
     QCoro::Task<> sent = mirror(isSignatureAdminControlled(signature),
-        [id = signature.id](const TeamSession& session) { TeamSyncClient::deleteSignature(session, id); });
+        teamChange(TeamRecordKind::signature, signature.id, std::optional<EmailSignature>(),
+            std::optional(signature)));
     co_await sent;
     if (!self)
         co_return;

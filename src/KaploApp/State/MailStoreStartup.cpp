@@ -165,6 +165,11 @@ QCoro::Task<bool> MailStore::loadDeskStructureAndMailData()
                 [](MailDatabase& database) { return database.loadOutboxItems(); },
                 [this](const QList<OutboxItem>& items) { setOutboxItems(items); });
         },
+        [this] {
+            return loadFromCache<QList<TeamOutboxItem>>(
+                [](MailDatabase& database) { return database.loadTeamOutbox(); },
+                [this](const QList<TeamOutboxItem>& items) { setTeamOutboxItems(items); });
+        },
     };
     for (const auto& step : steps) {
         auto stepTask = step();

@@ -10,6 +10,8 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
+
 namespace kaplo {
 
 namespace {
@@ -40,6 +42,17 @@ void mergeWorkflow(MailDatabase& database, const SyncedWorkflow& shared)
         database.updateWorkflow(shared.messageID, *merged);
 }
 
+// A desk this computer did not have is the team's: it goes when the team's access ends.
+void saveTeamDesk(MailDatabase& database, const Desk& desk)
+{
+    const QList<Desk> known = database.loadDesks();
+    const bool isNew = std::none_of(
+        known.cbegin(), known.cend(), [&](const Desk& stored) { return stored.id == desk.id; });
+    database.saveDesk(desk, true);
+    if (isNew)
+        database.noteTeamHandedRecord(TeamRecordKind::desk, desk.id);
+}
+
 // On a service thread: the cache and the secret store, in the order the account's safety needs.
 void mergeSharedAccounts(MailDatabase& database, SecretStoring& secrets,
     const QList<SyncedSharedAccount>& accounts, const QDateTime& now)
@@ -65,6 +78,8 @@ void mergeSharedAccounts(MailDatabase& database, SecretStoring& secrets,
         try {
             database.saveAccount(*step.row);
             stored.insert(step.row->id, *step.row);
+            if (!local)
+                database.noteTeamHandedRecord(TeamRecordKind::account, json::uuidText(step.row->id));
         } catch (const std::exception&) {
         }
         if (step.password) {
@@ -133,16 +148,20 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
     const TeamSession session = *teamSession_;
     setIsTeamSyncing(true);
 
-    const auto fetchCall = onTeamServer([session] { return TeamSyncClient::fetchSync(session); });
-    const auto fetched = co_await fetchCall;
+    // What waits here goes first, so that the snapshot holds it and does not undo it.
+    QCoro::Task<> flushed = flushTeamOutbox();
+    co_await flushed;
+    if (!self)
+        co_return;
+    QCoro::Task<std::optional<TeamSyncPayload>> fetchTask = fetchTeamSnapshot(session);
+    const std::optional<TeamSyncPayload> fetched = co_await fetchTask;
     if (!self)
         co_return;
     if (!fetched) {
-        setBannerError(tr("Team Sync: %1").arg(fetched.errorMessage()));
         setIsTeamSyncing(false);
         co_return;
     }
-    const TeamSyncPayload& snapshot = *fetched;
+    const TeamSyncPayload snapshot = withoutWaitingChanges(*fetched);
     setTeamMembers(snapshot.members);
 
     if (isCurrentUserTeamAdmin()) {
@@ -154,7 +173,7 @@ QCoro::Task<> MailStore::syncTeamStateFromServer()
     }
 
     const auto recordsCall = onDatabase([snapshot](MailDatabase& database) {
-        writeEach(snapshot.desks, [&](const Desk& desk) { database.saveDesk(desk, true); });
+        writeEach(snapshot.desks, [&](const Desk& desk) { saveTeamDesk(database, desk); });
         writeEach(snapshot.workspaces,
             [&](const BusinessWorkspace& workspace) { database.saveWorkspace(workspace); });
         writeEach(snapshot.trays, [&](const DeskTray& tray) { database.saveTray(tray); });

@@ -6,6 +6,8 @@
 #include <QCoroFuture>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace kaplo {
 
 namespace {
@@ -27,6 +29,7 @@ QCoro::Task<> MailStore::adoptTeamSession(std::function<TeamSession()> signIn)
     if (!self)
         co_return;
     setTeamSession(session);
+    setTeamConnection(TeamConnection::connected);
     QCoro::Task<> persisted = persistTeamSession(session);
     co_await persisted;
     if (!self)
@@ -74,6 +77,7 @@ void MailStore::teamLogout()
 {
     stopTeamEventStream();
     setTeamSession(std::nullopt);
+    setTeamConnection(TeamConnection::signedOut);
     setTeamMembers({});
     setTeamInvites({});
     settings_->remove(teamSessionMetaKey);
@@ -110,6 +114,7 @@ QCoro::Task<> MailStore::restoreTeamSessionIfAvailable()
         co_return;
     session->token = *token;
     setTeamSession(session);
+    setTeamConnection(TeamConnection::connecting);
 }
 
 QFuture<void> MailStore::saveTeamTokenToKeychain(TeamSession session)
@@ -145,6 +150,11 @@ QCoro::Task<TeamInvite> MailStore::teamCreateInvite(
 {
     const QPointer self(this);
     if (!teamSession_)
+        throw TeamSyncError::serverError(401, tr("Sign in to your Team Server first."));
+    // The invite names desks that may still wait in the team outbox.
+    QCoro::Task<> flushed = flushTeamOutbox();
+    co_await flushed;
+    if (!self || !teamSession_)
         throw TeamSyncError::serverError(401, tr("Sign in to your Team Server first."));
     const TeamSession session = *teamSession_;
     const QFuture<TeamInvite> createCall = QtConcurrent::run(QThreadPool::globalInstance(),
@@ -186,9 +196,30 @@ QCoro::Task<> MailStore::teamUpdateMemberRole(TeamMemberSummary member, TeamRole
 
 QCoro::Task<> MailStore::teamRemoveMember(TeamMemberSummary member)
 {
+    const QPointer self(this);
+    const QList<TeamMemberSummary> before = teamMembers_;
     QCoro::Task<> changed = changeTeamMember(
         [id = member.id](const TeamSession& session) { TeamSyncClient::removeMember(session, id); });
     co_await changed;
+    const bool removed = std::none_of(teamMembers_.cbegin(), teamMembers_.cend(),
+        [&](const TeamMemberSummary& listed) { return listed.id == member.id; });
+    if (self && removed && before.contains(member))
+        warnOfHandedPasswords(member);
+}
+
+void MailStore::warnOfHandedPasswords(const TeamMemberSummary& member)
+{
+    QStringList addresses;
+    for (const IMAPAccount& account : std::as_const(accounts_)) {
+        if (isTeamSharedAccount(account))
+            addresses.append(account.emailAddress);
+    }
+    if (addresses.isEmpty())
+        return;
+    //: %1 is the removed member's name, %2 a list of mail addresses
+    postNotice(tr("%1 was given the passwords of the team's shared mail accounts (%2). Change those "
+                  "passwords now: removing %1 from the team does not take them back.")
+                   .arg(member.name, addresses.join(QStringLiteral(", "))));
 }
 
 // --- Event stream -------------------------------------------------------------------------------------
@@ -212,7 +243,17 @@ void MailStore::startTeamEventStream()
                 },
                 Qt::QueuedConnection);
         };
-        TeamSyncClient::streamEvents(session, onEvent, stopToken, timings);
+        // A state posted by the stream of an earlier session says nothing of the current one.
+        const auto onState = [this, self, session](TeamStreamState state) {
+            QMetaObject::invokeMethod(
+                this,
+                [self, state, session] {
+                    if (self && self->teamSession_ == session)
+                        self->handleTeamStreamState(state);
+                },
+                Qt::QueuedConnection);
+        };
+        TeamSyncClient::streamEvents(session, onEvent, stopToken, timings, onState);
     });
 }
 

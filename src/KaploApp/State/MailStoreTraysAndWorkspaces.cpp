@@ -2,7 +2,6 @@
 
 #include "State/MailStoreAdmin_p.h"
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 
@@ -38,6 +37,7 @@ QCoro::Task<> MailStore::updateTray(DeskTray tray, QString name, QString iconNam
 QCoro::Task<> MailStore::storeTray(DeskTray tray)
 {
     const QPointer self(this);
+    const std::optional<DeskTray> previous = listedByID(trays_, tray.id);
     const auto saveCall = onDatabase([tray](MailDatabase& database) { database.saveTray(tray); });
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
@@ -46,8 +46,8 @@ QCoro::Task<> MailStore::storeTray(DeskTray tray)
     if (!co_await traysShown)
         co_return;
 
-    QCoro::Task<> sent = mirror(isSharedDesk(tray.deskID),
-        [tray](const TeamSession& session) { TeamSyncClient::upsertTray(session, tray); });
+    QCoro::Task<> sent = mirror(
+        isSharedDesk(tray.deskID), teamChange(TeamRecordKind::tray, tray.id, std::optional(tray), previous));
     co_await sent;
     if (!self)
         co_return;
@@ -68,7 +68,7 @@ QCoro::Task<> MailStore::deleteCustomTray(DeskTray tray)
     if (!self || !succeeded(deleted))
         co_return;
     QCoro::Task<> sent = mirror(isSharedDesk(tray.deskID),
-        [id = tray.id](const TeamSession& session) { TeamSyncClient::deleteTray(session, id); });
+        teamChange(TeamRecordKind::tray, tray.id, std::optional<DeskTray>(), std::optional(tray)));
     co_await sent;
     if (!self)
         co_return;
@@ -114,6 +114,7 @@ QCoro::Task<> MailStore::updateWorkspace(
 QCoro::Task<> MailStore::storeWorkspace(BusinessWorkspace workspace)
 {
     const QPointer self(this);
+    const std::optional<BusinessWorkspace> previous = listedByID(workspaces_, workspace.id);
     const auto saveCall
         = onDatabase([workspace](MailDatabase& database) { database.saveWorkspace(workspace); });
     const auto saved = co_await saveCall;
@@ -124,8 +125,8 @@ QCoro::Task<> MailStore::storeWorkspace(BusinessWorkspace workspace)
         co_return;
 
     // Workspaces belong to every desk: any administrator's change is the team's.
-    QCoro::Task<> sent = mirror(true,
-        [workspace](const TeamSession& session) { TeamSyncClient::upsertWorkspace(session, workspace); });
+    QCoro::Task<> sent = mirror(
+        true, teamChange(TeamRecordKind::workspace, workspace.id, std::optional(workspace), previous));
     co_await sent;
     if (!self)
         co_return;

@@ -7,8 +7,8 @@
 
 #include "IMAP/IMAPSyncService.h"
 #include "Models/CorrespondenceAnalyzer.h"
+#include "State/MailStoreAdmin_p.h"
 #include "Storage/MailDatabase.h"
-#include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
 
@@ -99,7 +99,7 @@ QCoro::Task<std::optional<CorrespondenceWorkflow>> MailStore::persistChange(
 
     if (undoLabel)
         pushUndoEntry({ { { id, before } }, *undoLabel });
-    sendSharedWorkflows({ { id, workflow } });
+    sendSharedWorkflows({ { id, workflow } }, { { id, before } });
     if (selectedMessageDetail_ && selectedMessageDetail_->id() == id) {
         EmailMessage detail = *selectedMessageDetail_;
         detail.workflow = workflow;
@@ -116,32 +116,21 @@ QCoro::Task<std::optional<CorrespondenceWorkflow>> MailStore::persistChange(
     co_return workflow;
 }
 
-void MailStore::sendSharedWorkflows(const QList<WorkflowUpdate>& updates)
+void MailStore::sendSharedWorkflows(
+    const QList<WorkflowUpdate>& updates, const QList<WorkflowUpdate>& previous)
 {
     if (!teamSession_)
         return;
-    QList<WorkflowUpdate> shared;
     for (const WorkflowUpdate& update : updates) {
-        if (update.workflow.visibility == CorrespondenceVisibility::sharedOnDesk)
-            shared.append(update);
+        if (update.workflow.visibility != CorrespondenceVisibility::sharedOnDesk)
+            continue;
+        const auto before = std::find_if(previous.cbegin(), previous.cend(),
+            [&](const WorkflowUpdate& earlier) { return earlier.messageID == update.messageID; });
+        // Not awaited: the list never waits for the team server. The team outbox keeps the changes in
+        // the order given.
+        queueTeamChange(teamChange(TeamRecordKind::workflow, update.messageID, std::optional(update.workflow),
+            before == previous.cend() ? std::nullopt : std::optional(before->workflow)));
     }
-    if (shared.isEmpty())
-        return;
-    // Not awaited: the list never waits for the team server. The client blocks for its reply, so each
-    // call runs on a worker thread, one after the other in the given order.
-    [](TeamSession session, QList<WorkflowUpdate> shared) -> QCoro::Task<> {
-        for (qsizetype index = 0; index < shared.size(); ++index) {
-            const auto sent
-                = QtConcurrent::run(QThreadPool::globalInstance(), [session, update = shared.at(index)] {
-                      try {
-                          TeamSyncClient::upsertWorkflow(session, update.messageID, update.workflow);
-                      } catch (const std::exception&) {
-                          // The next team-state merge decides which record wins.
-                      }
-                  });
-            co_await sent;
-        }
-    }(*teamSession_, shared);
 }
 
 MailStore::WorkflowChange MailStore::statusChange(const EmailMessage& message, WorkflowStatus status) const

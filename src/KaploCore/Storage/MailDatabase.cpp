@@ -526,6 +526,28 @@ CREATE TABLE IF NOT EXISTS workflows_awaiting_messages (message_id TEXT PRIMARY 
     { 15, "storing new mail faster", R"SQL(
 DROP INDEX IF EXISTS idx_messages_in_reply_to;
 )SQL" },
+    // A change to a shared record is kept until the team server acknowledges it (see
+    // MailDatabaseTeamOutbox.cpp), and the records the team handed to this computer are known, so that
+    // they go when the team's access ends.
+    { 16, "keeping team changes until the team server has them", R"SQL(
+CREATE TABLE IF NOT EXISTS team_outbox (
+    sequence INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind TEXT NOT NULL,
+    record_id TEXT NOT NULL,
+    record_json TEXT,
+    previous_json TEXT,
+    server_url TEXT NOT NULL,
+    user_id TEXT NOT NULL,
+    created_at REAL NOT NULL,
+    attempts INTEGER NOT NULL DEFAULT 0,
+    last_error TEXT
+);
+CREATE TABLE IF NOT EXISTS team_handed_records (
+    kind TEXT NOT NULL,
+    record_id TEXT NOT NULL,
+    PRIMARY KEY (kind, record_id)
+) WITHOUT ROWID;
+)SQL" },
 };
 
 // The dashboard's counts, kept by triggers on every change of a workflow row so that counting a

@@ -2,6 +2,7 @@
 
 #include "Models/MailError.h"
 #include "Models/MailModels.h"
+#include "Models/TeamOutboxModels.h"
 
 #include <QHash>
 #include <QList>
@@ -252,6 +253,21 @@ public:
     // Removes the account with its folders, messages, attachments, items and full-text rows, all or
     // nothing. Its drafts, outbox items and signatures stay.
     void deleteAccount(const QUuid& id);
+
+    // ---- The team outbox and what the team handed over ----
+
+    // In the order the changes were made.
+    [[nodiscard]] QList<TeamOutboxItem> loadTeamOutbox();
+    // Keeps a new change after every other; returns its sequence number.
+    qint64 addTeamOutboxItem(const TeamOutboxItem& item);
+    // Counts an attempt that did not reach the server, with its reason.
+    void noteTeamOutboxAttempt(qint64 sequence, const QString& error);
+    void deleteTeamOutboxItems(const QList<qint64>& sequences);
+    // Remembers that the team's merge created this record here, so that it goes when the team's access
+    // ends; a record made on this computer is never listed.
+    void noteTeamHandedRecord(TeamRecordKind kind, const QString& recordID);
+    [[nodiscard]] QSet<QString> teamHandedRecords(TeamRecordKind kind);
+    void forgetTeamHandedRecords();
 
     // ---- Folders and message upsert ----
 

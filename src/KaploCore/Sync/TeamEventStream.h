@@ -22,6 +22,13 @@ struct TeamEventStreamTimings {
     qsizetype maxLineBytes = 64 * 1024;
 };
 
+// What the event stream learns of its server.
+enum class TeamStreamState {
+    connected,  // the server accepted a connection of the stream
+    away,  // no connection, or a reply other than 200 and 401: the stream tries again
+    sessionEnded,  // 401: the session's token is no longer valid, and the stream has ended
+};
+
 // Cuts the bytes of the event stream into lines at LF, CR or CR LF, however the bytes are split
 // across reads. A CR LF split between two reads still ends just one line.
 class TeamEventLineSplitter {

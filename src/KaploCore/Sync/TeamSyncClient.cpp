@@ -200,7 +200,8 @@ enum class ConnectionEnd {
     endedNormally,  // the server closed the body after at least one event: connect again at once
     endedWithoutEvent,  // closed before any event: waits like a failure, or a server that answers and
                         // closes at once would be asked a hundred times a second
-    refused,  // a status other than 200
+    refused,  // a status other than 200 and 401
+    sessionEnded,  // 401: the session's token is no longer valid
     failed,  // no reply, a broken or silent body, or a line beyond the limit
     stopped,
 };
@@ -218,8 +219,8 @@ void sleepUnlessStopped(std::chrono::milliseconds duration, const std::stop_toke
 // wake the loop; lines are handled outside of Qt's signal delivery, so a handler that runs an event loop
 // of its own cannot re-enter the reading.
 ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetworkRequest& request,
-    const std::function<void(const QString&)>& onEvent, const std::stop_token& stopToken,
-    const TeamEventStreamTimings& timings, bool reconnected)
+    const std::function<void(const QString&)>& onEvent, const std::function<void(TeamStreamState)>& onState,
+    const std::stop_token& stopToken, const TeamEventStreamTimings& timings, bool reconnected)
 {
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // Qt stops reading from the socket while this much is waiting, so a slow handler or a flooding
@@ -234,6 +235,8 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
     bool refused = false;
     bool finished = false;
     bool silent = false;
+    bool accepted = false;
+    bool toldAccepted = false;
 
     const auto isRefused = [&] {
         const std::optional<int> status = httpStatus(*reply);
@@ -241,6 +244,7 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
     };
     const auto collect = [&] {
         refused = refused || isRefused();
+        accepted = accepted || httpStatus(*reply) == 200;
         if (!refused) {
             lines.append(reply->readAll());
             inactivity.start();
@@ -279,7 +283,9 @@ ConnectionEnd readEventConnection(QNetworkAccessManager& manager, const QNetwork
             if (stopToken.stop_requested())
                 return ConnectionEnd::stopped;
             if (refused)
-                return ConnectionEnd::refused;
+                return httpStatus(*reply) == 401 ? ConnectionEnd::sessionEnded : ConnectionEnd::refused;
+            if (accepted && !std::exchange(toldAccepted, true) && onState)
+                onState(TeamStreamState::connected);
             if (lines.overflowed() || silent)
                 return ConnectionEnd::failed;
             if (finished) {
@@ -503,6 +509,11 @@ void TeamSyncClient::upsertAccount(
         withoutKey(toJson(teamForm(account, secret)), QLatin1StringView("id")));
 }
 
+void TeamSyncClient::withdrawAccount(const TeamSession& session, const QUuid& accountID)
+{
+    deleteRecord(session, "/v1/accounts/", json::uuidText(accountID));
+}
+
 void TeamSyncClient::upsertSignature(const TeamSession& session, const EmailSignature& signature)
 {
     put(session, "/v1/signatures/", signature.id,
@@ -525,8 +536,12 @@ void TeamSyncClient::upsertWorkflow(
 
 void TeamSyncClient::streamEvents(const TeamSession& session,
     const std::function<void(const QString&)>& onEvent, std::stop_token stopToken,
-    const TeamEventStreamTimings& timings)
+    const TeamEventStreamTimings& timings, const std::function<void(TeamStreamState)>& onState)
 {
+    const auto tell = [&onState](TeamStreamState state) {
+        if (onState)
+            onState(state);
+    };
     QUrl url;
     try {
         url = endpointURL(session.serverURL, QStringLiteral("v1/events"));
@@ -544,14 +559,20 @@ void TeamSyncClient::streamEvents(const TeamSession& session,
     bool reconnected = false;
     while (!stopToken.stop_requested()) {
         switch (readEventConnection(
-            manager, request, onEvent, stopToken, timings, std::exchange(reconnected, true))) {
+            manager, request, onEvent, onState, stopToken, timings, std::exchange(reconnected, true))) {
         case ConnectionEnd::endedNormally:
             break;
+        case ConnectionEnd::sessionEnded:
+            // Asking again with the same token would be refused for ever.
+            tell(TeamStreamState::sessionEnded);
+            return;
         case ConnectionEnd::refused:
+            tell(TeamStreamState::away);
             sleepUnlessStopped(timings.waitAfterRefusal, stopToken);
             break;
         case ConnectionEnd::endedWithoutEvent:
         case ConnectionEnd::failed:
+            tell(TeamStreamState::away);
             sleepUnlessStopped(timings.waitAfterFailure, stopToken);
             break;
         case ConnectionEnd::stopped:

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -85,6 +86,8 @@ public:
     // `secret` is the account's password; absent sends no "secret" key.
     static void upsertAccount(
         const TeamSession& session, const IMAPAccount& account, const std::optional<QString>& secret);
+    // The account is no longer shared: the server forgets it and its password.
+    static void withdrawAccount(const TeamSession& session, const QUuid& accountID);
     static void upsertSignature(const TeamSession& session, const EmailSignature& signature);
     static void deleteSignature(const TeamSession& session, const QString& id);
     // `messageID` is the message's EmailMessage::id().
@@ -94,11 +97,13 @@ public:
     // --- Event stream ---
 
     // Follows the server's event stream and calls `onEvent` with the name of every event, one call at a
-    // time on the calling thread, until `stopToken` is stopped. Never throws: every failure ends in a
-    // wait and a new connection. Returns at once when the session's address is refused, and promptly
-    // after a stop, with no handler call after it.
+    // time on the calling thread, until `stopToken` is stopped; `onState` hears, on the same thread, each
+    // connection the server accepts and each one that fails. Never throws: every failure ends in a wait
+    // and a new connection, except a 401, which ends the session's stream (sessionEnded). Returns at once
+    // when the session's address is refused, and promptly after a stop, with no handler call after it.
     static void streamEvents(const TeamSession& session, const std::function<void(const QString&)>& onEvent,
-        std::stop_token stopToken, const TeamEventStreamTimings& timings = {});
+        std::stop_token stopToken, const TeamEventStreamTimings& timings = {},
+        const std::function<void(TeamStreamState)>& onState = {});
 };
 
 }  // namespace kaplo

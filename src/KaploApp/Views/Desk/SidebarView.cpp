@@ -5,6 +5,7 @@
 #include "Views/Desk/FolderTree.h"
 #include "Views/Desk/MessageListModel.h"
 #include "Views/Desk/SyncStatusLine.h"
+#include "Views/Desk/TeamStatusLine.h"
 #include "Views/Look/DynamicStateSymbolIcon.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -346,6 +347,7 @@ SidebarView::SidebarView(MailStore& store, std::function<void()> openSettings, Q
     column->addLayout(header);
     column->addWidget(m_list, 1);
     column->addWidget(new SyncStatusLine(m_store, this));
+    column->addWidget(new TeamStatusLine(m_store, this));
     setFocusProxy(m_list);
 
     connect(
