@@ -104,6 +104,8 @@ SidebarDestination viewListing(Environment environment)
         return SidebarDestination::tray(QStringLiteral("invoice"));
     case Environment::cabinet:
         return SidebarDestination::filingCabinet();
+    case Environment::folder:
+        return SidebarDestination::folder(accountID, QStringLiteral("INBOX"));
     }
     Q_UNREACHABLE();
 }
