@@ -2140,10 +2140,6 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <translation>%1 im Aktenschrank abgelegt</translation>
     </message>
     <message>
-        <source>Only a Team Admin can change what the team shares.</source>
-        <translation>Nur ein Team-Administrator kann ändern, was das Team teilt.</translation>
-        <source>The message is no longer in %1.</source>
-        <translation>Die Nachricht ist nicht mehr in %1.</translation>
         <source>The team server will not hear of the change to %1: it could not be kept (%2).</source>
         <translation>Der Team-Server erfährt nichts von der Änderung an %1: Sie konnte nicht gespeichert werden (%2).</translation>
     </message>
@@ -2171,6 +2167,14 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <source>%1 was given the passwords of the team&apos;s shared mail accounts (%2). Change those passwords now: removing %1 from the team does not take them back.</source>
         <extracomment>%1 is the removed member&apos;s name, %2 a list of mail addresses</extracomment>
         <translation>%1 hat die Passwörter der gemeinsamen E-Mail-Konten des Teams erhalten (%2). Ändern Sie diese Passwörter jetzt: Das Entfernen von %1 aus dem Team nimmt sie nicht zurück.</translation>
+    </message>
+    <message>
+        <source>Only a Team Admin can change what the team shares.</source>
+        <translation>Nur ein Team-Admin kann ändern, was das Team teilt.</translation>
+    </message>
+    <message>
+        <source>The message is no longer in %1.</source>
+        <translation>Die Nachricht ist nicht mehr in %1.</translation>
     </message>
 </context>
 <context>

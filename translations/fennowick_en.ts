@@ -2139,8 +2139,6 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Only a Team Admin can change what the team shares.</source>
-        <source>The message is no longer in %1.</source>
         <source>The team server will not hear of the change to %1: it could not be kept (%2).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2167,6 +2165,14 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     <message>
         <source>%1 was given the passwords of the team&apos;s shared mail accounts (%2). Change those passwords now: removing %1 from the team does not take them back.</source>
         <extracomment>%1 is the removed member&apos;s name, %2 a list of mail addresses</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only a Team Admin can change what the team shares.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message is no longer in %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2140,10 +2140,6 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <translation>%1 classés</translation>
     </message>
     <message>
-        <source>Only a Team Admin can change what the team shares.</source>
-        <translation>Seul un administrateur d&apos;équipe peut modifier ce que l&apos;équipe partage.</translation>
-        <source>The message is no longer in %1.</source>
-        <translation>Le message n’est plus dans %1.</translation>
         <source>The team server will not hear of the change to %1: it could not be kept (%2).</source>
         <translation>Le serveur d’équipe ne saura rien de la modification de %1 : elle n’a pas pu être conservée (%2).</translation>
     </message>
@@ -2171,6 +2167,14 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <source>%1 was given the passwords of the team&apos;s shared mail accounts (%2). Change those passwords now: removing %1 from the team does not take them back.</source>
         <extracomment>%1 is the removed member&apos;s name, %2 a list of mail addresses</extracomment>
         <translation>%1 a reçu les mots de passe des comptes de messagerie partagés de l’équipe (%2). Changez ces mots de passe maintenant : retirer %1 de l’équipe ne les reprend pas.</translation>
+    </message>
+    <message>
+        <source>Only a Team Admin can change what the team shares.</source>
+        <translation>Seul un administrateur de l’équipe peut modifier ce que l’équipe partage.</translation>
+    </message>
+    <message>
+        <source>The message is no longer in %1.</source>
+        <translation>Le message n’est plus dans %1.</translation>
     </message>
 </context>
 <context>

@@ -430,9 +430,10 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
             [](MailStore& s) { return s.undoToastMessage() == "Signature deleted"; } },
     };
     const QSet<QByteArray> changesWhatTheTeamShares { "a shared desk is created", "a desk is shared",
-        "a shared desk is made private", "a shared desk is deleted", "a tray is added to a shared desk",
-        "a shared desk's tray is renamed", "a shared desk's custom tray is deleted",
-        "a shared desk's signature is saved", "a shared desk's signature is deleted" };
+        "a shared desk is made private, which withdraws its shared account", "a shared desk is deleted",
+        "a tray is added to a shared desk", "a shared desk's tray is renamed",
+        "a shared desk's custom tray is deleted", "a shared desk's signature is saved",
+        "a shared desk's signature is deleted" };
     const QSet<QByteArray> bringsItsTrays { "a shared desk is created", "a desk is shared" };
     enum class Who { nobody, member, admin };
     for (const Row& row : rows) {
@@ -461,24 +462,36 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 if (sends) {
                     EXPECT_TRUE(team.waitForRequests(1));
                 }
-                const qsizetype waiting = sends && status != 200 ? 1 : 0;
+                // A desk's trays wait behind the desk when the server fails it.
+                const bool fails = sends && status != 200;
                 EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return fixture.store().teamOutboxItems().size() == waiting; }, 5000));
+                    [&] {
+                        const qsizetype waiting = fixture.store().teamOutboxItems().size();
+                        if (!fails)
+                            return waiting == 0;
+                        return bringsItsTrays.contains(row.name) ? waiting >= 1 : waiting == 1;
+                    },
+                    5000));
                 const QList<test::RecordedHttpRequest> requests = team.requests();
                 if (sends) {
-                    ASSERT_EQ(requests.size(), 1);
+                    ASSERT_FALSE(requests.isEmpty());
                     EXPECT_EQ(requests.first().method, row.method);
                     const QString target = QString::fromLatin1(requests.first().target);
                     EXPECT_TRUE(QRegularExpression(row.path).match(target).hasMatch())
                         << target.toStdString();
                     EXPECT_EQ(requests.first().header("Authorization"), "Bearer team-token");
                     // A desk that becomes shared brings its trays, built-in ones included.
-                    if (!bringsItsTrays.contains(row.name)) {
+                    // A change the server failed is tried again before anything behind it.
+                    if (!bringsItsTrays.contains(row.name) && !fails) {
                         EXPECT_EQ(requests.size(), 1);
                     }
-                    for (const test::RecordedHttpRequest& tray : requests.mid(1))
-                        EXPECT_TRUE(tray.method == "PUT" && tray.target.startsWith("/v1/trays/desk_"))
-                            << tray.target.constData();
+                    for (const test::RecordedHttpRequest& later : requests.mid(1)) {
+                        if (fails)
+                            EXPECT_EQ(later.target, requests.first().target);
+                        else
+                            EXPECT_TRUE(later.method == "PUT" && later.target.startsWith("/v1/trays/desk_"))
+                                << later.target.constData();
+                    }
                 } else {
                     EXPECT_TRUE(requests.isEmpty());
                 }

@@ -214,7 +214,7 @@ TEST(TeamEventStreamTest, RefusedAddressReturnsAtOnceWithoutARequest)
 
 TEST(TeamEventStreamTest, AStatusOtherThan200WaitsTheRefusalWait)
 {
-    for (const int status : { 204, 401 }) {
+    for (const int status : { 204, 503 }) {
         SCOPED_TRACE(status);
         LocalHttpServer server;
         server.enqueue(ScriptedHttpResponse::json(status, status == 204 ? "" : R"({"error":"revoked"})"));

@@ -132,8 +132,8 @@ QCoro::Task<> MailStore::shareDeskTrays(QString deskID)
     if (!self || !succeeded(trays))
         co_return;
     for (const DeskTray& tray : *trays) {
-        QCoro::Task<> sent
-            = mirror(true, teamChange(TeamRecordKind::tray, tray.id, std::optional(tray), std::optional<DeskTray>()));
+        QCoro::Task<> sent = mirror(
+            true, teamChange(TeamRecordKind::tray, tray.id, std::optional(tray), std::optional<DeskTray>()));
         co_await sent;
         if (!self)
             co_return;
