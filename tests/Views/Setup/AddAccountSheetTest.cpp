@@ -292,6 +292,9 @@ TEST_F(AddAccountSheetTest, AnEditTestsTheStoredPassword)
 TEST_F(AddAccountSheetTest, ConnectAccountEndsStoredOnItsDeskInReceptionAndClosed)
 {
     addSecondDesk();
+    // A mailbox goes to the team when the desk it is shared on is the team's.
+    harness->database().saveDesk(Desk { otherDesk, "Projects", "", "", true, 1 }, false);
+    store().setDesks(harness->database().loadDesks());
     test::LocalHttpServer team;
     team.setDefaultResponse(test::ScriptedHttpResponse::json(200, R"({"ok":true})"));
     store().setTeamSession(TeamSession { team.url(), QStringLiteral("team-token"),

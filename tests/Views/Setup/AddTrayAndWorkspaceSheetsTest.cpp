@@ -238,6 +238,10 @@ TEST(AddTrayAndWorkspaceSheets, OnlyAnAdministratorsSharedDeskEditReachesTheTeam
         QTest::keyClicks(&sheet->nameField(), QStringLiteral(" Desk"));
         QTest::keyClick(&sheet->nameField(), Qt::Key_Return);
         ASSERT_TRUE(closes(*sheet));
+        // The change leaves through the team outbox once the sheet has closed.
+        if (row.requests > 0) {
+            EXPECT_TRUE(team.waitForRequests(row.requests));
+        }
         const QList<test::RecordedHttpRequest> requests = team.requests();
         ASSERT_EQ(requests.size(), row.requests);
         if (row.requests == 1) {

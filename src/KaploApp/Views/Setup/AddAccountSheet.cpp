@@ -344,7 +344,8 @@ void AddAccountSheet::buildProviderTiles(QLayout& column)
     int index = 0;
     for (const auto& [mode, subtitle] : providers) {
         auto* tile = new ProviderTile(mode, subtitle, this);
-        // Chosen by a click, the keyboard or an assistive "toggle" alike: each checks the tile.
+        connect(tile, &QAbstractButton::clicked, this, [this, mode = mode] { m_model->selectMode(mode); });
+        // An assistive "toggle" checks the tile without a click: it chooses the provider all the same.
         connect(tile, &QAbstractButton::toggled, this, [this, mode = mode](bool checked) {
             if (checked && m_model->mode() != mode)
                 m_model->selectMode(mode);
