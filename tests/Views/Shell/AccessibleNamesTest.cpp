@@ -407,7 +407,7 @@ TEST_F(AccessibleNamesTest, AScreenReaderOnTheAccessibilityBusReadsTheMainWindow
         { "list", "Sidebar" },
         { "list item", "Reception, 3" },
         { "list", "Correspondence" },
-        { "list item", "billing@example.com, Invoice 2, 9 Oct, unread, starred" },
+        { "list item", "billing@example.com, Invoice 2, 9 Oct 2025, unread, starred" },
         { "push button", "Compose" },
         { "push button", "Sync" },
         { "push button", "Reply" },
