@@ -12,6 +12,7 @@
 #include "support/TemporaryCache.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QUrl>
@@ -680,6 +681,14 @@ struct TeamFixture : SeededTriage {
             TeamUser { QStringLiteral("u2"), QStringLiteral("o1"), QStringLiteral("Bo"),
                 QStringLiteral("bo@example.com"), TeamRole::member },
             TeamOrg { QStringLiteral("o1"), QStringLiteral("Lee & Co") } });
+    }
+
+    // The team outbox has sent what it holds and its walk has ended before the store goes.
+    ~TeamFixture()
+    {
+        std::ignore = QTest::qWaitFor([&] { return store().teamOutboxItems().isEmpty(); }, 10'000);
+        QSignalSpy walked(&store(), &MailStore::teamOutboxWalked);
+        std::ignore = walked.wait(200);
     }
 
     // Upserts are started from the main thread one after the other, so the wait runs its event loop.

@@ -12,7 +12,7 @@
 #include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
+#include <QCoroSignal>
 
 #include <algorithm>
 
@@ -102,11 +102,9 @@ QCoro::Task<> MailStore::flushTeamOutbox()
     const QPointer self(this);
     if (isFlushingTeamOutbox_) {
         teamOutboxFlushRequested_ = true;
-        // The running walk goes round once more; the caller goes on once it has.
-        while (self && isFlushingTeamOutbox_) {
-            QCoro::Task<> paused = QCoro::sleepFor(std::chrono::milliseconds(20));
-            co_await paused;
-        }
+        // The running walk goes round once more; the caller goes on once it has, at the signal that
+        // ends the walk (a timer polled meanwhile would be left waiting when the store goes first).
+        co_await qCoro(this, &MailStore::teamOutboxWalked);
         co_return;
     }
     isFlushingTeamOutbox_ = true;
