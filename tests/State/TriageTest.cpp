@@ -683,9 +683,12 @@ struct TeamFixture : SeededTriage {
             TeamOrg { QStringLiteral("o1"), QStringLiteral("Lee & Co") } });
     }
 
-    // The team outbox has sent what it holds and its walk has ended before the store goes.
+    // The team outbox has sent what it holds and its walk has ended before the store goes (unless a
+    // test has destroyed it already).
     ~TeamFixture()
     {
+        if (!harness.hasStore())
+            return;
         std::ignore = QTest::qWaitFor([&] { return store().teamOutboxItems().isEmpty(); }, 10'000);
         QSignalSpy walked(&store(), &MailStore::teamOutboxWalked);
         std::ignore = walked.wait(200);
