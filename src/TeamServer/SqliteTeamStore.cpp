@@ -149,14 +149,17 @@ namespace {
 
 // The database, its write-ahead log and its shared-memory index readable by the server's user alone,
 // whatever the folder and the umask: SQLite gives the files it adds the mode of the database's own
-// file, which is made with that mode before SQLite opens it.
+// file, which is made with that mode before SQLite opens it. A file that exists is never opened here:
+// closing any descriptor of it would drop every lock this process holds on it, those of a connection
+// already open too, and another process would then take the write-ahead log away from under that one.
 void keepToOwner(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int made = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (made < 0)
+    const int made = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0)
+        ::close(made);
+    else if (errno != EEXIST)
         throw TeamStoreError("the database file could not be opened: " + path.toStdString());
-    ::close(made);
     for (const char* suffix : { "", "-wal", "-shm", "-journal" }) {
         const QByteArray file = native + suffix;
         if (::chmod(file.constData(), 0600) != 0 && errno != ENOENT)

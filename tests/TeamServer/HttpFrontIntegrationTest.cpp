@@ -168,11 +168,8 @@ TEST_P(HttpFrontUnderAttack, AStreamWhoseTokenIsRevokedAsItOpensIsRefusedOrEnded
     enum class Revocation { removal, ownReset };
     // Each removal takes a new member, and one client address may register no more than 20 accounts in a
     // quarter of an hour.
-    // On SQLite a second reset code printed by the admin command for the same user is refused by the
-    // running server (a known fault, not yet mended): the own resets run once there.
-    const int ownResets = GetParam() == TeamBackend::sqlite ? 1 : 30;
     for (const auto& [revocation, rounds] :
-        { std::pair(Revocation::removal, 16), std::pair(Revocation::ownReset, ownResets) }) {
+        { std::pair(Revocation::removal, 16), std::pair(Revocation::ownReset, 30) }) {
         TeamSession member;
         if (revocation == Revocation::ownReset)
             member = join(QStringLiteral("reset@example.com"));

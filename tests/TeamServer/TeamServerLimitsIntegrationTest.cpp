@@ -1,7 +1,7 @@
 // The real team server program under the attacks its limits are for, on either of its stores: a client
 // guessing passwords beside the owner of the address, the timing that would tell who has an account, two
-// processes counting the same guesses, files at rest in a folder others may read, and a member growing
-// everyone's snapshot.
+// processes counting the same guesses, the owner using up a reset code's tries, files at rest in a folder
+// others may read, and a member growing everyone's snapshot.
 
 #include "Sync/TeamSyncClient.h"
 #include "support/TeamServerProcess.h"
@@ -114,6 +114,33 @@ TEST_P(TeamServerLimits, TheOwnerGetsInWhileAGuessingClientIsSlowedDownUntilAnAd
         callFrom(attacker, server().port(), "/v1/auth/login", signIn("ann@example.com", "correct horse"))
             .status,
         200);
+}
+
+// Each code the admin prints while the server runs works, however often the owner used up the tries of the
+// one before or reset with it: the server reads what the admin command wrote beside it.
+TEST_P(TeamServerLimits, EveryResetCodeTheAdminPrintsWhileTheServerRunsGetsTheOwnerIn)
+{
+    const auto reset = [&](const QString& from, const QString& code, const QString& password) {
+        return callFrom(from, server().port(), "/v1/auth/reset-password",
+            { { "email", "ann@example.com" }, { "code", code }, { "newPassword", password } })
+            .status;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const QString from = QStringLiteral("127.0.2.%1").arg(round + 1);
+        const QString password = QStringLiteral("new horse %1").arg(round);
+        const QString usedUp = server().command({ "reset-code", "ann@example.com" });
+        for (int guess = 0; guess < 5; ++guess) {
+            const QString wrong
+                = QStringLiteral("%1").arg((usedUp.toInt() + guess + 1) % 1'000'000, 6, 10, QLatin1Char('0'));
+            EXPECT_EQ(reset(from, wrong, password), 400);
+        }
+        EXPECT_EQ(reset(from, usedUp, password), 400) << "a code took more than five tries";
+        EXPECT_EQ(reset(from, server().command({ "reset-code", "ann@example.com" }), password), 200);
+        EXPECT_EQ(
+            callFrom(from, server().port(), "/v1/auth/login", signIn("ann@example.com", password)).status,
+            200);
+    }
 }
 
 // A wrong password takes as long for an address without an account as for one with: each is checked
