@@ -7,8 +7,9 @@
 // without. Then each store beside the other (SQLite, PostgreSQL on a cluster of the benchmark's own
 // that flushes every commit): the snapshot of a large team (500 members, 100 desks, 200 trays,
 // 1,000,000 workflow records), built, found kept and gzipped, and upserts per second from fifty members
-// spread over one and over two processes of the program on one database. And sign-ins per second from 8
-// clients at once, with the time a bystander's health check takes meanwhile.
+// spread over one and over two processes of the program on one database. Sign-ins per second from 8
+// clients at once, with the time a bystander's health check takes meanwhile. And a member's removal
+// while every member of a team of 5,000 holds an event stream open.
 
 #include "BenchMain.h"
 #include "Timing.h"
@@ -21,6 +22,7 @@
 #include "TeamService.h"
 #include "support/TemporaryPostgresDatabase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -1047,6 +1049,101 @@ void BM_SignInsBesideABystander(benchmark::State& state)
     state.counters["bystanderSamples"] = static_cast<double>(busy.size());
 }
 BENCHMARK(BM_SignInsBesideABystander)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- A member removal beside 5,000 open event streams ----------------------------------------------------
+
+constexpr int onlineMembers = 5'000;
+constexpr int streamsPerClientAddress = 250;  // the server takes at most 256 streams from one address
+
+// A team of `onlineMembers` members besides Ann, each signed in with the token "member-N", written straight
+// into the data folder of a server that is not running yet; Ann's token.
+std::string teamOfOnlineMembers(const QTemporaryDir& folder)
+{
+    initialiseCrypto();
+    SqliteTeamStore store(folder.filePath(QStringLiteral("team.sqlite")));
+    const SecretBox secrets(folder.filePath(QStringLiteral("secret.key")));
+    TeamService service(store, secrets, TeamServiceOptions {});
+    const auto [token, orgID] = registerAdmin(service);
+    const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+    store.transaction([&] {
+        addMembersDesksAndTrays(store, orgID, { onlineMembers + 1, 1, 1 });
+        for (int index = 1; index <= onlineMembers; ++index)
+            store.addToken(secretHash(QStringLiteral("member-%1").arg(index)),
+                QStringLiteral("user_%1").arg(index), now);
+    });
+    return token.toStdString();
+}
+
+// How long the admin's removal of a signed-in member takes to be answered, and a health check sent right
+// after it, while every member of a team of 5,000 holds an event stream open (each member on the
+// desktop client), beside the same removal on a second server with the same team and no stream open
+// (the peer), the two taken in turns. Each removal ends the removed member's session: every stream of
+// the team is checked against the team's sessions and told of the change.
+void BM_MemberRemovalBesideStreams(benchmark::State& state)
+{
+    QTemporaryDir withStreamsData;
+    QTemporaryDir withoutStreamsData;
+    const std::string withStreamsAdmin = teamOfOnlineMembers(withStreamsData);
+    const std::string withoutStreamsAdmin = teamOfOnlineMembers(withoutStreamsData);
+    RunningServer withStreams({}, withStreamsData.path());
+    RunningServer withoutStreams({}, withoutStreamsData.path());
+
+    // Streams come from loopback addresses of their own, 250 each; each waits for its greeting.
+    net::io_context io;
+    std::vector<net::ip::tcp::socket> streams;
+    streams.reserve(onlineMembers);
+    for (int index = 1; index <= onlineMembers; ++index) {
+        net::ip::tcp::socket& socket = streams.emplace_back(io);
+        socket.open(net::ip::tcp::v4());
+        const int address = 1 + (index - 1) / streamsPerClientAddress;
+        socket.bind({ net::ip::make_address("127.0.1." + std::to_string(address)), 0 });
+        socket.connect({ net::ip::make_address("127.0.0.1"), withStreams.port });
+        net::write(socket,
+            net::buffer("GET /v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer member-"
+                + std::to_string(index) + "\r\n\r\n"));
+        std::string seen;
+        std::array<char, 2048> buffer {};
+        while (seen.find("connected") == std::string::npos) {
+            const std::size_t read = socket.read_some(net::buffer(buffer));
+            seen.append(buffer.data(), read);
+        }
+    }
+
+    const std::string health = request("GET", "/health", {}, {});
+    std::vector<double> removals;
+    std::vector<double> healthAfter;
+    std::vector<double> peerRemovals;
+    std::vector<double> peerHealthAfter;
+    bool failed = false;
+    int removed = 0;
+    const auto removeOne = [&](const RunningServer& server, const std::string& adminToken,
+                               std::vector<double>& removal, std::vector<double>& healthCheck) {
+        const auto start = Clock::now();
+        const std::string reply = exchange(io, server.port,
+            request("DELETE", "/v1/members/user_" + std::to_string(removed + 1), adminToken, {}));
+        removal.push_back(millisecondsSince(start));
+        const auto checked = Clock::now();
+        failed = failed || exchange(io, server.port, health).find("200 OK") == std::string::npos
+            || reply.find("200 OK") == std::string::npos;
+        healthCheck.push_back(millisecondsSince(checked));
+    };
+    for (auto _ : state) {
+        removeOne(withoutStreams, withoutStreamsAdmin, peerRemovals, peerHealthAfter);
+        removeOne(withStreams, withStreamsAdmin, removals, healthAfter);
+        ++removed;
+        state.SetIterationTime(removals.back() / 1000);
+    }
+    if (failed)
+        state.SkipWithError("a removal or a health check failed");
+    state.counters["streams"] = onlineMembers;
+    state.counters["removalP50ms"] = bench::median(removals);
+    state.counters["removalMaxMs"] = *std::max_element(removals.begin(), removals.end());
+    state.counters["healthAfterP50ms"] = bench::median(healthAfter);
+    state.counters["peerRemovalP50ms"] = bench::median(peerRemovals);
+    state.counters["peerHealthAfterP50ms"] = bench::median(peerHealthAfter);
+    state.counters["ratio"] = bench::median(removals) / bench::median(peerRemovals);
+}
+BENCHMARK(BM_MemberRemovalBesideStreams)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
