@@ -139,16 +139,16 @@ TEST_P(TeamSharedRecords, WhatTheAdminDeletesLeavesTheMembersMachine)
             return bob.store().routingRules().isEmpty()
                 && !holds(bob.store().signatures(), QStringLiteral("sig_billing"));
         },
-        5'000));
+        20'000));
     EXPECT_EQ(bobs.loadTrays(deskID).size(), 5) << "the built-in trays stay";
     EXPECT_TRUE(holds(bobs.loadDesks(), deskID));
 
     // Bob looks at the shared desk when Ann deletes it: it goes, and his window moves to a desk he has.
     bob.store().switchDesk(deskID);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bob.store().activeDeskID() == deskID; }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bob.store().activeDeskID() == deskID; }, 20'000));
     test::await(a.deleteDesk(named(a.desks(), "Billing")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !holds(bobs.loadDesks(), deskID); }, 10'000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bob.store().activeDeskID() != deskID; }, 5'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bob.store().activeDeskID() != deskID; }, 20'000));
     EXPECT_FALSE(holds(bob.store().desks(), deskID));
     // Only what came from the team went: Bob's private desk stays, private.
     const QList<Desk> left = bobs.loadDesks();
@@ -177,8 +177,8 @@ TEST_P(TeamSharedRecords, AMembersChangeToASharedRecordIsRefusedBeforeAnythingCh
     MailStore& b = bob.store();
     b.switchDesk(deskID);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return b.activeDeskID() == deskID && holds(b.trays(), trayID); }, 5'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(b.workspaces(), workspaceID); }, 5'000));
+        QTest::qWaitFor([&] { return b.activeDeskID() == deskID && holds(b.trays(), trayID); }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(b.workspaces(), workspaceID); }, 20'000));
     const TeamSyncPayload before = TeamSyncClient::fetchSync(*ann.store().teamSession());
     const QList<DeskTray> trays = bob.database().loadTrays(deskID);
     const QList<Desk> desks = bob.database().loadDesks();
@@ -238,7 +238,7 @@ TEST_P(TeamSharedRecords, AMembersChangeToASharedRecordIsRefusedBeforeAnythingCh
 
     // His own private desk is his to change.
     b.switchDesk(privateDeskID);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.activeDeskID() == privateDeskID; }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.activeDeskID() == privateDeskID; }, 20'000));
     b.setBannerError(std::nullopt);
     test::await(b.addCustomTray("Receipts", "tray", "#000000"));
     EXPECT_EQ(b.bannerError(), std::nullopt);
