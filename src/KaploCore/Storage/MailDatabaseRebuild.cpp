@@ -1,9 +1,11 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/CacheOpenProgress_p.h"
 #include "Storage/PageSalvage_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -493,16 +495,23 @@ void MailDatabase::rebuildFrom(
         qUtf8Printable(keptPath));
     openConnection(databasePath, options);
     CacheRebuild rebuild { CacheRebuild::Reason::damaged, keptPath };
+    CacheOpenProgress progress(*connection_, options.observer, 2);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Reading back your data from the damaged cache"));
     carryOverLocalData(databasePath, rebuild);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Keeping a copy of your data apart"));
     keepLocalDataApart(databasePath);
+    progress.finish();
     rebuild_ = rebuild;
 }
 
-void MailDatabase::restoreFromCopy(const QString& databasePath)
+void MailDatabase::restoreFromCopy(const QString& databasePath, const CacheUpgradeObserver& observer)
 {
     CacheRebuild rebuild { CacheRebuild::Reason::missing };
     rebuild.fromCopy = true;
+    CacheOpenProgress progress(*connection_, observer, 1);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Restoring your data from the copy kept apart"));
     carryOverLocalData(databasePath, rebuild);
+    progress.finish();
     rebuild_ = rebuild;
 }
 
