@@ -469,6 +469,26 @@ TEST(MailDatabaseFullCheckTest, TheCheckIsDueAfterAnUncleanExitAndAWeekAfterTheL
     }
     EXPECT_TRUE(MailDatabase(crashedPath).fullCheckDue());
 
+    // A session killed right after its log was emptied leaves no log to tell of it; a file that
+    // something else cut short or grew is not the one the last session closed.
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> change;
+    } changes[] = {
+        { "killed after the log was emptied",
+            [](const QString& path) { QFile::remove(path + QStringLiteral("-closed")); } },
+        { "grown", [](const QString& path) { QFile::resize(path, QFileInfo(path).size() + 4096); } },
+        { "cut short", [](const QString& path) { QFile::resize(path, QFileInfo(path).size() - 4096); } },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        MailDatabase::checkWholeFile(cache.path());
+        EXPECT_FALSE(MailDatabase(cache.path()).fullCheckDue());
+        change.change(cache.path());
+        EXPECT_TRUE(MailDatabase(cache.path()).fullCheckDue());
+    }
+    MailDatabase::checkWholeFile(cache.path());
+
     QFile checked(cache.path() + QStringLiteral("-checked"));
     ASSERT_TRUE(checked.open(QIODevice::ReadWrite));
     checked.setFileTime(QDateTime::currentDateTime().addDays(-8), QFileDevice::FileModificationTime);

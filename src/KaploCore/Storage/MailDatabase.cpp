@@ -740,14 +740,31 @@ bool isEmptyCache(const QString& databasePath)
         && QFileInfo(databasePath + QStringLiteral("-wal")).size() == 0;
 }
 
-// A log with something in it left beside the file means the last session that wrote did not close
-// it: SQLite removes the log on a clean close. (A read-only connection that closes last leaves it
-// empty.)
+// Written by a clean close with the size of the file it closed, and taken away by the next open.
+QString closedMarkPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral("-closed");
+}
+
+// The size a clean close left the file at, or none when the last session did not close it (or
+// nothing of this version opened it before).
+std::optional<qint64> sizeAtLastClose(const QString& databasePath)
+{
+    QFile mark(closedMarkPath(databasePath));
+    bool read = false;
+    const qint64 size = mark.open(QIODevice::ReadOnly) ? mark.readAll().trimmed().toLongLong(&read) : 0;
+    return read ? std::optional(size) : std::nullopt;
+}
+
+// The last session did not close the file, or the file is not the size it closed it at: something
+// else has written it since. SQLite also leaves its log with something in it after a session that
+// ended without closing it. (A read-only connection that closes last leaves it empty.)
 bool isFullCheckDue(const QString& databasePath)
 {
     constexpr qint64 week = 7 * 24 * 3600;
     const QFileInfo checked(checkedMarkPath(databasePath));
-    return QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0 || !checked.exists()
+    return sizeAtLastClose(databasePath) != QFileInfo(databasePath).size()
+        || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0 || !checked.exists()
         || checked.lastModified().secsTo(QDateTime::currentDateTime()) >= week;
 }
 
@@ -883,7 +900,18 @@ MailDatabase::MailDatabase(const QString& databasePath, MailDatabaseOptions opti
     qCDebug(logCache) << "Opened the mail cache at" << databasePath;
 }
 
-MailDatabase::~MailDatabase() = default;
+// The indexing thread ends before the connection closes, and the file has its final size once it has.
+MailDatabase::~MailDatabase()
+{
+    indexer_.request_stop();
+    if (indexer_.joinable())
+        indexer_.join();
+    connection_.reset();
+    createPrivateFileIfMissing(closedMarkPath(databasePath_));
+    QFile mark(closedMarkPath(databasePath_));
+    if (mark.open(QIODevice::WriteOnly))
+        mark.write(QByteArray::number(QFileInfo(databasePath_).size()));
+}
 
 // A damaged file, found now or marked so while it was in use, is set aside and rebuilt; every other
 // failure ends the open.
@@ -892,6 +920,7 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const MailDatabas
     createPrivateFolder(QFileInfo(databasePath).absolutePath());
     const bool emptyCache = isEmptyCache(databasePath);
     fullCheckDue_ = !emptyCache && isFullCheckDue(databasePath);
+    QFile::remove(closedMarkPath(databasePath));
     createPrivateFileIfMissing(databasePath);
     // A compact copy that an interrupted upgrade left behind is never used, but the file is still
     // to be made smaller.
