@@ -296,20 +296,14 @@ TEST(MailDatabaseSchemaTest, MakingTheFileSmallerIsTakenUpAgainAfterAKillCutItOf
     MailDatabaseOptions roomyDisk;
     roomyDisk.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
     cache.setOptions(roomyDisk);
-    MailDatabase& database = cache.open();
-    storeUpgradeFixture(database, account);
-    QList<EmailMessage> large;
-    for (quint32 uid = 100; uid < 140; ++uid) {
-        EmailMessage message = fixtures::message(account, QStringLiteral("Archive"), uid,
-            QStringLiteral("Large %1").arg(uid), QStringLiteral("big@example.com"), 1'600'000'000 + uid);
-        message.textBody = QStringLiteral("large alpha %1 ").arg(uid).repeated(10'000);
-        large.append(message);
-    }
-    database.upsertMessages(large, CorrespondenceEnvironment::reception);
-    database.indexPendingText();
+    storeUpgradeFixture(cache.open(), account);
     cache.close();
-    // What the upgrade freed before the kill: the large bodies, their rows and their index entries.
-    cache.sql().exec(QStringLiteral("DELETE FROM messages WHERE uid >= 100;"));
+    // What the upgrade freed before the kill: 8 MB of pages inside the file.
+    cache.sql().exec(QStringLiteral(
+        "CREATE TABLE freed (data BLOB);"
+        " INSERT INTO freed SELECT randomblob(1048576) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+        " SELECT i + 1 FROM n WHERE i < 8) SELECT i FROM n);"
+        " DROP TABLE freed; PRAGMA wal_checkpoint(TRUNCATE);"));
     const qint64 grownBytes = QFileInfo(cache.path()).size();
     ASSERT_GT(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toLongLong() * 4096 * 2, grownBytes);
     QFile copy(cache.path() + QStringLiteral(".compact"));

@@ -1027,8 +1027,12 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
     }
     if (pending.isEmpty() && !compactionCutOff_)
         return;
+    // A new file, or one without mail, takes every change at once: nothing worth showing.
+    static const CacheUpgradeObserver unheard;
+    const bool withoutMail = connection.scalarInt("SELECT NOT EXISTS (SELECT 1 FROM messages);") != 0;
     connection.exec("PRAGMA temp_store = FILE;");
-    CacheOpenProgress progress(connection, options.observer, static_cast<int>(pending.size()) + 1);
+    CacheOpenProgress progress(
+        connection, withoutMail ? unheard : options.observer, static_cast<int>(pending.size()) + 1);
     for (const SchemaUpgrade* upgrade : std::as_const(pending)) {
         progress.begin(upgrade->description);
         WriteTransaction transaction(connection);
