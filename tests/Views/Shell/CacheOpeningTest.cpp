@@ -32,8 +32,9 @@ QList<ShownReport> openWatchingTheWindow(
         const auto* bar = window.findChild<QProgressBar*>();
         shown.append({ window.isVisible(), window.findChild<QLabel*>(QStringLiteral("step"))->text(),
             bar->value(), bar->maximum() });
+        // As it stands now: a screenshot of the widget would let the later reports in first.
         if (shown.size() == 1)
-            test::saveScreenshot(window, QStringLiteral("cache-upgrade-progress"));
+            test::saveScreenshot(window.grab().toImage(), QStringLiteral("cache-upgrade-progress"));
     });
     database = openCacheShowingProgress(cache.path(), {}, window, 0ms);
     return shown;

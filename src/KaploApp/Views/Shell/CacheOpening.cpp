@@ -14,7 +14,7 @@ namespace kaplo {
 
 namespace {
 
-constexpr int windowWidth = 440;
+constexpr int windowWidth = 480;
 
 QString minutesAndSeconds(qint64 seconds)
 {
@@ -40,6 +40,9 @@ CacheProgressWindow::CacheProgressWindow(QWidget* parent)
     m_step->setObjectName(QStringLiteral("step"));
     m_step->setTextFormat(Qt::PlainText);
     m_step->setWordWrap(true);
+    // Room for a step of two lines from the start, so that the window keeps its size from step to step.
+    m_step->setMinimumHeight(2 * m_step->fontMetrics().lineSpacing());
+    m_step->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_steps->setTextVisible(false);
     m_elapsed->setObjectName(QStringLiteral("elapsed"));
     setForeground(*m_elapsed, Theme::secondary());
