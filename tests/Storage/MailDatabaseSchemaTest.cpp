@@ -252,17 +252,21 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
     EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
 
+// A disk of a terabyte free: the machine's own disk (or a chroot that cannot read it) decides nothing.
+MailDatabaseOptions roomyDisk()
+{
+    MailDatabaseOptions options;
+    options.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
+    return options;
+}
+
 // Moving the bodies out of the message rows and the copies out of the index frees most of a large
-// file: the upgrade hands that space back to the disk, and the file stays its owner's alone. The
-// disk's free space is the test's own, so that the machine's disk (or a chroot that cannot read it)
-// decides nothing.
+// file: the upgrade hands that space back to the disk, and the file stays its owner's alone.
 TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
 {
     const QUuid account = QUuid::fromString(accountID);
     TemporaryCache cache;
-    MailDatabaseOptions roomyDisk;
-    roomyDisk.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
-    cache.setOptions(roomyDisk);
+    cache.setOptions(roomyDisk());
     MailDatabase& database = cache.open();
     storeUpgradeFixture(database, account);
     QList<EmailMessage> large;
@@ -293,9 +297,7 @@ TEST(MailDatabaseSchemaTest, MakingTheFileSmallerIsTakenUpAgainAfterAKillCutItOf
 {
     const QUuid account = QUuid::fromString(accountID);
     TemporaryCache cache;
-    MailDatabaseOptions roomyDisk;
-    roomyDisk.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
-    cache.setOptions(roomyDisk);
+    cache.setOptions(roomyDisk());
     storeUpgradeFixture(cache.open(), account);
     cache.close();
     // What the upgrade freed before the kill: 8 MB of pages inside the file.
