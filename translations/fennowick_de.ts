@@ -660,6 +660,29 @@
     </message>
 </context>
 <context>
+    <name>kaplo::CacheProgressWindow</name>
+    <message>
+        <source>Fennowick</source>
+        <translation>Fennowick</translation>
+    </message>
+    <message>
+        <source>Getting your mail cache ready</source>
+        <translation>Ihr Mail-Cache wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Fennowick opens once this is done.</source>
+        <translation>Fennowick öffnet sich, sobald das erledigt ist.</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2: %3</source>
+        <translation>Schritt %1 von %2: %3</translation>
+    </message>
+    <message>
+        <source>Time taken so far: %1</source>
+        <translation>Bisher benötigte Zeit: %1</translation>
+    </message>
+</context>
+<context>
     <name>kaplo::CelebrationAndUndoBanners</name>
     <message>
         <source>Dismiss</source>
@@ -1881,6 +1904,85 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>The connection to the Secret Service was lost, and a new one failed too. Try again; if it keeps failing, restart your desktop&apos;s keyring.</source>
         <translation>Die Verbindung zum Secret Service ging verloren, und auch eine neue schlug fehl. Versuchen Sie es erneut; wenn es weiter fehlschlägt, starten Sie den Schlüsselbund Ihrer Arbeitsumgebung neu.</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::MailDatabase</name>
+    <message>
+        <source>Indexing attachments and conversations</source>
+        <translation>Anhänge und Unterhaltungen werden indiziert</translation>
+    </message>
+    <message>
+        <source>Indexing the trays and statuses by date</source>
+        <translation>Ablagen und Status werden nach Datum indiziert</translation>
+    </message>
+    <message>
+        <source>Storing message texts apart from the lists</source>
+        <translation>Nachrichtentexte werden getrennt von den Listen gespeichert</translation>
+    </message>
+    <message>
+        <source>Compressing the stored bodies</source>
+        <translation>Gespeicherte Nachrichtentexte werden komprimiert</translation>
+    </message>
+    <message>
+        <source>Making the full-text index smaller</source>
+        <translation>Volltextindex wird verkleinert</translation>
+    </message>
+    <message>
+        <source>Keeping the attachments of drafts</source>
+        <translation>Anhänge von Entwürfen werden aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Indexing Chinese, Japanese and Korean words</source>
+        <translation>Chinesische, japanische und koreanische Wörter werden indiziert</translation>
+    </message>
+    <message>
+        <source>Linking conversations by their headers</source>
+        <translation>Unterhaltungen werden über ihre Kopfzeilen verknüpft</translation>
+    </message>
+    <message>
+        <source>Indexing the people you correspond with</source>
+        <translation>Ihre Korrespondenzpartner werden indiziert</translation>
+    </message>
+    <message>
+        <source>Remembering where deleted mail came from</source>
+        <translation>Herkunft gelöschter Mails wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Indexing new mail in the background</source>
+        <translation>Neue Mails werden im Hintergrund indiziert</translation>
+    </message>
+    <message>
+        <source>Giving back mail nobody filed</source>
+        <translation>Nicht abgelegte Mails werden zurückgegeben</translation>
+    </message>
+    <message>
+        <source>Keeping the trays of moved and restored mail</source>
+        <translation>Ablagen verschobener und wiederhergestellter Mails werden bewahrt</translation>
+    </message>
+    <message>
+        <source>Storing new mail faster</source>
+        <translation>Neue Mails werden schneller gespeichert</translation>
+    </message>
+    <message>
+        <source>Keeping team changes until the team server has them</source>
+        <translation>Team-Änderungen werden bis zur Annahme durch den Team-Server aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Making the file smaller</source>
+        <translation>Datei wird verkleinert</translation>
+    </message>
+    <message>
+        <source>Reading back your data from the damaged cache</source>
+        <translation>Ihre Daten werden aus dem beschädigten Cache gelesen</translation>
+    </message>
+    <message>
+        <source>Keeping a copy of your data apart</source>
+        <translation>Eine Kopie Ihrer Daten wird getrennt aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Restoring your data from the copy kept apart</source>
+        <translation>Ihre Daten werden aus der getrennt aufbewahrten Kopie wiederhergestellt</translation>
     </message>
 </context>
 <context>

@@ -660,6 +660,29 @@
     </message>
 </context>
 <context>
+    <name>kaplo::CacheProgressWindow</name>
+    <message>
+        <source>Fennowick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Getting your mail cache ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fennowick opens once this is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step %1 of %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time taken so far: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kaplo::CelebrationAndUndoBanners</name>
     <message>
         <source>Dismiss</source>
@@ -1879,6 +1902,85 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>The connection to the Secret Service was lost, and a new one failed too. Try again; if it keeps failing, restart your desktop&apos;s keyring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::MailDatabase</name>
+    <message>
+        <source>Indexing attachments and conversations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indexing the trays and statuses by date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing message texts apart from the lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compressing the stored bodies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Making the full-text index smaller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keeping the attachments of drafts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indexing Chinese, Japanese and Korean words</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linking conversations by their headers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indexing the people you correspond with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remembering where deleted mail came from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indexing new mail in the background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Giving back mail nobody filed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keeping the trays of moved and restored mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing new mail faster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keeping team changes until the team server has them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Making the file smaller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading back your data from the damaged cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keeping a copy of your data apart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring your data from the copy kept apart</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

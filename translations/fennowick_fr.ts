@@ -660,6 +660,29 @@
     </message>
 </context>
 <context>
+    <name>kaplo::CacheProgressWindow</name>
+    <message>
+        <source>Fennowick</source>
+        <translation>Fennowick</translation>
+    </message>
+    <message>
+        <source>Getting your mail cache ready</source>
+        <translation>Préparation de votre cache de courrier</translation>
+    </message>
+    <message>
+        <source>Fennowick opens once this is done.</source>
+        <translation>Fennowick s’ouvrira une fois cette opération terminée.</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2: %3</source>
+        <translation>Étape %1 sur %2 : %3</translation>
+    </message>
+    <message>
+        <source>Time taken so far: %1</source>
+        <translation>Temps écoulé : %1</translation>
+    </message>
+</context>
+<context>
     <name>kaplo::CelebrationAndUndoBanners</name>
     <message>
         <source>Dismiss</source>
@@ -1881,6 +1904,85 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>The connection to the Secret Service was lost, and a new one failed too. Try again; if it keeps failing, restart your desktop&apos;s keyring.</source>
         <translation>La connexion au Secret Service a été perdue et une nouvelle connexion a également échoué. Réessayez&#xa0;; si l’échec persiste, redémarrez le trousseau de votre bureau.</translation>
+    </message>
+</context>
+<context>
+    <name>kaplo::MailDatabase</name>
+    <message>
+        <source>Indexing attachments and conversations</source>
+        <translation>Indexation des pièces jointes et des conversations</translation>
+    </message>
+    <message>
+        <source>Indexing the trays and statuses by date</source>
+        <translation>Indexation des bannettes et des statuts par date</translation>
+    </message>
+    <message>
+        <source>Storing message texts apart from the lists</source>
+        <translation>Enregistrement des textes des messages à part des listes</translation>
+    </message>
+    <message>
+        <source>Compressing the stored bodies</source>
+        <translation>Compression des textes de messages enregistrés</translation>
+    </message>
+    <message>
+        <source>Making the full-text index smaller</source>
+        <translation>Réduction de l’index de recherche en texte intégral</translation>
+    </message>
+    <message>
+        <source>Keeping the attachments of drafts</source>
+        <translation>Conservation des pièces jointes des brouillons</translation>
+    </message>
+    <message>
+        <source>Indexing Chinese, Japanese and Korean words</source>
+        <translation>Indexation des mots chinois, japonais et coréens</translation>
+    </message>
+    <message>
+        <source>Linking conversations by their headers</source>
+        <translation>Liaison des conversations par leurs en-têtes</translation>
+    </message>
+    <message>
+        <source>Indexing the people you correspond with</source>
+        <translation>Indexation de vos correspondants</translation>
+    </message>
+    <message>
+        <source>Remembering where deleted mail came from</source>
+        <translation>Mémorisation de la provenance du courrier supprimé</translation>
+    </message>
+    <message>
+        <source>Indexing new mail in the background</source>
+        <translation>Indexation du nouveau courrier en arrière-plan</translation>
+    </message>
+    <message>
+        <source>Giving back mail nobody filed</source>
+        <translation>Restitution du courrier que personne n’a classé</translation>
+    </message>
+    <message>
+        <source>Keeping the trays of moved and restored mail</source>
+        <translation>Conservation des bannettes du courrier déplacé ou restauré</translation>
+    </message>
+    <message>
+        <source>Storing new mail faster</source>
+        <translation>Enregistrement plus rapide du nouveau courrier</translation>
+    </message>
+    <message>
+        <source>Keeping team changes until the team server has them</source>
+        <translation>Conservation des modifications d’équipe jusqu’à leur réception par le serveur d’équipe</translation>
+    </message>
+    <message>
+        <source>Making the file smaller</source>
+        <translation>Réduction de la taille du fichier</translation>
+    </message>
+    <message>
+        <source>Reading back your data from the damaged cache</source>
+        <translation>Lecture de vos données dans le cache endommagé</translation>
+    </message>
+    <message>
+        <source>Keeping a copy of your data apart</source>
+        <translation>Conservation d’une copie séparée de vos données</translation>
+    </message>
+    <message>
+        <source>Restoring your data from the copy kept apart</source>
+        <translation>Restauration de vos données depuis la copie conservée à part</translation>
     </message>
 </context>
 <context>

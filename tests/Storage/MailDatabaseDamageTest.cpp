@@ -375,6 +375,52 @@ TEST(MailDatabaseDamageTest, AWorkflowRowWithAFlippedByteIsSetAside)
     }
 }
 
+// Without the copy kept apart, the local rows come from the damaged file: a row whose draft no
+// longer decodes, or whose identifier or file name has a flipped byte, is set aside and its kind
+// named among those that may miss entries, rather than carried over to be skipped or sent wrong.
+TEST(MailDatabaseDamageTest, ALocalRowWithAFlippedByteIsSetAsideAndSaid)
+{
+    const struct {
+        const char* name;
+        const char* damage;
+        QStringList words;
+        std::function<qsizetype(MailDatabase&)> remaining;
+    } rows[] = {
+        { "outbox draft", "UPDATE outbox_queue SET draft_json = substr(draft_json, 1, 20) || char(1)",
+            { QStringLiteral("the Outbox") },
+            [](MailDatabase& database) { return database.loadOutboxItems().size(); } },
+        { "outbox account", "UPDATE outbox_queue SET account_id = 'x' || substr(account_id, 2)",
+            { QStringLiteral("the Outbox") },
+            [](MailDatabase& database) { return database.loadOutboxItems().size(); } },
+        { "draft account", "UPDATE compose_drafts SET account_id = substr(account_id, 1, 35) || char(200)",
+            { QStringLiteral("drafts"), QStringLiteral("the attachments of drafts") },
+            [](MailDatabase& database) { return database.loadComposeDrafts().size(); } },
+        { "file of a draft", "UPDATE draft_attachments SET filename = CAST(X'706C616EFF' AS TEXT)",
+            { QStringLiteral("the attachments of drafts") },
+            [](MailDatabase& database) { return database.loadComposeDrafts().value(0).attachments.size(); } },
+        { "signature", "UPDATE signatures SET id = CAST(X'7369675FFE' AS TEXT)",
+            { QStringLiteral("signatures") },
+            [](MailDatabase& database) { return database.loadSignatures().size(); } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TemporaryCache cache;
+        storeLocalDataAndMail(cache.open());
+        cache.close();
+        removeLocalCopy(cache.path());
+        cache.sql().exec(QString::fromLatin1(row.damage));
+        QFile mark(cache.path() + QStringLiteral("-damaged"));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.close();
+
+        MailDatabase& database = cache.open();
+        ASSERT_TRUE(database.rebuild());
+        EXPECT_EQ(database.rebuild()->pieced, row.words);
+        EXPECT_EQ(row.remaining(database), 0);
+        EXPECT_EQ(database.loadAccounts(), QList<IMAPAccount>({ fixtures::account(account) }));
+    }
+}
+
 // The rows carried over wait for their messages: none is counted until its message is cached again,
 // and a sync that finds a message gone from the server lets its row go.
 TEST(MailDatabaseDamageTest, CarriedOverRowsCountOnlyOnceTheirMessagesAreBack)
@@ -468,6 +514,26 @@ TEST(MailDatabaseFullCheckTest, TheCheckIsDueAfterAnUncleanExitAndAWeekAfterTheL
                 QFile::copy(cache.path() + QLatin1String(suffix), crashedPath + QLatin1String(suffix)));
     }
     EXPECT_TRUE(MailDatabase(crashedPath).fullCheckDue());
+
+    // A session killed right after its log was emptied leaves no log to tell of it; a file that
+    // something else cut short or grew is not the one the last session closed.
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> change;
+    } changes[] = {
+        { "killed after the log was emptied",
+            [](const QString& path) { QFile::remove(path + QStringLiteral("-closed")); } },
+        { "grown", [](const QString& path) { QFile::resize(path, QFileInfo(path).size() + 4096); } },
+        { "cut short", [](const QString& path) { QFile::resize(path, QFileInfo(path).size() - 4096); } },
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        MailDatabase::checkWholeFile(cache.path());
+        EXPECT_FALSE(MailDatabase(cache.path()).fullCheckDue());
+        change.change(cache.path());
+        EXPECT_TRUE(MailDatabase(cache.path()).fullCheckDue());
+    }
+    MailDatabase::checkWholeFile(cache.path());
 
     QFile checked(cache.path() + QStringLiteral("-checked"));
     ASSERT_TRUE(checked.open(QIODevice::ReadWrite));

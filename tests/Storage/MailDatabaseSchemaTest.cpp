@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 
 namespace kaplo {
 namespace {
@@ -250,17 +252,21 @@ TEST(MailDatabaseSchemaTest, ACacheOfTheFirstLayoutIsUpgradedOnceKeepingEveryRow
     EXPECT_EQ(cache.sql().schema(), freshSchema);
 }
 
+// A disk of a terabyte free: the machine's own disk (or a chroot that cannot read it) decides nothing.
+MailDatabaseOptions roomyDisk()
+{
+    MailDatabaseOptions options;
+    options.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
+    return options;
+}
+
 // Moving the bodies out of the message rows and the copies out of the index frees most of a large
-// file: the upgrade hands that space back to the disk, and the file stays its owner's alone. The
-// disk's free space is the test's own, so that the machine's disk (or a chroot that cannot read it)
-// decides nothing.
+// file: the upgrade hands that space back to the disk, and the file stays its owner's alone.
 TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
 {
     const QUuid account = QUuid::fromString(accountID);
     TemporaryCache cache;
-    MailDatabaseOptions roomyDisk;
-    roomyDisk.freeDiskSpace = [](const QString&) { return std::optional<qint64>(qint64 { 1 } << 40); };
-    cache.setOptions(roomyDisk);
+    cache.setOptions(roomyDisk());
     MailDatabase& database = cache.open();
     storeUpgradeFixture(database, account);
     QList<EmailMessage> large;
@@ -283,6 +289,35 @@ TEST(MailDatabaseSchemaTest, AnUpgradeThatFreesMuchOfTheFileMakesItSmaller)
     EXPECT_EQ(mode(cache.path()), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral(".compact")));
     EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+}
+
+// A kill while the upgrade made the file smaller leaves the compact copy behind and the file as large
+// as before: the next open makes it smaller after all.
+TEST(MailDatabaseSchemaTest, MakingTheFileSmallerIsTakenUpAgainAfterAKillCutItOff)
+{
+    const QUuid account = QUuid::fromString(accountID);
+    TemporaryCache cache;
+    cache.setOptions(roomyDisk());
+    storeUpgradeFixture(cache.open(), account);
+    cache.close();
+    // What the upgrade freed before the kill: 8 MB of pages inside the file.
+    cache.sql().exec(QStringLiteral(
+        "CREATE TABLE freed (data BLOB);"
+        " INSERT INTO freed SELECT randomblob(1048576) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+        " SELECT i + 1 FROM n WHERE i < 8) SELECT i FROM n);"
+        " DROP TABLE freed; PRAGMA wal_checkpoint(TRUNCATE);"));
+    const qint64 grownBytes = QFileInfo(cache.path()).size();
+    ASSERT_GT(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toLongLong() * 4096 * 2, grownBytes);
+    QFile copy(cache.path() + QStringLiteral(".compact"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(QByteArray(8192, '\0'));
+    copy.close();
+
+    const QStringList state = visibleState(cache, account);
+    EXPECT_LT(QFileInfo(cache.path()).size(), grownBytes / 2);
+    EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(cache.path() + QStringLiteral(".compact")));
+    EXPECT_EQ(visibleState(cache, account), state);
 }
 
 // Takes a cache of the current layout back to the one of version 5, whose full-text index kept every
@@ -630,6 +665,70 @@ TEST(MailDatabaseSchemaTest, MailNobodyFiledLeavesTheCabinetOnce)
     EXPECT_EQ(snapshot.cabinetCount, 4);
     EXPECT_EQ(snapshot.receptionCount, 1);
     EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+}
+
+// The steps an observer heard, each once however often it heard it.
+struct HeardStep {
+    int step;
+    int steps;
+    QString description;
+    bool finished;
+    bool operator==(const HeardStep&) const = default;
+};
+
+void PrintTo(const HeardStep& heard, std::ostream* out)
+{
+    *out << heard.step << '/' << heard.steps << ' ' << heard.description.toStdString()
+         << (heard.finished ? " (finished)" : "");
+}
+
+// An upgrade, a rebuild of a damaged file and a restore from the copy kept apart are each heard from
+// their first step on, however quickly they run, and end with a report that says so; an open with
+// nothing to do says nothing.
+TEST(MailDatabaseSchemaTest, EveryLongPieceOfWorkOfTheOpenIsHeardStepByStep)
+{
+    const QString finishing = QStringLiteral("Making the file smaller");
+    const struct {
+        const char* name;
+        std::function<void(TemporaryCache&)> prepare;
+        QList<HeardStep> heard;
+    } rows[] = {
+        { "previous release", [](TemporaryCache& cache) { takeBackToThePreviousRelease(cache.sql()); },
+            { { 1, 2, QStringLiteral("Keeping team changes until the team server has them"), false },
+                { 2, 2, finishing, false }, { 2, 2, finishing, true } } },
+        { "damaged",
+            [](TemporaryCache& cache) {
+                QFile file(cache.path());
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                file.write(QByteArray(100, 'x'));
+            },
+            { { 1, 2, QStringLiteral("Reading back your data from the damaged cache"), false },
+                { 2, 2, QStringLiteral("Keeping a copy of your data apart"), false },
+                { 2, 2, QStringLiteral("Keeping a copy of your data apart"), true } } },
+        { "lost", [](TemporaryCache& cache) { QFile::remove(cache.path()); },
+            { { 1, 1, QStringLiteral("Restoring your data from the copy kept apart"), false },
+                { 1, 1, QStringLiteral("Restoring your data from the copy kept apart"), true } } },
+        { "current", [](TemporaryCache&) {}, {} },
+    };
+    const QUuid account = QUuid::fromString(accountID);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TemporaryCache cache;
+        storeUpgradeFixture(cache.open(), account);
+        cache.close();
+        row.prepare(cache);
+        QList<HeardStep> heard;
+        MailDatabaseOptions options;
+        options.observer = [&heard](const CacheUpgradeProgress& progress) {
+            const HeardStep step { progress.step, progress.steps, progress.description, progress.finished };
+            if (heard.isEmpty() || heard.last() != step)
+                heard.append(step);
+        };
+        cache.setOptions(options);
+        cache.open();
+        EXPECT_EQ(heard, row.heard);
+        EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+    }
 }
 
 TEST(MailDatabaseSchemaTest, FileOfANewerVersionIsRefusedAndLeftAsItWas)

@@ -170,6 +170,12 @@ void TemporaryCache::close()
     database_.reset();
 }
 
+void takeBackToThePreviousRelease(SqlProbe& sql)
+{
+    sql.exec(
+        QStringLiteral("DROP TABLE team_outbox; DROP TABLE team_handed_records; PRAGMA user_version = 15;"));
+}
+
 void TemporaryCache::createFromScript(const QString& relativePath)
 {
     QFile script(test::testDataPath(relativePath));

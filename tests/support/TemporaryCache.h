@@ -44,6 +44,10 @@ private:
 // or show one several times.
 void flipBytesInAMessageIndex(const QString& path, quint32 seed);
 
+// Takes a closed cache of the current layout back to the one the previous release wrote (version
+// 15), without the team's outbox and handed records.
+void takeBackToThePreviousRelease(SqlProbe& sql);
+
 // A cache file in a folder of its own that disappears with the object.
 class TemporaryCache {
 public:

@@ -1,6 +1,7 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/CacheOpenProgress_p.h"
 #include "Storage/Correspondents_p.h"
 #include "Storage/MailDatabaseRows_p.h"
 #include "Storage/SQLiteConnection_p.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -277,6 +277,7 @@ CREATE INDEX IF NOT EXISTS idx_messages_message_id ON messages(account_id, messa
 // starts again at the change it was making. A file of version 0 or 1 has the layout above.
 struct SchemaUpgrade {
     qint64 version;
+    // What the user reads while it runs.
     const char* description;
     const char* sql;
     // A change SQL alone cannot make, run after the SQL.
@@ -286,7 +287,7 @@ struct SchemaUpgrade {
 constexpr SchemaUpgrade schemaUpgrades[] = {
     // Attachments are found by their message, not by reading the whole table; the subject link of a
     // conversation reads its oldest messages in date order from the index alone.
-    { 2, "indexing attachments and conversations", R"SQL(
+    { 2, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Indexing attachments and conversations"), R"SQL(
 CREATE INDEX IF NOT EXISTS idx_attachments_message ON attachments(message_id);
 DROP INDEX IF EXISTS idx_messages_thread_subject;
 CREATE INDEX idx_messages_thread_subject
@@ -297,7 +298,7 @@ CREATE INDEX idx_messages_thread_subject
     // workflow row keeps its message's date for that, set by the statements that write the row and
     // kept right by the triggers below whatever writes it. A row without a tray is listed in its desk's
     // in-tray, as inTrayID() names it.
-    { 3, "indexing the trays and statuses by date", R"SQL(
+    { 3, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Indexing the trays and statuses by date"), R"SQL(
 ALTER TABLE correspondence_meta ADD COLUMN message_date REAL;
 ALTER TABLE correspondence_meta ADD COLUMN listed_tray_id TEXT GENERATED ALWAYS AS (
     COALESCE(tray_id, CASE desk_id WHEN 'default' THEN 'in_tray' ELSE desk_id || '::in_tray' END)) VIRTUAL;
@@ -324,7 +325,7 @@ CREATE INDEX idx_meta_status_date ON correspondence_meta(desk_id, environment, s
     // list rows fill their pages. A message with an HTML body only keeps the text the index sees of
     // it (the old index holds it). The message rows are emptied of their bodies before the columns go,
     // which spares rewriting the bodies once per dropped column.
-    { 4, "storing bodies apart and indexing the stored texts", R"SQL(
+    { 4, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Storing message texts apart from the lists"), R"SQL(
 CREATE TABLE message_bodies (
     fts_rowid INTEGER PRIMARY KEY,
     message_key TEXT NOT NULL UNIQUE,
@@ -374,7 +375,7 @@ END;
     // stored before, so the index itself stays as it is. The table is written anew rather than
     // updated in place, which would leave its pages part empty where no compaction finds them; the
     // old table's pages are then free, and the file is made smaller afterwards.
-    { 5, "compressing the stored bodies", R"SQL(
+    { 5, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Compressing the stored bodies"), R"SQL(
 CREATE TABLE message_bodies_compressed (
     fts_rowid INTEGER PRIMARY KEY,
     message_key TEXT NOT NULL UNIQUE,
@@ -404,7 +405,7 @@ END;
     // in which column they stand, and ranks nothing: the index keeps one entry per word and message
     // instead of every position, and no column sizes, which makes new mail cheaper to index and the
     // index a fraction of its size.
-    { 6, "making the full-text index smaller", R"SQL(
+    { 6, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Making the full-text index smaller"), R"SQL(
 DROP TABLE messages_fts;
 CREATE VIRTUAL TABLE messages_fts USING fts5(
     message_key UNINDEXED,
@@ -422,7 +423,7 @@ INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
 )SQL" },
     // A draft keeps its attached files and inline images. Their bytes stand in rows of their own,
     // written when a file is added and never again while the draft's text changes.
-    { 7, "keeping the attachments of drafts", R"SQL(
+    { 7, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Keeping the attachments of drafts"), R"SQL(
 CREATE TABLE IF NOT EXISTS draft_attachments (
     draft_id TEXT NOT NULL REFERENCES compose_drafts(id) ON DELETE CASCADE,
     id TEXT NOT NULL,
@@ -436,7 +437,7 @@ CREATE TABLE IF NOT EXISTS draft_attachments (
 )SQL" },
     // Words inside runs of Chinese, Japanese and Korean are found: the index reads such runs as their
     // pairs of characters (see FullTextTokenizer_p.h) and holds every other word as before.
-    { 8, "indexing Chinese, Japanese and Korean words", R"SQL(
+    { 8, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Indexing Chinese, Japanese and Korean words"), R"SQL(
 DROP TABLE messages_fts;
 CREATE VIRTUAL TABLE messages_fts USING fts5(
     message_key UNINDEXED,
@@ -454,14 +455,16 @@ INSERT INTO messages_fts (messages_fts) VALUES ('rebuild');
 )SQL" },
     // Conversations follow Message-ID, In-Reply-To and References instead of grouping every message
     // whose subject matched (see MailDatabaseThreads.cpp).
-    { 9, "linking conversations by their headers", "", MailRows::relinkAllThreads },
+    { 9, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Linking conversations by their headers"), "",
+        MailRows::relinkAllThreads },
     // Completing an address reads the people the user corresponds with from an index of their own,
     // kept as mail is stored, and filled here from the mail stored before.
-    { 10, "indexing the people you correspond with", "", fillCorrespondents },
+    { 10, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Indexing the people you correspond with"), "",
+        fillCorrespondents },
     // Where each message moved to the trash came from, for its Restore: the server keeps no such
     // record. A copy is found by its UID in the trash folder, or by its Message-ID where the server
     // did not name the UID.
-    { 11, "remembering where deleted mail came from", R"SQL(
+    { 11, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Remembering where deleted mail came from"), R"SQL(
 CREATE TABLE IF NOT EXISTS trash_origins (
     account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
     trash_folder TEXT NOT NULL,
@@ -476,7 +479,7 @@ CREATE INDEX IF NOT EXISTS idx_trash_origins ON trash_origins(account_id, trash_
     // cost of storing it: each stored message the index does not hold yet is listed here, in the
     // transaction that stores it, and indexed behind the store (see indexPendingText()). A listed
     // message has nothing in the index, so deleting it takes nothing out.
-    { 12, "indexing new mail behind the store", R"SQL(
+    { 12, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Indexing new mail in the background"), R"SQL(
 CREATE TABLE IF NOT EXISTS fulltext_pending (fts_rowid INTEGER PRIMARY KEY);
 DROP TRIGGER IF EXISTS message_bodies_delete;
 CREATE TRIGGER message_bodies_delete BEFORE DELETE ON message_bodies BEGIN
@@ -489,13 +492,13 @@ END;
 )SQL" },
     // The Filing Cabinet holds what the user or a rule filed, and no longer every message seen in
     // another folder than the inbox or found by a search of the server (see UnfiledMail_p.h).
-    { 13, "giving back mail nobody filed", "", returnUnfiledMail },
+    { 13, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Giving back mail nobody filed"), "", returnUnfiledMail },
     // A move to another folder keeps the message's workflow row beside its Message-ID before the
     // command goes out, so that a move whose answer never came (or whose program was killed) gives
     // the row to the message that the target folder's next sync finds (see MailDatabaseMoves.cpp).
     // Workflow rows carried over from a damaged cache wait for their messages: until then they are
     // not counted, and they go when their folder's sync finds the message gone from the server.
-    { 14, "keeping the trays of moved and restored mail", R"SQL(
+    { 14, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Keeping the trays of moved and restored mail"), R"SQL(
 CREATE TABLE IF NOT EXISTS moves_in_flight (
     source_key TEXT NOT NULL,
     account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -523,13 +526,14 @@ CREATE INDEX IF NOT EXISTS idx_moves_in_flight_target ON moves_in_flight(account
 CREATE TABLE IF NOT EXISTS workflows_awaiting_messages (message_id TEXT PRIMARY KEY);
 )SQL" },
     // No query looks a message up by the message it answers: its index only made storing mail dearer.
-    { 15, "storing new mail faster", R"SQL(
+    { 15, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Storing new mail faster"), R"SQL(
 DROP INDEX IF EXISTS idx_messages_in_reply_to;
 )SQL" },
     // A change to a shared record is kept until the team server acknowledges it (see
     // MailDatabaseTeamOutbox.cpp), and the records the team handed to this computer are known, so that
     // they go when the team's access ends.
-    { 16, "keeping team changes until the team server has them", R"SQL(
+    { 16, QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Keeping team changes until the team server has them"),
+        R"SQL(
 CREATE TABLE IF NOT EXISTS team_outbox (
     sequence INTEGER PRIMARY KEY AUTOINCREMENT,
     kind TEXT NOT NULL,
@@ -736,14 +740,31 @@ bool isEmptyCache(const QString& databasePath)
         && QFileInfo(databasePath + QStringLiteral("-wal")).size() == 0;
 }
 
-// A log with something in it left beside the file means the last session that wrote did not close
-// it: SQLite removes the log on a clean close. (A read-only connection that closes last leaves it
-// empty.)
+// Written by a clean close with the size of the file it closed, and taken away by the next open.
+QString closedMarkPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral("-closed");
+}
+
+// The size a clean close left the file at, or none when the last session did not close it (or
+// nothing of this version opened it before).
+std::optional<qint64> sizeAtLastClose(const QString& databasePath)
+{
+    QFile mark(closedMarkPath(databasePath));
+    bool read = false;
+    const qint64 size = mark.open(QIODevice::ReadOnly) ? mark.readAll().trimmed().toLongLong(&read) : 0;
+    return read ? std::optional(size) : std::nullopt;
+}
+
+// The last session did not close the file, or the file is not the size it closed it at: something
+// else has written it since. SQLite also leaves its log with something in it after a session that
+// ended without closing it. (A read-only connection that closes last leaves it empty.)
 bool isFullCheckDue(const QString& databasePath)
 {
     constexpr qint64 week = 7 * 24 * 3600;
     const QFileInfo checked(checkedMarkPath(databasePath));
-    return QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0 || !checked.exists()
+    return sizeAtLastClose(databasePath) != QFileInfo(databasePath).size()
+        || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0 || !checked.exists()
         || checked.lastModified().secsTo(QDateTime::currentDateTime()) >= week;
 }
 
@@ -879,7 +900,18 @@ MailDatabase::MailDatabase(const QString& databasePath, MailDatabaseOptions opti
     qCDebug(logCache) << "Opened the mail cache at" << databasePath;
 }
 
-MailDatabase::~MailDatabase() = default;
+// The indexing thread ends before the connection closes, and the file has its final size once it has.
+MailDatabase::~MailDatabase()
+{
+    indexer_.request_stop();
+    if (indexer_.joinable())
+        indexer_.join();
+    connection_.reset();
+    createPrivateFileIfMissing(closedMarkPath(databasePath_));
+    QFile mark(closedMarkPath(databasePath_));
+    if (mark.open(QIODevice::WriteOnly))
+        mark.write(QByteArray::number(QFileInfo(databasePath_).size()));
+}
 
 // A damaged file, found now or marked so while it was in use, is set aside and rebuilt; every other
 // failure ends the open.
@@ -888,9 +920,11 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const MailDatabas
     createPrivateFolder(QFileInfo(databasePath).absolutePath());
     const bool emptyCache = isEmptyCache(databasePath);
     fullCheckDue_ = !emptyCache && isFullCheckDue(databasePath);
+    QFile::remove(closedMarkPath(databasePath));
     createPrivateFileIfMissing(databasePath);
-    // A compact copy that an interrupted upgrade left behind is never used.
-    QFile::remove(compactCopyPath(databasePath));
+    // A compact copy that an interrupted upgrade left behind is never used, but the file is still
+    // to be made smaller.
+    compactionCutOff_ = QFile::remove(compactCopyPath(databasePath));
     if (QFileInfo::exists(damageMarkPath(databasePath))) {
         rebuildFrom(setDamagedFileAside(databasePath), databasePath, options);
         return;
@@ -905,7 +939,7 @@ void MailDatabase::openAndMigrate(const QString& databasePath, const MailDatabas
         return;
     }
     if (emptyCache && QFileInfo::exists(localCopyPath(databasePath)))
-        restoreFromCopy(databasePath);
+        restoreFromCopy(databasePath, options.observer);
     else if (emptyCache && options.setUpBefore)
         rebuild_ = CacheRebuild { CacheRebuild::Reason::missing };
     keepLocalDataApart(databasePath);
@@ -978,11 +1012,12 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
                     "messages_fts, 'row');");
 }
 
-// An upgrade of a large cache can take a while: after a second the observer hears which change runs
-// and for how long, about twice a second, until the last one is done.
+// An upgrade of a large cache can take a while: the observer hears which change runs and for how
+// long. Making the file smaller is its last step, and is taken again when a kill cut it off. Its sorts and
+// temporary tables go to temporary files meanwhile, not into memory as in everyday use: an index built over
+// every message, or the compact copy's indexes, would otherwise hold the whole of what they sort.
 void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabaseOptions& options)
 {
-    const CacheUpgradeObserver& observer = options.observer;
     SQLiteConnection& connection = *connection_;
     const qint64 fileVersion = connection.scalarInt("PRAGMA user_version;");
     QList<const SchemaUpgrade*> pending;
@@ -990,27 +1025,16 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
         if (upgrade.version > fileVersion)
             pending.append(&upgrade);
     }
-    QElapsedTimer elapsed;
-    elapsed.start();
-    qint64 lastReport = 0;
-    CacheUpgradeProgress progress { 0, static_cast<int>(pending.size()), QString(), 0.0 };
-    const auto report = [&](bool always) {
-        const qint64 now = elapsed.elapsed();
-        if (now < 1000 || (!always && now - lastReport < 500))
-            return;
-        lastReport = now;
-        progress.elapsedSeconds = static_cast<double>(now) / 1000.0;
-        if (observer)
-            observer(progress);
-        else
-            qCInfo(logCache, "Updating the mail cache: step %d of %d, %s (%.0f s)", progress.step,
-                progress.steps, qUtf8Printable(progress.description), progress.elapsedSeconds);
-    };
-    connection.setProgressHandler([&] { report(false); });
+    if (pending.isEmpty() && !compactionCutOff_)
+        return;
+    // A new file, or one without mail, takes every change at once: nothing worth showing.
+    static const CacheUpgradeObserver unheard;
+    const bool withoutMail = connection.scalarInt("SELECT NOT EXISTS (SELECT 1 FROM messages);") != 0;
+    connection.exec("PRAGMA temp_store = FILE;");
+    CacheOpenProgress progress(
+        connection, withoutMail ? unheard : options.observer, static_cast<int>(pending.size()) + 1);
     for (const SchemaUpgrade* upgrade : std::as_const(pending)) {
-        ++progress.step;
-        progress.description = QString::fromUtf8(upgrade->description);
-        report(true);
+        progress.begin(upgrade->description);
         WriteTransaction transaction(connection);
         connection.exec(upgrade->sql);
         if (upgrade->change)
@@ -1019,16 +1043,12 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
             QByteArray("PRAGMA user_version = " + QByteArray::number(upgrade->version) + ";").constData());
         transaction.commit();
     }
-    if (!pending.isEmpty()) {
-        // The log of the upgrade holds every page it wrote; it goes back to its usual size.
-        connection.exec("PRAGMA wal_checkpoint(TRUNCATE);");
-        progress.description = QStringLiteral("making the file smaller");
-        report(true);
-        compactIfWorthwhile(connection, databasePath, options.freeDiskSpace);
-    }
-    connection.setProgressHandler({});
-    progress.description = QStringLiteral("done");
-    report(true);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Making the file smaller"));
+    // The log of the upgrade holds every page it wrote; it goes back to its usual size.
+    connection.exec("PRAGMA wal_checkpoint(TRUNCATE);");
+    compactIfWorthwhile(connection, databasePath, options.freeDiskSpace);
+    connection.exec("PRAGMA temp_store = MEMORY;");
+    progress.finish();
 }
 
 // Seeding never fails the open: a count that cannot be read counts as zero, and an insert that

@@ -119,17 +119,21 @@ struct CorrespondenceQuery {
     qint64 limit = 500;
 };
 
-// Where a one-time upgrade of an older cache file stands, reported once it has taken a second.
+// Where a long piece of work of the open stands: the one-time upgrade of an older cache file, the
+// rebuild of a damaged one or the restore of a lost one. The observer hears each step as it begins
+// and, while one runs, about twice a second; a step may still run long without a word (SQLite tells
+// nothing while it builds an index). It is called on the thread that opens the cache.
 struct CacheUpgradeProgress {
-    int step = 0;  // the change under way, from 1; after the last one, the number of changes
+    int step = 0;  // the step under way, from 1; once finished, the number of steps
     int steps = 0;
-    QString description;  // what the change does, or "done"
+    QString description;  // what the step does, in the user's language
     double elapsedSeconds = 0;
+    bool finished = false;  // the last report: the work is done
 };
 using CacheUpgradeObserver = std::function<void(const CacheUpgradeProgress&)>;
 
 struct MailDatabaseOptions {
-    // Hears how a long one-time upgrade goes; without one, the log does.
+    // Hears how an upgrade, rebuild or restore goes; without one, the log does when it takes a while.
     CacheUpgradeObserver observer {};
     // This installation opened a cache before: a missing or empty file is then a loss to report,
     // not a first start.
@@ -149,7 +153,7 @@ public:
     // std::filesystem::filesystem_error when the file's folder cannot be made.
     // A file written by a newer version is refused before anything in it changes. An older file is
     // upgraded in place, once, and made smaller afterwards when the upgrade freed much of it and its
-    // disk has room for that; when this takes over a second, the observer hears how it goes.
+    // disk has room for that; the observer hears how it goes.
     // A damaged file (found so now, or marked so when it was in use) is renamed aside with the date
     // and a new cache takes its place, holding the local data that could still be read from it;
     // rebuild() then says so.
@@ -427,7 +431,7 @@ private:
     // when there is one), and says in rebuild what could not be.
     void carryOverLocalData(const QString& databasePath, CacheRebuild& rebuild);
     // For a cache found missing or empty while a copy of its local data is there.
-    void restoreFromCopy(const QString& databasePath);
+    void restoreFromCopy(const QString& databasePath, const CacheUpgradeObserver& observer);
     // Brings the copy of the local data up to date and keeps it so with every write of this
     // connection; a copy SQLite cannot read whole is made anew.
     void keepLocalDataApart(const QString& databasePath);
@@ -463,6 +467,8 @@ private:
     std::unique_ptr<SQLiteConnection> connection_;
     std::optional<CacheRebuild> rebuild_;
     bool fullCheckDue_ = false;
+    // The last open was making the file smaller when it ended: this one does it again.
+    bool compactionCutOff_ = false;
     // The texts of pending messages as the store had them, by full-text rowid, so that the index takes
     // them without reading the stored bodies back and decompressing them. A pending message missing
     // here (stored texts the store could not be sure of, a session that ended abruptly, more waiting

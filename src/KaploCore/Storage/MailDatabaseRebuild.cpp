@@ -1,9 +1,11 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Storage/CacheOpenProgress_p.h"
 #include "Storage/PageSalvage_p.h"
 #include "Storage/SQLiteConnection_p.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -324,6 +326,48 @@ qint64 setAsideDamagedWorkflowRows(SQLiteConnection& connection)
     return connection.changes();
 }
 
+// An account's identifier as the cache stores it, as an SQL GLOB pattern.
+QByteArray identifierPattern()
+{
+    const QByteArray hex = "[0-9A-Fa-f]";
+    return "'" + hex.repeated(8) + "-" + hex.repeated(4) + "-" + hex.repeated(4) + "-" + hex.repeated(4) + "-"
+        + hex.repeated(12) + "'";
+}
+
+// What makes a row of a local table read from the damaged file untrustworthy, beyond what SQLite
+// checks: a draft that no longer decodes, an identifier with a flipped byte, a file of a draft that
+// is not there. (Rows of the copy kept apart are not checked: SQLite reads that file whole.)
+QByteArray damagedLocalRowsOf(const char* table)
+{
+    const QByteArray identifier = identifierPattern();
+    if (qstrcmp(table, "accounts") == 0)
+        return "id NOT GLOB " + identifier;
+    if (qstrcmp(table, "outbox_queue") == 0)
+        return "json_valid(draft_json) = 0 OR account_id NOT GLOB " + identifier
+            + " OR instr(id || IFNULL(compose_draft_id, ''), char(65533)) > 0";
+    if (qstrcmp(table, "compose_drafts") == 0)
+        return "(account_id IS NOT NULL AND account_id NOT GLOB " + identifier
+            + ") OR instr(id || IFNULL(signature_id, ''), char(65533)) > 0";
+    if (qstrcmp(table, "draft_attachments") == 0)
+        return "draft_id NOT IN (SELECT id FROM main.compose_drafts) OR instr(id || filename || mime_type, "
+               "char(65533)) > 0";
+    if (qstrcmp(table, "signatures") == 0)
+        return "(account_id IS NOT NULL AND account_id NOT GLOB " + identifier
+            + ") OR instr(id || desk_id, char(65533)) > 0";
+    return {};
+}
+
+// Sets aside the rows of the table read from the damaged file that damagedLocalRowsOf() finds; true
+// when there were any.
+bool setAsideDamagedLocalRows(SQLiteConnection& connection, const char* table)
+{
+    const QByteArray damaged = damagedLocalRowsOf(table);
+    if (damaged.isEmpty())
+        return false;
+    connection.exec(("DELETE FROM main." + QByteArray(table) + " WHERE " + damaged + ";").constData());
+    return connection.changes() > 0;
+}
+
 // Keeps the copy's row of the same key in step with each write of a local table. The triggers are
 // the connection's own (TEMP) and so may write into the attached copy.
 void createCopyTriggers(SQLiteConnection& connection, const char* table)
@@ -469,12 +513,17 @@ void MailDatabase::carryOverLocalData(const QString& databasePath, CacheRebuild&
         if (table.keptApart && copy.hasTable(copyTable)
             && carryOver(*connection_, copy, copyTable, table.name))
             continue;
-        if (schemaRead && carryOver(*connection_, damaged, table.name, table.name))
+        if (schemaRead && carryOver(*connection_, damaged, table.name, table.name)) {
+            if (setAsideDamagedLocalRows(*connection_, table.name))
+                rebuild.pieced.append(words);
             continue;
-        if (insertSalvaged(*connection_, table.name, salvagedRows(table.name)))
+        }
+        if (insertSalvaged(*connection_, table.name, salvagedRows(table.name))) {
+            setAsideDamagedLocalRows(*connection_, table.name);
             rebuild.pieced.append(words);
-        else
+        } else {
             rebuild.lost.append(words);
+        }
     }
     rebuild.droppedItems
         = setAsideDamagedWorkflowRows(*connection_) + dropRowsWithoutTheirReferences(*connection_);
@@ -493,16 +542,23 @@ void MailDatabase::rebuildFrom(
         qUtf8Printable(keptPath));
     openConnection(databasePath, options);
     CacheRebuild rebuild { CacheRebuild::Reason::damaged, keptPath };
+    CacheOpenProgress progress(*connection_, options.observer, 2);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Reading back your data from the damaged cache"));
     carryOverLocalData(databasePath, rebuild);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Keeping a copy of your data apart"));
     keepLocalDataApart(databasePath);
+    progress.finish();
     rebuild_ = rebuild;
 }
 
-void MailDatabase::restoreFromCopy(const QString& databasePath)
+void MailDatabase::restoreFromCopy(const QString& databasePath, const CacheUpgradeObserver& observer)
 {
     CacheRebuild rebuild { CacheRebuild::Reason::missing };
     rebuild.fromCopy = true;
+    CacheOpenProgress progress(*connection_, observer, 1);
+    progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Restoring your data from the copy kept apart"));
     carryOverLocalData(databasePath, rebuild);
+    progress.finish();
     rebuild_ = rebuild;
 }
 

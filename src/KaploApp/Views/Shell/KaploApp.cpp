@@ -16,6 +16,7 @@
 #include "Views/Reader/MailViewServices.h"
 #include "Views/Reader/MessageFileWindow.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shell/CacheOpening.h"
 #include "Views/Shell/KaploMenuCommands.h"
 #include "Views/Shell/MainMailWindow.h"
 #include "Views/Shell/StartupErrorView.h"
@@ -35,6 +36,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace kaplo {
@@ -43,6 +45,8 @@ namespace {
 
 const QString keychainService = QStringLiteral("com.fennowick.mail.imap");
 const QString mailtoScheme = QStringLiteral("mailto");
+// An open that takes longer than this with a long piece of work under way shows how that goes.
+constexpr std::chrono::milliseconds cacheProgressShownAfter { 400 };
 
 }  // namespace
 
@@ -90,8 +94,11 @@ void KaploApp::assemble(KaploAppSetup setup)
               .hasCompletedOnboarding;
     m_startupError = std::move(setup.startupError);
     try {
-        if (!m_startupError)
-            m_database = std::make_shared<MailDatabase>(path, cacheOptions);
+        if (!m_startupError) {
+            CacheProgressWindow progressWindow;
+            m_database
+                = openCacheShowingProgress(path, cacheOptions, progressWindow, cacheProgressShownAfter);
+        }
     } catch (const MailError& error) {
         m_startupError = error.userMessage();
     } catch (const std::exception& error) {
