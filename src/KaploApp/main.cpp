@@ -176,12 +176,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The cache may take a while to open (an upgrade shows its progress meanwhile): links a later launch
+    // hands over until then are opened with this launch's own.
+    QList<QUrl> handedOverWhileOpening;
+    const QMetaObject::Connection whileOpening = QObject::connect(&instance,
+        &kaplo::SingleInstance::activated,
+        [&handedOverWhileOpening](const QList<QUrl>& handedOver) { handedOverWhileOpening += handedOver; });
     kaplo::KaploApp app(std::move(setup));
+    QObject::disconnect(whileOpening);
     QObject::connect(&instance, &kaplo::SingleInstance::activated, &app, &kaplo::KaploApp::activate);
     if (parser.isSet(firstFrameOption())) {
         QObject::connect(&app, &kaplo::KaploApp::firstFrameReady, &app,
             [&app, path = parser.value(firstFrameOption())] { new ShownFrameSaver(app.window(), path); });
     }
-    app.activate(links);
+    app.activate(links + handedOverWhileOpening);
     return QApplication::exec();
 }
