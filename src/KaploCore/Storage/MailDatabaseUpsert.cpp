@@ -31,6 +31,20 @@ std::optional<qint64> bodiesRowid(SQLiteConnection& connection, const QString& k
     return query.int64(0);
 }
 
+// A message's row as the cache holds it before a batch writes it.
+struct CachedRow {
+    std::optional<QString> threadID;
+};
+
+std::optional<CachedRow> cachedRow(SQLiteConnection& connection, const QString& key)
+{
+    Statement query = connection.prepare("SELECT thread_id FROM messages WHERE id = ?;");
+    query.bindAll(key);
+    if (!query.step())
+        return std::nullopt;
+    return CachedRow { query.text(0) };
+}
+
 std::optional<IndexedTexts> indexedTexts(SQLiteConnection& connection, qint64 rowid)
 {
     Statement query = connection.prepare(
@@ -508,14 +522,17 @@ void MailDatabase::writeMessages(
         }
     }
 
-    // Both row statements serve the whole batch; each message resets them.
-    Statement upsertMessage = connection_->prepare(
-        R"SQL(
+    // The row statements serve the whole batch; each message resets them. A new message's row is a
+    // plain insert: the update of a cached one runs the message date's trigger, for which SQLite keeps
+    // a copy of every page the statement changes until it ends.
+    const QByteArray insertMessageSQL = R"SQL(
 INSERT INTO messages (
     id, account_id, folder_name, uid, message_id, in_reply_to, references_json, thread_id,
     subject, sender_display, from_json, to_json, cc_json, date, snippet, is_read, is_flagged,
     is_answered, has_attachments, size_bytes, flags_json, body_loaded
-) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL";
+    Statement insertMessage = connection_->prepare(insertMessageSQL + ';');
+    Statement upsertMessage = connection_->prepare(insertMessageSQL + R"SQL(
 ON CONFLICT(id) DO UPDATE SET
     message_id = COALESCE(excluded.message_id, messages.message_id),
     in_reply_to = COALESCE(excluded.in_reply_to, messages.in_reply_to),
@@ -557,14 +574,17 @@ ON CONFLICT(message_id) DO UPDATE SET
         std::optional<IndexedTexts> before;
         if (knownRowid && !pendingText(*connection_, *knownRowid))
             before = indexedTexts(*connection_, *knownRowid);
-        upsertMessage
+        const std::optional<CachedRow> cached = cachedRow(*connection_, key);
+        Statement& writeRow = cached ? upsertMessage : insertMessage;
+        writeRow
             .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
-                message.inReplyTo, jsonText(message.references), linkThread(*connection_, message, key),
+                message.inReplyTo, jsonText(message.references),
+                linkThread(*connection_, message, key, cached ? cached->threadID : std::nullopt),
                 message.subject, sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc),
                 message.date, message.snippet, message.isRead, message.isFlagged, message.isAnswered,
                 message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded)
             .execute();
-        upsertMessage.reset();
+        writeRow.reset();
         const std::optional<QString> htmlText = indexedTextWithoutTextBody(message);
         const qint64 rowid = storeBodies(*connection_, message, key, htmlText, knownRowid);
         // A new message's stored texts are the ones bound here, unless its subject or snippet is empty,
