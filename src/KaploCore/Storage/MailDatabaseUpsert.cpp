@@ -115,6 +115,29 @@ qsizetype sizeOf(const IndexedTexts& texts)
         + texts.body.size();
 }
 
+// Mail already cached keeps its whole workflow row; only a missing amount or reference is filled, and
+// the message's date, which a row carried over from a damaged cache lacks until its message comes
+// back. The rows go in the order they were staged, so that a message stored twice in a batch ends as
+// its last copy says.
+void writeStagedWorkflows(SQLiteConnection& connection)
+{
+    connection
+        .prepare(R"SQL(
+INSERT INTO correspondence_meta (
+    message_id, desk_id, environment, tray_id, status, workspace_id, visibility,
+    responsibility, assigned_member_id, assignee_name, reminder_date, status_note,
+    extracted_amount, extracted_reference, event_date, updated_at, message_date
+)
+SELECT staged.*, (SELECT date FROM messages WHERE id = staged.message_id)
+FROM temp.workflows_to_write AS staged WHERE true ORDER BY staged.rowid
+ON CONFLICT(message_id) DO UPDATE SET
+    message_date = excluded.message_date,
+    extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
+    extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL")
+        .execute();
+    connection.exec("DELETE FROM temp.workflows_to_write;");
+}
+
 // The index reads nothing itself: it is told which texts leave it, exactly those it was given. SQLite
 // flushes the full-text index at the start of every later write statement of a transaction that has
 // written to it, so the whole batch is written here, after its rows.
@@ -552,14 +575,12 @@ ON CONFLICT(id) DO UPDATE SET
     size_bytes = MAX(messages.size_bytes, excluded.size_bytes),
     flags_json = excluded.flags_json,
     body_loaded = MAX(messages.body_loaded, excluded.body_loaded);)SQL");
-    // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled,
-    // and the message's date, which a row carried over from a damaged cache lacks until its message
-    // comes back.
-    Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL) + R"SQL(
-ON CONFLICT(message_id) DO UPDATE SET
-    message_date = excluded.message_date,
-    extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
-    extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
+    // The batch's workflow rows wait in a table of this connection and go into the cache in one
+    // statement after the messages (writeStagedWorkflows()): the triggers that keep the counts and
+    // dates make SQLite keep a copy of every page a statement changes until it ends, once per batch
+    // instead of once per message.
+    Statement stageWorkflow = connection_->prepare(
+        "INSERT INTO temp.workflows_to_write VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
     // A message waits for the full-text index when it is new, or when its texts changed: the index then
     // lets go of its old texts at once and takes the new ones behind the store.
     Statement markPending
@@ -627,13 +648,14 @@ ON CONFLICT(message_id) DO UPDATE SET
         if (!workflow.extractedReference)
             workflow.extractedReference = analysis.extractedReference;
 
-        bindWorkflowRow(insertWorkflow, key, workflow);
-        insertWorkflow.execute();
-        insertWorkflow.reset();
+        bindWorkflowRow(stageWorkflow, key, workflow);
+        stageWorkflow.execute();
+        stageWorkflow.reset();
 
         if (message.bodyLoaded)
             replaceAttachments(message.attachments, key);
     }
+    writeStagedWorkflows(*connection_);
     removeFullText(*connection_, fullTextRemovals);
     correspondents.write(*connection_);
 }
