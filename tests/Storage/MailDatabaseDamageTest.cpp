@@ -70,17 +70,22 @@ void storeLocalDataAndMail(MailDatabase& database)
     database.saveRoutingRule(RoutingRule::make(QStringLiteral("rule_1"), QStringLiteral("default"),
         QStringLiteral("@news.example.org"), CorrespondenceEnvironment::cabinet, std::nullopt, std::nullopt,
         at(10)));
-    QList<EmailMessage> mail;
-    for (quint32 uid = 1; uid <= mailCount; ++uid) {
-        EmailMessage message = inboxMessage(uid);
-        if (uid == deskItemUID) {
-            message.workflow.environment = CorrespondenceEnvironment::desk;
-            message.workflow.trayID = QStringLiteral("invoice");
-            message.workflow.status = WorkflowStatus::waitingOn;
+    // The mail comes in batches, as a sync stores it, so that the messages and their workflow rows lie
+    // all through the file.
+    constexpr quint32 batchSize = 100;
+    for (quint32 first = 1; first <= mailCount; first += batchSize) {
+        QList<EmailMessage> batch;
+        for (quint32 uid = first; uid < first + batchSize && uid <= mailCount; ++uid) {
+            EmailMessage message = inboxMessage(uid);
+            if (uid == deskItemUID) {
+                message.workflow.environment = CorrespondenceEnvironment::desk;
+                message.workflow.trayID = QStringLiteral("invoice");
+                message.workflow.status = WorkflowStatus::waitingOn;
+            }
+            batch.append(message);
         }
-        mail.append(message);
+        database.upsertMessages(batch, CorrespondenceEnvironment::reception);
     }
-    database.upsertMessages(mail, CorrespondenceEnvironment::reception);
 }
 
 QByteArray fileBytes(const QString& path)

@@ -13,6 +13,11 @@ namespace {
 // levels gain a few percent of the file for several times the time of storing a batch.
 constexpr int compressionLevel = 3;
 
+// Below this many bytes a text is stored as it is: compressing it costs a fixed 40,000 or so
+// instructions (more than the rest of storing a small message's row) to save a few hundred bytes at
+// most; a summary's header fields, a few hundred bytes, barely shrink at all.
+constexpr size_t smallestCompressedText = 1024;
+
 // One compression context per connection, reused for every body: making one costs more than
 // compressing a 2 KB text. The connection serialises its calls, so the context is never shared.
 struct CompressionContext {
@@ -34,6 +39,10 @@ void storedBody(sqlite3_context* call, int, sqlite3_value** arguments)
     }
     const void* text = sqlite3_value_text(value);
     const size_t textBytes = static_cast<size_t>(sqlite3_value_bytes(value));
+    if (textBytes < smallestCompressedText) {
+        sqlite3_result_value(call, value);
+        return;
+    }
     const size_t bound = ZSTD_compressBound(textBytes);
     std::unique_ptr<char[]> frame(new (std::nothrow) char[bound]);
     if (!frame) {

@@ -1006,6 +1006,14 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
     connection.exec("INSERT INTO messages_fts (messages_fts, rank) VALUES ('automerge', 8);");
     // The full-text hits of the current search, private to this connection.
     connection.exec("CREATE TEMP TABLE IF NOT EXISTS search_hits (fts_rowid INTEGER PRIMARY KEY);");
+    // The workflow rows of the batch being stored, written to the cache in one statement at its end
+    // (see writeMessages()), private to this connection.
+    connection.exec(R"SQL(
+CREATE TEMP TABLE IF NOT EXISTS workflows_to_write (
+    message_id, desk_id, environment, tray_id, status, workspace_id, visibility, responsibility,
+    assigned_member_id, assignee_name, reminder_date, status_note, extracted_amount, extracted_reference,
+    event_date, updated_at
+);)SQL");
     // The words of the full-text index with the number of messages that hold each, which tells a
     // search of common words from one of rare words.
     connection.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.messages_fts_vocab USING fts5vocab(main, "

@@ -42,9 +42,10 @@ QString senderDisplay(const QList<EmailAddress>& from);
 
 QString threadIdentifier(const EmailMessage& message);
 
-// The conversation a message being stored under `key` joins (see MailDatabaseThreads.cpp); the cached
-// conversations it links become that one.
-QString linkThread(SQLiteConnection& connection, const EmailMessage& message, const QString& key);
+// The conversation a message being stored under `key` joins (see MailDatabaseThreads.cpp), with that
+// of its own cached row if it has one; the cached conversations it links become that one.
+QString linkThread(SQLiteConnection& connection, const EmailMessage& message, const QString& key,
+    const std::optional<QString>& ownThread);
 // Sets every stored conversation anew from the messages' headers.
 void relinkAllThreads(SQLiteConnection& connection);
 

@@ -89,20 +89,18 @@ ORDER BY date DESC LIMIT 50;)SQL");
 
 }  // namespace
 
-QString linkThread(SQLiteConnection& connection, const EmailMessage& message, const QString& key)
+QString linkThread(SQLiteConnection& connection, const EmailMessage& message, const QString& key,
+    const std::optional<QString>& ownThread)
 {
     const QStringList ids = headerIDs(message.messageID, message.inReplyTo, message.references);
     QString thread = threadIdentifier(message);
     QSet<QString> joined;
+    if (ownThread)
+        joined.insert(*ownThread);
     {
-        // Its own row when cached, cached messages it names, and conversations rooted at an id it
-        // names: a reply that arrived before the message it answers took that message's id. Each is
-        // one lookup in an index of the messages.
-        Statement own = connection.prepare("SELECT thread_id FROM messages WHERE id = ?;");
-        own.bindAll(key);
-        if (own.step())
-            if (const std::optional<QString> found = own.text(0))
-                joined.insert(*found);
+        // Cached messages it names, and conversations rooted at an id it names: a reply that arrived
+        // before the message it answers took that message's id. Each is one lookup in an index of the
+        // messages.
         Statement named
             = connection.prepare("SELECT thread_id FROM messages WHERE account_id = ? AND message_id = ?;");
         Statement rooted

@@ -31,6 +31,20 @@ std::optional<qint64> bodiesRowid(SQLiteConnection& connection, const QString& k
     return query.int64(0);
 }
 
+// A message's row as the cache holds it before a batch writes it.
+struct CachedRow {
+    std::optional<QString> threadID;
+};
+
+std::optional<CachedRow> cachedRow(SQLiteConnection& connection, const QString& key)
+{
+    Statement query = connection.prepare("SELECT thread_id FROM messages WHERE id = ?;");
+    query.bindAll(key);
+    if (!query.step())
+        return std::nullopt;
+    return CachedRow { query.text(0) };
+}
+
 std::optional<IndexedTexts> indexedTexts(SQLiteConnection& connection, qint64 rowid)
 {
     Statement query = connection.prepare(
@@ -99,6 +113,29 @@ qsizetype sizeOf(const IndexedTexts& texts)
 {
     return texts.key.size() + texts.subject.size() + texts.sender.size() + texts.snippet.size()
         + texts.body.size();
+}
+
+// Mail already cached keeps its whole workflow row; only a missing amount or reference is filled, and
+// the message's date, which a row carried over from a damaged cache lacks until its message comes
+// back. The rows go in the order they were staged, so that a message stored twice in a batch ends as
+// its last copy says.
+void writeStagedWorkflows(SQLiteConnection& connection)
+{
+    connection
+        .prepare(R"SQL(
+INSERT INTO correspondence_meta (
+    message_id, desk_id, environment, tray_id, status, workspace_id, visibility,
+    responsibility, assigned_member_id, assignee_name, reminder_date, status_note,
+    extracted_amount, extracted_reference, event_date, updated_at, message_date
+)
+SELECT staged.*, (SELECT date FROM messages WHERE id = staged.message_id)
+FROM temp.workflows_to_write AS staged WHERE true ORDER BY staged.rowid
+ON CONFLICT(message_id) DO UPDATE SET
+    message_date = excluded.message_date,
+    extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
+    extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL")
+        .execute();
+    connection.exec("DELETE FROM temp.workflows_to_write;");
 }
 
 // The index reads nothing itself: it is told which texts leave it, exactly those it was given. SQLite
@@ -508,14 +545,17 @@ void MailDatabase::writeMessages(
         }
     }
 
-    // Both row statements serve the whole batch; each message resets them.
-    Statement upsertMessage = connection_->prepare(
-        R"SQL(
+    // The row statements serve the whole batch; each message resets them. A new message's row is a
+    // plain insert: the update of a cached one runs the message date's trigger, for which SQLite keeps
+    // a copy of every page the statement changes until it ends.
+    const QByteArray insertMessageSQL = R"SQL(
 INSERT INTO messages (
     id, account_id, folder_name, uid, message_id, in_reply_to, references_json, thread_id,
     subject, sender_display, from_json, to_json, cc_json, date, snippet, is_read, is_flagged,
     is_answered, has_attachments, size_bytes, flags_json, body_loaded
-) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)
+) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))SQL";
+    Statement insertMessage = connection_->prepare(insertMessageSQL + ';');
+    Statement upsertMessage = connection_->prepare(insertMessageSQL + R"SQL(
 ON CONFLICT(id) DO UPDATE SET
     message_id = COALESCE(excluded.message_id, messages.message_id),
     in_reply_to = COALESCE(excluded.in_reply_to, messages.in_reply_to),
@@ -535,14 +575,12 @@ ON CONFLICT(id) DO UPDATE SET
     size_bytes = MAX(messages.size_bytes, excluded.size_bytes),
     flags_json = excluded.flags_json,
     body_loaded = MAX(messages.body_loaded, excluded.body_loaded);)SQL");
-    // Mail already cached keeps its whole workflow row; only a missing amount or reference is filled,
-    // and the message's date, which a row carried over from a damaged cache lacks until its message
-    // comes back.
-    Statement insertWorkflow = connection_->prepare(QByteArray(workflowInsertSQL) + R"SQL(
-ON CONFLICT(message_id) DO UPDATE SET
-    message_date = excluded.message_date,
-    extracted_amount = COALESCE(correspondence_meta.extracted_amount, excluded.extracted_amount),
-    extracted_reference = COALESCE(correspondence_meta.extracted_reference, excluded.extracted_reference);)SQL");
+    // The batch's workflow rows wait in a table of this connection and go into the cache in one
+    // statement after the messages (writeStagedWorkflows()): the triggers that keep the counts and
+    // dates make SQLite keep a copy of every page a statement changes until it ends, once per batch
+    // instead of once per message.
+    Statement stageWorkflow = connection_->prepare(
+        "INSERT INTO temp.workflows_to_write VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
     // A message waits for the full-text index when it is new, or when its texts changed: the index then
     // lets go of its old texts at once and takes the new ones behind the store.
     Statement markPending
@@ -557,14 +595,17 @@ ON CONFLICT(message_id) DO UPDATE SET
         std::optional<IndexedTexts> before;
         if (knownRowid && !pendingText(*connection_, *knownRowid))
             before = indexedTexts(*connection_, *knownRowid);
-        upsertMessage
+        const std::optional<CachedRow> cached = cachedRow(*connection_, key);
+        Statement& writeRow = cached ? upsertMessage : insertMessage;
+        writeRow
             .bindAll(key, message.accountID, message.folderName, message.uid, message.messageID,
-                message.inReplyTo, jsonText(message.references), linkThread(*connection_, message, key),
+                message.inReplyTo, jsonText(message.references),
+                linkThread(*connection_, message, key, cached ? cached->threadID : std::nullopt),
                 message.subject, sender, jsonText(message.from), jsonText(message.to), jsonText(message.cc),
                 message.date, message.snippet, message.isRead, message.isFlagged, message.isAnswered,
                 message.hasAttachments, message.sizeBytes, jsonText(message.flags), message.bodyLoaded)
             .execute();
-        upsertMessage.reset();
+        writeRow.reset();
         const std::optional<QString> htmlText = indexedTextWithoutTextBody(message);
         const qint64 rowid = storeBodies(*connection_, message, key, htmlText, knownRowid);
         // A new message's stored texts are the ones bound here, unless its subject or snippet is empty,
@@ -607,13 +648,14 @@ ON CONFLICT(message_id) DO UPDATE SET
         if (!workflow.extractedReference)
             workflow.extractedReference = analysis.extractedReference;
 
-        bindWorkflowRow(insertWorkflow, key, workflow);
-        insertWorkflow.execute();
-        insertWorkflow.reset();
+        bindWorkflowRow(stageWorkflow, key, workflow);
+        stageWorkflow.execute();
+        stageWorkflow.reset();
 
         if (message.bodyLoaded)
             replaceAttachments(message.attachments, key);
     }
+    writeStagedWorkflows(*connection_);
     removeFullText(*connection_, fullTextRemovals);
     correspondents.write(*connection_);
 }
