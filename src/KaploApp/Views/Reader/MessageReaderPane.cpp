@@ -433,7 +433,6 @@ void MessageReaderPane::build()
     if (htmlView_) {
         htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
         body_->addWidget(htmlView_);
-        connect(htmlView_, &QWebEngineView::loadFinished, this, &MessageReaderPane::refreshBody);
         // Only the banner can change: the rest of the pane stays as it is.
         connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
             const QString shownID = displayedMessage().id();
@@ -778,9 +777,8 @@ void MessageReaderPane::refreshBody()
     } else if (!isBlank(shown.htmlBody)) {
         htmlView_->apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
-        // Out of sight until the message has loaded: meanwhile the view would show the previous page, and
-        // each frame it draws redraws the whole window, which holds up the engine's own work on the load.
-        body_->setCurrentWidget(htmlView_->isLoadingContent() ? pendingPage_ : htmlView_);
+        // Shown at once: the view covers the previous page itself until the message has loaded.
+        body_->setCurrentWidget(htmlView_);
         return;
     } else if (!isBlank(shown.textBody)) {
         textView_->showText(*shown.textBody, store_.plainTextInFixedWidth());
