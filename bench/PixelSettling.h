@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -58,18 +59,24 @@ public:
     }
 
     // Runs the event loop until the pixels changed since restart(), `ready` holds, and then nothing
-    // changed for `quiet`; gives the moment of the last change, or none once `limit` has passed.
+    // changed for `quiet`, counted from the later of the last change and the moment `ready` first held
+    // (what `ready` waits for may still be drawn); gives the moment of the last change, or none once
+    // `limit` has passed.
     std::optional<Clock::time_point> waitUntilSettled(
         const std::function<bool()>& ready, std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
     {
         QEventLoop loop;
         std::optional<Clock::time_point> settled;
+        std::optional<Clock::time_point> readySince;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, &loop, [&] {
             if (!ready())
                 return;
+            const Clock::time_point now = Clock::now();
+            if (!readySince)
+                readySince = now;
             const std::lock_guard lock(mutex_);
-            if (changes_ > 0 && Clock::now() - lastChange_ >= quiet) {
+            if (changes_ > 0 && now - std::max(lastChange_, *readySince) >= quiet) {
                 settled = lastChange_;
                 loop.quit();
             }

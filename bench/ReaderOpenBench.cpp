@@ -27,6 +27,7 @@
 #include "Views/Desk/MessageListView.h"
 #include "Views/Reader/AttachmentFiles.h"
 #include "Views/Reader/HTMLMailWebView.h"
+#include "Views/Reader/MailContentProxy.h"
 #include "Views/Reader/MailViewServices.h"
 #include "Views/Reader/MessageDetailView.h"
 #include "Views/Reader/MessageReaderPane.h"
@@ -191,6 +192,8 @@ struct ReaderOnScreen : StoreOverCache {
     {
         if (QGuiApplication::platformName() != u"xcb")
             qFatal("Run on an X server (xvfb-run -a): the offscreen platform shows no web page.");
+        // As in the app: the engine learns the proxy before its first page.
+        startMailContentProxy();
         const QSet<QString> sentAsHTML = addTwins(generatedCache(messageCount));
         addNewsletters(generatedCache(messageCount));
         // The reader loads a message's body through its account.

@@ -5,6 +5,7 @@
 #include "Views/Reader/MailReadingStyle.h"
 #include "Views/Reader/MailViewServices.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QFutureWatcher>
 #include <QMenu>
@@ -43,10 +44,17 @@ HTMLMailWebView::HTMLMailWebView(
     , dialogs_(std::move(dialogs))
     , pages_(new QObject(this))
     , blockedPage_(new MailPage(urlOpener_, pages_))
+    , cover_(new QWidget(this))
 {
+    cover_->setObjectName(QStringLiteral("htmlBodyCover"));
+    cover_->setAutoFillBackground(true);
+    cover_->hide();
     follow(blockedPage_);
     setAcceptDrops(false);
-    connect(this, &QWebEngineView::loadFinished, this, [this] { loadingContent_ = false; });
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        loadingContent_ = false;
+        setCovered(false);
+    });
     // Asking for the text starts the page's renderer now, without a load: the first message finds it
     // running, and the window the view is in draws with the engine from its first showing instead of
     // being made anew (black for a second or two) when the first message opens.
@@ -98,6 +106,7 @@ void HTMLMailWebView::loadContent(const Description& description)
 {
     const quint64 load = ++loadsStarted_;
     loadingContent_ = true;
+    setCovered(true);
     const bool allow = description.allowRemoteImages;
     const auto prepare
         = [html = description.html, colors = palette(), allow, parts = description.inlineParts] {
@@ -144,6 +153,15 @@ void HTMLMailWebView::follow(MailPage* page)
     setPage(page);
     connect(page, &MailPage::remoteContentBlocked, this, &HTMLMailWebView::remoteContentBlocked,
         Qt::UniqueConnection);
+}
+
+void HTMLMailWebView::setCovered(bool covered)
+{
+    if (covered) {
+        cover_->setGeometry(rect());
+        cover_->raise();
+    }
+    cover_->setVisible(covered);
 }
 
 void HTMLMailWebView::startCapture()
@@ -243,6 +261,27 @@ QString HTMLMailWebView::renderKey(const Description& description)
     return QString::number(qHash(description.html)) + QStringLiteral("::")
         + (description.allowRemoteImages ? QStringLiteral("true") : QStringLiteral("false"))
         + QStringLiteral("::") + QString::number(partsHash);
+}
+
+void HTMLMailWebView::resizeEvent(QResizeEvent* event)
+{
+    QWebEngineView::resizeEvent(event);
+    cover_->setGeometry(rect());
+}
+
+void HTMLMailWebView::childEvent(QChildEvent* event)
+{
+    QWebEngineView::childEvent(event);
+    // The widget the engine draws a page in comes on top of the others when it is added or made current.
+    if (event->added() && cover_ && event->child() != cover_ && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool HTMLMailWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show) && cover_->isVisible())
+        cover_->raise();
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void HTMLMailWebView::contextMenuEvent(QContextMenuEvent* event)

@@ -50,8 +50,8 @@ public:
     // request made meanwhile is not the view's to carry out later.
     void recordRequestCounters(qint64 printRequestID, qint64 pdfExportRequestID);
 
-    // Whether content handed to the view has not finished loading yet: until then the view still
-    // shows the previous content (loadFinished tells the end).
+    // Whether content handed to the view has not finished loading yet: until then a cover hides the
+    // previous content (loadFinished tells the end).
     [[nodiscard]] bool isLoadingContent() const { return loadingContent_; }
 
     // Whether the HTML holds a double- or single-quoted src attribute starting with "http", or a CSS
@@ -74,11 +74,15 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadContent(const Description& description);
     void showDocument(MailDocument document);
     void follow(MailPage* page);
+    void setCovered(bool covered);
     void startCapture();
     void captureEnded();
 
@@ -97,6 +101,10 @@ private:
     QObject* pages_ = nullptr;
     MailPage* blockedPage_ = nullptr;
     MailPage* remotePage_ = nullptr;
+    // Hides the page while it loads a message: the page stays shown beneath, so that the engine lays
+    // out and draws the new message meanwhile (a hidden page's renderer does neither, and may be given
+    // a lower priority), and the message appears at once, whole, when its load ends.
+    QWidget* cover_ = nullptr;
     Coordinator coordinator_;
     // While a print or PDF capture of the shown page runs, a new message waits here, so that the
     // capture gets the page that was shown when it was asked for.

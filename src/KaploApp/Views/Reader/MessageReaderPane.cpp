@@ -434,6 +434,10 @@ void MessageReaderPane::build()
         htmlView_->recordRequestCounters(store_.printRequestID(), store_.pdfExportRequestID());
         body_->addWidget(htmlView_);
         connect(htmlView_, &QWebEngineView::loadFinished, this, &MessageReaderPane::refreshBody);
+        connect(htmlView_, &QWebEngineView::loadStarted, this, [this] {
+            if (body_->currentWidget() == pendingPage_ && htmlView_->isLoadingContent())
+                body_->setCurrentWidget(htmlView_);
+        });
         // Only the banner can change: the rest of the pane stays as it is.
         connect(htmlView_, &HTMLMailWebView::remoteContentBlocked, this, [this] {
             const QString shownID = displayedMessage().id();
@@ -778,8 +782,9 @@ void MessageReaderPane::refreshBody()
     } else if (!isBlank(shown.htmlBody)) {
         htmlView_->apply({ *shown.htmlBody, allowRemoteImages(), store_.printRequestID(),
             store_.pdfExportRequestID(), pdfFileName(shown.subject), shown.attachments });
-        // Out of sight until the message has loaded: meanwhile the view would show the previous page, and
-        // each frame it draws redraws the whole window, which holds up the engine's own work on the load.
+        // Out of sight until the engine has started on the message (showing the view costs the window a
+        // moment the start should not wait for); then shown, covering the previous page itself until the
+        // message has loaded.
         body_->setCurrentWidget(htmlView_->isLoadingContent() ? pendingPage_ : htmlView_);
         return;
     } else if (!isBlank(shown.textBody)) {

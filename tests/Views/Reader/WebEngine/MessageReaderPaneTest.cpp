@@ -69,9 +69,12 @@ protected:
     {
         return view->findChild<T*>(name);
     }
+    // The HTML view counts as the blank pending page while it covers the previous message's page.
     [[nodiscard]] QString bodyPage() const
     {
-        return find<QStackedWidget>(QStringLiteral("body"))->currentWidget()->objectName();
+        const QWidget* page = find<QStackedWidget>(QStringLiteral("body"))->currentWidget();
+        const auto* html = qobject_cast<const HTMLMailWebView*>(page);
+        return html && html->isLoadingContent() ? QStringLiteral("pendingBody") : page->objectName();
     }
     [[nodiscard]] QList<QAbstractButton*> chips() const
     {
@@ -269,6 +272,44 @@ TEST_F(ReaderPaneTest, BodyShowsLoadingThenHTMLThenTextThenNothing)
     select(message);
     EXPECT_EQ(bodyPage(), QStringLiteral("emptyBody"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("emptyDescription"))->text(), message.snippet);
+}
+
+// While a message loads, a cover hides the previous message's page; the engine's widget beneath stays
+// shown, so that it draws the new message meanwhile. The cover stays on top throughout, also for a
+// message allowed remote content, whose page (and the engine's widget for it) is new, and goes when the
+// load ends.
+TEST_F(ReaderPaneTest, AnHTMLMessageShowsOnceLoadedWithThePreviousPageCoveredMeanwhile)
+{
+    EmailMessage first = mail(1, QStringLiteral("First"), QStringLiteral("text"));
+    first.htmlBody = QStringLiteral("<body style=\"background:#c00000\"><p>First</p></body>");
+    select(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bodyPage() == QStringLiteral("htmlBody"); }, 30000));
+    auto* html = find<HTMLMailWebView>(QStringLiteral("htmlBody"));
+    const auto coverOnTop = [&] {
+        const QWidget* top = html->childAt(html->rect().center());
+        return top && top->objectName() == QStringLiteral("htmlBodyCover");
+    };
+    EXPECT_FALSE(coverOnTop());
+    for (const bool allowRemote : { false, true }) {
+        EmailMessage next = mail(allowRemote ? 3 : 2, QStringLiteral("Next"), QStringLiteral("text"));
+        next.htmlBody = QStringLiteral("<p>Next</p>");
+        if (allowRemote)
+            store().setAllowRemoteImagesForMessageIDs({ next.id() });
+        select(next);
+        EXPECT_EQ(bodyPage(), QStringLiteral("pendingBody"));
+        bool coveredThroughout = true;
+        // Looked at on every turn of the event loop until the load ends.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!html->isLoadingContent())
+                    return true;
+                coveredThroughout = coveredThroughout && coverOnTop();
+                return false;
+            },
+            30000));
+        EXPECT_TRUE(coveredThroughout) << "remote content allowed: " << allowRemote;
+        EXPECT_FALSE(coverOnTop()) << "remote content allowed: " << allowRemote;
+    }
 }
 
 // A screen reader reads an HTML message down to its text: the heading, the paragraph and the link are
