@@ -136,7 +136,9 @@ void clickToServer(benchmark::State& state, bool whileMailArrives)
     for (auto _ : state) {
         const QString clickedName = QStringLiteral("Refunds %1").arg(++round);
         const auto clicked = Clock::now();
-        store.updateTray(tray, clickedName, tray.iconName, tray.colorHex);
+        // The store's part ends once the change is in the cache and the team outbox; only then is there
+        // something to wait for.
+        await(store.updateTray(tray, clickedName, tray.iconName, tray.colorHex));
         shared.waitUntilSent();
         bench::recordIteration(state, clicks, millisecondsSince(clicked));
         tray.name = clickedName;
