@@ -70,8 +70,19 @@ struct SignedInAdmin {
         MailStore& store = *cache.store;
         await(store.teamRegister(
             server.url(), "Ann", "ann@example.com", "correct horse", QStringLiteral("Acme"), std::nullopt));
+        if (!store.teamSession())
+            qFatal(
+                "not signed in to the team server: %s", qPrintable(store.bannerError().value_or(QString())));
         await(store.createDesk("Support", "tray", "#10B981", true));
         await(store.addCustomTray("Refunds", "tray", "#000000"));
+        const QList<DeskTray>& trays = store.trays();
+        const auto custom = std::find_if(
+            trays.cbegin(), trays.cend(), [](const DeskTray& tray) { return tray.kind == TrayKind::custom; });
+        if (custom == trays.cend())
+            qFatal("the tray was not added: %s", qPrintable(store.bannerError().value_or(QString())));
+        // Kept here, renamed with each round: the store's list follows its active desk, which a team
+        // merge between two rounds may reload.
+        tray = *custom;
         waitUntilSent();
     }
 
@@ -81,15 +92,9 @@ struct SignedInAdmin {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
 
-    [[nodiscard]] DeskTray tray() const
-    {
-        const QList<DeskTray>& trays = cache.store->trays();
-        return *std::find_if(
-            trays.cbegin(), trays.cend(), [](const DeskTray& tray) { return tray.kind == TrayKind::custom; });
-    }
-
     RunningServer server;
     bench::StoreOverCache cache { messageCount };
+    DeskTray tray;
 };
 
 SignedInAdmin& admin()
@@ -127,17 +132,20 @@ void clickToServer(benchmark::State& state, bool whileMailArrives)
     std::vector<double> clicks;
     std::vector<double> bare;
     int round = 0;
+    DeskTray& tray = shared.tray;
     for (auto _ : state) {
-        const DeskTray tray = shared.tray();
+        const QString clickedName = QStringLiteral("Refunds %1").arg(++round);
         const auto clicked = Clock::now();
-        store.updateTray(tray, QStringLiteral("Refunds %1").arg(++round), tray.iconName, tray.colorHex);
+        // The store's part ends once the change is in the cache and the team outbox; only then is there
+        // something to wait for.
+        await(store.updateTray(tray, clickedName, tray.iconName, tray.colorHex));
         shared.waitUntilSent();
         bench::recordIteration(state, clicks, millisecondsSince(clicked));
+        tray.name = clickedName;
 
-        DeskTray renamed = shared.tray();
-        renamed.name = QStringLiteral("Refunds %1").arg(++round);
+        tray.name = QStringLiteral("Refunds %1").arg(++round);
         const auto started = Clock::now();
-        QtConcurrent::run([session = *store.teamSession(), renamed] {
+        QtConcurrent::run([session = *store.teamSession(), renamed = tray] {
             TeamSyncClient::upsertTray(session, renamed);
         }).waitForFinished();
         bare.push_back(millisecondsSince(started));

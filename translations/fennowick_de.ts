@@ -2246,10 +2246,6 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <translation>Der Team-Server erfährt nichts von der Änderung an %1: Sie konnte nicht gespeichert werden (%2).</translation>
     </message>
     <message>
-        <source>The team server did not withdraw %1: %2 Its members may still have it.</source>
-        <translation>Der Team-Server hat %1 nicht zurückgezogen: %2 Die Mitglieder haben es möglicherweise noch.</translation>
-    </message>
-    <message>
         <source>The team server refused the change to %1, so it was undone here: %2</source>
         <translation>Der Team-Server hat die Änderung an %1 abgelehnt, daher wurde sie hier rückgängig gemacht: %2</translation>
     </message>
@@ -2277,6 +2273,11 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>The message is no longer in %1.</source>
         <translation>Die Nachricht ist nicht mehr in %1.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer shared from here, but the team&apos;s members keep the mailbox. Change its password to end their access.</source>
+        <extracomment>%1 is the account&apos;s mail address</extracomment>
+        <translation>%1 wird von hier aus nicht mehr geteilt, aber die Mitglieder des Teams behalten das Postfach. Ändern Sie sein Passwort, um ihren Zugang zu beenden.</translation>
     </message>
 </context>
 <context>

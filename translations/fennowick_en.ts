@@ -2245,10 +2245,6 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The team server did not withdraw %1: %2 Its members may still have it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The team server refused the change to %1, so it was undone here: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2275,6 +2271,11 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>The message is no longer in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is no longer shared from here, but the team&apos;s members keep the mailbox. Change its password to end their access.</source>
+        <extracomment>%1 is the account&apos;s mail address</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

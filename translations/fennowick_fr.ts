@@ -2246,10 +2246,6 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <translation>Le serveur d’équipe ne saura rien de la modification de %1 : elle n’a pas pu être conservée (%2).</translation>
     </message>
     <message>
-        <source>The team server did not withdraw %1: %2 Its members may still have it.</source>
-        <translation>Le serveur d’équipe n’a pas retiré %1 : %2 Ses membres l’ont peut-être encore.</translation>
-    </message>
-    <message>
         <source>The team server refused the change to %1, so it was undone here: %2</source>
         <translation>Le serveur d’équipe a refusé la modification de %1, elle a donc été annulée ici : %2</translation>
     </message>
@@ -2277,6 +2273,11 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>The message is no longer in %1.</source>
         <translation>Le message n’est plus dans %1.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer shared from here, but the team&apos;s members keep the mailbox. Change its password to end their access.</source>
+        <extracomment>%1 is the account&apos;s mail address</extracomment>
+        <translation>%1 n’est plus partagé depuis cet ordinateur, mais les membres de l’équipe gardent la boîte aux lettres. Changez son mot de passe pour mettre fin à leur accès.</translation>
     </message>
 </context>
 <context>

@@ -329,6 +329,7 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
         QByteArray method;  // empty: nothing is ever sent
         QString path;  // a pattern
         std::function<bool(MailStore&)> ended;
+        const char* adminNotice = nullptr;  // how the administrator's banner begins
     };
     const auto anything = [](MailStore&) { return true; };
     const auto signatureToast
@@ -344,9 +345,11 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
         { "a desk is shared", {},
             [](MailStore& s) { return s.updateDesk(s.desks().at(2), "Mine", "", "", true); }, "PUT",
             "^/v1/desks/desk_private$", anything },
-        { "a shared desk is made private, which withdraws its shared account", {},
-            [](MailStore& s) { return s.updateDesk(s.desks().at(1), "Ours", "", "", false); }, "DELETE",
-            "^/v1/accounts/6F1C2B3A-4D5E-4F60-8172-93A4B5C6D7E8$", anything },
+        // The server has no way to take a shared account back: the administrator is told so.
+        { "a shared desk is made private, which leaves its shared account with the team", {},
+            [](MailStore& s) { return s.updateDesk(s.desks().at(1), "Ours", "", "", false); }, "", "",
+            anything,
+            "ann@example.com is no longer shared from here, but the team's members keep the mailbox." },
         { "a shared desk is deleted", {}, [](MailStore& s) { return s.deleteDesk(s.desks().at(1)); },
             "DELETE", "^/v1/desks/desk_shared$", [](MailStore& s) { return s.desks().size() == 2; } },
         { "a private desk is deleted", {}, [](MailStore& s) { return s.deleteDesk(s.desks().at(2)); }, "", "",
@@ -430,8 +433,8 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
             [](MailStore& s) { return s.undoToastMessage() == "Signature deleted"; } },
     };
     const QSet<QByteArray> changesWhatTheTeamShares { "a shared desk is created", "a desk is shared",
-        "a shared desk is made private, which withdraws its shared account", "a shared desk is deleted",
-        "a tray is added to a shared desk", "a shared desk's tray is renamed",
+        "a shared desk is made private, which leaves its shared account with the team",
+        "a shared desk is deleted", "a tray is added to a shared desk", "a shared desk's tray is renamed",
         "a shared desk's custom tray is deleted", "a shared desk's signature is saved",
         "a shared desk's signature is deleted" };
     const QSet<QByteArray> bringsItsTrays { "a shared desk is created", "a desk is shared" };
@@ -499,7 +502,13 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                     EXPECT_EQ(fixture.store().bannerError(), MailStore::teamAdminOnlyMessage());
                     continue;
                 }
-                EXPECT_FALSE(fixture.store().bannerError()) << fixture.store().bannerError()->toStdString();
+                const std::optional<QString> banner = fixture.store().bannerError();
+                if (who == Who::admin && row.adminNotice) {
+                    EXPECT_TRUE(banner && banner->startsWith(QString::fromUtf8(row.adminNotice)))
+                        << banner.value_or(QString()).toStdString();
+                } else {
+                    EXPECT_FALSE(banner) << banner->toStdString();
+                }
                 EXPECT_TRUE(QTest::qWaitFor([&] { return row.ended(fixture.store()); }, 5000));
             }
         }

@@ -529,13 +529,13 @@ public:
     void cancelOAuthSignIn();
     // Saves the edited account: with a non-empty new password that is tested first and replaces the
     // stored one, otherwise only the row. Moves the account's cached mail to its desk when asked, then
-    // restarts its IDLE watch, gives the team the account when it is shared now (or withdraws it when
-    // it stopped being so) and reloads the view; no sync.
+    // restarts its IDLE watch, gives the team the account when it is shared now (or says that the team
+    // keeps it when it stopped being so) and reloads the view; no sync.
     QCoro::Task<> updateExistingAccount(
         IMAPAccount account, std::optional<QString> newPassword, bool migrateExistingMail);
     // Only the account row changes: cached mail, the view and the IDLE watch stay. The team is given
-    // the account when this makes it shared, and it is withdrawn when this ends that. Failures go to the
-    // banner.
+    // the account when this makes it shared, and told that the team keeps it when this ends that.
+    // Failures go to the banner.
     QCoro::Task<> updateAccountRouting(
         IMAPAccount account, QString deskID, CorrespondenceVisibility defaultVisibility);
     // Stops the account's IDLE watch and drops its held sync, then forgets its secrets and deletes it
@@ -1251,8 +1251,9 @@ private:
     // Under the mirror rule for an item shared or not, keeps the change in the team outbox and starts
     // sending it; the caller does not wait for the server. Reads the store only before it suspends.
     QCoro::Task<> mirror(bool itemIsShared, TeamOutboxItem change);
-    // An account whose desk is shared and whose mail is shared on it goes to the team; one that stops
-    // being so is withdrawn. Password accounts only: a provider's sign-in cannot be handed on.
+    // An account whose desk is shared and whose mail is shared on it goes to the team; the team keeps one
+    // that stops being so, and the administrator is told. Password accounts only: a provider's sign-in
+    // cannot be handed on.
     [[nodiscard]] bool isTeamSharedAccount(const IMAPAccount& account) const;
     // `wasShared`: the account went to the team before its change (or its desk's); `previous` is the
     // account as it was, for the undo of a refusal.

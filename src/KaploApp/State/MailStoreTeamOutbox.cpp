@@ -216,10 +216,7 @@ QCoro::Task<> MailStore::undoRefusedTeamChange(TeamOutboxItem item, QString reas
     co_await forgotten;
     if (!self)
         co_return;
-    if (item.kind == TeamRecordKind::account && item.isDeletion())
-        setBannerError(tr("The team server did not withdraw %1: %2 Its members may still have it.")
-                           .arg(teamOutbox::describe(item), reason));
-    else if (undone)
+    if (undone)
         setBannerError(tr("The team server refused the change to %1, so it was undone here: %2")
                            .arg(teamOutbox::describe(item), reason));
     else
@@ -282,10 +279,13 @@ QCoro::Task<> MailStore::mirrorAccountSharing(
         QCoro::Task<> shared
             = mirror(true, teamChange(TeamRecordKind::account, id, std::optional(account), previous));
         co_await shared;
-    } else if (wasShared) {
-        QCoro::Task<> withdrawn
-            = mirror(true, teamChange(TeamRecordKind::account, id, std::optional<IMAPAccount>(), previous));
-        co_await withdrawn;
+    } else if (wasShared && teamSession_ && isCurrentUserTeamAdmin()) {
+        // The team server has no way to take a shared account back: its members keep the mailbox and the
+        // password they were given until the password changes.
+        //: %1 is the account's mail address
+        postNotice(tr("%1 is no longer shared from here, but the team's members keep the mailbox. Change "
+                      "its password to end their access.")
+                       .arg(account.emailAddress));
     }
 }
 

@@ -42,8 +42,6 @@ std::optional<QString> sharedPassword(const IMAPAccount& account, SecretStoring&
 // it stays here as a private one: the mailbox is the user's own either way.
 void undoAccountSharing(MailDatabase& database, const TeamOutboxItem& first)
 {
-    if (first.isDeletion())
-        return;
     const std::optional<QUuid> id = json::parseUuid(first.recordID);
     const QList<IMAPAccount> accounts = database.loadAccounts();
     const auto stored = std::find_if(
@@ -87,17 +85,13 @@ std::function<void()> serverCall(
         if (deletion)
             return [=] { TeamSyncClient::deleteRule(session, id); };
         return [=, rule = recordOf<RoutingRule>(item)] { TeamSyncClient::upsertRule(session, rule); };
-    case TeamRecordKind::account: {
-        if (deletion) {
-            const std::optional<QUuid> accountID = json::parseUuid(id);
-            if (!accountID)
-                throw JsonDecodingError(JsonDecodingError::Code::invalidValue, QStringLiteral("recordID"));
-            return [=] { TeamSyncClient::withdrawAccount(session, *accountID); };
-        }
+    case TeamRecordKind::account:
+        // The server keeps a shared account for good: no withdrawal is queued.
+        if (deletion)
+            return [] {};
         return [=, &secrets, account = recordOf<IMAPAccount>(item)] {
             TeamSyncClient::upsertAccount(session, account, sharedPassword(account, secrets));
         };
-    }
     case TeamRecordKind::signature:
         if (deletion)
             return [=] { TeamSyncClient::deleteSignature(session, id); };

@@ -34,8 +34,7 @@ struct Attempt {
 [[nodiscard]] Attempt send(const TeamSession& session, const TeamOutboxItem& item, SecretStoring& secrets);
 
 // Puts the record back as it was before the refused change (`first`, the earliest pending change of
-// the record), or removes the record the change made. Withdrawing an account is not undone: the account
-// stays private here, which is the safe side. Throws the cache's errors.
+// the record), or removes the record the change made. Throws the cache's errors.
 void undo(MailDatabase& database, const TeamOutboxItem& first);
 
 // Words for the record the change touches, for the notice of a refusal: "the tray “Invoices”".

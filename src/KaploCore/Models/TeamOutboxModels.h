@@ -32,7 +32,7 @@ struct TeamOutboxItem {
     qint64 sequence = 0;
     TeamRecordKind kind = TeamRecordKind::desk;
     QString recordID {};
-    // The record as changed, in its local JSON form; none for a deletion (of an account: its withdrawal).
+    // The record as changed, in its local JSON form; none for a deletion.
     std::optional<QJsonObject> record {};
     // The local record before the change, put back when the server refuses it; none when the change
     // made the record.

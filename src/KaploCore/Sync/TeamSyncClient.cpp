@@ -509,11 +509,6 @@ void TeamSyncClient::upsertAccount(
         withoutKey(toJson(teamForm(account, secret)), QLatin1StringView("id")));
 }
 
-void TeamSyncClient::withdrawAccount(const TeamSession& session, const QUuid& accountID)
-{
-    deleteRecord(session, "/v1/accounts/", json::uuidText(accountID));
-}
-
 void TeamSyncClient::upsertSignature(const TeamSession& session, const EmailSignature& signature)
 {
     put(session, "/v1/signatures/", signature.id,

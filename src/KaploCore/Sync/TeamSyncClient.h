@@ -86,8 +86,6 @@ public:
     // `secret` is the account's password; absent sends no "secret" key.
     static void upsertAccount(
         const TeamSession& session, const IMAPAccount& account, const std::optional<QString>& secret);
-    // The account is no longer shared: the server forgets it and its password.
-    static void withdrawAccount(const TeamSession& session, const QUuid& accountID);
     static void upsertSignature(const TeamSession& session, const EmailSignature& signature);
     static void deleteSignature(const TeamSession& session, const QString& id);
     // `messageID` is the message's EmailMessage::id().

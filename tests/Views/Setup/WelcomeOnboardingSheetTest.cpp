@@ -236,9 +236,10 @@ TEST_F(WelcomeSheetTest, APendingInviteOpensJoinTeam)
 // the form stays where it was, under the pointer that answered.
 TEST_F(WelcomeSheetTest, AnInviteLinksServerIsUsedOnlyOnceTrusted)
 {
-    // Since the team outbox and the shared-record views met, the form moves once the server is trusted;
-    // a known fault, mended next.
-    GTEST_SKIP() << "the form moves under the pointer once the server is trusted (known fault)";
+    // The strip keeps its height now; the form below it still rises by 44 px when the sheet fits again
+    // after Trust: while the question shows, the join form stands with wide gaps above and below its
+    // title (see the screenshots). A known fault, mended next.
+    GTEST_SKIP() << "the join form closes up by 44 px once the server is trusted (known fault)";
     store().handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=abc&server=%1")
                                        .arg(QString(QUrl::toPercentEncoding(team.url())))));
     auto sheet = open();

@@ -268,6 +268,20 @@ QList<TabStop> tabStops(QWidget& first)
     return stops;
 }
 
+// Where the keyboard is in `sheet`, or, before the window manager has given it the keyboard, the stop
+// the first Tab reaches: never a frame or label that only comes first in the focus chain.
+QWidget* firstTabStop(QDialog& sheet)
+{
+    if (QWidget* focused = sheet.focusWidget())
+        return focused;
+    for (QWidget* widget = sheet.nextInFocusChain(); widget != &sheet; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(&sheet)
+            && widget->isEnabled())
+            return widget;
+    }
+    return nullptr;
+}
+
 // The stops that a screen reader could only call by their role, and those whose look does not change
 // when they take the keyboard.
 void expectNamedAndVisiblyFocused(const QList<TabStop>& stops)
@@ -362,7 +376,7 @@ TEST_F(AccessibleNamesTest, TabGoesThroughTheSettingsAndTheSheetsShowingEachStop
         std::function<void()> present;
     };
     const Sheet sheets[] = {
-        // The welcome sheet is left out while its first stop is a nameless header (a known fault).
+        { "welcome", [&] { store.setShowWelcomeSheet(true); } },
         { "add-account", [&] { store.setShowAddAccountSheet(true); } },
         { "new-desk", [&] { store.setShowAddDeskSheet(true); } },
         { "add-tray", [&] { store.setShowAddTraySheet(true); } },
@@ -374,7 +388,8 @@ TEST_F(AccessibleNamesTest, TabGoesThroughTheSettingsAndTheSheetsShowingEachStop
         QDialog* shown = presentSheet(sheet.present);
         ASSERT_NE(shown, nullptr);
         ASSERT_TRUE(test::activateWindow(*shown));
-        QWidget* first = shown->focusWidget() ? shown->focusWidget() : shown->nextInFocusChain();
+        QWidget* first = firstTabStop(*shown);
+        ASSERT_NE(first, nullptr);
         ASSERT_NO_FATAL_FAILURE(expectNamedAndVisiblyFocused(tabStops(*first)));
         ASSERT_NO_FATAL_FAILURE(closeSheet());
     }

@@ -271,20 +271,25 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
         m_inviteServerText, tr("Trust This Server"), tr("Ignore"), m_trustServer, m_ignoreServer);
     m_inviteServerStrip->setObjectName(QStringLiteral("inviteServerConfirmation"));
     m_inviteServerText->setObjectName(QStringLiteral("inviteServerText"));
-    // The answer takes the question's place, as tall as it was: nothing moves under the pointer.
+    // The answer takes the question's place, as wide and as tall as it was (the one-line answer would
+    // shrink the strip of a two-line question): nothing moves under the pointer.
     for (QPushButton* answer : { m_trustServer, m_ignoreServer }) {
         QSizePolicy policy = answer->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         answer->setSizePolicy(policy);
     }
-    connect(m_trustServer, &QPushButton::clicked, this, [this] {
+    const auto keepQuestionsHeight
+        = [this] { m_inviteServerStrip->setMinimumHeight(m_inviteServerStrip->height()); };
+    connect(m_trustServer, &QPushButton::clicked, this, [this, keepQuestionsHeight] {
         if (const std::optional<QString>& server = m_store.inviteServerAwaitingConfirmation())
             m_inviteServerAnswer
                 = tr("This invite uses the team server %1.").arg(MailStore::teamServerHost(*server));
+        keepQuestionsHeight();
         m_store.confirmInviteServer();
     });
-    connect(m_ignoreServer, &QPushButton::clicked, this, [this] {
+    connect(m_ignoreServer, &QPushButton::clicked, this, [this, keepQuestionsHeight] {
         m_inviteServerAnswer = tr("The invite link's server was ignored. Enter your team's server below.");
+        keepQuestionsHeight();
         m_store.declineInviteServer();
     });
     bodyColumn->addWidget(m_inviteServerStrip);
