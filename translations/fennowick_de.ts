@@ -1054,6 +1054,13 @@
     </message>
 </context>
 <context>
+    <name>kaplo::DeskMembers</name>
+    <message>
+        <source>Me</source>
+        <translation>Ich</translation>
+    </message>
+</context>
+<context>
     <name>kaplo::DeskNoteStrip</name>
     <message>
         <source>Edit</source>

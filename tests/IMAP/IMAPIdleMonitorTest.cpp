@@ -15,13 +15,14 @@ using kaplo::IMAPIdleMonitor;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-TEST(IMAPIdleMonitorTest, AFailingCredentialLookupIsRetriedWithBackoffAndNoConnection)
+TEST(IMAPIdleMonitorTest, AFailingCredentialLookupIsRetriedWithBackoffAndNoConnectionAndToldOnce)
 {
     struct Calls {
         std::mutex mutex;
         QList<Clock::time_point> lookups;
         int connections = 0;
         int events = 0;
+        QStringList failures;
     };
     auto calls = std::make_shared<Calls>();
     const kaplo::SocketTransportFactory noNetwork =
@@ -45,6 +46,14 @@ TEST(IMAPIdleMonitorTest, AFailingCredentialLookupIsRetriedWithBackoffAndNoConne
             [calls] {
                 std::lock_guard lock(calls->mutex);
                 ++calls->events;
+            },
+            [calls](const std::exception_ptr& failure) {
+                std::lock_guard lock(calls->mutex);
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception& error) {
+                    calls->failures.append(QString::fromUtf8(error.what()));
+                }
             });
         EXPECT_TRUE(monitor.isWatching());
         const Clock::time_point deadline = Clock::now() + 10s;
@@ -71,6 +80,7 @@ TEST(IMAPIdleMonitorTest, AFailingCredentialLookupIsRetriedWithBackoffAndNoConne
     }
     EXPECT_EQ(calls->connections, 0);
     EXPECT_EQ(calls->events, 0);
+    EXPECT_EQ(calls->failures, QStringList { "no password stored" }) << "told once, not at every retry";
 }
 
 namespace {

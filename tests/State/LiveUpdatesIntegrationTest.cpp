@@ -10,6 +10,7 @@
 #include "support/MailStoreHarness.h"
 #include "support/MailStoreTestPeer.h"
 #include "support/Maildir.h"
+#include "support/OwnDovecot.h"
 #include "support/StoreTasks.h"
 #include "support/TestServers.h"
 
@@ -230,6 +231,48 @@ TEST_F(IdleOnDovecot, RemovingTheAccountStopsItsWatch)
     QTest::qWait(300);
     EXPECT_TRUE(store().syncStates().isEmpty());
     EXPECT_TRUE(harness->database().loadAccounts().isEmpty());
+}
+
+// The server goes while the account is idle: the account shows the failure as a failed sync does,
+// without any action of the user's, and shows it no more once the server is back.
+TEST(IdleOnOwnDovecot, AnOutageWhileIdleShowsAndClearsWhenTheServerReturns)
+{
+    test::OwnDovecot dovecot;
+    ASSERT_TRUE(dovecot.server()) << "tests/support/servers/dovecot.sh did not start";
+    const DovecotServer& server = *dovecot.server();
+    auto log = std::make_shared<WatchLog>();
+    test::MailStoreHarness harness(MailStoreTimings {},
+        IMAPSyncService::Settings { .transportFactory = test::testCATransports() },
+        [log](MailStoreEnvironment& environment) {
+            environment.makeIdleMonitor
+                = [log] { return std::make_unique<IMAPIdleMonitor>(logged(log), quickTiming()); };
+        });
+    const IMAPAccount account = test::accountOf({ server.user, server.password }, server, server.imapPort);
+    harness.service().addOrUpdateAccount(account, server.password);
+    MailStore& store = harness.store();
+    store.setAccounts({ account });
+    ASSERT_TRUE(test::runToEnd(store.syncAllAccounts()));
+    ASSERT_EQ(store.syncStates().value(account.id).kind(), SyncState::Kind::listening);
+    MailStoreTestPeer::startIdleForAccount(store, account);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->count(" IDLE\r\n") >= 1; }, 10'000));
+
+    ASSERT_TRUE(dovecot.stop());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store.syncStates().value(account.id).kind() == SyncState::Kind::error; }, 30'000));
+    const QString failure = store.syncStates().value(account.id).text();
+    EXPECT_FALSE(failure.isEmpty());
+    ASSERT_EQ(store.notices().size(), 1);
+    EXPECT_TRUE(store.notices().first().text.startsWith(account.emailAddress + " (" + account.host + "): "))
+        << store.notices().first().text.toStdString();
+    // Each retry finds the server still gone: the account is told once.
+    QTest::qWait(1500);
+    EXPECT_EQ(store.notices().size(), 1);
+
+    ASSERT_TRUE(dovecot.start());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return store.syncStates().value(account.id).kind() == SyncState::Kind::listening; }, 30'000))
+        << store.syncStates().value(account.id).text().toStdString();
+    EXPECT_TRUE(store.notices().isEmpty());
 }
 
 }  // namespace

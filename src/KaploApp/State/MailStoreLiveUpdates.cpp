@@ -36,6 +36,30 @@ void MailStore::startIdleForAccount(const IMAPAccount& account)
                         self->handleIdleEvent(account);
                 },
                 Qt::QueuedConnection);
+        },
+        // On the watch's thread, as above. An outage while idle shows as a failed sync does, though no
+        // sync ran; once the watch has the folder again, a sync fetches what the outage hid and clears
+        // the error as any good sync does. A report still on its way when the account goes is dropped.
+        [self, account](const std::exception_ptr& failure) {
+            std::optional<QString> message;
+            if (failure) {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception& error) {
+                    message = userMessageOf(error);
+                }
+            }
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, account, message] {
+                    if (!self || !self->account(account.id))
+                        return;
+                    if (message)
+                        self->failSync(account, *message);
+                    else
+                        self->handleIdleEvent(account);
+                },
+                Qt::QueuedConnection);
         });
 }
 

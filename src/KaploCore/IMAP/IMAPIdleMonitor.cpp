@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
 #include <time.h>
 
@@ -61,6 +62,7 @@ struct WatchSettings {
     QString folderName;
     IMAPIdleMonitor::CredentialProvider credentialProvider;
     IMAPIdleMonitor::EventHandler onEvent;
+    IMAPIdleMonitor::HealthHandler onHealth;
     SocketTransportFactory transportFactory;
     IMAPIdleMonitor::Timing timing;
 };
@@ -73,6 +75,46 @@ void notifyOwner(const WatchSettings& settings)
         // The owner's reaction is its own business; the watch goes on.
     }
 }
+
+// What the owner was last told of the watch's health: it hears of a failure and of a changed one (by
+// its text), and of the recovery once, not of every retry.
+class HealthReport {
+public:
+    explicit HealthReport(const IMAPIdleMonitor::HealthHandler& handler)
+        : handler_(handler)
+    {
+    }
+
+    // Called in a catch block: the failure is the exception being handled.
+    void failed(const std::exception& error)
+    {
+        const QByteArray text(error.what());
+        if (told_ == text)
+            return;
+        told_ = text;
+        tell(std::current_exception());
+    }
+    void reachedFolder()
+    {
+        if (std::exchange(told_, std::nullopt))
+            tell(nullptr);
+    }
+
+private:
+    void tell(const std::exception_ptr& failure) const
+    {
+        if (!handler_)
+            return;
+        try {
+            handler_(failure);
+        } catch (...) {
+            // As with notifyOwner: the watch goes on.
+        }
+    }
+
+    const IMAPIdleMonitor::HealthHandler& handler_;
+    std::optional<QByteArray> told_;
+};
 
 // What EXAMINE showed of the watched folder: any change of its messages moves one of these.
 struct FolderState {
@@ -140,18 +182,21 @@ bool idleUntilStopped(IMAPConnection& connection, const WatchSettings& settings,
 // long to wait before the next cycle after a failure, or nothing when the next cycle may start at once.
 // `lastState` is what the EXAMINE of the cycle before showed, and becomes what this one's shows.
 std::optional<milliseconds> runCycle(IMAPConnection& connection, const WatchSettings& settings,
-    milliseconds& backoff, std::optional<FolderState>& lastState, const std::stop_token& stop)
+    milliseconds& backoff, std::optional<FolderState>& lastState, HealthReport& health,
+    const std::stop_token& stop)
 {
     const IMAPIdleMonitor::Timing& timing = settings.timing;
     try {
         const QString secret = settings.credentialProvider();
         connection.connectAndAuthenticate(settings.account.username, secret, settings.account.authMethod);
-    } catch (...) {
+    } catch (const std::exception& error) {
+        health.failed(error);
         return backoff;
     }
     backoff = timing.firstBackoff;
 
     if (!connection.supportsCapability(QStringLiteral("IDLE"))) {
+        health.reachedFolder();
         connection.disconnect();
         waitUnlessStopped(timing.pollInterval, stop);
         if (!stop.stop_requested())
@@ -159,17 +204,24 @@ std::optional<milliseconds> runCycle(IMAPConnection& connection, const WatchSett
         return std::nullopt;
     }
 
+    std::optional<FolderState> state;
     try {
-        const FolderState state = folderState(connection.selectFolder(settings.folderName, true));
-        // The first EXAMINE of a watch has nothing to compare with: its owner synced when it started it.
-        const bool changedUnseen = lastState && *lastState != state;
-        lastState = state;
-        if (changedUnseen)
-            notifyOwner(settings);
+        state = folderState(connection.selectFolder(settings.folderName, true));
+    } catch (const std::exception& error) {
+        health.failed(error);
+        return timing.firstBackoff;
+    }
+    health.reachedFolder();
+    // The first EXAMINE of a watch has nothing to compare with: its owner synced when it started it.
+    const bool changedUnseen = lastState && *lastState != *state;
+    lastState = state;
+    if (changedUnseen)
+        notifyOwner(settings);
+    try {
         if (!idleUntilStopped(connection, settings, stop))
             return timing.firstBackoff;
     } catch (...) {
-        // EXAMINE or IDLE refused, a read failure, or no answer to DONE: start afresh.
+        // IDLE refused, a read failure, or no answer to DONE: start afresh.
         return timing.firstBackoff;
     }
     return std::nullopt;
@@ -180,11 +232,12 @@ void watch(const std::stop_token& stop, const WatchSettings& settings)
     const IMAPIdleMonitor::Timing& timing = settings.timing;
     milliseconds backoff = timing.firstBackoff;
     std::optional<FolderState> lastState;
+    HealthReport health(settings.onHealth);
     while (!stop.stop_requested()) {
         const IMAPAccount& account = settings.account;
         IMAPConnection connection(account.host, account.port, account.security, settings.transportFactory);
         const std::optional<milliseconds> failureWait
-            = runCycle(connection, settings, backoff, lastState, stop);
+            = runCycle(connection, settings, backoff, lastState, health, stop);
         // Ends IDLE with DONE when the watch was stopped while idling, then logs out; never fails.
         connection.disconnect();
         if (!failureWait || stop.stop_requested())
@@ -210,12 +263,12 @@ IMAPIdleMonitor::~IMAPIdleMonitor()
 }
 
 void IMAPIdleMonitor::start(const IMAPAccount& account, const QString& folderName,
-    CredentialProvider credentialProvider, EventHandler onEvent)
+    CredentialProvider credentialProvider, EventHandler onEvent, HealthHandler onHealth)
 {
     stop();
     auto ended = std::make_shared<std::atomic_bool>(false);
     WatchSettings settings { account, folderName, std::move(credentialProvider), std::move(onEvent),
-        transportFactory_, timing_ };
+        std::move(onHealth), transportFactory_, timing_ };
     std::jthread thread([ended, settings = std::move(settings)](const std::stop_token& stop) {
         watch(stop, settings);
         ended->store(true);

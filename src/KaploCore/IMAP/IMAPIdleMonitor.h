@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <list>
 #include <memory>
@@ -38,8 +39,12 @@ struct IMAPIdleTiming {
 // fresh one when it fails or says BYE; when the fresh EXAMINE finds the folder in another state than
 // the last one did, it reports a change, since whatever happened in between was never seen. It backs
 // off while the server cannot be reached or refuses the sign-in (5, 10, 20, 40, then every 60
-// seconds), and polls every 90 seconds when the server does not offer IDLE. It reports no errors and
-// never stops by itself.
+// seconds), and polls every 90 seconds when the server does not offer IDLE. It never stops by itself.
+//
+// Its owner hears of the server's health, though the watch retries by itself: when a fresh session
+// cannot reach the folder (the server gone or unreachable, the sign-in refused, the folder refused),
+// and again when the reason changes, then once when the watch idles or polls again. A session lost
+// while idling is replaced without a word; only when its replacement fails is it told.
 //
 // start(), stop() and the destructor are called on the owner's thread. Each watch runs on its own
 // thread with its own copies of the account and callbacks; the callbacks are called from there, one at
@@ -50,6 +55,8 @@ public:
     // Returns the password, or the OAuth access token, to sign in with; may throw.
     using CredentialProvider = std::function<QString()>;
     using EventHandler = std::function<void()>;
+    // Given the error that keeps the watch from its folder, or null when it has the folder again.
+    using HealthHandler = std::function<void(const std::exception_ptr& failure)>;
 
     explicit IMAPIdleMonitor(
         SocketTransportFactory transportFactory = socketTransportFactory(), Timing timing = Timing());
@@ -63,7 +70,7 @@ public:
     // Stops the running watch, if any, without waiting for it, and starts a new one of `folderName` (as
     // the server names it). Later edits of the account do not reach the watch: start it again instead.
     void start(const IMAPAccount& account, const QString& folderName, CredentialProvider credentialProvider,
-        EventHandler onEvent);
+        EventHandler onEvent, HealthHandler onHealth = {});
     // The same, signing in with a fixed password.
     void start(
         const IMAPAccount& account, const QString& password, const QString& folderName, EventHandler onEvent);

@@ -168,6 +168,24 @@ TEST_F(AddressCompletionTest, TypedAddressesAreTakenWithEnterAndWithTab)
     test::saveScreenshot(*view, QStringLiteral("compose-addresses-taken"));
 }
 
+// Escape given to the window, as the keyboard gives it, closes the open offers and nothing else; the
+// next Escape cancels the composer as always.
+TEST_F(AddressCompletionTest, EscapeClosesTheOffersBeforeTheComposer)
+{
+    const auto view = open();
+    QLineEdit* to = field(*view, QStringLiteral("To"));
+    to->setFocus();
+    ASSERT_FALSE(type(*to, QStringLiteral("zo")).isEmpty());
+    QSignalSpy rejected(view.get(), &QDialog::rejected);
+    QTest::keyClick(view->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(rejected.count(), 0);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(to->text(), QStringLiteral("zo"));
+    QTest::keyClick(view->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+}
+
 TEST_F(AddressCompletionTest, APastedListIsSplitIntoAddresses)
 {
     const auto view = open();

@@ -390,6 +390,30 @@ TEST_F(DesksAndTeamTabTest, DesksAndTheLocalRoster)
         QStringList({ QStringLiteral("Only a Team Admin can change what the team shares.") }));
 }
 
+// The row a desk starts with for the user is stored as "Me" and shown in the user's language; a teammate
+// who is called Me keeps the name.
+TEST_F(DesksAndTeamTabTest, TheUsersOwnRowSpeaksTheUsersLanguage)
+{
+    test::GermanTexts german;
+    ASSERT_TRUE(german.loaded());
+    DeskMember namedMe { QStringLiteral("m2"), QStringLiteral("default"), QStringLiteral("Me"),
+        QStringLiteral("me@example.com"), false };
+    QList<DeskMember> members = harness.database().loadDeskMembers(QStringLiteral("default"));
+    ASSERT_EQ(members.size(), 1);
+    members.append(namedMe);
+    store.setDeskMembers(members);
+    const DesksAndTeamTab& tab = open();
+    QStringList names;
+    for (const QLabel* label : tab.findChildren<QLabel*>())
+        if (label->isVisible() && (label->text() == "Ich" || label->text() == "Me"))
+            names.append(label->text());
+    names.sort();
+    EXPECT_EQ(names, QStringList({ "Ich", "Me" }));
+    EXPECT_EQ(harness.database().loadDeskMembers(QStringLiteral("default")).first().name, "Me")
+        << "the cache keeps its text";
+    test::saveScreenshot(*settings.window, QStringLiteral("settings-desks-own-row-german"));
+}
+
 TEST_F(DesksAndTeamTabTest, MembersAndInvitesForAnAdminOnly)
 {
     harness.database().saveDesk(

@@ -1,6 +1,7 @@
 #include "Views/Desk/BulkActionBar.h"
 
 #include "Views/Look/ButtonStyles.h"
+#include "Views/Look/MemberNames.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Look/WrappingRowLayout.h"
@@ -127,7 +128,7 @@ void BulkActionBar::rebuildMenus()
         [this] { m_store.bulkAssignMember(std::nullopt); });
     members->addSeparator();
     for (const DeskMember& member : m_store.deskMembers()) {
-        connect(members->addAction(member.name), &QAction::triggered, this,
+        connect(members->addAction(shownMemberName(member)), &QAction::triggered, this,
             [this, member] { m_store.bulkAssignMember(member); });
     }
     m_assign->setVisible(offersAssign());

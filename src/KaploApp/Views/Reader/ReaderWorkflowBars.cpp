@@ -3,6 +3,7 @@
 #include "State/MailStore.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/LineLimitedLabel.h"
+#include "Views/Look/MemberNames.h"
 #include "Views/Look/SmartDateFormatter.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -332,7 +333,8 @@ QWidget* DeskPropertiesBar::buildSharingMenu()
             menu->addAction(
                 symbolIcon(member.isCurrentUser ? QStringLiteral("person.fill") : QStringLiteral("person"),
                     Theme::primary()),
-                literalTitle(member.name), this, [this, member] { m_store.assignMember(member, m_message); });
+                literalTitle(shownMemberName(member)), this,
+                [this, member] { m_store.assignMember(member, m_message); });
         }
     }
     return button;

@@ -3,6 +3,7 @@
 #include "State/MailStore.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/KeyedRowList.h"
+#include "Views/Look/MemberNames.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Settings/DesksAndTeamModel.h"
@@ -559,7 +560,7 @@ void DesksAndTeamTab::showRoster()
                     settingsSymbol(member.isCurrentUser ? QStringLiteral("person.crop.circle.fill")
                                                         : QStringLiteral("person.crop.circle"),
                         Theme::secondary(), row));
-                layout->addLayout(nameAndCaption(row, member.name, member.email), 1);
+                layout->addLayout(nameAndCaption(row, shownMemberName(member), member.email), 1);
                 if (!member.isCurrentUser) {
                     QToolButton* remove
                         = borderlessSymbolButton(QStringLiteral("trash"), tr("Remove Member"), row);

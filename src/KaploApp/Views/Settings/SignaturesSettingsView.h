@@ -168,6 +168,7 @@ public:
     [[nodiscard]] QListWidget& list() const { return *m_list; }
     [[nodiscard]] QToolButton& newButton() const { return *m_newButton; }
     [[nodiscard]] QMenu& newMenu() const { return *m_newMenu; }
+    [[nodiscard]] QPushButton& createButton() const { return *m_createButton; }
     [[nodiscard]] QMenu& createMenu() const { return *m_createMenu; }
     // Whether each pane shows its empty state.
     [[nodiscard]] bool showsEmptyList() const;

@@ -7,8 +7,11 @@
 #include "SignatureStudioTestSupport.h"
 #include "State/TeamSupport.h"
 #include "Storage/MailDatabase.h"
+#include "Views/Reader/HTMLMailWebView.h"
+#include "Views/Reader/MailViewTestSupport.h"
 #include "Views/Settings/SettingsControls.h"
 #include "Views/Settings/SettingsTestSupport.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SignatureStudioSections.h"
 #include "support/CacheFixtures.h"
 #include "support/LocalHttpServer.h"
@@ -16,7 +19,9 @@
 #include "support/StoreTasks.h"
 #include "support/TemporaryCache.h"
 #include "support/gui/Screenshots.h"
+#include "support/gui/WindowActivation.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +29,17 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kaplo {
 namespace {
@@ -510,6 +521,122 @@ TEST_F(SignatureStudioTest, SharedSignaturesAreTheAdministratorsAndLockedForMemb
     editor->nameField().setFocus();
     QTest::keyClick(&editor->nameField(), 'y');
     EXPECT_TRUE(editor->saveButton().isEnabled());
+}
+
+// A signature made in the Settings window is drawn in its preview at once, not first when the window is
+// resized: made from the empty studio, where the editor's page is hidden until the new signature is
+// stored, and made beside the one open.
+TEST_F(SignatureStudioTest, ANewSignaturesPreviewIsDrawnWithoutAResize)
+{
+    SettingsWindow window(&store);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    ASSERT_TRUE(test::activateWindow(window));
+    QTabBar& tabs = *window.tabs()->tabBar();
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(3).center());
+    auto* view = window.findChild<SignaturesSettingsView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->showsEmptyEditor());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->createButton().isVisible(); }, 10'000));
+    const QSize sizeBefore = window.size();
+
+    const auto screenOf = [&](const QWidget& widget) {
+        const QRect area(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+        return window.screen()
+            ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QImage before;
+    // Whether the screen shows the signature in the preview (dark text on its white page), not only
+    // what the engine would draw if asked.
+    const auto drawn = [&] {
+        const QWidget& preview = view->editor()->preview().webView();
+        const QRect area(preview.mapTo(&window, QPoint(0, 0)), preview.size());
+        const QImage picture
+            = window.screen()
+                  ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+                  .toImage();
+        int dark = 0;
+        int light = 0;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2) {
+                const int gray = qGray(picture.pixel(x, y));
+                dark += gray < 128 ? 1 : 0;
+                light += gray > 240 ? 1 : 0;
+            }
+        return dark > 50 && light > 2 * dark;
+    };
+    // Whether the screen shows `widget` as Qt draws it now: a window whose screen stays stale shows
+    // an earlier state.
+    const auto onScreen = [&](QWidget& widget) {
+        const QRect area(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage drawnNow = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != drawnNow.size())
+            return false;
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += qGray(shown.pixel(x, y)) - qGray(drawnNow.pixel(x, y)) > 40
+                        || qGray(drawnNow.pixel(x, y)) - qGray(shown.pixel(x, y)) > 40
+                    ? 1
+                    : 0;
+        return differing < shown.width() * shown.height() / 100;
+    };
+    // Opens the button's menu with a click and picks its `down`-th entry with the keys.
+    const auto pickFromMenu = [](QAbstractButton& button, int down) {
+        QTimer::singleShot(0, [down] {
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10'000)) {
+                ADD_FAILURE() << "no menu";
+                return;
+            }
+            for (int step = 0; step < down; ++step)
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> create;
+        QString title;
+    };
+    const Step steps[] = {
+        { "from the empty studio", [&] { pickFromMenu(view->createButton(), 2); }, "Sales Signature" },
+        { "beside the open one", [&] { pickFromMenu(view->newButton(), 1); }, "Main Desk Signature" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        QSignalSpy created(&view->model(), &SignatureStudioModel::creationEnded);
+        step.create();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return created.size() == 1; }, 10'000));
+        ASSERT_NE(view->editor(), nullptr);
+        EXPECT_EQ(view->editor()->nameField().text(), step.title);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return onScreen(view->list()) && onScreen(view->editor()->nameField()); }, 10'000));
+        SignaturePreviewCard& preview = view->editor()->preview();
+        const QString page = buildSignaturePreviewPage(*view->model().draft());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QSignalSpy settled(&preview, &SignaturePreviewCard::previewSettled);
+                return preview.shownPage() == page && settled.wait(200);
+            },
+            30'000));
+        EXPECT_TRUE(
+            test::plainTextOf(*preview.webView().page()).contains(view->model().draft()->companyName));
+        // The new signature's own picture, not the one shown before it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return drawn() && onScreen(preview.webView()) && screenOf(preview.webView()) != before; },
+            10'000));
+        before = screenOf(preview.webView());
+        test::saveScreenshot(window.screen()->grabWindow(window.winId()).toImage(),
+            QStringLiteral("signature-new-preview-") + QString::fromUtf8(step.name).replace(' ', '-'));
+    }
+    EXPECT_EQ(window.size(), sizeBefore);
 }
 
 }  // namespace
