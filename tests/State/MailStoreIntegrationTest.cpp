@@ -344,8 +344,8 @@ TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
         const auto shown = [&] {
             QStringList rows;
             for (const EmailMessage& row : store().messages())
-                rows.append(row.subject + u" in " + row.folderName);
-            return rows.join(u"; ").toStdString();
+                rows.append(QStringLiteral("%1 in %2").arg(row.subject, row.folderName));
+            return rows.join(QStringLiteral("; ")).toStdString();
         };
         const QString inbox = QStringLiteral("INBOX");
         store().navigate(SidebarDestination::reception());
