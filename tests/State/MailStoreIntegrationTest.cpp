@@ -340,12 +340,21 @@ TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
                 },
                 10'000);
         };
-        // What the list shows, for a failed wait.
+        // What the list shows and what the cache holds of the inbox and the Trash, for a failed wait.
         const auto shown = [&] {
-            QStringList rows;
-            for (const EmailMessage& row : store().messages())
-                rows.append(QStringLiteral("%1 in %2").arg(row.subject, row.folderName));
-            return rows.join(QStringLiteral("; ")).toStdString();
+            const auto describe = [](const QList<EmailMessage>& messages) {
+                QStringList rows;
+                for (const EmailMessage& row : messages)
+                    rows.append(
+                        QStringLiteral("%1 in %2 (UID %3)").arg(row.subject, row.folderName).arg(row.uid));
+                return rows.join(QStringLiteral("; "));
+            };
+            QList<EmailMessage> cached;
+            for (const QString& folder : { QStringLiteral("INBOX"), QStringLiteral("Trash") })
+                cached += harness->database().loadMessages(account.id, folder, MessageFilter::all, {}, 50);
+            return QStringLiteral("listed: %1; cached: %2")
+                .arg(describe(store().messages()), describe(cached))
+                .toStdString();
         };
         const QString inbox = QStringLiteral("INBOX");
         store().navigate(SidebarDestination::reception());
