@@ -345,8 +345,11 @@ TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
             const auto describe = [](const QList<EmailMessage>& messages) {
                 QStringList rows;
                 for (const EmailMessage& row : messages)
-                    rows.append(
-                        QStringLiteral("%1 in %2 (UID %3)").arg(row.subject, row.folderName).arg(row.uid));
+                    rows.append(QStringLiteral("%1 in %2 (UID %3, %4, desk %5, tray %6)")
+                                    .arg(row.subject, row.folderName)
+                                    .arg(row.uid)
+                                    .arg(toString(row.workflow.environment), row.workflow.deskID,
+                                        row.workflow.trayID.value_or(QStringLiteral("none"))));
                 return rows.join(QStringLiteral("; "));
             };
             QList<EmailMessage> cached;
