@@ -24,9 +24,8 @@ run_stage "format and layers" bash -c \
 run_stage "translations" "$FENNOWICK_ROOT/scripts/check-translations.sh"
 
 # Each build compiles what its stages run: this one the programs and every test; the sanitizer build
-# below the unit and integration tests, which run there (the few named below run in this one); the
-# package check its Release build of the programs. No stage runs the benchmarks: a developer's build
-# compiles them.
+# below the unit and integration tests, which run there; the package check its Release build of the
+# programs. No stage runs the benchmarks: a developer's build compiles them.
 build_dir="$FENNOWICK_ROOT/build"
 run_stage "build" configure_and_build "$build_dir" -DFENNOWICK_WERROR=ON \
   -DFENNOWICK_BUILD_BENCHMARKS=OFF
@@ -61,20 +60,13 @@ if [ -x "$FENNOWICK_ROOT/tests/support/with-keyring.sh" ]; then
   ctest_runner=("$FENNOWICK_ROOT/tests/support/with-keyring.sh")
 fi
 # The unit and integration tests of the core, the app state, the composer's model and the team server,
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, against the servers above. Leaks are
-# reported too; any report fails its test.
-plain_only_tests="Team|StoreOnDovecot\\.FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack"
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, against the servers above; the team
+# server's tests start the sanitized server program. Leaks are reported too; any report fails its test.
 run_stage "tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0 \
   LSAN_OPTIONS="suppressions=$FENNOWICK_ROOT/tests/support/lsan-suppressions.txt:print_suppressions=0" \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "${ctest_runner[@]}" ctest --test-dir "$sanitize_dir" --output-on-failure --parallel "$(nproc)" --timeout 600 \
-  --label-regex "unit|integration" \
-  -E "$plain_only_tests"
-# The team's tests with the server program and its clients, and one folder test against Dovecot, run in
-# the plain build: under the sanitizers their coroutines left waiting as a store goes count as leaks and
-# their fixed time limits do not hold (to be mended, then moved back).
-run_stage "tests (plain build)" "${ctest_runner[@]}" ctest --test-dir "$build_dir" --output-on-failure \
-  --parallel "$(nproc)" --timeout 300 --label-regex "unit|integration" -R "$plain_only_tests"
+  --label-regex "unit|integration"
 # CTest starts each widget test on a virtual X server of its own (tests/support/gui/own-display.sh).
 # That server has no window manager, and it drops a request for the keyboard focus that carries an
 # older time than the last focus change: a test that waits for a window to come to the front may then

@@ -4,6 +4,7 @@
 // edit rights, and a cache step that fails part way.
 
 #include "State/MailStore.h"
+#include "State/TeamSupport.h"
 
 #include "Storage/MailDatabase.h"
 #include "support/CacheFixtures.h"
@@ -463,18 +464,16 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 // waiting in the team outbox.
                 const bool sends = who == Who::admin && !row.method.isEmpty();
                 if (sends) {
-                    EXPECT_TRUE(team.waitForRequests(1));
+                    EXPECT_TRUE(team.waitForRequests(1, std::chrono::milliseconds(test::patience)));
                 }
                 // A desk's trays wait behind the desk when the server fails it.
                 const bool fails = sends && status != 200;
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] {
-                        const qsizetype waiting = fixture.store().teamOutboxItems().size();
-                        if (!fails)
-                            return waiting == 0;
-                        return bringsItsTrays.contains(row.name) ? waiting >= 1 : waiting == 1;
-                    },
-                    5000));
+                EXPECT_TRUE(test::waitUntil([&] {
+                    const qsizetype waiting = fixture.store().teamOutboxItems().size();
+                    if (!fails)
+                        return waiting == 0;
+                    return bringsItsTrays.contains(row.name) ? waiting >= 1 : waiting == 1;
+                }));
                 const QList<test::RecordedHttpRequest> requests = team.requests();
                 if (sends) {
                     ASSERT_FALSE(requests.isEmpty());
@@ -509,7 +508,7 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                 } else {
                     EXPECT_FALSE(banner) << banner->toStdString();
                 }
-                EXPECT_TRUE(QTest::qWaitFor([&] { return row.ended(fixture.store()); }, 5000));
+                EXPECT_TRUE(test::waitUntil([&] { return row.ended(fixture.store()); }));
             }
         }
     }

@@ -340,19 +340,38 @@ TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
                 },
                 10'000);
         };
+        // What the list shows and what the cache holds of the inbox and the Trash, for a failed wait.
+        const auto shown = [&] {
+            const auto describe = [](const QList<EmailMessage>& messages) {
+                QStringList rows;
+                for (const EmailMessage& row : messages)
+                    rows.append(QStringLiteral("%1 in %2 (UID %3, %4, desk %5, tray %6)")
+                                    .arg(row.subject, row.folderName)
+                                    .arg(row.uid)
+                                    .arg(toString(row.workflow.environment), row.workflow.deskID,
+                                        row.workflow.trayID.value_or(QStringLiteral("none"))));
+                return rows.join(QStringLiteral("; "));
+            };
+            QList<EmailMessage> cached;
+            for (const QString& folder : { QStringLiteral("INBOX"), QStringLiteral("Trash") })
+                cached += harness->database().loadMessages(account.id, folder, MessageFilter::all, {}, 50);
+            return QStringLiteral("listed: %1; cached: %2")
+                .arg(describe(store().messages()), describe(cached))
+                .toStdString();
+        };
         const QString inbox = QStringLiteral("INBOX");
         store().navigate(SidebarDestination::reception());
-        ASSERT_TRUE(shows({ "Budget review 3", "Launch window 2" }, inbox));
+        ASSERT_TRUE(shows({ "Budget review 3", "Launch window 2" }, inbox)) << shown();
         ASSERT_TRUE(runToEnd(store().moveToTray(*listed("Launch window 2"), QStringLiteral("invoice"))));
         store().navigate(SidebarDestination::tray(store().resolvedTrayID(QStringLiteral("invoice"))));
-        ASSERT_TRUE(shows({ "Launch window 2" }, inbox));
+        ASSERT_TRUE(shows({ "Launch window 2" }, inbox)) << shown();
         const EmailMessage onTray = store().messages().first();
         ASSERT_TRUE(runToEnd(store().moveToTrash(onTray)));
         EXPECT_TRUE(store().messages().isEmpty());
         EXPECT_EQ(store().undoToastMessage(), QStringLiteral("Moved to Trash"));
         EXPECT_EQ(serverFlags("Trash").size(), 1);
         ASSERT_TRUE(runToEnd(store().undoLastWorkflowChange()));
-        ASSERT_TRUE(shows({ "Launch window 2" }, inbox)) << "back on its tray";
+        ASSERT_TRUE(shows({ "Launch window 2" }, inbox)) << "back on its tray: " << shown();
         EXPECT_EQ(store().messages().first().workflow.trayID, onTray.workflow.trayID);
         EXPECT_EQ(store().selectedMessageID(), store().messages().first().id()) << "and open again";
         EXPECT_TRUE(serverFlags("Trash").isEmpty());
@@ -362,18 +381,18 @@ TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
         ASSERT_TRUE(runToEnd(store().moveToTrash(store().messages().first())));
         const QString trash = QStringLiteral("Trash");
         store().navigate(SidebarDestination::folder(account.id, trash));
-        ASSERT_TRUE(shows({ "Launch window 2" }, trash));
+        ASSERT_TRUE(shows({ "Launch window 2" }, trash)) << shown();
         ASSERT_TRUE(runToEnd(store().restoreFromTrash(store().messages().first())));
         EXPECT_TRUE(store().messages().isEmpty());
         EXPECT_TRUE(serverFlags("Trash").isEmpty());
         EXPECT_EQ(serverFlags("INBOX").size(), 2);
         store().navigate(SidebarDestination::reception());
-        ASSERT_TRUE(shows({ "Budget review 3", "Launch window 2" }, inbox));
+        ASSERT_TRUE(shows({ "Budget review 3", "Launch window 2" }, inbox)) << shown();
 
         // "Empty Trash" once the user allows it.
         ASSERT_TRUE(runToEnd(store().moveToTrash(*listed("Launch window 2"))));
         store().navigate(SidebarDestination::folder(account.id, trash));
-        ASSERT_TRUE(shows({ "Launch window 2" }, trash));
+        ASSERT_TRUE(shows({ "Launch window 2" }, trash)) << shown();
         store().setTrashAwaitingEmptying(account.id);
         ASSERT_TRUE(runToEnd(store().emptyTrashAwaitingEmptying()));
         EXPECT_EQ(store().trashAwaitingEmptying(), std::nullopt);

@@ -188,7 +188,7 @@ TEST_F(TeamSessions, SigningOutStopsTheStreamForgetsTheSessionAndSendsNothing)
     EXPECT_TRUE(store().teamMembers().isEmpty());
     EXPECT_TRUE(store().teamInvites().isEmpty());
     EXPECT_FALSE(harness.settings()->contains(metaKey));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.teamTokens().load(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !harness.teamTokens().load(); }));
     EXPECT_TRUE(server.waitForStreamClosedByClient(0));
     EXPECT_EQ(server.requests().size(), requestsBefore);
     // What the merges wrote stays.
@@ -256,8 +256,8 @@ TEST_F(TeamSessions, EveryStreamEventButConnectedStartsOneMerge)
     EXPECT_EQ(syncCount(), 0);
 
     server.sendChunk(0, "event: desk.updated\ndata: {\"id\":\"desk_team\"}\n\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return syncCount() == 1; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !store().isTeamSyncing(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return syncCount() == 1; }));
+    EXPECT_TRUE(test::waitUntil([&] { return !store().isTeamSyncing(); }));
     QTest::qWait(200);
     EXPECT_EQ(syncCount(), 1);
     EXPECT_TRUE(harness.database().loadDesks().contains(snapshotWithDesk().desks[0]));

@@ -18,9 +18,20 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace kaplo::test {
+
+// How long a test waits for a store operation, or for what a server and another client do: ample for the
+// sanitizer build on two loaded cores. A test that passes waits only as long as that takes.
+inline constexpr int patience = 60'000;  // milliseconds
+
+// Runs the event loop until `condition` holds; false when it did not within `limit`.
+template <typename Condition> bool waitUntil(Condition condition, int limit = patience)
+{
+    return QTest::qWaitFor(std::move(condition), limit);
+}
 
 inline TeamSession teamSession(const QString& serverURL, const QString& token, TeamRole role,
     const QString& userID = QStringLiteral("u-ann"))
@@ -119,7 +130,7 @@ template <typename T> auto await(QCoro::Task<T> task)
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
     auto awaited = std::make_shared<Awaited<Value>>();
     collect(std::move(task), awaited);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return awaited->ended; }, 30'000));
+    EXPECT_TRUE(waitUntil([&] { return awaited->ended; }));
     return *awaited;
 }
 

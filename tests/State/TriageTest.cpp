@@ -12,7 +12,6 @@
 #include "support/TemporaryCache.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QUrl>
@@ -683,17 +682,6 @@ struct TeamFixture : SeededTriage {
             TeamOrg { QStringLiteral("o1"), QStringLiteral("Lee & Co") } });
     }
 
-    // The team outbox has sent what it holds and its walk has ended before the store goes (unless a
-    // test has destroyed it already).
-    ~TeamFixture()
-    {
-        if (!harness.hasStore())
-            return;
-        std::ignore = QTest::qWaitFor([&] { return store().teamOutboxItems().isEmpty(); }, 10'000);
-        QSignalSpy walked(&store(), &MailStore::teamOutboxWalked);
-        std::ignore = walked.wait(200);
-    }
-
     // Upserts are started from the main thread one after the other, so the wait runs its event loop.
     [[nodiscard]] bool waitForUpserts(qsizetype count)
     {
@@ -776,6 +764,33 @@ TEST(Triage, NoUpsertOutlivesTheStore)
     fixture.harness.destroyStore();
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     EXPECT_EQ(fixture.upserted(), QStringList { idOf(deskShared) });
+}
+
+// The store goes while its team outbox walk has a send under way and another flush waits for that walk:
+// both end with the store (the sanitizer build reports whatever they left waiting).
+TEST(Triage, AnOutboxWalkAndTheFlushWaitingForItEndWithTheStore)
+{
+    TeamFixture fixture;
+    // The server is away: the change waits in the outbox, and each flush sends it again.
+    fixture.team.setDefaultResponse(test::ScriptedHttpResponse::json(503, "{}"));
+    ASSERT_TRUE(saved(fixture.store().setStatusNote("call Bo", seeded(deskShared))));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<TeamOutboxItem>& items = fixture.store().teamOutboxItems();
+            return items.size() == 1 && items.first().attempts == 1;
+        },
+        10'000));
+
+    int ended = 0;
+    const auto counted = [](QCoro::Task<> flush, int& ended) -> QCoro::Task<> {
+        co_await flush;
+        ++ended;
+    };
+    counted(fixture.store().flushTeamOutbox(), ended);  // walks the outbox
+    counted(fixture.store().flushTeamOutbox(), ended);  // waits for that walk
+    EXPECT_EQ(ended, 0);
+    fixture.harness.destroyStore();
+    EXPECT_EQ(ended, 2);
 }
 
 }  // namespace

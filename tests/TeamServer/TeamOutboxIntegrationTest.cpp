@@ -116,8 +116,8 @@ protected:
         expectOk(invited);
         expectOk(test::await(bob.store().teamRegister(server().url(), "Bob", "bob@example.com", "bobs horse",
             std::nullopt, invited.value ? invited.value->code : QString())));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hasDesk(bob, deskID); }, 10'000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return a.teamOutboxItems().isEmpty(); }, 10'000));
+        EXPECT_TRUE(test::waitUntil([&] { return hasDesk(bob, deskID); }));
+        EXPECT_TRUE(test::waitUntil([&] { return a.teamOutboxItems().isEmpty(); }));
         return deskID;
     }
 
@@ -138,11 +138,10 @@ TEST_P(TeamOutboxEndToEnd, AChangeMadeWhileTheServerIsAwayArrivesOnceItIsBackAcr
     server().stop();
     test::await(a->addCustomTray("Refunds", "tray", "#000000"));
     EXPECT_TRUE(hasTray(ann, deskID, "Refunds")) << "the change stands here at once";
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return a->teamConnection() == MailStore::TeamConnection::away; }, 10'000));
+    ASSERT_TRUE(test::waitUntil([&] { return a->teamConnection() == MailStore::TeamConnection::away; }));
     ASSERT_EQ(a->teamOutboxItems().size(), 1);
     EXPECT_EQ(a->teamOutboxItems().at(0).kind, TeamRecordKind::tray);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a->teamOutboxItems().value(0).attempts >= 1; }, 10'000));
+    EXPECT_TRUE(test::waitUntil([&] { return a->teamOutboxItems().value(0).attempts >= 1; }));
 
     // The program ends and starts again while the server is still away: the change is still waiting.
     ann.restart();
@@ -153,11 +152,11 @@ TEST_P(TeamOutboxEndToEnd, AChangeMadeWhileTheServerIsAwayArrivesOnceItIsBackAcr
     EXPECT_EQ(a->teamOutboxItems().size(), 2);
 
     server().restart();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a->teamOutboxItems().isEmpty(); }, 20'000));
+    EXPECT_TRUE(test::waitUntil([&] { return a->teamOutboxItems().isEmpty(); }));
     EXPECT_EQ(a->teamConnection(), MailStore::TeamConnection::connected);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return hasTray(bob, deskID, "Refunds") && hasTray(bob, deskID, "Disputes"); }, 20'000))
-        << "the member has both trays";
+    EXPECT_TRUE(test::waitUntil([&] {
+        return hasTray(bob, deskID, "Refunds") && hasTray(bob, deskID, "Disputes");
+    })) << "the member has both trays";
     EXPECT_TRUE(ann.database().loadTeamOutbox().isEmpty());
 }
 
@@ -166,24 +165,22 @@ TEST_P(TeamOutboxEndToEnd, ARefusedChangeIsUndoneHereWithTheServersReason)
     const QString deskID = startTeam(TeamRole::admin);
     MailStore& a = ann.store();
     test::await(a.addCustomTray("Refunds", "tray", "#000000"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.teamOutboxItems().isEmpty(); }, 10'000));
+    ASSERT_TRUE(test::waitUntil([&] { return a.teamOutboxItems().isEmpty(); }));
     const DeskTray refunds = *std::find_if(
         a.trays().cbegin(), a.trays().cend(), [](const DeskTray& tray) { return tray.name == "Refunds"; });
 
     // Another admin makes Ann a member; her client has not heard of it when she renames the tray.
     TeamSyncClient::updateMemberRole(*bob.store().teamSession(), a.teamSession()->user.id, TeamRole::member);
     test::await(a.updateTray(refunds, "Returns", refunds.iconName, refunds.colorHex));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bannerSays(a, "Only a team admin can do this."); }, 10'000))
+    EXPECT_TRUE(test::waitUntil([&] { return bannerSays(a, "Only a team admin can do this."); }))
         << noticesOf(a);
     EXPECT_TRUE(bannerSays(a, "the tray “Returns”"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hasTray(ann, deskID, "Refunds"); }, 10'000));
+    EXPECT_TRUE(test::waitUntil([&] { return hasTray(ann, deskID, "Refunds"); }));
     EXPECT_FALSE(hasTray(ann, deskID, "Returns"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return std::any_of(a.trays().cbegin(), a.trays().cend(),
-                [](const DeskTray& tray) { return tray.name == "Refunds"; });
-        },
-        10'000));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return std::any_of(a.trays().cbegin(), a.trays().cend(),
+            [](const DeskTray& tray) { return tray.name == "Refunds"; });
+    }));
     EXPECT_TRUE(a.teamOutboxItems().isEmpty());
     EXPECT_TRUE(ann.database().loadTeamOutbox().isEmpty());
     EXPECT_TRUE(hasTray(bob, deskID, "Refunds")) << "the team still has the tray as it was";
@@ -200,8 +197,11 @@ void TeamOutboxEndToEnd::expectAccessToEnd(AccessEnd end)
         QStringLiteral("mailbox secret"));
     // Bob's stream may have opened after the change: his merge fetches it all the same.
     test::await(b.syncTeamStateFromServer());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasAccount(bob, mailboxID); }, 10'000));
-    ASSERT_EQ(bob.secrets().loadPassword(mailboxID), QStringLiteral("mailbox secret"));
+    // The merge writes the row before the password.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return hasAccount(bob, mailboxID)
+            && bob.secrets().loadPassword(mailboxID) == QStringLiteral("mailbox secret");
+    }));
 
     if (end == AccessEnd::removedByTheAdmin) {
         // Ann's own copy of the shared mailbox: her notice names it.
@@ -221,13 +221,12 @@ void TeamOutboxEndToEnd::expectAccessToEnd(AccessEnd end)
         test::await(a.addCustomTray("Wake", "tray", "#000000"));
     }
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !b.teamSession(); }, 20'000));
+    EXPECT_TRUE(test::waitUntil([&] { return !b.teamSession(); }));
     EXPECT_EQ(b.teamConnection(), MailStore::TeamConnection::signedOut);
     EXPECT_TRUE(bannerSays(b, "You were signed out of the team server"));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return !hasDesk(bob, deskID) && !hasAccount(bob, mailboxID); }, 10'000));
+    EXPECT_TRUE(test::waitUntil([&] { return !hasDesk(bob, deskID) && !hasAccount(bob, mailboxID); }));
     EXPECT_EQ(bob.secrets().loadPassword(mailboxID), std::nullopt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bob.teamTokens().load(); }, 10'000));
+    EXPECT_TRUE(test::waitUntil([&] { return !bob.teamTokens().load(); }));
     EXPECT_TRUE(hasDesk(ann, deskID)) << "the admin's desk stays hers";
 }
 
@@ -258,9 +257,13 @@ TEST_P(TeamOutboxEndToEnd, AnAccountSharedAfterItWasAddedReachesTheMember)
     IMAPAccount account = *std::find_if(a.accounts().cbegin(), a.accounts().cend(),
         [](const IMAPAccount& listed) { return listed.id == mailboxID; });
     test::await(a.updateAccountRouting(account, deskID, CorrespondenceVisibility::sharedOnDesk));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hasAccount(bob, mailboxID); }, 10'000));
-    EXPECT_EQ(bob.secrets().loadPassword(mailboxID), QStringLiteral("mailbox secret"));
-    EXPECT_TRUE(a.teamOutboxItems().isEmpty());
+    // The merge writes the row before the password, and Ann's outbox forgets the change once the server
+    // has acknowledged it, whenever Bob hears of it.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return hasAccount(bob, mailboxID)
+            && bob.secrets().loadPassword(mailboxID) == QStringLiteral("mailbox secret");
+    }));
+    EXPECT_TRUE(test::waitUntil([&] { return a.teamOutboxItems().isEmpty(); }));
     const QList<SyncedSharedAccount> shared = TeamSyncClient::fetchSync(*a.teamSession()).accounts;
     ASSERT_EQ(shared.size(), 1);
     EXPECT_EQ(shared.at(0).emailAddress, "support@example.com");

@@ -21,13 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
 namespace kaplo {
 namespace {
 
-using namespace std::chrono_literals;
 using test::expectOk;
 using test::MailStoreHarness;
 using test::TeamBackend;
@@ -51,12 +51,26 @@ EmailMessage putSharedMessage(MailStoreHarness& harness, const QString& deskID)
     return message;
 }
 
+// Whether the server holds `count` event streams open, by its log: a change made from then on reaches
+// their clients by the stream.
+bool holdsStreams(const TeamServerProcess& server, qsizetype count)
+{
+    const QByteArray log = server.log();
+    return log.count(R"("event":"stream_open")") - log.count(R"("event":"stream_close")") >= count;
+}
+
 class TeamServerEndToEnd : public ::testing::TestWithParam<TeamBackend> {
 protected:
     void SetUp() override
     {
         KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
-        server_.emplace(test::teamServerArguments(GetParam(), database_));
+        server_.emplace(test::teamServerArguments(GetParam(), database_), std::nullopt, true);
+    }
+    // The server's log is kept for holdsStreams(); a failed test shows it.
+    void TearDown() override
+    {
+        if (server_ && HasFailure())
+            std::cerr << server_->log().constData();
     }
     TeamServerProcess& server() { return *server_; }
 
@@ -94,29 +108,26 @@ TEST_P(TeamServerEndToEnd, ATeamSharesADeskItsTraysRulesAndWorkflowAndTheServerK
         server().url(), "Bob", "bob@example.com", "bobs horse", std::nullopt, invited.value->code)));
     ASSERT_TRUE(b.teamSession());
     EXPECT_EQ(b.teamSession()->user.role, TeamRole::member);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<Desk> desks = bob.database().loadDesks();
-            return std::any_of(
-                desks.begin(), desks.end(), [&](const Desk& desk) { return desk.id == deskID; });
-        },
-        5'000));
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QList<Desk> desks = bob.database().loadDesks();
+        return std::any_of(desks.begin(), desks.end(), [&](const Desk& desk) { return desk.id == deskID; });
+    }));
     const QList<DeskTray> trays = bob.database().loadTrays(deskID);
     EXPECT_TRUE(std::any_of(
         trays.begin(), trays.end(), [](const DeskTray& tray) { return tray.name == "Invoices"; }));
     ASSERT_EQ(bob.database().loadRoutingRules(deskID).size(), 1);
     EXPECT_EQ(bob.database().loadRoutingRules(deskID).at(0).senderPattern, "@example.com");
 
-    // Ann changes a shared message's workflow; Bob's cache has it within a second, by the event stream.
+    // Ann changes a shared message's workflow; Bob's cache has it by the event stream.
     const EmailMessage annMessage = putSharedMessage(ann, deskID);
     const EmailMessage bobMessage = putSharedMessage(bob, deskID);
-    QTest::qWait(300);  // Bob's stream is connected
+    ASSERT_TRUE(test::waitUntil([&] { return holdsStreams(server(), 2); })) << "Ann's and Bob's streams";
     const auto status = [&] { return bob.database().loadMessageDetail(bobMessage.id())->workflow.status; };
     ASSERT_EQ(status(), WorkflowStatus::actionRequired);
     QElapsedTimer elapsed;
     elapsed.start();
     test::await(a.setStatus(WorkflowStatus::waitingOn, annMessage));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::waitingOn; }, 1'000))
+    EXPECT_TRUE(test::waitUntil([&] { return status() == WorkflowStatus::waitingOn; }))
         << "not there after " << elapsed.elapsed() << " ms";
 
     // Bob, a member, is told no when he tries an admin's change.
@@ -178,7 +189,8 @@ TEST_P(TeamServerEndToEnd, AServerKilledDuringWritesKeepsEverythingItAcknowledge
             }
         }
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return acknowledged >= 50; }, 20'000));
+    // Each write is a call of its own: the sanitizer build on loaded cores may take minutes for them.
+    EXPECT_TRUE(test::waitUntil([&] { return acknowledged >= 50; }, 5 * test::patience));
     server().kill();
     writer.join();
     const int written = acknowledged;
@@ -350,23 +362,20 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
     ASSERT_TRUE(invited.value);
     expectOk(test::await(b.teamRegister(
         balancer.url(), "Bob", "bob@example.com", "bobs horse", std::nullopt, invited.value->code)));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<Desk> desks = bob.database().loadDesks();
-            return std::any_of(
-                desks.begin(), desks.end(), [&](const Desk& desk) { return desk.id == deskID; });
-        },
-        5'000));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QList<Desk> desks = bob.database().loadDesks();
+        return std::any_of(desks.begin(), desks.end(), [&](const Desk& desk) { return desk.id == deskID; });
+    }));
 
     const EmailMessage annMessage = putSharedMessage(ann, deskID);
     const EmailMessage bobMessage = putSharedMessage(bob, deskID);
-    QTest::qWait(300);  // Bob's stream is connected
+    ASSERT_TRUE(test::waitUntil([&] { return holdsStreams(first, 1); })) << "Bob's stream";
     const auto status = [&] { return bob.database().loadMessageDetail(bobMessage.id())->workflow.status; };
     ASSERT_EQ(status(), WorkflowStatus::actionRequired);
     QElapsedTimer elapsed;
     elapsed.start();
     test::await(a.setStatus(WorkflowStatus::waitingOn, annMessage));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::waitingOn; }, 1'000))
+    EXPECT_TRUE(test::waitUntil([&] { return status() == WorkflowStatus::waitingOn; }))
         << "not there after " << elapsed.elapsed() << " ms";
 
     // Bob's process dies, and while his client reaches none, Ann changes the message again: no event
@@ -377,7 +386,7 @@ TEST(TeamServerProcesses, AChangeThroughOneReachesAClientOfTheOtherAndAKilledPro
     QTest::qWait(500);
     EXPECT_EQ(status(), WorkflowStatus::waitingOn);
     balancer.switchTo(second.port());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == WorkflowStatus::deferred; }, 5'000));
+    EXPECT_TRUE(test::waitUntil([&] { return status() == WorkflowStatus::deferred; }));
 }
 
 // A process whose connections to the database are cut (the database restarted, a network fault) opens
@@ -397,6 +406,7 @@ TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsA
 
     std::mutex mutex;
     QStringList events;
+    std::atomic<bool> connected = false;
     std::jthread stream([&](std::stop_token stop) {
         TeamSyncClient::streamEvents(
             onFirst,
@@ -404,7 +414,8 @@ TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsA
                 const std::lock_guard lock(mutex);
                 events.append(name);
             },
-            stop, test::quickTeamTimings().teamEvents);
+            stop, test::quickTeamTimings().teamEvents,
+            [&](TeamStreamState state) { connected = connected || state == TeamStreamState::connected; });
     });
     const auto heard = [&](const QString& name) {
         return test::eventually(
@@ -412,9 +423,10 @@ TEST(TeamServerProcesses, AProcessThatLostItsDatabaseConnectionsTellsItsStreamsA
                 const std::lock_guard lock(mutex);
                 return events.contains(name);
             },
-            5s);
+            std::chrono::milliseconds(test::patience));
     };
-    QTest::qWait(300);  // the stream is connected
+    ASSERT_TRUE(
+        test::eventually([&] { return connected.load(); }, std::chrono::milliseconds(test::patience)));
     TeamSyncClient::upsertDesk(onSecond, Desk { "desk_a", "A", "doc", "#000000", true, 1 });
     ASSERT_TRUE(heard("desks"));
 

@@ -127,28 +127,24 @@ TEST_P(TeamSharedRecords, WhatTheAdminDeletesLeavesTheMembersMachine)
     test::await(a.deleteCustomTray(named(a.trays(), "Invoices")));
     test::await(a.deleteRoutingRule(a.routingRules().first()));
     test::await(a.deleteSignature(a.signatures().first()));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !holds(bobs.loadTrays(deskID), trayID) && bobs.loadRoutingRules(deskID).isEmpty()
-                && !holds(bobs.loadSignatures(), QStringLiteral("sig_billing"));
-        },
-        10'000));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return !holds(bobs.loadTrays(deskID), trayID) && bobs.loadRoutingRules(deskID).isEmpty()
+            && !holds(bobs.loadSignatures(), QStringLiteral("sig_billing"));
+    }));
     // The lists follow once the merge that removed them reloads them.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return bob.store().routingRules().isEmpty()
-                && !holds(bob.store().signatures(), QStringLiteral("sig_billing"));
-        },
-        20'000));
+    EXPECT_TRUE(test::waitUntil([&] {
+        return bob.store().routingRules().isEmpty()
+            && !holds(bob.store().signatures(), QStringLiteral("sig_billing"));
+    }));
     EXPECT_EQ(bobs.loadTrays(deskID).size(), 5) << "the built-in trays stay";
     EXPECT_TRUE(holds(bobs.loadDesks(), deskID));
 
     // Bob looks at the shared desk when Ann deletes it: it goes, and his window moves to a desk he has.
     bob.store().switchDesk(deskID);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bob.store().activeDeskID() == deskID; }, 20'000));
+    ASSERT_TRUE(test::waitUntil([&] { return bob.store().activeDeskID() == deskID; }));
     test::await(a.deleteDesk(named(a.desks(), "Billing")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !holds(bobs.loadDesks(), deskID); }, 10'000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bob.store().activeDeskID() != deskID; }, 20'000));
+    EXPECT_TRUE(test::waitUntil([&] { return !holds(bobs.loadDesks(), deskID); }));
+    EXPECT_TRUE(test::waitUntil([&] { return bob.store().activeDeskID() != deskID; }));
     EXPECT_FALSE(holds(bob.store().desks(), deskID));
     // Only what came from the team went: Bob's private desk stays, private.
     const QList<Desk> left = bobs.loadDesks();
@@ -163,6 +159,8 @@ TEST_P(TeamSharedRecords, ADeskDeletedWhileTheMembersClientWasClosedGoesAtItsNex
     const TeamSession bobsSession = *bob.store().teamSession();
     bob.destroyStore();
     test::await(ann.store().deleteDesk(named(ann.store().desks(), "Billing")));
+    // The deletion reaches the server by Ann's outbox, after the call has returned.
+    ASSERT_TRUE(test::waitUntil([&] { return ann.store().teamOutboxItems().isEmpty(); }));
 
     bob.restart();
     bob.store().setTeamSession(bobsSession);
@@ -176,9 +174,8 @@ TEST_P(TeamSharedRecords, AMembersChangeToASharedRecordIsRefusedBeforeAnythingCh
     shareADeskWithBob();
     MailStore& b = bob.store();
     b.switchDesk(deskID);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return b.activeDeskID() == deskID && holds(b.trays(), trayID); }, 20'000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return holds(b.workspaces(), workspaceID); }, 20'000));
+    ASSERT_TRUE(test::waitUntil([&] { return b.activeDeskID() == deskID && holds(b.trays(), trayID); }));
+    ASSERT_TRUE(test::waitUntil([&] { return holds(b.workspaces(), workspaceID); }));
     const TeamSyncPayload before = TeamSyncClient::fetchSync(*ann.store().teamSession());
     const QList<DeskTray> trays = bob.database().loadTrays(deskID);
     const QList<Desk> desks = bob.database().loadDesks();
@@ -238,7 +235,7 @@ TEST_P(TeamSharedRecords, AMembersChangeToASharedRecordIsRefusedBeforeAnythingCh
 
     // His own private desk is his to change.
     b.switchDesk(privateDeskID);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.activeDeskID() == privateDeskID; }, 20'000));
+    ASSERT_TRUE(test::waitUntil([&] { return b.activeDeskID() == privateDeskID; }));
     b.setBannerError(std::nullopt);
     test::await(b.addCustomTray("Receipts", "tray", "#000000"));
     EXPECT_EQ(b.bannerError(), std::nullopt);

@@ -31,8 +31,6 @@ public:
     ~MailStoreHarness();
 
     [[nodiscard]] MailStore& store() { return *store_; }
-    // False between destroyStore() and restart().
-    [[nodiscard]] bool hasStore() const { return store_ != nullptr; }
     [[nodiscard]] IMAPSyncService& service() { return *service_; }
     [[nodiscard]] MailDatabase& database() { return *database_; }
     [[nodiscard]] SecretStoring& secrets() { return *secrets_; }

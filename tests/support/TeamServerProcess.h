@@ -124,12 +124,12 @@ private:
 };
 
 // Two processes of the server on one PostgreSQL database of their own, as behind a load balancer; the
-// second shares the first one's data folder and so its key.
+// second shares the first one's data folder and so its key. Both keep their logs.
 struct TeamServerProcessPair {
     TemporaryPostgresDatabase database;
     QStringList onDatabase { QStringLiteral("--database"), database.address() };
-    TeamServerProcess first { onDatabase };
-    TeamServerProcess second { onDatabase, first.dataFolder() };
+    TeamServerProcess first { onDatabase, std::nullopt, true };
+    TeamServerProcess second { onDatabase, first.dataFolder(), true };
 };
 
 }  // namespace kaplo::test

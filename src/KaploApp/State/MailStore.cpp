@@ -6,6 +6,7 @@
 #include "State/Preferences.h"
 #include "State/SystemEvents.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QThreadPool>
 
@@ -126,6 +127,11 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 {
     teamTokenPool_.setMaxThreadCount(1);
     teamOutboxPool_.setMaxThreadCount(1);
+    // Once the store is gone (its QPointers read null) and its threads have ended, the coroutines still
+    // awaiting their calls resume now, find it gone and end, rather than at an event loop that may never
+    // run again: a team outbox walk and the flushes waiting for it, say, would be left waiting for ever.
+    connect(this, &QObject::destroyed,
+        [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::FutureCallOut); });
     celebrationTimer_.setSingleShot(true);
     celebrationTimer_.setTimerType(Qt::PreciseTimer);
     celebrationTimer_.setInterval(timings_.celebrationBanner);
@@ -164,9 +170,9 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
 
 // The members stop what they own as they go: the timers cannot fire, a posted reload is dropped with
 // the store, and the service threads and the database queue wait for the calls they were given, whose
-// awaiting coroutines find the store gone when they resume. A sync worker waiting for a reload on the
-// main thread is let go first, or the wait for it would never end. Every IDLE watch is asked to end
-// before the first is waited for, so that they log out together.
+// awaiting coroutines then resume, find the store gone and end (see the constructor). A sync worker waiting
+// for a reload on the main thread is let go first, or the wait for it would never end. Every IDLE watch is
+// asked to end before the first is waited for, so that they log out together.
 MailStore::~MailStore()
 {
     mainThreadGate_->close();

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
@@ -1093,8 +1094,6 @@ Q_SIGNALS:
     void isTeamSyncingChanged();
     void teamConnectionChanged();
     void teamOutboxItemsChanged();
-    // A walk of the team outbox has ended.
-    void teamOutboxWalked();
     void destinationChanged();
     void activeWorkspaceFilterIDChanged();
     void activeTrayStatusFilterChanged();
@@ -1609,8 +1608,10 @@ private:
     bool isFlushingOutbox_ { false };
     int sendsInFlight_ { 0 };
     std::optional<OutboxFlush> outboxFlushRequested_ {};
-    // A walk of the team outbox is running; another was asked for meanwhile.
-    bool isFlushingTeamOutbox_ { false };
+    // The end of the running walk of the team outbox, which the flushes asked for meanwhile await; another
+    // walk was asked for meanwhile. The promise finishes when the walk ends, or is cancelled with the
+    // store, so that no flush waits for ever.
+    std::optional<QPromise<void>> teamOutboxWalk_ {};
     bool teamOutboxFlushRequested_ { false };
     // Outbox items a server refused for good in this run: automatic flushes leave them alone.
     QSet<QString> refusedOutboxItemIDs_ {};

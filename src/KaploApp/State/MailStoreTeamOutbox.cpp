@@ -12,7 +12,6 @@
 #include "Sync/TeamSyncClient.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 
 #include <algorithm>
 
@@ -100,14 +99,16 @@ QCoro::Task<> MailStore::queueTeamChange(TeamOutboxItem change)
 QCoro::Task<> MailStore::flushTeamOutbox()
 {
     const QPointer self(this);
-    if (isFlushingTeamOutbox_) {
+    if (teamOutboxWalk_) {
+        // The running walk goes round once more; the caller goes on once it has, or once the store has
+        // gone.
         teamOutboxFlushRequested_ = true;
-        // The running walk goes round once more; the caller goes on once it has, at the signal that
-        // ends the walk (a timer polled meanwhile would be left waiting when the store goes first).
-        co_await qCoro(this, &MailStore::teamOutboxWalked);
+        const QFuture<void> walked = teamOutboxWalk_->future();
+        co_await walked;
         co_return;
     }
-    isFlushingTeamOutbox_ = true;
+    teamOutboxWalk_.emplace();
+    teamOutboxWalk_->start();
     do {
         teamOutboxFlushRequested_ = false;
         QCoro::Task<> walked = walkTeamOutbox();
@@ -115,8 +116,9 @@ QCoro::Task<> MailStore::flushTeamOutbox()
         if (!self)
             co_return;
     } while (teamOutboxFlushRequested_);
-    isFlushingTeamOutbox_ = false;
-    Q_EMIT teamOutboxWalked();
+    QPromise<void> walk = std::move(*teamOutboxWalk_);
+    teamOutboxWalk_.reset();
+    walk.finish();
 }
 
 QCoro::Task<> MailStore::walkTeamOutbox()

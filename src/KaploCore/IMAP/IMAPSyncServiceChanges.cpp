@@ -209,9 +209,16 @@ std::optional<quint32> IMAPSyncService::restoreFromTrash(
         trashed.uid = found.last();
     }
     // The trash's cached copy carries the trash's own filing: the message comes back with the record
-    // the caller gives it.
+    // the caller gives it. A sync of the trash meanwhile may have cached that copy again, and the move
+    // would carry its filing over: the record is written once more.
     database_->deleteMessages(account.id, trashed.folderName, { trashed.uid });
     const std::optional<quint32> uid = moveMessage(account, trashed, destination);
+    if (uid) {
+        EmailMessage restored = trashed;
+        restored.folderName = destination;
+        restored.uid = *uid;
+        database_->updateWorkflow(restored.id(), trashed.workflow);
+    }
     database_->forgetTrashOrigin(account.id, trashed.folderName, trashed.uid, trashed.messageID);
     return uid;
 }
