@@ -2,6 +2,7 @@
 
 #include "IMAP/IMAPIdleMonitor.h"
 #include "IMAP/IMAPSyncService.h"
+#include "Models/SyncError.h"
 #include "State/SystemEvents.h"
 #include "Storage/MailDatabase.h"
 
@@ -40,11 +41,17 @@ void MailStore::startIdleForAccount(const IMAPAccount& account)
         // On the watch's thread, as above. An outage while idle shows as a failed sync does, though no
         // sync ran; once the watch has the folder again, a sync fetches what the outage hid and clears
         // the error as any good sync does. A report still on its way when the account goes is dropped.
+        // A password missing from the keyring is no outage: the account's sync says so with the way to
+        // sign in again, and the watch, which never reached the server, has nothing to add.
         [self, account](const std::exception_ptr& failure) {
             std::optional<QString> message;
             if (failure) {
                 try {
                     std::rethrow_exception(failure);
+                } catch (const SyncError& error) {
+                    if (error.code() == SyncError::Code::missingCredentials)
+                        return;
+                    message = userMessageOf(error);
                 } catch (const std::exception& error) {
                     message = userMessageOf(error);
                 }
