@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IMAP/IMAPIdleMonitor.h"
 #include "IMAP/IMAPSyncService.h"
 #include "Networking/SocketTransport.h"
 #include "State/MailStore.h"
@@ -49,7 +50,15 @@ public:
         (void)Maildir(dovecot->mailRoot, user.name, QStringLiteral("Sent"));
         IMAPSyncService::Settings settings;
         settings.transportFactory = socketTransportFactory({ testCertificates().authority() });
-        harness = std::make_unique<MailStoreHarness>(MailStoreTimings {}, std::move(settings));
+        // Its IDLE watches trust the test servers' certificate authority as its syncs do: a watch that
+        // cannot reach the folder shows as a failed sync.
+        harness = std::make_unique<MailStoreHarness>(
+            MailStoreTimings {}, std::move(settings), [](MailStoreEnvironment& environment) {
+                environment.makeIdleMonitor = [] {
+                    return std::make_unique<IMAPIdleMonitor>(
+                        socketTransportFactory({ testCertificates().authority() }));
+                };
+            });
         account = serverAccount(*dovecot, *smtp, user);
         harness->service().addOrUpdateAccount(account, user.password);
         store().setAccounts({ account });

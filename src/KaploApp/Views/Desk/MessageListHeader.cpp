@@ -143,6 +143,13 @@ QString optionalKey(const std::optional<QString>& id)
     return id ? QLatin1Char('=') + *id : QStringLiteral("-");
 }
 
+// The shown folder holds mail by the server's count or by what is listed (the count may be older).
+bool shownFolderHoldsMail(const MailStore& store)
+{
+    const std::optional<MailboxFolder> shown = store.shownFolder();
+    return (shown && shown->totalCount > 0) || !store.messages().isEmpty();
+}
+
 int clampedCount(qint64 count)
 {
     return static_cast<int>(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
@@ -340,7 +347,9 @@ QString MessageListHeader::filterAreaKey() const
             parts << tray.id << tray.name << tray.colorHex;
         break;
     case SidebarDestination::Kind::folder:
-        parts << destination.accountID()->toString() << *destination.folderName();
+        // Whether it holds mail enables the Trash's "Empty Trash".
+        parts << destination.accountID()->toString() << *destination.folderName()
+              << QString::number(shownFolderHoldsMail(m_store));
         break;
     case SidebarDestination::Kind::deskGlobalStatus:
     case SidebarDestination::Kind::myDeskOverview:
@@ -454,7 +463,7 @@ QWidget* MessageListHeader::buildTrashBar()
     row->setContentsMargins(0, 0, 0, 0);
     auto* empty = new QPushButton(tr("Empty Trash"), bar);
     empty->setObjectName(QStringLiteral("emptyTrashButton"));
-    empty->setEnabled(shown->totalCount > 0 || !m_store.messages().isEmpty());
+    empty->setEnabled(shownFolderHoldsMail(m_store));
     connect(empty, &QPushButton::clicked, this,
         [this, accountID = shown->accountID] { m_store.setTrashAwaitingEmptying(accountID); });
     row->addWidget(empty);
