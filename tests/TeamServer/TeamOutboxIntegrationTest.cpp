@@ -96,12 +96,8 @@ protected:
     void SetUp() override
     {
         KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
-        QStringList arguments;
-        if (GetParam() == TeamBackend::postgresql) {
-            database_.emplace();
-            arguments = { QStringLiteral("--database"), database_->address() };
-        }
-        server_.emplace(arguments);
+        arguments_ = test::teamServerArguments(GetParam(), database_);
+        server_.emplace(arguments_);
     }
 
     // Ann starts the team with a shared desk; Bob joins it as a member. Returns the desk.
@@ -125,6 +121,7 @@ protected:
     void expectAccessToEnd(AccessEnd end);
 
     std::optional<TemporaryPostgresDatabase> database_;
+    QStringList arguments_;
     std::optional<TeamServerProcess> server_;
     MailStoreHarness ann { quickTimings() };
     MailStoreHarness bob { quickTimings() };
@@ -169,9 +166,19 @@ TEST_P(TeamOutboxEndToEnd, ARefusedChangeIsUndoneHereWithTheServersReason)
     const DeskTray refunds = *std::find_if(
         a.trays().cbegin(), a.trays().cend(), [](const DeskTray& tray) { return tray.name == "Refunds"; });
 
-    // Another admin makes Ann a member; her client has not heard of it when she renames the tray.
-    TeamSyncClient::updateMemberRole(*bob.store().teamSession(), a.teamSession()->user.id, TeamRole::member);
+    // Ann renames the tray while her server is away. Meanwhile another admin, on another server process
+    // over the same data, makes her a member: her client cannot have heard of it when the change goes.
+    server().stop();
     test::await(a.updateTray(refunds, "Returns", refunds.iconName, refunds.colorHex));
+    ASSERT_TRUE(test::waitUntil([&] { return a.teamConnection() == MailStore::TeamConnection::away; }));
+    ASSERT_EQ(a.teamOutboxItems().size(), 1);
+    {
+        const TeamServerProcess elsewhere(arguments_, server().dataFolder());
+        TeamSession bobElsewhere = *bob.store().teamSession();
+        bobElsewhere.serverURL = elsewhere.url();
+        TeamSyncClient::updateMemberRole(bobElsewhere, a.teamSession()->user.id, TeamRole::member);
+    }
+    server().restart();
     EXPECT_TRUE(test::waitUntil([&] { return bannerSays(a, "Only a team admin can do this."); }))
         << noticesOf(a);
     EXPECT_TRUE(bannerSays(a, "the tray “Returns”"));
