@@ -890,8 +890,6 @@ TEST_P(MailOnEveryServer, AMessageMovesBetweenFoldersAndComesBackFromTheTrash)
     client.service.emptyTrash(client.account, trash);  // an empty trash stays empty, without an error
 }
 
-// The user's own folders as the server lists them: nested by the server's delimiter, their names
-// decoded from modified UTF-7, after the special folders.
 // The connection drops after UID MOVE reached the server, before its answer was read: the move is
 // checked on a new session, found done, and the message keeps its workflow row in its new folder. When
 // nothing can be checked (the program was killed then, or the server cannot be reached), the row waits
@@ -950,6 +948,8 @@ TEST(IMAPSyncServiceMailIntegrationTest, AMoveWhoseAnswerWasLostKeepsTheMessages
     EXPECT_EQ(client.cache.sql().value("SELECT COUNT(*) FROM moves_in_flight;").toInt(), 0);
 }
 
+// The user's own folders as the server lists them: nested by the server's delimiter, their names
+// decoded from modified UTF-7, after the special folders.
 TEST(IMAPSyncServiceMailIntegrationTest, TheUsersFolderTreeIsListedWithDecodedNames)
 {
     KAPLO_REQUIRE_IMAP_SERVER(server, IMAPServerKind::dovecot);

@@ -47,12 +47,7 @@ protected:
     void SetUp() override
     {
         KAPLO_REQUIRE_TEAM_BACKEND(GetParam());
-        QStringList arguments;
-        if (GetParam() == TeamBackend::postgresql) {
-            database_.emplace();
-            arguments = { QStringLiteral("--database"), database_->address() };
-        }
-        server_.emplace(arguments);
+        server_.emplace(test::teamServerArguments(GetParam(), database_));
     }
 
     // Ann starts the team and shares a desk with a tray, a rule, a signature and a workspace; Bob, who
