@@ -2286,6 +2286,13 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <extracomment>%1 is the account&apos;s mail address</extracomment>
         <translation>%1 wird von hier aus nicht mehr geteilt, aber die Mitglieder des Teams behalten das Postfach. Ändern Sie sein Passwort, um ihren Zugang zu beenden.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Outbox message(s) could not be read back and will not be sent; Settings, Reading &amp; Alerts lists them to be deleted.</source>
+        <translation>
+            <numerusform>%n Nachricht im Postausgang konnte nicht gelesen werden und wird nicht gesendet; Einstellungen, Lesen &amp; Hinweise führt sie zum Löschen auf.</numerusform>
+            <numerusform>%n Nachrichten im Postausgang konnten nicht gelesen werden und werden nicht gesendet; Einstellungen, Lesen &amp; Hinweise führt sie zum Löschen auf.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailViewServices</name>
@@ -3309,6 +3316,18 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Reading &amp; Alerts</source>
         <translation>Lesen &amp; Hinweise</translation>
+    </message>
+    <message>
+        <source>A message queued on %1 could not be read back and will not be sent.</source>
+        <translation>Eine am %1 eingereihte Nachricht konnte nicht gelesen werden und wird nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete the message that could not be read back</source>
+        <translation>Die Nachricht löschen, die nicht gelesen werden konnte</translation>
     </message>
 </context>
 <context>

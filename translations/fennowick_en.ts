@@ -2285,6 +2285,13 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <extracomment>%1 is the account&apos;s mail address</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n Outbox message(s) could not be read back and will not be sent; Settings, Reading &amp; Alerts lists them to be deleted.</source>
+        <translation>
+            <numerusform>%n Outbox message could not be read back and will not be sent; Settings, Reading &amp; Alerts lists it to be deleted.</numerusform>
+            <numerusform>%n Outbox messages could not be read back and will not be sent; Settings, Reading &amp; Alerts lists them to be deleted.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailViewServices</name>
@@ -3307,6 +3314,18 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>Reading &amp; Alerts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A message queued on %1 could not be read back and will not be sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the message that could not be read back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

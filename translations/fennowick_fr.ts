@@ -2286,6 +2286,13 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <extracomment>%1 is the account&apos;s mail address</extracomment>
         <translation>%1 n’est plus partagé depuis cet ordinateur, mais les membres de l’équipe gardent la boîte aux lettres. Changez son mot de passe pour mettre fin à leur accès.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Outbox message(s) could not be read back and will not be sent; Settings, Reading &amp; Alerts lists them to be deleted.</source>
+        <translation>
+            <numerusform>%n message de la boîte d’envoi n’a pas pu être relu et ne sera pas envoyé&#xa0;; Réglages, Lecture &amp; alertes le liste pour le supprimer.</numerusform>
+            <numerusform>%n messages de la boîte d’envoi n’ont pas pu être relus et ne seront pas envoyés&#xa0;; Réglages, Lecture &amp; alertes les liste pour les supprimer.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailViewServices</name>
@@ -3309,6 +3316,18 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Reading &amp; Alerts</source>
         <translation>Lecture &amp; alertes</translation>
+    </message>
+    <message>
+        <source>A message queued on %1 could not be read back and will not be sent.</source>
+        <translation>Un message mis en file d’attente le %1 n’a pas pu être relu et ne sera pas envoyé.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete the message that could not be read back</source>
+        <translation>Supprimer le message qui n’a pas pu être relu</translation>
     </message>
 </context>
 <context>

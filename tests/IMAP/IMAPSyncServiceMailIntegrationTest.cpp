@@ -888,6 +888,31 @@ TEST_P(MailOnEveryServer, AMessageMovesBetweenFoldersAndComesBackFromTheTrash)
         client.database->trashOrigin(client.account.id, trash, thrown.targetUID.value_or(0), third.messageID),
         std::nullopt);
     client.service.emptyTrash(client.account, trash);  // an empty trash stays empty, without an error
+
+    // Removed from the trash behind the cache's back: the trash's next sync forgets where those messages
+    // came from, and only those. Another program deletes one of two (the server's expunged list, or a
+    // full UID search); an Empty Trash cut off after the server's part (its cache rows and mod-sequence
+    // already gone) leaves the trash empty.
+    for (const EmailMessage& message :
+        client.database->loadMessages(client.account.id, folder, MessageFilter::all, QString(), 50))
+        (void)client.service.moveToTrash(client.account, message, trash);
+    (void)client.service.syncFolder(client.account, trash, 150);
+    const QList<quint32> trashedUIDs = serverUIDs(server, trash);
+    ASSERT_EQ(trashedUIDs.size(), 2);
+    if (server.hasUIDPLUS) {  // the origins of a server without it have no UID to tell them apart
+        (void)otherClient(server, trash)->deleteMessagePermanently(trashedUIDs[0]);
+        (void)client.service.syncFolder(client.account, trash, 150);
+        EXPECT_EQ(client.database->trashOrigin(client.account.id, trash, trashedUIDs[0], std::nullopt),
+            std::nullopt);
+        EXPECT_EQ(
+            client.database->trashOrigin(client.account.id, trash, trashedUIDs[1], std::nullopt), folder);
+    }
+
+    client.database->forgetFolderHighestModSeq(client.account.id, trash);
+    client.database->clearFolderMessages(client.account.id, trash);
+    otherClient(server, trash)->deleteAllMessages();
+    (void)client.service.syncFolder(client.account, trash, 150);
+    EXPECT_EQ(client.cache.sql().value("SELECT COUNT(*) FROM trash_origins;").toInt(), 0);
 }
 
 // The connection drops after UID MOVE reached the server, before its answer was read: the move is

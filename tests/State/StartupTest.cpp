@@ -133,6 +133,28 @@ TEST(StartupTest, WhatAStartWithoutAccountsEndsOn)
     }
 }
 
+// An Outbox message that no longer decodes is neither dropped nor sent: it is listed, and said.
+TEST(StartupTest, AnOutboxMessageThatCannotBeReadIsListedAndSaid)
+{
+    MailStoreHarness harness;
+    OutboxItem item;
+    item.id = QStringLiteral("out_damaged");
+    item.accountID = QUuid::createUuid();
+    item.createdAt = QDateTime::currentDateTimeUtc();
+    harness.database().saveOutboxItem(item);
+    SqlProbe(harness.cachePath()).exec(QStringLiteral("UPDATE outbox_queue SET draft_json = '{\"to\": [';"));
+    MailStore& store = harness.store();
+
+    ASSERT_TRUE(runToEnd(store.bootstrap()));
+
+    ASSERT_EQ(store.outboxItems().size(), 1);
+    EXPECT_EQ(store.outboxItems().first().id, item.id);
+    EXPECT_TRUE(store.outboxItems().first().unreadable);
+    ASSERT_TRUE(store.bannerError());
+    EXPECT_TRUE(store.bannerError()->startsWith(QStringLiteral("1 Outbox message")));
+    EXPECT_TRUE(store.bannerError()->contains(QStringLiteral("could not be read back and will not be sent")));
+}
+
 // A session stored by an earlier run is restored, merged (the team's desk joins the list) and followed
 // on the server's event stream with its token, before the first view.
 TEST(StartupTest, ARestoredTeamSessionIsMergedAndStreamed)

@@ -270,6 +270,58 @@ TEST(MailDatabaseDamageTest, ADamagedCacheIsSaidKeptAsideAndRebuiltWithTheLocalD
     }
 }
 
+// The schema gone and no copy kept apart: a table that gave no rows is said lost only when the page
+// reader met a row it could not read that may have been one of it. An empty table says nothing.
+TEST(MailDatabaseDamageTest, OnlyATableWithRowsThatCouldNotBeReadIsSaidLost)
+{
+    const QString attachmentWords = QStringLiteral("the attachments of drafts");
+    struct Case {
+        const char* name;
+        // Made on the closed cache's file.
+        std::function<void(TemporaryCache&)> change;
+        QStringList lost;
+    };
+    const Case cases[] = {
+        { "no attachments",
+            [](TemporaryCache& cache) {
+                MailDatabase& database = cache.open();
+                ComposeDraft draft = database.loadComposeDrafts().value(0);
+                draft.attachments.clear();
+                database.saveComposeDraft(draft);
+                cache.close();
+            },
+            {} },
+        // Its file name's type turned from text into bytes: the row fits no table.
+        { "attachment unreadable",
+            [](TemporaryCache& cache) {
+                const QString path = cache.path();
+                const QByteArray bytes = fileBytes(path);
+                const QByteArray header = QByteArray::fromHex("081319081d2b0026");
+                const qsizetype at = bytes.indexOf(header);
+                ASSERT_GT(at, 0);
+                ASSERT_EQ(bytes.indexOf(header, at + 1), -1);
+                writeBytes(path, at + 4, QByteArray::fromHex("1c"));
+            },
+            { attachmentWords } },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TemporaryCache cache;
+        storeLocalDataAndMail(cache.open());
+        cache.close();
+        row.change(cache);
+        overwriteFirstPage(cache.path());
+        removeLocalCopy(cache.path());
+
+        const MailDatabase database(cache.path());
+        ASSERT_TRUE(database.rebuild());
+        EXPECT_EQ(database.rebuild()->lost, row.lost);
+        QStringList pieced = everything;
+        pieced.removeOne(attachmentWords);
+        EXPECT_EQ(database.rebuild()->pieced, pieced);
+    }
+}
+
 // What only this computer knows is kept in step in a file apart from the cache: a cache that is lost
 // outright takes it back from there, as it stood after the last change.
 TEST(MailDatabaseDamageTest, ALostCacheTakesTheLocalDataBackFromTheCopyKeptApart)

@@ -404,21 +404,40 @@ TEST_F(MailDatabaseSettingsTest, ADeliveredOutboxItemGoesWithItsDraftAllOrNothin
     EXPECT_EQ(db().loadOutboxItems().value(0).composeDraftID, std::nullopt);
 }
 
-TEST_F(MailDatabaseSettingsTest, OutboxRowsThatCannotBeReadAreSkipped)
+// A row whose message no longer decodes is listed as unreadable, for the user to see and delete,
+// never left out; the composer's draft it names is then the only readable copy and stays.
+TEST_F(MailDatabaseSettingsTest, OutboxRowsThatCannotBeReadAreListedAsUnreadable)
 {
     OutboxItem item { QStringLiteral("out_ok"), accountA, {}, std::nullopt, false, 1, std::nullopt, at(1) };
     db().saveOutboxItem(item);
+    db().saveComposeDraft(ComposeDraft {
+        QStringLiteral("new::A"), accountA, {}, {}, {}, QStringLiteral("Quote"), {}, std::nullopt, at(5) });
     const QString json = sql().value(QStringLiteral("SELECT draft_json FROM outbox_queue")).toString();
-    sql().run(QStringLiteral("INSERT INTO outbox_queue (id, account_id, draft_json, created_at) VALUES"
-                             " ('out_lower', ?, ?, 2), ('out_bad_json', ?, '{not json', 3),"
-                             " ('out_bad_account', 'nope', ?, 4)"),
-        { upperText(accountB).toLower(), json, upperText(accountB), json });
+    sql().run(
+        QStringLiteral("INSERT INTO outbox_queue (id, account_id, draft_json, created_at, compose_draft_id)"
+                       " VALUES ('out_lower', ?, ?, 2, NULL), ('out_bad_json', ?, '{not json', 3, 'new::A'),"
+                       " ('out_bad_account', 'nope', ?, 4, NULL), ('out_no_subject', ?, ?, 5, NULL)"),
+        { upperText(accountB).toLower(), json, upperText(accountB), json, upperText(accountB),
+            QString(json).replace(QStringLiteral("\"subject\""), QStringLiteral("\"topic\"")) });
 
     const QList<OutboxItem> items = db().loadOutboxItems();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items.at(0), item);
     EXPECT_EQ(items.at(1).id, QStringLiteral("out_lower"));
     EXPECT_EQ(items.at(1).accountID, accountB);
+    EXPECT_EQ(items.at(1).unreadable, std::nullopt);
+    for (const qsizetype index : { 2, 3, 4 }) {
+        SCOPED_TRACE(items.at(index).id.toStdString());
+        EXPECT_TRUE(items.at(index).unreadable);
+        EXPECT_EQ(items.at(index).draft, OutgoingMessageDraft());
+    }
+    EXPECT_EQ(items.at(2).composeDraftID, QStringLiteral("new::A"));
+    EXPECT_EQ(items.at(2).createdAt, at(3));
+
+    db().releaseComposeDrafts();
+    EXPECT_TRUE(db().loadComposeDraft(QStringLiteral("new::A")));
+    db().deleteOutboxItem(QStringLiteral("out_bad_json"));
+    EXPECT_EQ(db().loadOutboxItems().size(), 4);
 }
 
 TEST_F(MailDatabaseSettingsTest, MigratingAnAccountsMailMovesItsItemsToTheDesk)

@@ -47,7 +47,7 @@ TEST(PageSalvageTest, ARowWhoseSpillOverPagesLoopIsLeftOut)
     const SalvageShape anything { QStringLiteral("notes"), { { SalvageColumn::Kind::any, false, false } } };
     EXPECT_TRUE(
         salvageRows(file.fileName(), { anything }, { QStringLiteral("notes") }, QDeadlineTimer::Forever)
-            .isEmpty());
+            .rows.isEmpty());
 }
 
 // 200 leaf pages of 400 cells each, every cell's spill-over chain running into one loop of 50 pages:
@@ -91,7 +91,7 @@ TEST(PageSalvageTest, ManyRowsOnOneLoopEndSoon)
     const SalvageShape anything { QStringLiteral("notes"), { { SalvageColumn::Kind::any, false, false } } };
     EXPECT_TRUE(
         salvageRows(file.fileName(), { anything }, { QStringLiteral("notes") }, QDeadlineTimer::Forever)
-            .isEmpty());
+            .rows.isEmpty());
 }
 
 TEST(PageSalvageTest, ReadingStopsAtItsDeadline)
@@ -111,12 +111,14 @@ TEST(PageSalvageTest, ReadingStopsAtItsDeadline)
     file.close();
 
     const SalvageShape text { QStringLiteral("notes"), { { SalvageColumn::Kind::text, true, false } } };
-    EXPECT_EQ(salvageRows(file.fileName(), { text }, { QStringLiteral("notes") }, QDeadlineTimer::Forever)
-                  .value(QStringLiteral("notes"))
-                  .size(),
-        1);
-    EXPECT_TRUE(
-        salvageRows(file.fileName(), { text }, { QStringLiteral("notes") }, QDeadlineTimer(0)).isEmpty());
+    const SalvageFindings whole
+        = salvageRows(file.fileName(), { text }, { QStringLiteral("notes") }, QDeadlineTimer::Forever);
+    EXPECT_EQ(whole.rows.value(QStringLiteral("notes")).size(), 1);
+    EXPECT_FALSE(whole.mayMissRowsOf(QStringLiteral("notes")));
+    const SalvageFindings cut
+        = salvageRows(file.fileName(), { text }, { QStringLiteral("notes") }, QDeadlineTimer(0));
+    EXPECT_TRUE(cut.rows.isEmpty());
+    EXPECT_TRUE(cut.mayMissRowsOf(QStringLiteral("notes"))) << "pages were left unread";
 }
 
 }  // namespace

@@ -308,7 +308,8 @@ QCoro::Task<> MailStore::walkOutbox(OutboxFlush kind)
         OutboxItem item = queue.at(index);
         if (kind == OutboxFlush::automatic && refusedOutboxItemIDs_.contains(item.id))
             continue;
-        if (sendingOutboxItemIDs_.contains(item.id) || deliveredOutboxItemIDs_.contains(item.id))
+        if (item.unreadable || sendingOutboxItemIDs_.contains(item.id)
+            || deliveredOutboxItemIDs_.contains(item.id))
             continue;
         const std::optional<IMAPAccount> owner = account(item.accountID);
         if (!owner)

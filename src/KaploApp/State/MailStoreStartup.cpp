@@ -163,7 +163,15 @@ QCoro::Task<bool> MailStore::loadDeskStructureAndMailData()
         [this] {
             return loadFromCache<QList<OutboxItem>>(
                 [](MailDatabase& database) { return database.loadOutboxItems(); },
-                [this](const QList<OutboxItem>& items) { setOutboxItems(items); });
+                [this](const QList<OutboxItem>& items) {
+                    setOutboxItems(items);
+                    const auto unreadable = std::count_if(items.cbegin(), items.cend(),
+                        [](const OutboxItem& item) { return item.unreadable.has_value(); });
+                    if (unreadable > 0)
+                        setBannerError(tr("%n Outbox message(s) could not be read back and will not be sent; "
+                                          "Settings, Reading & Alerts lists them to be deleted.",
+                            nullptr, static_cast<int>(unreadable)));
+                });
         },
         [this] {
             return loadFromCache<QList<TeamOutboxItem>>(

@@ -187,10 +187,11 @@ QList<quint32> olderCachedUIDs(
     return older;
 }
 
-// Workflow rows carried over from a damaged cache wait for their messages: those whose message the
-// server no longer has go with the sync.
-void forgetWorkflowsOfGoneMail(MailDatabase& database, const IMAPAccount& account, const QString& folderName,
-    const FolderChanges& changes)
+// What the cache keeps of mail the server no longer has goes with the sync: workflow rows carried over
+// from a damaged cache, which wait for their messages, and where trashed messages came from. An origin
+// recorded after the sync began may name a message the sync could not see yet.
+void forgetWhatGoneMailLeft(MailDatabase& database, const IMAPAccount& account, const QString& folderName,
+    const FolderChanges& changes, const QDateTime& syncStarted)
 {
     QList<quint32> gone;
     for (const quint32 uid : database.uidsAwaitingTheirMessage(account.id, folderName)) {
@@ -198,6 +199,9 @@ void forgetWorkflowsOfGoneMail(MailDatabase& database, const IMAPAccount& accoun
             gone.append(uid);
     }
     database.forgetWorkflowsAwaiting(account.id, folderName, gone);
+    const bool isEmpty = changes.totalServerCount == 0;
+    database.forgetTrashOriginsOfGoneMail(account.id, folderName, syncStarted,
+        [&](std::optional<quint32> uid) { return isEmpty || (uid && changes.isGone(*uid)); });
 }
 
 }  // namespace
@@ -307,7 +311,7 @@ FolderSyncResult IMAPSyncService::syncFolder(const IMAPAccount& account, const Q
         ? changesReportedBySelection(selection, cachedFlags, window)
         : changesFoundBySearch(session.connection(), cachedFlags, window);
     database_->deleteMessages(account.id, folderName, changes.vanished);
-    forgetWorkflowsOfGoneMail(*database_, account, folderName, changes);
+    forgetWhatGoneMailLeft(*database_, account, folderName, changes, syncStarted);
 
     FolderSyncResult result;
     result.folderName = folderName;

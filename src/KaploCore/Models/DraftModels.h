@@ -92,6 +92,9 @@ struct OutboxItem {
     // When the server accepted the message; from then on it is never sent again, only its copies are
     // finished and the item goes.
     std::optional<QDateTime> acceptedAt {};
+    // Why the stored message could not be read back (its text damaged): such an item is listed, so that
+    // the user learns of it and can delete it, but never sent; `draft` is then empty.
+    std::optional<QString> unreadable {};
 
     bool operator==(const OutboxItem&) const = default;
 };

@@ -239,7 +239,8 @@ public:
     [[nodiscard]] std::optional<ComposeDraft> loadComposeDraft(const QString& id);
     void saveComposeDraft(const ComposeDraft& draft);
     void deleteComposeDraft(const QString& id);
-    // Oldest first, the order of sending; rows whose draft does not decode are skipped.
+    // Oldest first, the order of sending; an item whose message does not decode is kept, marked
+    // `unreadable`, and must not be saved back.
     [[nodiscard]] QList<OutboxItem> loadOutboxItems();
     // Updates only the draft, retry count and last error of an existing item.
     void saveOutboxItem(const OutboxItem& item);
@@ -247,8 +248,8 @@ public:
     // Records that the server accepted the item's message; an item that is not stored changes nothing.
     void markOutboxItemAccepted(const QString& id, const QDateTime& acceptedAt);
     // Deletes the composer's draft that the item was written in and forgets it, all or nothing: from
-    // then on the message lives in the outbox alone. Without an item, for every item: at start-up, for
-    // the sends that were cut short.
+    // then on the message lives in the outbox alone. Without an item, for every item whose message can be
+    // read back: at start-up, for the sends that were cut short.
     void releaseComposeDrafts(const std::optional<QString>& outboxItemID = std::nullopt);
     // Keeps the local copy of a message the server accepted (as upsertMessages() does for the Filing
     // Cabinet), deletes the composer's draft that the outbox item names and the item itself, all or
@@ -342,6 +343,11 @@ public:
     // Message-ID, every origin of the trash folder (emptied).
     void forgetTrashOrigin(const QUuid& accountID, const QString& trashFolder,
         const std::optional<quint32>& trashUID, const std::optional<QString>& messageID);
+    // Forgets the origins recorded in `trashFolder` before `recordedBefore` whose messages a sync of
+    // it found gone (`isGone` of the trash UID, or of none for an origin without one): left behind when
+    // the program ended during Empty Trash, or when another mail program removed them.
+    void forgetTrashOriginsOfGoneMail(const QUuid& accountID, const QString& trashFolder,
+        const QDateTime& recordedBefore, const std::function<bool(std::optional<quint32>)>& isGone);
     // The folder's local copies (isLocalUID) whose Message-ID a server copy in the same folder
     // carries: once the server's copy is cached they are duplicates, and the folder sync drops them.
     // Each server copy that stands with its folder alone first takes its local copy's workflow row,

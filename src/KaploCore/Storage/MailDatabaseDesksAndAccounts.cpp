@@ -633,40 +633,72 @@ void MailDatabase::deleteComposeDraft(const QString& id)
 
 // ---- Outbox ----------------------------------------------------------------------------------
 
-QList<OutboxItem> MailDatabase::loadOutboxItems()
+namespace {
+
+// Why a stored Outbox message cannot be sent as it stands, or nothing when `draft` holds it whole.
+std::optional<QString> readOutboxDraft(const Statement& row, OutgoingMessageDraft& draft)
 {
-    const std::scoped_lock lock(mutex_);
+    if (!row.uuid(1))
+        return QStringLiteral("the account id is not valid");
+    const std::optional<QString> draftJSON = row.text(2);
+    if (!draftJSON)
+        return QStringLiteral("the message is missing");
+    try {
+        draft = decodeJson<OutgoingMessageDraft>(draftJSON->toUtf8());
+    } catch (const JsonDecodingError& error) {
+        return error.path().isEmpty() ? error.detail() : error.path() + QStringLiteral(": ") + error.detail();
+    }
+    return std::nullopt;
+}
+
+// Every item of the outbox, oldest first; one whose message cannot be read back is kept, marked so.
+QList<OutboxItem> readOutbox(SQLiteConnection& connection)
+{
     Statement query
-        = connection_->prepare("SELECT id, account_id, draft_json, original_message_id, mark_waiting_on, "
-                               "retry_count, last_error, created_at, compose_draft_id, accepted_at\n"
-                               "FROM outbox_queue ORDER BY created_at ASC;");
+        = connection.prepare("SELECT id, account_id, draft_json, original_message_id, mark_waiting_on, "
+                             "retry_count, last_error, created_at, compose_draft_id, accepted_at\n"
+                             "FROM outbox_queue ORDER BY created_at ASC;");
     QList<OutboxItem> items;
     while (query.step()) {
+        // Without its key the row could be neither sent nor deleted; no writer leaves one so.
         const std::optional<QString> id = query.text(0);
-        const std::optional<QUuid> accountID = query.uuid(1);
-        const std::optional<QString> draftJSON = query.text(2);
-        if (!id || !accountID || !draftJSON)
+        if (!id)
             continue;
-        OutgoingMessageDraft draft;
-        try {
-            draft = decodeJson<OutgoingMessageDraft>(draftJSON->toUtf8());
-        } catch (const JsonDecodingError&) {
-            continue;
-        }
-        items.append(OutboxItem {
+        OutboxItem item {
             .id = *id,
-            .accountID = *accountID,
-            .draft = draft,
+            .accountID = query.uuid(1).value_or(QUuid()),
             .originalMessageID = query.text(3),
             .markOriginalWaitingOn = query.boolean(4),
             .retryCount = query.int64(5),
             .lastError = query.text(6),
             .createdAt = query.time(7),
             .composeDraftID = query.text(8),
-            .acceptedAt = query.isNull(9) ? std::nullopt : std::optional(query.time(9)),
-        });
+            .acceptedAt = query.optionalTime(9),
+        };
+        item.unreadable = readOutboxDraft(query, item.draft);
+        items.append(item);
     }
     return items;
+}
+
+void releaseComposeDraft(SQLiteConnection& connection, const std::optional<QString>& outboxItemID)
+{
+    connection
+        .prepare("DELETE FROM compose_drafts WHERE id IN (SELECT compose_draft_id FROM outbox_queue "
+                 "WHERE ?1 IS NULL OR id = ?1);")
+        .bindAll(outboxItemID)
+        .execute();
+    connection.prepare("UPDATE outbox_queue SET compose_draft_id = NULL WHERE ?1 IS NULL OR id = ?1;")
+        .bindAll(outboxItemID)
+        .execute();
+}
+
+}  // namespace
+
+QList<OutboxItem> MailDatabase::loadOutboxItems()
+{
+    const std::scoped_lock lock(mutex_);
+    return readOutbox(*connection_);
 }
 
 void MailDatabase::saveOutboxItem(const OutboxItem& item)
@@ -706,14 +738,14 @@ void MailDatabase::releaseComposeDrafts(const std::optional<QString>& outboxItem
 {
     const std::scoped_lock lock(mutex_);
     WriteTransaction transaction(*connection_);
-    connection_
-        ->prepare("DELETE FROM compose_drafts WHERE id IN (SELECT compose_draft_id FROM outbox_queue "
-                  "WHERE ?1 IS NULL OR id = ?1);")
-        .bindAll(outboxItemID)
-        .execute();
-    connection_->prepare("UPDATE outbox_queue SET compose_draft_id = NULL WHERE ?1 IS NULL OR id = ?1;")
-        .bindAll(outboxItemID)
-        .execute();
+    if (outboxItemID) {
+        releaseComposeDraft(*connection_, outboxItemID);
+    } else {
+        // The draft of a message that cannot be read back is the user's only readable copy of it.
+        for (const OutboxItem& item : readOutbox(*connection_))
+            if (item.composeDraftID && !item.unreadable)
+                releaseComposeDraft(*connection_, item.id);
+    }
     transaction.commit();
 }
 

@@ -490,17 +490,25 @@ void MailDatabase::carryOverLocalData(const QString& databasePath, CacheRebuild&
     // Every layout has the messages table: a file that does not list it has lost its schema, and
     // only its pages can still be read.
     const bool schemaRead = damaged.hasTable("messages");
-    std::optional<QHash<QString, QList<SalvagedRow>>> salvaged;
-    const auto salvagedRows = [&](const char* table) {
-        if (rebuild.keptPath.isEmpty())
-            return QList<SalvagedRow>();
+    std::optional<SalvageFindings> salvaged;
+    const auto salvage = [&]() -> const SalvageFindings& {
         if (!salvaged) {
             QStringList wanted;
             for (const LocalTable& local : localTables)
                 wanted.append(QString::fromUtf8(local.name));
             salvaged = salvageRows(rebuild.keptPath, shapesOfLayout(*connection_), wanted, salvageTime);
         }
-        return salvaged->value(QString::fromUtf8(table));
+        return *salvaged;
+    };
+    // A table is lost when there is no file to read it from, when SQLite could not read it through the
+    // damaged file's schema, or when its pages may have held rows that could not be read. A table
+    // that gave nothing otherwise was empty, or did not exist in the damaged file's layout.
+    const auto mayHaveHadRows = [&](const char* table) {
+        if (rebuild.keptPath.isEmpty())
+            return true;
+        if (schemaRead)
+            return damaged.hasTable(table);
+        return salvage().mayMissRowsOf(QString::fromUtf8(table));
     };
     // The items' messages come back with the next sync, which keeps each item's row; until then a
     // row refers to a message that is not there.
@@ -518,10 +526,12 @@ void MailDatabase::carryOverLocalData(const QString& databasePath, CacheRebuild&
                 rebuild.pieced.append(words);
             continue;
         }
-        if (insertSalvaged(*connection_, table.name, salvagedRows(table.name))) {
+        if (!rebuild.keptPath.isEmpty()
+            && insertSalvaged(
+                *connection_, table.name, salvage().rows.value(QString::fromUtf8(table.name)))) {
             setAsideDamagedLocalRows(*connection_, table.name);
             rebuild.pieced.append(words);
-        } else {
+        } else if (mayHaveHadRows(table.name)) {
             rebuild.lost.append(words);
         }
     }

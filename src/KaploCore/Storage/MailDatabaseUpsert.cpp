@@ -458,6 +458,33 @@ WHERE account_id = ?1 AND trash_folder = ?2
     remove.execute();
 }
 
+void MailDatabase::forgetTrashOriginsOfGoneMail(const QUuid& accountID, const QString& trashFolder,
+    const QDateTime& recordedBefore, const std::function<bool(std::optional<quint32>)>& isGone)
+{
+    const std::scoped_lock lock(mutex_);
+    QList<qint64> gone;
+    {
+        Statement query = connection_->prepare(R"SQL(
+SELECT rowid, trash_uid FROM trash_origins WHERE account_id = ? AND trash_folder = ? AND trashed_at < ?;)SQL");
+        query.bindAll(accountID, trashFolder, recordedBefore);
+        while (query.step()) {
+            const std::optional<quint32> uid
+                = query.isNull(1) ? std::nullopt : std::optional(static_cast<quint32>(query.int64(1)));
+            if (isGone(uid))
+                gone.append(query.int64(0));
+        }
+    }
+    if (gone.isEmpty())
+        return;
+    WriteTransaction transaction(*connection_);
+    Statement remove = connection_->prepare("DELETE FROM trash_origins WHERE rowid = ?;");
+    for (const qint64 rowid : gone) {
+        remove.bindAll(rowid).execute();
+        remove.reset();
+    }
+    transaction.commit();
+}
+
 QList<quint32> MailDatabase::handOverLocalCopies(const QUuid& accountID, const QString& folderName)
 {
     const std::scoped_lock lock(mutex_);

@@ -19,6 +19,14 @@ constexpr char tableLeafPage = 0x0d;
 // with its logo) is far smaller, and a damaged chain of pages must end somewhere.
 constexpr int maxOverflowPages = 4096;
 
+quint32 bigEndian(const QByteArray& bytes, qsizetype at, int width)
+{
+    quint32 value = 0;
+    for (int index = 0; index < width; ++index)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + index]);
+    return value;
+}
+
 class PageFile {
 public:
     explicit PageFile(const QString& path)
@@ -30,11 +38,16 @@ public:
         if (const std::optional<qint64> pageSize = headerPageSize(header)) {
             pageSize_ = *pageSize;
             usable_ = pageSize_ - static_cast<unsigned char>(header[20]);
+            // The header's page count, where the header says it is current (SQLite's own rule).
+            if (bigEndian(header, 24, 4) == bigEndian(header, 92, 4))
+                headerPageCount_ = bigEndian(header, 28, 4);
         }
         pageCount_ = file_.size() / pageSize_;
     }
 
     [[nodiscard]] qint64 pageCount() const { return pageCount_; }
+    // Whether the file was cut short: its header names more pages than it holds.
+    [[nodiscard]] bool lacksPages() const { return headerPageCount_ > pageCount_; }
     [[nodiscard]] qint64 usableSize() const { return usable_; }
 
     // Pages are numbered from 1; an empty array when the page is not in the file.
@@ -64,15 +77,8 @@ private:
     qint64 pageSize_ = defaultPageSize;
     qint64 usable_ = defaultPageSize;
     qint64 pageCount_ = 0;
+    qint64 headerPageCount_ = 0;
 };
-
-quint32 bigEndian(const QByteArray& bytes, qsizetype at, int width)
-{
-    quint32 value = 0;
-    for (int index = 0; index < width; ++index)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + index]);
-    return value;
-}
 
 // SQLite's variable-length integer at the cursor, which moves past it; none when it runs past the end.
 std::optional<qint64> readVarint(const QByteArray& bytes, qsizetype& cursor)
@@ -256,34 +262,72 @@ const SalvageShape* onlyShapeOf(const SalvagedRow& row, const QList<SalvageShape
     return fitting[colours.indexOf(most)];
 }
 
+// The schema's own rows (type, name, table, root page, SQL) lie on pages past the first once the
+// schema outgrows it: they are no table's rows, and no damage.
+bool isSchemaRow(const SalvagedRow& row)
+{
+    static const QStringList types { QStringLiteral("table"), QStringLiteral("index"), QStringLiteral("view"),
+        QStringLiteral("trigger") };
+    return row.size() == 5 && std::holds_alternative<QString>(row[0])
+        && types.contains(std::get<QString>(row[0])) && std::holds_alternative<QString>(row[1])
+        && std::holds_alternative<QString>(row[2]);
+}
+
+// A row that could not be taken is counted against every table of its width.
+void countUnreadable(const SalvagedRow& row, const QList<SalvageShape>& shapes, SalvageFindings& findings)
+{
+    bool placed = false;
+    for (const SalvageShape& shape : shapes) {
+        if (shape.columns.size() == row.size()) {
+            findings.unreadable.insert(shape.table);
+            placed = true;
+        }
+    }
+    findings.unplaced = findings.unplaced || !placed;
+}
+
 }  // namespace
 
-QHash<QString, QList<SalvagedRow>> salvageRows(const QString& path, const QList<SalvageShape>& shapes,
-    const QStringList& wanted, QDeadlineTimer deadline)
+SalvageFindings salvageRows(const QString& path, const QList<SalvageShape>& shapes, const QStringList& wanted,
+    QDeadlineTimer deadline)
 {
-    QHash<QString, QList<SalvagedRow>> found;
+    SalvageFindings findings;
     PageFile file(path);
+    findings.unplaced = file.lacksPages();
     // The first page holds the schema, which is what was lost.
-    for (qint64 number = 2; number <= file.pageCount() && !deadline.hasExpired(); ++number) {
+    qint64 number = 2;
+    for (; number <= file.pageCount() && !deadline.hasExpired(); ++number) {
         const QByteArray page = file.page(number);
         if (page.size() < 8 || page[0] != tableLeafPage)
             continue;
         const qsizetype cells = bigEndian(page, 3, 2);
-        if (8 + 2 * cells > page.size())
+        if (8 + 2 * cells > page.size()) {
+            findings.unplaced = true;
             continue;
+        }
         QSet<qint64> overflowPagesFollowed;
         for (qsizetype cell = 0; cell < cells; ++cell) {
             const qsizetype offset = bigEndian(page, 8 + 2 * cell, 2);
-            if (offset < 8 + 2 * cells || offset >= page.size())
-                continue;
-            const std::optional<QByteArray> payload = cellPayload(file, page, offset, overflowPagesFollowed);
+            const std::optional<QByteArray> payload = offset < 8 + 2 * cells || offset >= page.size()
+                ? std::nullopt
+                : cellPayload(file, page, offset, overflowPagesFollowed);
             const std::optional<SalvagedRow> row = payload ? decodeRecord(*payload) : std::nullopt;
-            const SalvageShape* shape = row ? onlyShapeOf(*row, shapes) : nullptr;
-            if (shape && wanted.contains(shape->table))
-                found[shape->table].append(*row);
+            if (!row) {
+                findings.unplaced = true;
+                continue;
+            }
+            if (isSchemaRow(*row))
+                continue;
+            if (const SalvageShape* shape = onlyShapeOf(*row, shapes)) {
+                if (wanted.contains(shape->table))
+                    findings.rows[shape->table].append(*row);
+            } else {
+                countUnreadable(*row, shapes, findings);
+            }
         }
     }
-    return found;
+    findings.unplaced = findings.unplaced || number <= file.pageCount();
+    return findings;
 }
 
 }  // namespace kaplo

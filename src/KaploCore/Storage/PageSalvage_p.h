@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstddef>
@@ -39,12 +40,30 @@ struct SalvageShape {
 using SalvagedValue = std::variant<std::nullptr_t, qint64, double, QString, QByteArray>;
 using SalvagedRow = QList<SalvagedValue>;
 
-// The rows found for each of the wanted tables, in the order of the pages they lie on. A row is
-// taken only when it fits exactly one of `shapes` (every table of the layout, so that a row of
-// another table is never taken for a wanted one) and that table is in `wanted`. Pages that cannot be
-// read, cells that run past their page and records that do not decode are skipped. The pages are
-// read until the deadline at most: what was found by then is returned.
-[[nodiscard]] QHash<QString, QList<SalvagedRow>> salvageRows(const QString& path,
-    const QList<SalvageShape>& shapes, const QStringList& wanted, QDeadlineTimer deadline);
+struct SalvageFindings {
+    // The rows found for each of the wanted tables, in the order of the pages they lie on.
+    QHash<QString, QList<SalvagedRow>> rows;
+    // Tables a row was found of that could not be taken: a record as wide as theirs that fits none of
+    // the tables, or more than one.
+    QSet<QString> unreadable;
+    // Rows that could have been of any table were not read: pages the file's header names that are not
+    // in it, cells that do not decode, pages not reached by the deadline.
+    bool unplaced = false;
+
+    // Whether rows of the table may have been there that were not found; a table that gave no rows
+    // and of which nothing unreadable was found was empty.
+    [[nodiscard]] bool mayMissRowsOf(const QString& table) const
+    {
+        return unplaced || unreadable.contains(table);
+    }
+};
+
+// What the pages give of the wanted tables. A row is taken only when it fits exactly one of `shapes`
+// (every table of the layout, so that a row of another table is never taken for a wanted one) and that
+// table is in `wanted`. Pages that cannot be read, cells that run past their page and records that do
+// not decode are skipped, and accounted for in the findings. The pages are read until the deadline at
+// most: what was found by then is returned.
+[[nodiscard]] SalvageFindings salvageRows(const QString& path, const QList<SalvageShape>& shapes,
+    const QStringList& wanted, QDeadlineTimer deadline);
 
 }  // namespace kaplo

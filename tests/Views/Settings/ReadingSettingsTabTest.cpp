@@ -10,6 +10,7 @@
 #include "Views/Settings/SettingsTestSupport.h"
 #include "support/StoreOnMailServers.h"
 #include "support/StoreTasks.h"
+#include "support/TemporaryCache.h"
 #include "support/gui/Screenshots.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -203,7 +205,8 @@ TEST_F(ReadingSettingsTabTest, TheVersionRowShowsTheCheckersVersionAndStatus)
         checker.statusMessage().value_or(QStringLiteral("Checks your hosted release feed for updates.")));
 }
 
-// Against the throw-away SMTP server: one queued message, "Retry Now" pressed twice, one delivery.
+// Against the throw-away SMTP server: one queued message, "Retry Now" pressed twice, one delivery. A
+// message that cannot be read back is listed apart, never sent, and goes with its Delete.
 using ReadingSettingsTabOnServers = test::StoreOnMailServers;
 
 TEST_F(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtUp)
@@ -222,11 +225,25 @@ TEST_F(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtU
     item.retryCount = 1;
     item.createdAt = QDateTime::currentDateTimeUtc();
     harness->database().saveOutboxItem(item);
+    OutboxItem damaged = item;
+    damaged.id = QStringLiteral("out_damaged");
+    damaged.createdAt = QDateTime(QDate(2026, 3, 4), QTime(9, 30), Qt::LocalTime).toUTC();
+    harness->database().saveOutboxItem(damaged);
+    {
+        SqlProbe sql(harness->cachePath());
+        sql.run(QStringLiteral("UPDATE outbox_queue SET draft_json = '{\"subject\": 7' WHERE id = ?;"),
+            { damaged.id });
+    }
     store().setOutboxItems(harness->database().loadOutboxItems());
 
     test::SettingsUnderTest settings { store() };
     const ReadingSettingsTab& tab = settings.open<ReadingSettingsTab>(QStringLiteral("Reading & Alerts"));
     EXPECT_TRUE(visibleLabelTexts(tab).contains(QStringLiteral("1 pending")));
+    const QString unreadable
+        = QStringLiteral("A message queued on %1 could not be read back and will not be sent.")
+              .arg(QLocale().toString(damaged.createdAt.toLocalTime(), QLocale::ShortFormat));
+    EXPECT_TRUE(visibleLabelTexts(tab).contains(unreadable));
+    test::saveScreenshot(*settings.window, QStringLiteral("settings-reading-outbox-unreadable"));
     QPushButton* retry = named<QPushButton>(tab, QStringLiteral("Retry Now"));
     ASSERT_TRUE(retry->isVisible());
     // Pressed twice in a row: the second press finds the first flush running.
@@ -239,6 +256,15 @@ TEST_F(ReadingSettingsTabOnServers, RetryNowSendsTheOutboxOnceAndShowsAllCaughtU
     EXPECT_FALSE(retry->isVisible());
     QTest::qWait(300);
     EXPECT_EQ(test::deliveredCount(*smtp, subject), 1);
+    EXPECT_TRUE(visibleLabelTexts(tab).contains(unreadable)) << "never sent, still listed";
+    const QList<OutboxItem> left = harness->database().loadOutboxItems();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.first().unreadable) << "never written back";
+    EXPECT_EQ(left.first().retryCount, 1);
+
+    named<QPushButton>(tab, QStringLiteral("Delete"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness->database().loadOutboxItems().isEmpty(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleLabelTexts(tab).contains(unreadable); }, 10'000));
 }
 
 }  // namespace

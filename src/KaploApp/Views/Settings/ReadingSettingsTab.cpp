@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -237,6 +238,10 @@ QWidget* ReadingSettingsTab::buildOutboxSection()
     outbox->addWidget(m_outboxCount);
     outbox->addWidget(m_retryNow);
     rows->addLayout(outbox);
+    m_unreadableOutbox = new QWidget(box);
+    auto* unreadable = new QVBoxLayout(m_unreadableOutbox);
+    unreadable->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(m_unreadableOutbox);
     showOutbox();
     connect(&m_store, &MailStore::outboxItemsChanged, this, &ReadingSettingsTab::showOutbox);
 
@@ -283,11 +288,39 @@ QWidget* ReadingSettingsTab::buildOutboxSection()
 
 void ReadingSettingsTab::showOutbox()
 {
-    const qsizetype pending = m_store.outboxItems().size();
+    const QList<OutboxItem>& items = m_store.outboxItems();
+    const auto pending = std::count_if(
+        items.cbegin(), items.cend(), [](const OutboxItem& item) { return !item.unreadable; });
     setForeground(*m_outboxCount, pending == 0 ? Theme::secondary() : Theme::orange());
     m_outboxCount->setText(
         pending == 0 ? tr("All caught up") : tr("%n pending", nullptr, static_cast<int>(pending)));
     m_retryNow->setVisible(pending > 0);
+
+    // Later: the Delete that was clicked may still be in its signal.
+    for (QWidget* row : m_unreadableOutbox->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        row->hide();
+        row->deleteLater();
+    }
+    for (const OutboxItem& item : items) {
+        if (!item.unreadable)
+            continue;
+        auto* row = new QWidget(m_unreadableOutbox);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        QLabel* reason
+            = plainLabel(tr("A message queued on %1 could not be read back and will not be sent.")
+                             .arg(QLocale().toString(item.createdAt.toLocalTime(), QLocale::ShortFormat)),
+                Theme::font(TextStyle::caption), Theme::red(), row);
+        reason->setWordWrap(true);
+        reason->setToolTip(*item.unreadable);
+        QPushButton* remove = smallButton(tr("Delete"), row);
+        remove->setAccessibleName(tr("Delete the message that could not be read back"));
+        connect(remove, &QPushButton::clicked, this, [this, item] { m_store.deleteOutboxItem(item); });
+        line->addWidget(reason, 1);
+        line->addWidget(remove);
+        m_unreadableOutbox->layout()->addWidget(row);
+    }
+    m_unreadableOutbox->setVisible(pending < items.size());
 }
 
 void ReadingSettingsTab::showUpdateStatus()

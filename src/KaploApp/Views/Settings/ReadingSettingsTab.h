@@ -16,7 +16,8 @@ struct SettingsContext;
 
 // The "Reading & Alerts" tab: notifications, the launcher badge, the three sounds with their preview,
 // animations, remote images, compact rows, archiving and the Sent copy, each bound to the store's
-// property of the same name; the outbox's count with "Retry Now"; the diagnostics export; the version
+// property of the same name; the outbox's count with "Retry Now", and each item that cannot be read
+// back with its Delete; the diagnostics export; the version
 // with "Check for Updates…". It keeps no state of its own.
 class ReadingSettingsTab final : public QWidget {
     Q_OBJECT
@@ -49,6 +50,8 @@ private:
     QFormLayout* m_alertsForm = nullptr;
     QLabel* m_outboxCount = nullptr;
     QPushButton* m_retryNow = nullptr;
+    // One row per Outbox item whose message cannot be read back, with its Delete button.
+    QWidget* m_unreadableOutbox = nullptr;
     QLabel* m_exportError = nullptr;
     QLabel* m_updateStatus = nullptr;
 };
