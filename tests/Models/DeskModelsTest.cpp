@@ -1,6 +1,9 @@
 #include "Models/DeskModels.h"
+#include "Models/MemberNames.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,57 @@ TEST(DeskModelsTest, TrayKindTextsAreExact)
     EXPECT_EQ(fromString<TrayKind>(QStringLiteral("Invoice")), std::nullopt);
     EXPECT_EQ(allCases<TrayKind>().size(), 6);
     EXPECT_EQ(allCases<TrayKind>().last(), TrayKind::custom);
+}
+
+// The user's name as a German desktop's catalogue gives it.
+class GermanMe final : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QByteArray(context) == "kaplo::DeskMembers" && QByteArray(source) == "Me"
+            ? QStringLiteral("Ich")
+            : QString();
+    }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+};
+
+// The row a desk starts with for the user is stored as "Me" and shown in the user's language, in the
+// roster and as a message's assignee; a teammate called Me, or the row once the user named it, is shown
+// as it stands.
+TEST(DeskModelsTest, TheUsersStartingRowIsShownInTheUsersLanguage)
+{
+    GermanMe german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    const DeskMember own = usersStartingRow(QStringLiteral("d1"));
+    EXPECT_EQ(own.id, QStringLiteral("me::d1"));
+    EXPECT_EQ(own.name, QStringLiteral("Me")) << "stored in English";
+    const auto assignedTo = [](std::optional<QString> id, std::optional<QString> name) {
+        CorrespondenceWorkflow workflow;
+        workflow.assignedMemberID = std::move(id);
+        workflow.assigneeName = std::move(name);
+        return shownAssigneeName(workflow);
+    };
+    struct Case {
+        const char* name;
+        DeskMember member;
+        std::optional<QString> shown;
+    };
+    const Case cases[] = {
+        { "the user's starting row", own, QStringLiteral("Ich") },
+        { "a teammate called Me",
+            DeskMember { QStringLiteral("d1::u7"), QStringLiteral("d1"), QStringLiteral("Me"), {}, false },
+            QStringLiteral("Me") },
+        { "the starting row renamed", DeskMember { own.id, own.deskID, QStringLiteral("Anna"), {}, true },
+            QStringLiteral("Anna") },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(shownMemberName(row.member), row.shown);
+        EXPECT_EQ(assignedTo(row.member.id, row.member.name), row.shown);
+    }
+    EXPECT_EQ(assignedTo(own.id, QString()), std::nullopt) << "an empty name is no assignee";
+    EXPECT_EQ(assignedTo(std::nullopt, std::nullopt), std::nullopt);
+    QCoreApplication::removeTranslator(&german);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "IMAP/IMAPSyncService.h"
 #include "Models/CorrespondenceAnalyzer.h"
+#include "Models/MemberNames.h"
 #include "State/MailStoreAdmin_p.h"
 #include "Storage/MailDatabase.h"
 
@@ -530,7 +531,7 @@ QCoro::Task<> MailStore::bulkAssignMember(std::optional<DeskMember> member)
     const QList<WorkflowUpdate> updates = changedRecords(
         rows, now_(), [&](const EmailMessage& row) { return withAssignee(row.workflow, member); });
     const QString notice = member
-        ? tr("Assigned %1 to %2").arg(rows.size()).arg(member->name)
+        ? tr("Assigned %1 to %2").arg(rows.size()).arg(shownMemberName(*member))
         : tr("Cleared assignee on %1").arg(countText(rows.size(), tr("item"), tr("items")));
     QCoro::Task<> applied = applyBulkWorkflowUpdates(updates, rows, notice);
     co_await applied;

@@ -1,6 +1,7 @@
 #include "Storage/MailDatabase.h"
 
 #include "Models/Logging.h"
+#include "Models/MemberNames.h"
 #include "Storage/CacheOpenProgress_p.h"
 #include "Storage/Correspondents_p.h"
 #include "Storage/MailDatabaseRows_p.h"
@@ -1084,10 +1085,11 @@ void MailDatabase::seedDefaultsIfNeeded()
             "INSERT OR IGNORE INTO desks (id, name, icon_name, color_hex, is_shared, sort_order) "
             "VALUES (?, ?, ?, ?, ?, ?);",
             desk.id, desk.name, desk.iconName, desk.colorHex, desk.isShared, desk.sortOrder);
+        const DeskMember user = usersStartingRow(desk.id);
         insertIgnoringFailure(
             "INSERT OR IGNORE INTO desk_members (id, desk_id, name, email, is_current_user) "
             "VALUES (?, ?, ?, ?, 1);",
-            QStringLiteral("me::") + desk.id, desk.id, QStringLiteral("Me"), QString());
+            user.id, user.deskID, user.name, user.email);
     }
     if (countOrZero("SELECT COUNT(*) FROM workspaces;") == 0) {
         for (const BusinessWorkspace& workspace : BusinessWorkspace::defaults())

@@ -3,6 +3,7 @@
 
 #include "Storage/MailDatabase.h"
 
+#include "Models/MemberNames.h"
 #include "Models/SendingSteps.h"
 #include "Storage/SQLiteConnection_p.h"
 
@@ -61,13 +62,7 @@ void MailDatabase::saveDesk(const Desk& desk, bool seedDefaultTrays)
             saveTray(tray);
     }
     if (loadDeskMembers(desk.id).isEmpty()) {
-        saveDeskMember(DeskMember {
-            .id = QStringLiteral("me::") + desk.id,
-            .deskID = desk.id,
-            .name = QStringLiteral("Me"),
-            .email = QString(),
-            .isCurrentUser = true,
-        });
+        saveDeskMember(usersStartingRow(desk.id));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Views/Desk/BulkActionBar.h"
 
+#include "Models/MemberNames.h"
 #include "Views/Look/ButtonStyles.h"
-#include "Views/Look/MemberNames.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Look/WrappingRowLayout.h"

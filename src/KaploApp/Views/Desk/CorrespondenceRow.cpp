@@ -1,6 +1,7 @@
 #include "Views/Desk/CorrespondenceRow.h"
 
 #include "Models/CorrespondenceAnalyzer.h"
+#include "Models/MemberNames.h"
 #include "Views/Look/SmartDateFormatter.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -123,9 +124,9 @@ QList<RowBadge> badges(const EmailMessage& message, const MailStore& store,
                     : plain(RowBadge::Kind::tray, tray->name, tray->iconName));
         }
     }
-    if (workflow.assigneeName && !workflow.assigneeName->isEmpty()) {
-        badges.append(capsule(RowBadge::Kind::assignee, *workflow.assigneeName, QStringLiteral("person.fill"),
-            Theme::purple(), 0.14, 6, 2));
+    if (const std::optional<QString> assignee = shownAssigneeName(workflow)) {
+        badges.append(capsule(
+            RowBadge::Kind::assignee, *assignee, QStringLiteral("person.fill"), Theme::purple(), 0.14, 6, 2));
     } else if (workflow.visibility == CorrespondenceVisibility::sharedOnDesk) {
         badges.append(
             capsule(RowBadge::Kind::shared, QCoreApplication::translate("kaplo::CorrespondenceRow", "Shared"),

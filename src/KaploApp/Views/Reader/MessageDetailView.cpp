@@ -8,7 +8,6 @@
 #include "Views/Reader/WebEngineSandbox.h"
 
 #include <QLabel>
-#include <QOpenGLWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,11 +45,7 @@ MessageDetailView::MessageDetailView(MailStore& store, AttachmentServices servic
     column->addWidget(description);
     column->addStretch();
     addWidget(placeholder_);
-    // The web view draws through OpenGL, and a window that gains such a child after it was shown is made
-    // anew (black for a moment). A child of that kind from the start has the window draw through OpenGL
-    // from its first showing, so the web view made after the first frame joins it as it is.
-    if (!webEngineRefusesThisProcess())
-        (new QOpenGLWidget(this))->hide();
+    readyWindowForWebViews(*this);
     connect(&store_, &MailStore::selectedMessageDetailChanged, this, &MessageDetailView::follow);
     follow();
 }

@@ -1,9 +1,9 @@
 #include "Views/Reader/ReaderWorkflowBars.h"
 
+#include "Models/MemberNames.h"
 #include "State/MailStore.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/LineLimitedLabel.h"
-#include "Views/Look/MemberNames.h"
 #include "Views/Look/SmartDateFormatter.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
@@ -308,12 +308,13 @@ QWidget* DeskPropertiesBar::buildSharingMenu()
 {
     const CorrespondenceWorkflow& workflow = m_message.workflow;
     const bool shared = workflow.visibility == CorrespondenceVisibility::sharedOnDesk;
-    const bool assigned = workflow.assigneeName && !workflow.assigneeName->isEmpty();
+    const std::optional<QString> assignee = shownAssigneeName(workflow);
+    const bool assigned = assignee.has_value();
     //: who sees the message: the desk's members, or its owner only
     QString label = shared ? tr("Shared on Desk") : tr("Private");
     QString symbol = shared ? QStringLiteral("person.2.fill") : QStringLiteral("lock.fill");
     if (assigned) {
-        label = tr("Assigned: %1").arg(*workflow.assigneeName);
+        label = tr("Assigned: %1").arg(*assignee);
         symbol = QStringLiteral("person.fill");
     }
     QPushButton* button = menuButton(label, symbol, shared ? Theme::sharedOnDesk() : Theme::secondary(),

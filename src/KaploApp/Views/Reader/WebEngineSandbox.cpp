@@ -3,6 +3,7 @@
 #include "MIME/MIMEEngine.h"
 
 #include <QCoreApplication>
+#include <QOpenGLWidget>
 
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ QString webEngineRefusalMessage()
     return QCoreApplication::translate("kaplo::WebEngineSandbox",
         "Fennowick is running as root, where the web engine that shows HTML mail does not run with its "
         "sandbox. HTML mail is shown as plain text. Start Fennowick as your own user to see it as sent.");
+}
+
+void readyWindowForWebViews(QWidget& host)
+{
+    if (!webEngineRefusesThisProcess())
+        (new QOpenGLWidget(&host))->hide();
 }
 
 std::optional<QString> readableText(const EmailMessage& shown)

@@ -1,9 +1,9 @@
 #include "Views/Settings/DesksAndTeamTab.h"
 
+#include "Models/MemberNames.h"
 #include "State/MailStore.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/KeyedRowList.h"
-#include "Views/Look/MemberNames.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
 #include "Views/Settings/DesksAndTeamModel.h"

@@ -4,6 +4,7 @@
 #include "Views/Look/Accessibility.h"
 #include "Views/Look/SymbolImages.h"
 #include "Views/Look/Theme.h"
+#include "Views/Reader/WebEngineSandbox.h"
 #include "Views/Settings/AccountsSettingsTab.h"
 #include "Views/Settings/DesksAndTeamTab.h"
 #include "Views/Settings/ReadingSettingsTab.h"
@@ -135,6 +136,8 @@ SettingsWindow::SettingsWindow(MailStore* store, SettingsServices services, QWid
     buildTabs();
     layout->addWidget(m_tabs);
     fitTallestForm();
+    // The signature studio's preview is a web view, made when the tab and a signature first show.
+    readyWindowForWebViews(*this);
 }
 
 void SettingsWindow::fitTallestForm()

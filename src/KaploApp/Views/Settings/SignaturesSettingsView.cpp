@@ -1,5 +1,6 @@
 #include "Views/Settings/SignaturesSettingsView.h"
 
+#include "Models/MemberNames.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/RoundedPanel.h"
 #include "Views/Look/SymbolImages.h"
@@ -250,7 +251,8 @@ QCoro::Task<> SignatureStudioModel::createSignature(Desk desk, std::optional<IMA
         signature.email = account->emailAddress;
     } else {
         signature.title = tr("%1 Signature").arg(desk.name);
-        signature.fullName = m_store.deskMembers().isEmpty() ? QString() : m_store.deskMembers().first().name;
+        signature.fullName
+            = m_store.deskMembers().isEmpty() ? QString() : shownMemberName(m_store.deskMembers().first());
     }
 
     const QPointer self(this);

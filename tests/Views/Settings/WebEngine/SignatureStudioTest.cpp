@@ -525,13 +525,15 @@ TEST_F(SignatureStudioTest, SharedSignaturesAreTheAdministratorsAndLockedForMemb
 
 // A signature made in the Settings window is drawn in its preview at once, not first when the window is
 // resized: made from the empty studio, where the editor's page is hidden until the new signature is
-// stored, and made beside the one open.
+// stored, and made beside the one open. The window on screen stays the one the window manager mapped:
+// made anew for the preview's web view, it may be left blank until the next resize.
 TEST_F(SignatureStudioTest, ANewSignaturesPreviewIsDrawnWithoutAResize)
 {
     SettingsWindow window(&store);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     ASSERT_TRUE(test::activateWindow(window));
+    const WId mapped = window.winId();
     QTabBar& tabs = *window.tabs()->tabBar();
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(3).center());
     auto* view = window.findChild<SignaturesSettingsView*>();
@@ -637,6 +639,7 @@ TEST_F(SignatureStudioTest, ANewSignaturesPreviewIsDrawnWithoutAResize)
             QStringLiteral("signature-new-preview-") + QString::fromUtf8(step.name).replace(' ', '-'));
     }
     EXPECT_EQ(window.size(), sizeBefore);
+    EXPECT_EQ(window.winId(), mapped) << "the window was made anew while on screen";
 }
 
 }  // namespace
