@@ -15,6 +15,7 @@
 #include "support/gui/Screenshots.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,6 +321,21 @@ TEST_F(DesksAndTeamTabTest, AReplyAfterTheWindowClosedIsKeptByTheStoreAlone)
         QTest::qWaitFor([&] { return harness.teamTokens().load() == QStringLiteral("tok"); }, 10'000));
 }
 
+// The size `widget` has once every layout request its window posted has been carried out, however long
+// the machine takes to get there: a pass may post another (a scroll bar coming or going).
+QSize laidOutSize(const QWidget& widget)
+{
+    QSize before;
+    int unchangedPasses = 0;
+    while (unchangedPasses < 2) {
+        before = widget.size();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        unchangedPasses = widget.size() == before ? unchangedPasses + 1 : 0;
+    }
+    return widget.size();
+}
+
 // Closing and opening the team section again gives it back the tab's whole width and its height.
 TEST_F(DesksAndTeamTabTest, TheTeamSectionKeepsItsWidthAcrossCollapsing)
 {
@@ -327,15 +343,12 @@ TEST_F(DesksAndTeamTabTest, TheTeamSectionKeepsItsWidthAcrossCollapsing)
     auto* section = tab.findChild<QWidget*>(QStringLiteral("TeamSection"));
     auto* disclosure = tab.findChild<DisclosureSection*>();
     disclosure->setExpanded(true);
-    QTest::qWait(50);
-    const QSize expanded = section->size();
+    const QSize expanded = laidOutSize(*section);
     disclosure->setExpanded(false);
-    QTest::qWait(50);
-    EXPECT_EQ(section->width(), expanded.width());
+    EXPECT_EQ(laidOutSize(*section).width(), expanded.width());
     EXPECT_LT(section->height(), expanded.height());
     disclosure->setExpanded(true);
-    QTest::qWait(50);
-    EXPECT_EQ(section->size(), expanded);
+    EXPECT_EQ(laidOutSize(*section), expanded);
     test::saveScreenshot(*settings.window, QStringLiteral("settings-desks-team-reopened"));
 }
 
