@@ -2286,6 +2286,31 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <extracomment>%1 is the account&apos;s mail address</extracomment>
         <translation>%1 wird von hier aus nicht mehr geteilt, aber die Mitglieder des Teams behalten das Postfach. Ändern Sie sein Passwort, um ihren Zugang zu beenden.</translation>
     </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <extracomment>the server&apos;s folder of drafts</extracomment>
+        <translation>Entwürfe</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Junk</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailViewServices</name>

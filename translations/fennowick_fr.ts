@@ -2286,6 +2286,31 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <extracomment>%1 is the account&apos;s mail address</extracomment>
         <translation>%1 n’est plus partagé depuis cet ordinateur, mais les membres de l’équipe gardent la boîte aux lettres. Changez son mot de passe pour mettre fin à leur accès.</translation>
     </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Boîte de réception</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Envoyés</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <extracomment>the server&apos;s folder of drafts</extracomment>
+        <translation>Brouillons</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>Junk</source>
+        <translation>Indésirables</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Corbeille</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailViewServices</name>

@@ -454,6 +454,11 @@ public:
         const QUuid& accountID, const QString& imapName) const;
     // The folder `destination` shows, among the known folders; none for the desk's places.
     [[nodiscard]] std::optional<MailboxFolder> shownFolder() const;
+    // A folder's name as the user reads it: the special folders in the user's language, whatever the
+    // server calls them; the others by their own name.
+    [[nodiscard]] static QString folderTitle(const MailboxFolder& folder);
+    // The same for a folder by its IMAP name, which stands decoded for one not (or no longer) known.
+    [[nodiscard]] QString folderTitle(const QUuid& accountID, const QString& imapName) const;
     // Moves the message to another folder of its account on the server; the row leaves the list and
     // the cache follows it there, and the toast offers the way back. A refusal shows its message and
     // puts the row back.
