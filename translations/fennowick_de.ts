@@ -1991,6 +1991,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <source>Restoring your data from the copy kept apart</source>
         <translation>Ihre Daten werden aus der getrennt aufbewahrten Kopie wiederhergestellt</translation>
     </message>
+    <message>
+        <source>Putting mail without a place in Reception</source>
+        <translation>Mail ohne Platz wird in den Posteingang gelegt</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailDatabaseError</name>
@@ -2497,6 +2501,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <source>Star</source>
         <translation>Markieren</translation>
     </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MessageDetailView</name>
@@ -2986,6 +2994,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>This message has no readable content.</source>
         <translation>Diese Nachricht hat keinen lesbaren Inhalt.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
     </message>
 </context>
 <context>

@@ -1990,6 +1990,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <source>Restoring your data from the copy kept apart</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Putting mail without a place in Reception</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailDatabaseError</name>
@@ -2496,6 +2500,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <source>Star</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MessageDetailView</name>
@@ -2984,6 +2992,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>This message has no readable content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1991,6 +1991,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <source>Restoring your data from the copy kept apart</source>
         <translation>Restauration de vos données depuis la copie conservée à part</translation>
     </message>
+    <message>
+        <source>Putting mail without a place in Reception</source>
+        <translation>Mise en Réception du courrier sans place</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailDatabaseError</name>
@@ -2497,6 +2501,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <source>Star</source>
         <translation>Suivre</translation>
     </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MessageDetailView</name>
@@ -2986,6 +2994,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>This message has no readable content.</source>
         <translation>Ce message n’a aucun contenu lisible.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
     </message>
 </context>
 <context>

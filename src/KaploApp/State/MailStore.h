@@ -466,6 +466,9 @@ public:
     // Moves a message of the trash folder back to the folder it was deleted from, as remembered here,
     // else to the inbox.
     QCoro::Task<> restoreFromTrash(EmailMessage message);
+    // Whether the message lies in its account's trash folder, where it goes back with Restore or for
+    // good with Empty Trash, not to the trash again.
+    [[nodiscard]] bool isInTrash(const EmailMessage& message) const;
     // The user allows it: the trash folder of `trashAwaitingEmptying` is emptied for good.
     QCoro::Task<> emptyTrashAwaitingEmptying();
 

@@ -291,6 +291,12 @@ QCoro::Task<> MailStore::removeOnServer(
     }
 }
 
+bool MailStore::isInTrash(const EmailMessage& message) const
+{
+    const std::optional<MailboxFolder> trash = trashFolder(foldersByAccount_.value(message.accountID));
+    return trash && trash->imapName == message.folderName;
+}
+
 QCoro::Task<> MailStore::restoreFromTrash(EmailMessage message)
 {
     const QPointer self(this);
