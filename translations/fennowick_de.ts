@@ -1991,6 +1991,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
         <source>Restoring your data from the copy kept apart</source>
         <translation>Ihre Daten werden aus der getrennt aufbewahrten Kopie wiederhergestellt</translation>
     </message>
+    <message>
+        <source>Putting mail without a place in Reception</source>
+        <translation>Mail ohne Platz wird in den Posteingang gelegt</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailDatabaseError</name>
@@ -2292,6 +2296,30 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
             <numerusform>%n Nachricht im Postausgang konnte nicht gelesen werden und wird nicht gesendet; Einstellungen, Lesen &amp; Hinweise führt sie zum Löschen auf.</numerusform>
             <numerusform>%n Nachrichten im Postausgang konnten nicht gelesen werden und werden nicht gesendet; Einstellungen, Lesen &amp; Hinweise führt sie zum Löschen auf.</numerusform>
         </translation>
+    <message>
+        <source>Inbox</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <extracomment>the server&apos;s folder of drafts</extracomment>
+        <translation>Entwürfe</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Junk</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
     </message>
 </context>
 <context>
@@ -2478,6 +2506,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Star</source>
         <translation>Markieren</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
     </message>
 </context>
 <context>
@@ -2968,6 +3000,10 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>This message has no readable content.</source>
         <translation>Diese Nachricht hat keinen lesbaren Inhalt.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
     </message>
 </context>
 <context>

@@ -1990,6 +1990,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
         <source>Restoring your data from the copy kept apart</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Putting mail without a place in Reception</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailDatabaseError</name>
@@ -2291,6 +2295,30 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
             <numerusform>%n Outbox message could not be read back and will not be sent; Settings, Reading &amp; Alerts lists it to be deleted.</numerusform>
             <numerusform>%n Outbox messages could not be read back and will not be sent; Settings, Reading &amp; Alerts lists them to be deleted.</numerusform>
         </translation>
+    <message>
+        <source>Inbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <extracomment>the server&apos;s folder of drafts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Junk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2476,6 +2504,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>Star</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2966,6 +2998,10 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     </message>
     <message>
         <source>This message has no readable content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

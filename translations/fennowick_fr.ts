@@ -1991,6 +1991,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
         <source>Restoring your data from the copy kept apart</source>
         <translation>Restauration de vos données depuis la copie conservée à part</translation>
     </message>
+    <message>
+        <source>Putting mail without a place in Reception</source>
+        <translation>Mise en Réception du courrier sans place</translation>
+    </message>
 </context>
 <context>
     <name>kaplo::MailDatabaseError</name>
@@ -2292,6 +2296,30 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
             <numerusform>%n message de la boîte d’envoi n’a pas pu être relu et ne sera pas envoyé&#xa0;; Réglages, Lecture &amp; alertes le liste pour le supprimer.</numerusform>
             <numerusform>%n messages de la boîte d’envoi n’ont pas pu être relus et ne seront pas envoyés&#xa0;; Réglages, Lecture &amp; alertes les liste pour les supprimer.</numerusform>
         </translation>
+    <message>
+        <source>Inbox</source>
+        <translation>Boîte de réception</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Envoyés</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <extracomment>the server&apos;s folder of drafts</extracomment>
+        <translation>Brouillons</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>Junk</source>
+        <translation>Indésirables</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Corbeille</translation>
     </message>
 </context>
 <context>
@@ -2478,6 +2506,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Star</source>
         <translation>Suivre</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
     </message>
 </context>
 <context>
@@ -2968,6 +3000,10 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>This message has no readable content.</source>
         <translation>Ce message n’a aucun contenu lisible.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
     </message>
 </context>
 <context>

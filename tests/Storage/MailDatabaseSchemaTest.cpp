@@ -696,6 +696,14 @@ TEST(MailDatabaseSchemaTest, EveryLongPieceOfWorkOfTheOpenIsHeardStepByStep)
         { "previous release", [](TemporaryCache& cache) { takeBackToThePreviousRelease(cache.sql()); },
             { { 1, 2, QStringLiteral("Keeping team changes until the team server has them"), false },
                 { 2, 2, finishing, false }, { 2, 2, finishing, true } } },
+        { "messages without workflow rows",
+            [](TemporaryCache& cache) {
+                takeBackToThePreviousRelease(cache.sql());
+                cache.sql().exec(QStringLiteral("DELETE FROM correspondence_meta;"));
+            },
+            { { 1, 3, QStringLiteral("Putting mail without a place in Reception"), false },
+                { 2, 3, QStringLiteral("Keeping team changes until the team server has them"), false },
+                { 3, 3, finishing, false }, { 3, 3, finishing, true } } },
         { "damaged",
             [](TemporaryCache& cache) {
                 QFile file(cache.path());
@@ -728,6 +736,11 @@ TEST(MailDatabaseSchemaTest, EveryLongPieceOfWorkOfTheOpenIsHeardStepByStep)
         cache.open();
         EXPECT_EQ(heard, row.heard);
         EXPECT_EQ(cache.sql().value(QStringLiteral("PRAGMA user_version")).toInt(), currentVersion);
+        EXPECT_EQ(cache.sql()
+                      .value(QStringLiteral("SELECT count(*) FROM messages WHERE id NOT IN "
+                                            "(SELECT message_id FROM correspondence_meta)"))
+                      .toInt(),
+            0);
     }
 }
 

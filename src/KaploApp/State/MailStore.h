@@ -454,6 +454,11 @@ public:
         const QUuid& accountID, const QString& imapName) const;
     // The folder `destination` shows, among the known folders; none for the desk's places.
     [[nodiscard]] std::optional<MailboxFolder> shownFolder() const;
+    // A folder's name as the user reads it: the special folders in the user's language, whatever the
+    // server calls them; the others by their own name.
+    [[nodiscard]] static QString folderTitle(const MailboxFolder& folder);
+    // The same for a folder by its IMAP name, which stands decoded for one not (or no longer) known.
+    [[nodiscard]] QString folderTitle(const QUuid& accountID, const QString& imapName) const;
     // Moves the message to another folder of its account on the server; the row leaves the list and
     // the cache follows it there, and the toast offers the way back. A refusal shows its message and
     // puts the row back.
@@ -461,6 +466,9 @@ public:
     // Moves a message of the trash folder back to the folder it was deleted from, as remembered here,
     // else to the inbox.
     QCoro::Task<> restoreFromTrash(EmailMessage message);
+    // Whether the message lies in its account's trash folder, where it goes back with Restore or for
+    // good with Empty Trash, not to the trash again.
+    [[nodiscard]] bool isInTrash(const EmailMessage& message) const;
     // The user allows it: the trash folder of `trashAwaitingEmptying` is emptied for good.
     QCoro::Task<> emptyTrashAwaitingEmptying();
 

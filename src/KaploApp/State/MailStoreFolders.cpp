@@ -27,6 +27,35 @@ std::optional<MailboxFolder> MailStore::knownFolder(const QUuid& accountID, cons
     return found == folders.cend() ? std::nullopt : std::optional(*found);
 }
 
+QString MailStore::folderTitle(const MailboxFolder& folder)
+{
+    switch (folder.role) {
+    case FolderRole::inbox:
+        return tr("Inbox");
+    case FolderRole::sent:
+        return tr("Sent");
+    case FolderRole::drafts:
+        //: the server's folder of drafts
+        return tr("Drafts");
+    case FolderRole::archive:
+        return tr("Archive");
+    case FolderRole::spam:
+        return tr("Junk");
+    case FolderRole::trash:
+        return tr("Trash");
+    case FolderRole::flagged:
+    case FolderRole::custom:
+        return folder.displayName;
+    }
+    Q_UNREACHABLE();
+}
+
+QString MailStore::folderTitle(const QUuid& accountID, const QString& imapName) const
+{
+    const std::optional<MailboxFolder> folder = knownFolder(accountID, imapName);
+    return folder ? folderTitle(*folder) : ModifiedUTF7::decode(imapName);
+}
+
 std::optional<MailboxFolder> MailStore::shownFolder() const
 {
     if (destination_.kind() != SidebarDestination::Kind::folder)
@@ -59,10 +88,8 @@ QCoro::Task<> MailStore::moveToFolder(EmailMessage message, QString folderName)
         co_await fileMovedMessage(message, folderName, **moved);
         if (!self)
             co_return;
-        const std::optional<MailboxFolder> target = knownFolder(message.accountID, folderName);
-        pushUndoEntry(
-            { {}, tr("Moved to %1").arg(target ? target->displayName : ModifiedUTF7::decode(folderName)),
-                MovedMessage { message, folderName, **moved } });
+        pushUndoEntry({ {}, tr("Moved to %1").arg(folderTitle(message.accountID, folderName)),
+            MovedMessage { message, folderName, **moved } });
     }
     co_await reloadActiveView();
 }

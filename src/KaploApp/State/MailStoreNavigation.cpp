@@ -241,7 +241,7 @@ QString MailStore::currentDestinationTitle() const
         return deskName + separator + shortTitle(*destination_.status());
     case SidebarDestination::Kind::folder: {
         const std::optional<MailboxFolder> folder = shownFolder();
-        return folder ? folder->displayName : *destination_.folderName();
+        return folder ? folderTitle(*folder) : *destination_.folderName();
     }
     }
     Q_UNREACHABLE();

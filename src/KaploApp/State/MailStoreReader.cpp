@@ -291,6 +291,12 @@ QCoro::Task<> MailStore::removeOnServer(
     }
 }
 
+bool MailStore::isInTrash(const EmailMessage& message) const
+{
+    const std::optional<MailboxFolder> trash = trashFolder(foldersByAccount_.value(message.accountID));
+    return trash && trash->imapName == message.folderName;
+}
+
 QCoro::Task<> MailStore::restoreFromTrash(EmailMessage message)
 {
     const QPointer self(this);
@@ -336,12 +342,10 @@ QCoro::Task<> MailStore::putBack(IMAPAccount account, EmailMessage moved, QStrin
         postAccountNotice(account, restored.errorMessage());
     } else if (!*restored) {
         const std::optional<MailboxFolder> trash = trashFolder(foldersByAccount_.value(account.id));
-        const std::optional<MailboxFolder> source = knownFolder(account.id, moved.folderName);
         postAccountNotice(account,
             trash && trash->imapName == moved.folderName
                 ? tr("The message is no longer in the Trash.")
-                : tr("The message is no longer in %1.")
-                      .arg(source ? source->displayName : ModifiedUTF7::decode(moved.folderName)));
+                : tr("The message is no longer in %1.").arg(folderTitle(account.id, moved.folderName)));
     }
     co_await reloadActiveView();
     if (!self || !restored || !*restored)

@@ -994,12 +994,6 @@ void MailDatabase::migrate(const QString& databasePath, const MailDatabaseOption
         createDerivedTableIfNeeded(connection, QStringLiteral("messages_fts_keys"), fullTextKeysSQL);
     createDerivedTableIfNeeded(connection, QStringLiteral("correspondence_counts"), correspondenceCountsSQL);
     seedDefaultsIfNeeded();
-    // Only a cache written before workflow rows existed lacks some, and such a file is of an older
-    // version. The check walks every message (seconds on a million), so a file of this version, whose
-    // messages were all stored with their workflow rows, opens without it.
-    if (connection.scalarInt("PRAGMA user_version;") < schemaVersion
-        && connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0)
-        connection.exec(backfillWorkflowsSQL);
     upgradeSchema(databasePath, options);
     // Every batch of new mail adds a full-text segment. Merging eight segments of a level instead of
     // four rewrites each indexed word less often, which makes new mail cheaper to store, while a
@@ -1039,9 +1033,20 @@ void MailDatabase::upgradeSchema(const QString& databasePath, const MailDatabase
     // A new file, or one without mail, takes every change at once: nothing worth showing.
     static const CacheUpgradeObserver unheard;
     const bool withoutMail = connection.scalarInt("SELECT NOT EXISTS (SELECT 1 FROM messages);") != 0;
+    // Only a cache written before workflow rows existed lacks some, and such a file is of an older
+    // version. The check walks every message (seconds on a million), so a file of this version, whose
+    // messages were all stored with their workflow rows, opens without it. Where rows are missing it
+    // stops at the first, and filling them in is a step of its own: on a large cache it takes as long
+    // as an upgrade.
+    const bool withoutWorkflows
+        = !pending.isEmpty() && connection.scalarInt(anyMessageWithoutWorkflowSQL) != 0;
     connection.exec("PRAGMA temp_store = FILE;");
-    CacheOpenProgress progress(
-        connection, withoutMail ? unheard : options.observer, static_cast<int>(pending.size()) + 1);
+    CacheOpenProgress progress(connection, withoutMail ? unheard : options.observer,
+        static_cast<int>(pending.size()) + (withoutWorkflows ? 2 : 1));
+    if (withoutWorkflows) {
+        progress.begin(QT_TRANSLATE_NOOP("kaplo::MailDatabase", "Putting mail without a place in Reception"));
+        connection.exec(backfillWorkflowsSQL);
+    }
     for (const SchemaUpgrade* upgrade : std::as_const(pending)) {
         progress.begin(upgrade->description);
         WriteTransaction transaction(connection);

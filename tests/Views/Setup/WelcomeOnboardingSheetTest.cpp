@@ -202,8 +202,9 @@ protected:
     test::MailStoreHarness harness;
 };
 
-// A pending invite opens Join Team with its code and server; a pending server alone fills the field
-// while solo stays; "Already have a Team account? Sign In" highlights Create Team.
+// A pending invite opens Join Team with its code and server, the keyboard in its first field; a pending
+// server alone fills the field while solo stays; "Already have a Team account? Sign In" highlights
+// Create Team.
 TEST_F(WelcomeSheetTest, APendingInviteOpensJoinTeam)
 {
     store().setPendingInviteCode(QStringLiteral("QW-ABCD-EFGH-IJKL"));
@@ -214,6 +215,11 @@ TEST_F(WelcomeSheetTest, APendingInviteOpensJoinTeam)
         EXPECT_TRUE(card(*sheet, SetupChoice::joinTeam).isChecked());
         EXPECT_EQ(field(*sheet, "Invite Code").text(), QStringLiteral("QW-ABCD-EFGH-IJKL"));
         EXPECT_EQ(field(*sheet, "Team Server URL").text(), QStringLiteral("https://acme.example"));
+        // Typing starts in the form's first field, whole words with their spaces.
+        ASSERT_EQ(sheet->focusWidget(), &field(*sheet, "Your Name"));
+        QTest::keyClicks(sheet->focusWidget(), QStringLiteral("Ann Example"));
+        EXPECT_EQ(sheet->form().name, QStringLiteral("Ann Example"));
+        EXPECT_EQ(sheet->form().choice, SetupChoice::joinTeam);
         screenshot(*sheet, QStringLiteral("welcome-join"));
         // Escape in the team form is "Skip for Now": the invite stays pending.
         QTest::keyClick(&field(*sheet, "Your Name"), Qt::Key_Escape);

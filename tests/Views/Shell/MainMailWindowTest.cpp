@@ -810,7 +810,41 @@ TEST(MainMailWindowOnDovecot, TheSidebarOpensTheFoldersAndCtrlZUndoesDelete)
     EXPECT_TRUE(QTest::qWaitFor([&] { return uidsIn(QStringLiteral("Receipts")).size() == 2; }, 20'000));
     EXPECT_EQ(uidsIn(QStringLiteral("INBOX")).size(), 1);
 
+    // A message opened in the Trash offers Restore where the reader and the toolbar offer Move to
+    // Trash elsewhere, and Restore takes it back to its folder on the server.
+    ASSERT_TRUE(test::runToEnd(store.moveToTrash(store.messages().first())));
+    click(QStringLiteral("Trash"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
+    store.selectMessage(store.messages().first().id());
+    const auto shownButton = [&](const char* name) -> QToolButton* {
+        for (QToolButton* button : window.findChildren<QToolButton*>(QString::fromLatin1(name)))
+            if (button->isVisible())
+                return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownButton("restoreButton") != nullptr; }, 10'000));
+    EXPECT_EQ(shownButton("trashButton"), nullptr);
+    // The window's toolbar as drawn: the buttons its layout shows.
+    const auto toolbarTitles = [&] {
+        QStringList titles;
+        for (QToolButton* button : window.findChild<QToolBar*>()->findChildren<QToolButton*>())
+            if (button->isVisible())
+                titles.append(button->text());
+        return titles;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbarTitles().contains(QStringLiteral("Restore")); }, 10'000))
+        << toolbarTitles().join(u',').toStdString();
+    EXPECT_FALSE(toolbarTitles().contains(QStringLiteral("Trash")))
+        << toolbarTitles().join(u',').toStdString();
+    test::saveScreenshot(window, QStringLiteral("main-window-reader-in-trash"));
+    QTest::mouseClick(shownButton("restoreButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().isEmpty(); }, 20'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uidsIn(QStringLiteral("INBOX")).size() == 1; }, 20'000));
+    EXPECT_TRUE(uidsIn(QStringLiteral("Trash")).isEmpty());
+
     // "Empty Trash" over the Trash's list asks first, and its sheet's button empties it on the server.
+    click(QStringLiteral("Inbox"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
     ASSERT_TRUE(test::runToEnd(store.moveToTrash(store.messages().first())));
     click(QStringLiteral("Trash"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));

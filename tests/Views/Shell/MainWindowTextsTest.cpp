@@ -341,6 +341,41 @@ TEST_F(MainWindowTextsTest, TheMainStatesShowWholeTextsAtTheDefaultAndTheMinimum
     }
 }
 
+// The account's Trash opened from the sidebar, at both sizes: the header and the window's title name it
+// in the user's language (whatever the server calls it, here "Deleted Items"), its Empty Trash bar stands
+// whole, and a message opened from it leaves the reader's bars within reach.
+TEST_F(MainWindowTextsTest, TheTrashIsNamedInTheUsersLanguageWithItsBarWhole)
+{
+    const auto folder = [](const QString& name, FolderRole role) {
+        return MailboxFolder { accountID, name, name, QStringLiteral("/"), role, {}, 1, 2, 1, 1, true };
+    };
+    const QString trashName = QStringLiteral("Deleted Items");
+    const QList<MailboxFolder> folders { folder(QStringLiteral("INBOX"), FolderRole::inbox),
+        folder(trashName, FolderRole::trash) };
+    harness.database().saveFolders(folders, accountID);
+    EmailMessage trashed = mail(300, QStringLiteral("Quarterly budget review and the figures for next year"));
+    trashed.folderName = trashName;
+    harness.database().upsertMessages({ trashed }, CorrespondenceEnvironment::reception);
+    store.setFoldersByAccount({ { accountID, folders } });
+    const QString trashTitle = QCoreApplication::translate("kaplo::MailStore", "Trash");
+
+    for (const QSize size : sizes()) {
+        resizeTo(size);
+        go(SidebarDestination::folder(accountID, trashName));
+        ASSERT_EQ(store.messages().size(), 1);
+        check(QStringLiteral("trash"));
+        EXPECT_EQ(window.windowTitle(), trashTitle + QStringLiteral(" \u2014 Fennowick"));
+        const auto* empty = window.findChild<QPushButton*>(QStringLiteral("emptyTrashButton"));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->isVisible() && empty->isEnabled());
+        EXPECT_TRUE(window.rect().contains(QRect(empty->mapTo(&window, QPoint(0, 0)), empty->size())));
+
+        store.selectMessage(store.messages().constFirst().id());
+        check(QStringLiteral("trash-reader"));
+        store.selectMessage(std::nullopt);
+    }
+}
+
 // With nothing on the desk needing action but mail still unrouted in Reception, neither the overview
 // nor End Day says the day is done: both name what waits in Reception.
 TEST_F(MainWindowTextsTest, UnroutedReceptionMailKeepsTheVerdictsFromSayingAllIsDone)

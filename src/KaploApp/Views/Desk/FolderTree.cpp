@@ -1,6 +1,7 @@
 #include "Views/Desk/FolderTree.h"
 
 #include "IMAP/ModifiedUTF7.h"
+#include "State/MailStore.h"
 
 #include <QHash>
 
@@ -110,7 +111,7 @@ QList<FolderTreeLine> folderTree(const QList<MailboxFolder>& folders)
             const MailboxFolder& folder = folders[index];
             const QString title = folder.role == FolderRole::custom
                 ? levels[index].mid(parentLevels.value(index)).join(folder.delimiter.value_or(QString()))
-                : folder.displayName;
+                : MailStore::folderTitle(folder);
             lines.append({ folder, title, depth });
             addChildren(index, depth + 1);
         }

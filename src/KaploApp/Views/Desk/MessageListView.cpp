@@ -721,10 +721,7 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
             &QAction::triggered, this, [this, message] { m_store.fileToCabinet(message); });
     }
     addFolderEntries(*menu, message);
-    // Mail in the trash already goes with "Empty Trash", or back with "Restore".
-    const std::optional<MailboxFolder> inTrash
-        = trashFolder(m_store.foldersByAccount().value(message.accountID));
-    if (inTrash && inTrash->imapName == message.folderName)
+    if (m_store.isInTrash(message))
         return menu;
     QAction* trash = menu->addAction(symbolIcon(QStringLiteral("trash"), Theme::red()), tr("Move to Trash"));
     connect(trash, &QAction::triggered, this, [this, message] { m_store.moveToTrash(message); });
@@ -734,8 +731,7 @@ std::unique_ptr<QMenu> MessageListView::correspondenceContextMenu(const EmailMes
 void MessageListView::addFolderEntries(QMenu& menu, const EmailMessage& message)
 {
     const QList<MailboxFolder> folders = m_store.foldersByAccount().value(message.accountID);
-    const std::optional<MailboxFolder> trash = trashFolder(folders);
-    if (trash && trash->imapName == message.folderName) {
+    if (m_store.isInTrash(message)) {
         connect(menu.addAction(
                     symbolIcon(QStringLiteral("tray.and.arrow.up"), Theme::secondary()), tr("Restore")),
             &QAction::triggered, this, [this, message] { m_store.restoreFromTrash(message); });

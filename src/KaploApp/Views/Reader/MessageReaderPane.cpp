@@ -223,6 +223,7 @@ MessageReaderPane::MessageReaderPane(MailStore& store, EmailMessage message, Att
     connect(&store_, &MailStore::blockRemoteImagesByDefaultChanged, this, redraw);
     connect(&store_, &MailStore::allowRemoteImagesForMessageIDsChanged, this, redraw);
     connect(&store_, &MailStore::plainTextInFixedWidthChanged, this, redraw);
+    connect(&store_, &MailStore::foldersByAccountChanged, this, [this] { refreshHeader(); });
     const auto newBar = [this] { refreshWorkflowStrip(true); };
     connect(&store_, &MailStore::traysChanged, this, newBar);
     connect(&store_, &MailStore::workspacesChanged, this, newBar);
@@ -584,12 +585,16 @@ QWidget* MessageReaderPane::buildQuickActions()
     starButton_ = quickActionButton(QStringLiteral("starButton"), QStringLiteral("star"), tr("Star Message"),
         helpWithShortcut(tr("Star Message"), commandKeys::toggleStar), bar);
     connect(starButton_, &QToolButton::clicked, this, [this] { store_.toggleFlagged(message_); });
-    auto* trash = quickActionButton(QStringLiteral("trashButton"), QStringLiteral("trash"),
+    trashButton_ = quickActionButton(QStringLiteral("trashButton"), QStringLiteral("trash"),
         tr("Move to Trash"), tr("Move to Trash"), bar);
-    connect(trash, &QToolButton::clicked, this, [this] { store_.moveToTrash(message_); });
+    connect(trashButton_, &QToolButton::clicked, this, [this] { store_.moveToTrash(message_); });
+    restoreButton_ = quickActionButton(QStringLiteral("restoreButton"), QStringLiteral("tray.and.arrow.up"),
+        tr("Restore"), tr("Restore"), bar);
+    connect(restoreButton_, &QToolButton::clicked, this, [this] { store_.restoreFromTrash(message_); });
     row->addWidget(readButton_);
     row->addWidget(starButton_);
-    row->addWidget(trash);
+    row->addWidget(trashButton_);
+    row->addWidget(restoreButton_);
 
     auto* more = quickActionButton(
         QStringLiteral("moreButton"), QStringLiteral("ellipsis.circle"), tr("More"), QString(), bar);
@@ -677,6 +682,9 @@ void MessageReaderPane::refreshHeader()
     const QString starAction = message_.isFlagged ? tr("Remove Star") : tr("Star Message");
     starButton_->setAccessibleName(starAction);
     starButton_->setToolTip(helpWithShortcut(starAction, commandKeys::toggleStar));
+    const bool inTrash = store_.isInTrash(message_);
+    trashButton_->setVisible(!inTrash);
+    restoreButton_->setVisible(inTrash);
 }
 
 void MessageReaderPane::refreshWorkflowStrip(bool storeChanged)

@@ -99,6 +99,8 @@ private:
     QLabel* ccList_ = nullptr;
     QToolButton* readButton_ = nullptr;
     QToolButton* starButton_ = nullptr;
+    QToolButton* trashButton_ = nullptr;
+    QToolButton* restoreButton_ = nullptr;
     QAction* loadRemoteImagesAction_ = nullptr;
     QWidget* workflowStrip_ = nullptr;
     QWidget* workflowBar_ = nullptr;

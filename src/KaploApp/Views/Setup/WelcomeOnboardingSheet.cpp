@@ -524,7 +524,8 @@ void WelcomeOnboardingDialog::showEvent(QShowEvent* event)
 void WelcomeOnboardingDialog::applyPendingInvite()
 {
     const std::optional<QString>& code = m_store.pendingInviteCode();
-    if (code && !code->isEmpty()) {
+    const bool invited = code && !code->isEmpty();
+    if (invited) {
         m_form.choice = SetupChoice::joinTeam;
         m_form.inviteCode = *code;
     }
@@ -532,6 +533,10 @@ void WelcomeOnboardingDialog::applyPendingInvite()
     if (server && !server->isEmpty())
         m_form.serverURL = *server;
     refresh();
+    // The invite chose the form: typing starts in its first field, not on the first card, where a Space
+    // would switch to Use Solo.
+    if (invited)
+        m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void WelcomeOnboardingDialog::selectChoice(SetupChoice choice)

@@ -103,7 +103,11 @@ MainWindowToolbar::MainWindowToolbar(MailStore& store, QToolBar& toolbar)
     });
     m_trash = addButton(tr("Trash"), QStringLiteral("trash"), tr("Move to Trash"));
     connect(m_trash, &QAction::triggered, this, [this] {
-        if (m_message)
+        if (!m_message)
+            return;
+        if (m_store.isInTrash(*m_message))
+            m_store.restoreFromTrash(*m_message);
+        else
             m_store.moveToTrash(*m_message);
     });
     m_endDay = addButton(tr("End Day"), QStringLiteral("moon.stars"), tr("End Day Review"));
@@ -157,6 +161,10 @@ void MainWindowToolbar::showMessage()
     else
         showVariant(*m_fileOrRestore, tr("File to Cabinet"), QStringLiteral("archivebox"),
             helpWithShortcut(tr("File to Cabinet"), commandKeys::fileToCabinet));
+    if (m_store.isInTrash(*m_message))
+        showVariant(*m_trash, tr("Restore"), QStringLiteral("tray.and.arrow.up"), tr("Restore"));
+    else
+        showVariant(*m_trash, tr("Trash"), QStringLiteral("trash"), tr("Move to Trash"));
     if (m_message->isRead)
         showVariant(*m_readMark, tr("Mark as Unread"), QStringLiteral("envelope.badge"),
             helpWithShortcut(tr("Mark as Unread"), commandKeys::toggleRead));
@@ -175,6 +183,7 @@ void MainWindowToolbar::showMessage()
         { m_fileOrRestore, { tr("File to Cabinet"), tr("Restore to Desk") } },
         { m_readMark, { tr("Mark as Read"), tr("Mark as Unread") } },
         { m_star, { tr("Star"), tr("Remove Star") } },
+        { m_trash, { tr("Trash"), tr("Restore") } },
     };
     for (const auto& [action, titles] : toggling) {
         if (auto* button = qobject_cast<QAbstractButton*>(m_toolbar.widgetForAction(action)))
