@@ -2296,6 +2296,7 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
             <numerusform>%n Nachricht im Postausgang konnte nicht gelesen werden und wird nicht gesendet; Einstellungen, Lesen &amp; Hinweise führt sie zum Löschen auf.</numerusform>
             <numerusform>%n Nachrichten im Postausgang konnten nicht gelesen werden und werden nicht gesendet; Einstellungen, Lesen &amp; Hinweise führt sie zum Löschen auf.</numerusform>
         </translation>
+    </message>
     <message>
         <source>Inbox</source>
         <translation>Eingang</translation>
@@ -2419,6 +2420,17 @@ E-Mail auf einem Schreibtisch aus Papier: Posteingang, Ablagen und Aktenschrank.
     <message>
         <source>Empty Trash</source>
         <translation>Papierkorb leeren</translation>
+    </message>
+    <message>
+        <source>“%1” is in the Trash and will be deleted from the server for good.</source>
+        <translation>„%1“ liegt im Papierkorb und wird endgültig vom Server gelöscht.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n message(s) in the Trash will be deleted from the server for good.</source>
+        <translation>
+            <numerusform>%n Nachricht im Papierkorb wird endgültig vom Server gelöscht.</numerusform>
+            <numerusform>%n Nachrichten im Papierkorb werden endgültig vom Server gelöscht.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2295,6 +2295,7 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
             <numerusform>%n Outbox message could not be read back and will not be sent; Settings, Reading &amp; Alerts lists it to be deleted.</numerusform>
             <numerusform>%n Outbox messages could not be read back and will not be sent; Settings, Reading &amp; Alerts lists them to be deleted.</numerusform>
         </translation>
+    </message>
     <message>
         <source>Inbox</source>
         <translation type="unfinished"></translation>
@@ -2418,6 +2419,17 @@ Mail on a paper desk: Reception, trays and the Filing Cabinet.</source>
     <message>
         <source>Empty Trash</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is in the Trash and will be deleted from the server for good.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n message(s) in the Trash will be deleted from the server for good.</source>
+        <translation>
+            <numerusform>%n message in the Trash will be deleted from the server for good.</numerusform>
+            <numerusform>%n messages in the Trash will be deleted from the server for good.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2296,6 +2296,7 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
             <numerusform>%n message de la boîte d’envoi n’a pas pu être relu et ne sera pas envoyé&#xa0;; Réglages, Lecture &amp; alertes le liste pour le supprimer.</numerusform>
             <numerusform>%n messages de la boîte d’envoi n’ont pas pu être relus et ne seront pas envoyés&#xa0;; Réglages, Lecture &amp; alertes les liste pour les supprimer.</numerusform>
         </translation>
+    </message>
     <message>
         <source>Inbox</source>
         <translation>Boîte de réception</translation>
@@ -2419,6 +2420,17 @@ Le courrier sur un bureau de papier&#xa0;: Réception, bacs et Classeur.</transl
     <message>
         <source>Empty Trash</source>
         <translation>Vider la corbeille</translation>
+    </message>
+    <message>
+        <source>“%1” is in the Trash and will be deleted from the server for good.</source>
+        <translation>« %1 » est dans la corbeille et sera définitivement supprimé du serveur.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n message(s) in the Trash will be deleted from the server for good.</source>
+        <translation>
+            <numerusform>%n message de la corbeille sera définitivement supprimé du serveur.</numerusform>
+            <numerusform>%n messages de la corbeille seront définitivement supprimés du serveur.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

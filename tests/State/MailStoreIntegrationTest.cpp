@@ -382,6 +382,12 @@ TEST_F(StoreOnDovecot, FoldersOpenMailMovesBetweenThemAndTheTrashGivesItBack)
         const QString trash = QStringLiteral("Trash");
         store().navigate(SidebarDestination::folder(account.id, trash));
         ASSERT_TRUE(shows({ "Launch window 2" }, trash)) << shown();
+        // Deleted in the Trash, it would go for good: it waits for the user, in the list and on the server.
+        ASSERT_TRUE(runToEnd(store().moveToTrash(store().messages().first())));
+        EXPECT_EQ(store().messagesAwaitingPermanentDeletion().size(), 1);
+        store().setMessagesAwaitingPermanentDeletion({});
+        ASSERT_TRUE(shows({ "Launch window 2" }, trash)) << shown();
+        EXPECT_EQ(serverFlags("Trash").size(), 1);
         ASSERT_TRUE(runToEnd(store().restoreFromTrash(store().messages().first())));
         EXPECT_TRUE(store().messages().isEmpty());
         EXPECT_TRUE(serverFlags("Trash").isEmpty());

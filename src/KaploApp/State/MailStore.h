@@ -439,10 +439,9 @@ public:
     QCoro::Task<CallOutcome<QByteArray>> loadOriginalMessage(EmailMessage message);
     // Takes the row out of the list, opens the next one when it was open, and moves the message into
     // the account's trash folder, with "Moved to Trash" and its Undo in the toast. A refusal shows its
-    // message and syncs the account again. When the
-    // account has no trash folder the row comes back and the message waits in
-    // `messagesAwaitingPermanentDeletion` for the user to allow deleting it for good (an empty list
-    // written there keeps the messages).
+    // message and syncs the account again. When the account has no trash folder, or the message is in
+    // it already, the row comes back and the message waits in `messagesAwaitingPermanentDeletion` for
+    // the user to allow deleting it for good (an empty list written there keeps the messages).
     QCoro::Task<> moveToTrash(EmailMessage message);
     // The user allows it: each waiting message leaves the list as moveToTrash() takes it, and is
     // deleted for good on the server.

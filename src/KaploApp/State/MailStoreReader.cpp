@@ -199,6 +199,15 @@ std::optional<QString> MailStore::nextMessageIDAfterRemoving(const QString& id) 
     return std::nullopt;
 }
 
+namespace {
+
+bool isTrashFolder(const QString& trash, const EmailMessage& message)
+{
+    return trash.compare(message.folderName, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
 {
     const QPointer self(this);
@@ -211,10 +220,10 @@ QCoro::Task<> MailStore::moveToTrash(EmailMessage message)
     auto trash = co_await trashTask;
     if (!self)
         co_return;
-    // Without the folder list the trash is unknown, and without a trash folder moving on would delete
-    // the message for good: either way it goes back into the list and the server is left alone, and
-    // only the user may let it go for good.
-    if (!trash || !*trash) {
+    // Without the folder list the trash is unknown, and without a trash folder, or from the trash itself,
+    // moving on would delete the message for good: either way it goes back into the list and the server
+    // is left alone, and only the user may let it go for good.
+    if (!trash || !*trash || isTrashFolder(**trash, message)) {
         putBackIntoList(message, formerRow);
         if (!trash) {
             postAccountNotice(*owner, trash.errorMessage());
@@ -281,7 +290,7 @@ QCoro::Task<> MailStore::removeOnServer(
         co_return;
     if (moved) {
         // Mail deleted for good, with no trash or from the trash itself, has no way back.
-        if (trash && trash->compare(message.folderName, Qt::CaseInsensitive) != 0)
+        if (trash && !isTrashFolder(*trash, message))
             pushUndoEntry({ {}, tr("Moved to Trash"), MovedMessage { message, *trash, moved->targetUID } });
         co_await reloadActiveView();
     } else {

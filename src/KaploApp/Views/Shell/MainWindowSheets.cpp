@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kaplo {
 
 namespace {
@@ -76,19 +78,34 @@ QString workspaceIdentity(const BusinessWorkspace& workspace)
     return workspace.id;
 }
 
-// Asks before mail trashed on an account without a trash folder is deleted for good; closing it any
-// other way keeps the mail.
-QDialog* permanentDeletionSheet(MailStore& store, QWidget* parent)
+// What the question about deleting `awaiting` for good says: why the mail cannot go to a Trash.
+QString permanentDeletionText(const MailStore& store, const QList<EmailMessage>& awaiting)
 {
-    const QList<EmailMessage>& awaiting = store.messagesAwaitingPermanentDeletion();
     const int count = static_cast<int>(awaiting.size());
-    const QString text = count == 1
+    const bool fromTrash = std::all_of(awaiting.cbegin(), awaiting.cend(),
+        [&](const EmailMessage& message) { return store.isInTrash(message); });
+    if (fromTrash) {
+        return count == 1
+            ? QCoreApplication::translate("kaplo::MainWindowSheets",
+                "“%1” is in the Trash and will be deleted from the server for good.")
+                  .arg(awaiting.first().subject)
+            : QCoreApplication::translate("kaplo::MainWindowSheets",
+                "%n message(s) in the Trash will be deleted from the server for good.", nullptr, count);
+    }
+    return count == 1
         ? QCoreApplication::translate("kaplo::MainWindowSheets",
             "This account has no Trash folder. “%1” will be deleted from the server for good.")
               .arg(awaiting.first().subject)
         : QCoreApplication::translate("kaplo::MainWindowSheets",
             "This account has no Trash folder. %n message(s) will be deleted from the server for good.",
             nullptr, count);
+}
+
+// Asks before mail trashed on an account without a trash folder, or deleted from the Trash itself, is
+// deleted for good; closing it any other way keeps the mail.
+QDialog* permanentDeletionSheet(MailStore& store, QWidget* parent)
+{
+    const QString text = permanentDeletionText(store, store.messagesAwaitingPermanentDeletion());
     auto* sheet = new QMessageBox(QMessageBox::Warning,
         QCoreApplication::translate("kaplo::MainWindowSheets", "Delete Permanently?"), text,
         QMessageBox::NoButton, parent);
