@@ -151,13 +151,19 @@ void clickToServer(benchmark::State& state, bool whileMailArrives)
         // reload after it is not part of the way to the server.
         bool queued = false;
         bool acknowledged = false;
+        const auto follow = [&store, &queued, &acknowledged] {
+            queued = queued || !store.teamOutboxItems().isEmpty();
+            acknowledged = queued && store.teamOutboxItems().isEmpty();
+        };
         const QMetaObject::Connection watch
-            = QObject::connect(&store, &MailStore::teamOutboxItemsChanged, [&store, &queued, &acknowledged] {
-                  queued = queued || !store.teamOutboxItems().isEmpty();
-                  acknowledged = queued && store.teamOutboxItems().isEmpty();
-              });
-        while (!acknowledged)
+            = QObject::connect(&store, &MailStore::teamOutboxItemsChanged, follow);
+        // The store may have queued the change before the call returned, with the cache idle.
+        follow();
+        while (!acknowledged) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (millisecondsSince(clicked) > 60'000)
+                qFatal("round %d: no acknowledgement after a minute", round);
+        }
         bench::recordIteration(state, clicks, millisecondsSince(clicked));
         QObject::disconnect(watch);
         await(std::move(edit));
