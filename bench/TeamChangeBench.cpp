@@ -1,7 +1,7 @@
 // An administrator's change, from the click to the team server: a tray renamed on a shared desk of a
 // store over a 100,000-message cache, signed in to the real team server program on loopback, timed
-// from the call the sheet makes until the server has acknowledged the change (the team outbox is empty
-// again). Beside it, interleaved, the bare upsert of the same tray from a worker thread: what the
+// from the call the sheet makes until the server has acknowledged the change (it has left the team
+// outbox again). Beside it, interleaved, the bare upsert of the same tray from a worker thread: what the
 // network and the server alone cost. The second pair runs while a thread stores new mail into the same
 // cache in batches of 500, as a first sync of a large mailbox does.
 //
@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -97,10 +98,19 @@ struct SignedInAdmin {
     DeskTray tray;
 };
 
+// Released before the application object goes: the store's event stream thread ends with its event loop.
+std::optional<SignedInAdmin>& adminSlot()
+{
+    static std::optional<SignedInAdmin> slot;
+    return slot;
+}
+
 SignedInAdmin& admin()
 {
-    static SignedInAdmin built;
-    return built;
+    std::optional<SignedInAdmin>& slot = adminSlot();
+    if (!slot)
+        slot.emplace();
+    return *slot;
 }
 
 // Stores batches of new mail into the cache until it goes, as a first sync does.
@@ -136,11 +146,27 @@ void clickToServer(benchmark::State& state, bool whileMailArrives)
     for (auto _ : state) {
         const QString clickedName = QStringLiteral("Refunds %1").arg(++round);
         const auto clicked = Clock::now();
-        // The store's part ends once the change is in the cache and the team outbox; only then is there
-        // something to wait for.
-        await(store.updateTray(tray, clickedName, tray.iconName, tray.colorHex));
-        shared.waitUntilSent();
+        QCoro::Task<> edit = store.updateTray(tray, clickedName, tray.iconName, tray.colorHex);
+        // Timed until the server has acknowledged the change (it left the team outbox again); the view's
+        // reload after it is not part of the way to the server.
+        bool queued = false;
+        bool acknowledged = false;
+        const auto follow = [&store, &queued, &acknowledged] {
+            queued = queued || !store.teamOutboxItems().isEmpty();
+            acknowledged = queued && store.teamOutboxItems().isEmpty();
+        };
+        const QMetaObject::Connection watch
+            = QObject::connect(&store, &MailStore::teamOutboxItemsChanged, follow);
+        // The store may have queued the change before the call returned, with the cache idle.
+        follow();
+        while (!acknowledged) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (millisecondsSince(clicked) > 60'000)
+                qFatal("round %d: no acknowledgement after a minute", round);
+        }
         bench::recordIteration(state, clicks, millisecondsSince(clicked));
+        QObject::disconnect(watch);
+        await(std::move(edit));
         tray.name = clickedName;
 
         tray.name = QStringLiteral("Refunds %1").arg(++round);
@@ -169,5 +195,5 @@ BENCHMARK(BM_ClickToServerWhileMailArrives)->Unit(benchmark::kMillisecond)->UseM
 
 int main(int argc, char** argv)
 {
-    return kaplo::bench::runBenchmarks(argc, argv);
+    return kaplo::bench::runBenchmarks(argc, argv, [] { adminSlot().reset(); });
 }

@@ -474,6 +474,11 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
                         return waiting == 0;
                     return bringsItsTrays.contains(row.name) ? waiting >= 1 : waiting == 1;
                 }));
+                // The cache keeps each change still waiting once, and none the server has answered.
+                EXPECT_TRUE(test::waitUntil([&] {
+                    return fixture.harness.database().loadTeamOutbox().size()
+                        == fixture.store().teamOutboxItems().size();
+                }));
                 const QList<test::RecordedHttpRequest> requests = team.requests();
                 if (sends) {
                     ASSERT_FALSE(requests.isEmpty());

@@ -1481,11 +1481,15 @@ private:
     void warnOfHandedPasswords(const TeamMemberSummary& member);
 
     // The team outbox (MailStoreTeamOutbox.cpp).
-    // Keeps the change for the signed-in session, then starts a walk without waiting for it.
+    // Starts a walk for the signed-in session's change while the cache keeps it: the change never waits
+    // behind mail being stored. Until it is kept, the list holds it under a provisional (negative)
+    // sequence.
     QCoro::Task<> queueTeamChange(TeamOutboxItem change);
     QCoro::Task<> walkTeamOutbox();
     // Takes the changes out of the cache and the list.
     QCoro::Task<> forgetTeamChanges(QList<qint64> sequences);
+    // The cache's sequences of the listed ones; changes not kept yet have none.
+    [[nodiscard]] QList<qint64> keptTeamSequences(const QList<qint64>& sequences) const;
     QCoro::Task<> undoRefusedTeamChange(TeamOutboxItem item, QString reason);
     // Reads every list a team change may touch from the cache again, and the view.
     QCoro::Task<> reloadTeamRecordLists();
@@ -1620,6 +1624,10 @@ private:
     // store, so that no flush waits for ever.
     std::optional<QPromise<void>> teamOutboxWalk_ {};
     bool teamOutboxFlushRequested_ { false };
+    // The last provisional sequence given to a team change, and the cache's sequence of each listed one
+    // the cache has kept since.
+    qint64 provisionalTeamSequence_ { 0 };
+    QHash<qint64, qint64> keptTeamChanges_ {};
     // Outbox items a server refused for good in this run: automatic flushes leave them alone.
     QSet<QString> refusedOutboxItemIDs_ {};
     // Outbox items of direct sends under way: no flush sends them, and `outboxItems` does not list them.

@@ -79,21 +79,46 @@ QCoro::Task<> MailStore::queueTeamChange(TeamOutboxItem change)
     change.serverURL = teamSession_->serverURL;
     change.userID = teamSession_->user.id;
     change.createdAt = now_();
+    // Asked before the walk starts: the cache keeps the changes in the order they were made, and a refused
+    // change's undo, asked later, finds it kept.
     const auto keepCall
         = onDatabase([change](MailDatabase& database) { return database.addTeamOutboxItem(change); });
-    const auto kept = co_await keepCall;
-    if (!self)
-        co_return;
-    if (!kept) {
-        // The change stands here, but the team would never hear of it: the user has to know.
-        setBannerError(tr("The team server will not hear of the change to %1: it could not be kept (%2).")
-                           .arg(teamOutbox::describe(change), kept.errorMessage()));
-        co_return;
-    }
-    change.sequence = *kept;
+    change.sequence = --provisionalTeamSequence_;
     setTeamOutboxItems(teamOutboxItems_ + QList { change });
     // Not awaited: the view never waits for the team server.
     flushTeamOutbox();
+    const auto kept = co_await keepCall;
+    if (!self)
+        co_return;
+    const bool stillWaiting = std::any_of(teamOutboxItems_.cbegin(), teamOutboxItems_.cend(),
+        [&](const TeamOutboxItem& item) { return item.sequence == change.sequence; });
+    if (!kept) {
+        // Sent while the program runs, but lost if it ends first: the user has to know.
+        if (stillWaiting)
+            setBannerError(tr("The team server will not hear of the change to %1: it could not be kept (%2).")
+                               .arg(teamOutbox::describe(change), kept.errorMessage()));
+        co_return;
+    }
+    if (stillWaiting) {
+        keptTeamChanges_.insert(change.sequence, *kept);
+        co_return;
+    }
+    // The server acknowledged or refused it while the cache was busy.
+    const auto deleteCall = onDatabase(
+        [sequence = *kept](MailDatabase& database) { database.deleteTeamOutboxItems({ sequence }); });
+    co_await deleteCall;
+}
+
+QList<qint64> MailStore::keptTeamSequences(const QList<qint64>& sequences) const
+{
+    QList<qint64> kept;
+    for (const qint64 sequence : sequences) {
+        if (sequence > 0)
+            kept.append(sequence);
+        else if (const auto found = keptTeamChanges_.constFind(sequence); found != keptTeamChanges_.cend())
+            kept.append(*found);
+    }
+    return kept;
 }
 
 QCoro::Task<> MailStore::flushTeamOutbox()
@@ -158,10 +183,11 @@ QCoro::Task<> MailStore::walkTeamOutbox()
         case teamOutbox::Delivery::held: {
             if (attempt.delivery == teamOutbox::Delivery::away)
                 setTeamConnection(TeamConnection::away);
-            const auto noteCall
-                = onDatabase([sequence = item.sequence, reason = attempt.reason](MailDatabase& database) {
-                      database.noteTeamOutboxAttempt(sequence, reason);
-                  });
+            const auto noteCall = onDatabase([sequences = keptTeamSequences({ item.sequence }),
+                                                 reason = attempt.reason](MailDatabase& database) {
+                for (const qint64 sequence : sequences)
+                    database.noteTeamOutboxAttempt(sequence, reason);
+            });
             co_await noteCall;
             if (!self)
                 co_return;
@@ -188,16 +214,17 @@ QCoro::Task<> MailStore::walkTeamOutbox()
 
 QCoro::Task<> MailStore::forgetTeamChanges(QList<qint64> sequences)
 {
-    const QPointer self(this);
     // A change the cache still holds is sent again at the next start; the server takes it twice alike.
-    const auto deleteCall
-        = onDatabase([sequences](MailDatabase& database) { database.deleteTeamOutboxItems(sequences); });
-    co_await deleteCall;
-    if (!self)
-        co_return;
+    // Out of the list first: the server has answered, and the cache may be busy storing mail. A change the
+    // cache has not kept yet is deleted there once it is (see queueTeamChange()).
+    const auto deleteCall = onDatabase([kept = keptTeamSequences(sequences)](
+                                           MailDatabase& database) { database.deleteTeamOutboxItems(kept); });
     QList<TeamOutboxItem> items = teamOutboxItems_;
     items.removeIf([&](const TeamOutboxItem& item) { return sequences.contains(item.sequence); });
     setTeamOutboxItems(items);
+    for (const qint64 sequence : sequences)
+        keptTeamChanges_.remove(sequence);
+    co_await deleteCall;
 }
 
 QCoro::Task<> MailStore::undoRefusedTeamChange(TeamOutboxItem item, QString reason)

@@ -42,14 +42,13 @@ QCoro::Task<> MailStore::storeTray(DeskTray tray)
     const auto saved = co_await saveCall;
     if (!self || !succeeded(saved))
         co_return;
-    QCoro::Task<bool> traysShown = reloadTrays(tray.deskID);
-    if (!co_await traysShown)
-        co_return;
-
+    // On its way before the list is read again: that read may wait behind mail being stored.
     QCoro::Task<> sent = mirror(
         isSharedDesk(tray.deskID), teamChange(TeamRecordKind::tray, tray.id, std::optional(tray), previous));
+    QCoro::Task<bool> traysShown = reloadTrays(tray.deskID);
+    const bool shown = co_await traysShown;
     co_await sent;
-    if (!self)
+    if (!self || !shown)
         co_return;
     QCoro::Task<> reloaded = reloadActiveView();
     co_await reloaded;

@@ -40,6 +40,20 @@ void screenshot(QWidget& sheet, const QString& name)
     test::saveScreenshot(sheet, name);
 }
 
+// The sheet as it opens, then at the least height it can be given, where all of its form still shows.
+void screenshotsAtBothHeights(QWidget& sheet, const QString& name)
+{
+    screenshot(sheet, name);
+    const QSize fitted = sheet.size();
+    sheet.resize(sheet.minimumSize());
+    QTest::qWait(50);
+    const auto* primary = sheet.findChild<QPushButton*>("primaryTeamAction");
+    EXPECT_LE(primary->mapTo(&sheet, QPoint(0, primary->height())).y(), sheet.height()) << name.toStdString();
+    screenshot(sheet, name + QStringLiteral("-smallest"));
+    sheet.resize(fitted);
+    QTest::qWait(50);
+}
+
 TEST(WelcomeTeamFormRules, HeaderTitleAndSubmitFollowTheMode)
 {
     WelcomeTeamForm base;
@@ -242,10 +256,14 @@ TEST_F(WelcomeSheetTest, APendingInviteOpensJoinTeam)
 // the form stays where it was, under the pointer that answered.
 TEST_F(WelcomeSheetTest, AnInviteLinksServerIsUsedOnlyOnceTrusted)
 {
-    // The strip keeps its height now; the form below it still rises by 44 px when the sheet fits again
-    // after Trust: while the question shows, the join form stands with wide gaps above and below its
-    // title (see the screenshots). A known fault, mended next.
-    GTEST_SKIP() << "the join form closes up by 44 px once the server is trusted (known fault)";
+    // The join form as it stands without a question above it: the room from its first field down.
+    int roomBelowFormTop = 0;
+    {
+        auto plain = open();
+        click(card(*plain, SetupChoice::joinTeam));
+        roomBelowFormTop = plain->height() - field(*plain, "Your Name").mapTo(plain.get(), QPoint(0, 0)).y();
+        screenshotsAtBothHeights(*plain, QStringLiteral("welcome-invite-before"));
+    }
     store().handleIncomingURL(QUrl(QStringLiteral("fennowick://join?code=abc&server=%1")
                                        .arg(QString(QUrl::toPercentEncoding(team.url())))));
     auto sheet = open();
@@ -253,10 +271,13 @@ TEST_F(WelcomeSheetTest, AnInviteLinksServerIsUsedOnlyOnceTrusted)
     ASSERT_TRUE(strip->isVisible());
     EXPECT_TRUE(sheet->findChild<QLabel*>("inviteServerText")->text().contains(QStringLiteral("127.0.0.1")));
     EXPECT_NE(sheet->form().serverURL, team.url());
-    screenshot(*sheet, QStringLiteral("welcome-invite-server"));
+    screenshotsAtBothHeights(*sheet, QStringLiteral("welcome-invite-server"));
     QLineEdit& name = field(*sheet, "Your Name");
     const QPoint formBefore = name.mapTo(sheet.get(), QPoint(0, 0));
     const QRect stripBefore = strip->geometry();
+    const int heightBefore = sheet->height();
+    // The question adds its own height and no more: no gaps open above or below the form.
+    EXPECT_EQ(heightBefore - formBefore.y(), roomBelowFormTop);
 
     click(button(*sheet, "Trust This Server"));
     EXPECT_TRUE(strip->isVisible());
@@ -265,7 +286,8 @@ TEST_F(WelcomeSheetTest, AnInviteLinksServerIsUsedOnlyOnceTrusted)
     EXPECT_EQ(sheet->findChild<QLabel*>("inviteServerText")->text(),
         QStringLiteral("This invite uses the team server 127.0.0.1."));
     EXPECT_EQ(field(*sheet, "Team Server URL").text(), team.url());
-    screenshot(*sheet, QStringLiteral("welcome-invite-server-trusted"));
+    EXPECT_EQ(sheet->height(), heightBefore);
+    screenshotsAtBothHeights(*sheet, QStringLiteral("welcome-invite-server-trusted"));
 
     // Joining sends at once: the server was trusted a moment ago.
     team.route("POST", "/v1/auth/register",

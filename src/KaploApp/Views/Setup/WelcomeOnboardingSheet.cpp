@@ -17,9 +17,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -294,12 +294,12 @@ WelcomeOnboardingDialog::WelcomeOnboardingDialog(MailStore& store, QWidget* pare
     });
     bodyColumn->addWidget(m_inviteServerStrip);
 
-    m_panels = new QStackedWidget(body);
+    // Two panels of which one shows, not a stacked widget: a stack measures its height for a width over
+    // every page, the hidden one included, and the sheet would keep the taller panel's height.
     m_soloPanel = buildSoloPanel();
     m_teamPanel = buildTeamForm();
-    m_panels->addWidget(m_soloPanel);
-    m_panels->addWidget(m_teamPanel);
-    bodyColumn->addWidget(m_panels);
+    bodyColumn->addWidget(m_soloPanel);
+    bodyColumn->addWidget(m_teamPanel);
     column->addWidget(body);
     // Height the sheet has beyond its content goes below the body, never into the header band.
     column->addStretch(1);
@@ -377,7 +377,7 @@ QWidget* WelcomeOnboardingDialog::buildConfirmationStrip(QLabel*& text, const QS
 
 QWidget* WelcomeOnboardingDialog::buildSoloPanel()
 {
-    auto* panel = new QWidget(m_panels);
+    auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -411,7 +411,7 @@ QWidget* WelcomeOnboardingDialog::buildSoloPanel()
 
 QWidget* WelcomeOnboardingDialog::buildTeamForm()
 {
-    auto* panel = new QWidget(m_panels);
+    auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -780,16 +780,22 @@ void WelcomeOnboardingDialog::refresh()
 
 void WelcomeOnboardingDialog::showPanel(QWidget* panel)
 {
-    // The stack is as tall as its current panel only: the hidden one is ignored, and the sheet takes the
-    // height of what it shows, shrinking back when a shorter panel replaces a taller one.
-    for (QWidget* candidate : { m_soloPanel, m_teamPanel })
-        candidate->setSizePolicy(
-            QSizePolicy::Preferred, candidate == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    m_panels->setCurrentWidget(panel);
+    // The one shown first, so that the focus never falls out of the sheet.
+    panel->show();
+    (panel == m_soloPanel ? m_teamPanel : m_soloPanel)->hide();
 }
 
 void WelcomeOnboardingDialog::fitHeight()
 {
+    // A panel that shows or hides a widget lays itself out again only once its posted layout request
+    // arrives, and until then the layout around it measures the panel as it was: the sheet would keep the
+    // height of what it showed a moment ago. Inner layouts first, as each tells the one around it.
+    QList<QWidget*> nested = findChildren<QWidget*>();
+    std::reverse(nested.begin(), nested.end());
+    for (QWidget* widget : std::as_const(nested)) {
+        if (widget->layout() && widget->isVisibleTo(this))
+            widget->layout()->activate();
+    }
     layout()->activate();
     const int height = layout()->totalHeightForWidth(width());
     resize(width(), height > 0 ? height : sizeHint().height());

@@ -17,7 +17,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace kaplo {
 
@@ -160,7 +159,6 @@ private:
     bool m_isFinishing = false;
 
     QList<ChoiceCard*> m_cards;
-    QStackedWidget* m_panels = nullptr;
     QWidget* m_soloPanel = nullptr;
     QWidget* m_teamPanel = nullptr;
     QPushButton* m_connectEmail = nullptr;
