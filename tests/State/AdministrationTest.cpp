@@ -519,6 +519,34 @@ TEST(TeamMirror, OnlyAdministratorsSendSharedChanges)
     }
 }
 
+// A change the server could not take is sent again after the event stream's pause, also while nothing
+// else would send it (no stream reconnecting, no merge, no network change).
+TEST(TeamMirror, AChangeTheServerCouldNotTakeIsSentAgainAfterAPause)
+{
+    MailStoreTimings timings;
+    timings.teamEvents.waitAfterFailure = std::chrono::milliseconds(100);
+    MailStoreHarness harness { timings };
+    MailStore& store = harness.store();
+    harness.database().saveDesk(Desk { sharedDesk, "Team Desk", "person.3", "#10B981", true, 1 }, true);
+    store.setDesks(harness.database().loadDesks());
+    store.setActiveDeskID(sharedDesk);
+    store.setTrays(harness.database().loadTrays(sharedDesk));
+    LocalHttpServer team;
+    team.enqueue(ScriptedHttpResponse::json(503, R"({"error":"The server is busy."})"));
+    team.setDefaultResponse(ScriptedHttpResponse::json(200, R"({"ok":true})"));
+    store.setTeamSession(session(team.url(), TeamRole::admin));
+
+    run(store.addCustomTray(QStringLiteral("Refunds"), QStringLiteral("tray"), QStringLiteral("#000000")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.teamOutboxItems().isEmpty(); }, 10'000));
+    QList<QByteArray> puts;
+    for (const test::RecordedHttpRequest& request : team.requests())
+        if (request.method == "PUT")
+            puts.append(request.target);
+    ASSERT_EQ(puts.size(), 2) << "refused once, then taken";
+    EXPECT_EQ(puts.at(0), puts.at(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.database().loadTeamOutbox().isEmpty(); }, 10'000));
+}
+
 // --- Where the window goes --------------------------------------------------------------------------------
 
 TEST_F(Administration, CreatingADeskShowsItWithItsTrays)

@@ -146,6 +146,9 @@ MailStore::MailStore(IMAPSyncService& syncService, MailStoreEnvironment environm
     undoToastTimer_.setTimerType(Qt::PreciseTimer);
     undoToastTimer_.setInterval(timings_.undoToast);
     connect(&undoToastTimer_, &QTimer::timeout, this, &MailStore::dismissUndoToast);
+    teamOutboxRetryTimer_.setSingleShot(true);
+    teamOutboxRetryTimer_.setInterval(timings_.teamEvents.waitAfterFailure);
+    connect(&teamOutboxRetryTimer_, &QTimer::timeout, this, [this] { flushTeamOutbox(); });
 
     // Straight into the fields: reading the settings writes nothing back and announces nothing.
     const Preferences preferences = Preferences::read(*settings_);

@@ -1660,6 +1660,9 @@ private:
     QTimer searchTimer_;
     // Hides the toast when its time runs out.
     QTimer undoToastTimer_;
+    // Walks the team outbox again after a send the server could not take: the event stream may stay up
+    // (a proxy's 502, a server refusing for now) and so never reconnect, which would send it too.
+    QTimer teamOutboxRetryTimer_;
     // Closed first in the destructor, so that a sync worker waiting for a reload returns.
     std::shared_ptr<MainThreadGate> mainThreadGate_ { std::make_shared<MainThreadGate>() };
     std::shared_ptr<TeamTokenStore> teamTokens_;

@@ -181,8 +181,10 @@ QCoro::Task<> MailStore::walkTeamOutbox()
         }
         case teamOutbox::Delivery::away:
         case teamOutbox::Delivery::held: {
-            if (attempt.delivery == teamOutbox::Delivery::away)
+            if (attempt.delivery == teamOutbox::Delivery::away) {
                 setTeamConnection(TeamConnection::away);
+                teamOutboxRetryTimer_.start();
+            }
             const auto noteCall = onDatabase([sequences = keptTeamSequences({ item.sequence }),
                                                  reason = attempt.reason](MailDatabase& database) {
                 for (const qint64 sequence : sequences)
