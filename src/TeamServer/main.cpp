@@ -212,6 +212,14 @@ std::size_t descriptorLimit()
     return static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
 }
 
+// An I/O context whose pending work can be dropped while the objects that work refers to still stand:
+// the connections' coroutines hold seats and counts of the front, so at the end they must go before it.
+class ServerContext final : public net::io_context {
+public:
+    using net::io_context::io_context;
+    using net::io_context::shutdown;
+};
+
 int serve(const Settings& settings, TeamStore& store, TeamService& service)
 {
     const std::unique_ptr<SqlTeamStore> snapshotReader = openStore(settings.database);
@@ -219,7 +227,7 @@ int serve(const Settings& settings, TeamStore& store, TeamService& service)
     std::optional<MailRelay> relay;
     if (settings.relay)
         relay.emplace(*settings.relay);
-    net::io_context io(1);
+    ServerContext io(1);
     std::optional<net::ssl::context> tls;
     HttpFrontOptions options;
     options.endpoint = { settings.address, settings.port };
@@ -254,6 +262,8 @@ int serve(const Settings& settings, TeamStore& store, TeamService& service)
         .number("maxStreamsPerClient", static_cast<qint64>(front.limits().streamsPerClient))
         .number("maxStreamsPerSession", static_cast<qint64>(front.limits().streamsPerToken));
     io.run();
+    // The connections still open end here, while the front they belong to stands.
+    io.shutdown();
     LogLine("stop");
     return 0;
 }

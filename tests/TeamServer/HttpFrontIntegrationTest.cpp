@@ -311,6 +311,23 @@ TEST_P(HttpFrontUnderAttack, HalfSentRequestsAndSpentDescriptorsKeepNeitherSignI
     expectHealthAndSignIn();
 }
 
+// Stopped while a kept-alive connection waits for its next request, another sends its request slowly
+// and an event stream is open: the server ends cleanly (the fixture checks it), its connections before
+// the front they hold seats of.
+TEST_P(HttpFrontUnderAttack, AServerStoppedWhileConnectionsWaitEndsCleanly)
+{
+    start();
+    const TeamSession member = join(QStringLiteral("max@example.com"));
+    auto [stream, head] = openStream(member.token);
+    ASSERT_EQ(head.status, 200);
+    RawHttpConnection keptAlive(server().port());
+    keptAlive.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(keptAlive.read().status, 200);
+    RawHttpConnection halfSent(server().port());
+    halfSent.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    server().stop();
+}
+
 struct RefusalRow {
     const char* name;
     QByteArray request;

@@ -154,7 +154,8 @@ TEST_P(TeamOutboxEndToEnd, AChangeMadeWhileTheServerIsAwayArrivesOnceItIsBackAcr
     EXPECT_TRUE(test::waitUntil([&] {
         return hasTray(bob, deskID, "Refunds") && hasTray(bob, deskID, "Disputes");
     })) << "the member has both trays";
-    EXPECT_TRUE(ann.database().loadTeamOutbox().isEmpty());
+    // The list forgets an acknowledged change first; the cache, which may be storing mail, a moment later.
+    EXPECT_TRUE(test::waitUntil([&] { return ann.database().loadTeamOutbox().isEmpty(); }));
 }
 
 TEST_P(TeamOutboxEndToEnd, ARefusedChangeIsUndoneHereWithTheServersReason)
