@@ -350,6 +350,15 @@ TEST_F(DesksAndTeamTabTest, TheTeamSectionKeepsItsWidthAcrossCollapsing)
     disclosure->setExpanded(true);
     EXPECT_EQ(laidOutSize(*section), expanded);
     test::saveScreenshot(*settings.window, QStringLiteral("settings-desks-team-reopened"));
+
+    // Signed in, the session's row keeps that width through a team refresh.
+    store.setTeamSession(
+        test::teamSession(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("tok"), TeamRole::admin));
+    EXPECT_EQ(laidOutSize(*section).width(), expanded.width());
+    store.setIsTeamSyncing(true);
+    store.setIsTeamSyncing(false);
+    EXPECT_EQ(laidOutSize(*section).width(), expanded.width());
+    test::saveScreenshot(*settings.window, QStringLiteral("settings-desks-team-signed-in-refreshed"));
 }
 
 TEST_F(DesksAndTeamTabTest, DesksAndTheLocalRoster)

@@ -494,7 +494,8 @@ void DesksAndTeamTab::showSession()
     for (int index = 0; index < m_teamSection->count(); ++index)
         m_teamSection->widget(index)->setSizePolicy(QSizePolicy::Preferred,
             index == m_teamSection->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    m_teamSection->adjustSize();
+    // Its layout gives it the new height at the tab's width (resizing it to its own hint would halve it).
+    m_teamSection->updateGeometry();
     if (!session)
         return;
     m_sessionTitle->setText(tr("%1 · Live Team Sync").arg(session->org.name));
