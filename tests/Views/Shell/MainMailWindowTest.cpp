@@ -844,7 +844,13 @@ TEST(MainMailWindowOnDovecot, TheSidebarOpensTheFoldersAndCtrlZUndoesDelete)
 
     // "Empty Trash" over the Trash's list asks first, and its sheet's button empties it on the server.
     click(QStringLiteral("Inbox"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
+    // The Inbox's own list: the restored message as the Inbox holds it, not the Trash's last copy.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store.messages().size() == 1
+                && store.messages().first().folderName == QStringLiteral("INBOX");
+        },
+        20'000));
     ASSERT_TRUE(test::runToEnd(store.moveToTrash(store.messages().first())));
     click(QStringLiteral("Trash"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.messages().size() == 1; }, 20'000));
