@@ -350,9 +350,8 @@ QCoro::Task<> MailStore::putBack(IMAPAccount account, EmailMessage moved, QStrin
     if (!restored) {
         postAccountNotice(account, restored.errorMessage());
     } else if (!*restored) {
-        const std::optional<MailboxFolder> trash = trashFolder(foldersByAccount_.value(account.id));
         postAccountNotice(account,
-            trash && trash->imapName == moved.folderName
+            isInTrash(moved)
                 ? tr("The message is no longer in the Trash.")
                 : tr("The message is no longer in %1.").arg(folderTitle(account.id, moved.folderName)));
     }
